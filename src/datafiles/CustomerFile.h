@@ -1,0 +1,29 @@
+// The customer file "win_f1.pas": five-line CustomerRecords keyed by account number.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datafiles/TextDataFile.h"
+#include "model/CurrentInvoice.h"
+#include "platform/Host.h"
+
+namespace tw {
+
+// True when a record with exactly this account number exists; `record` holds it, or on a
+// miss the last record read.
+bool FindCustomer(Host& host, std::string_view accountNumber, CustomerRecord& record);
+
+// Reads the next record from a file open for reading; false when the file is at its end or
+// the account number just read is empty. The record is filled in either case.
+bool ReadNextCustomer(TextDataFile& file, CustomerRecord& record);
+
+void AppendCustomer(Host& host, const CustomerRecord& record);
+void RemoveCustomer(Host& host, std::string_view accountNumber);
+
+// The account numbers of all records in file order, whole (so a listed number always names
+// exactly the records that its removal drops).
+std::vector<std::string> ListAccountNumbers(Host& host);
+
+}  // namespace tw

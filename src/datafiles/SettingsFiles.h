@@ -1,0 +1,24 @@
+// The two one-line settings files: the next invoice number "win_f2.pas" and the tax rate
+// "win_f5.pas". Both are replaced whole through a scratch file, never left half-written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/Amount.h"
+#include "platform/Host.h"
+
+namespace tw {
+
+// The first line of "win_f2.pas", at most 255 characters.
+std::string ReadInvoiceNumberText(Host& host);
+
+// The stored number plus one (64-bit, blanks around it ignored; not a number counts as 0).
+void AdvanceInvoiceNumber(Host& host);
+
+void WriteTaxRateText(Host& host, std::string_view text);
+
+// The first word of "win_f5.pas" as a number; 0 when it is not one or the file is blank.
+Amount ReadStoredTaxRate(Host& host);
+
+}  // namespace tw

@@ -1,0 +1,60 @@
+// One open data file and its checked steps: CR LF lines (a lone CR or LF also ends a line
+// when reading), Ctrl-Z as the end, fields read with a limit, fields written with a width.
+// A failed step stops the program through RuntimeErrorStop; callers never see an error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Host.h"
+
+namespace tw {
+
+inline constexpr int DefaultFieldLimit = 255;
+
+class TextDataFile {
+public:
+    explicit TextDataFile(Host& host);
+    ~TextDataFile();  // closes without the checks: only an abandoned file reaches it open
+    TextDataFile(const TextDataFile&) = delete;
+    TextDataFile& operator=(const TextDataFile&) = delete;
+
+    void OpenForReading(std::string_view name);
+    void CreateOrTruncate(std::string_view name);
+    void OpenForAppending(std::string_view name);
+
+    std::string ReadField(int limit = DefaultFieldLimit);
+    void SkipLine();
+    bool AtEnd();
+    // Reads the rest of the current line whole, whatever its length (for rewrites).
+    std::string ReadWholeField();
+
+    void WriteField(std::string_view text, int width = 0);
+    void EndLine();
+    void WriteInteger(std::int64_t value, int width = 0);
+
+    // Skips characters of code 32 or less, then reads the next word as a decimal number;
+    // false when the word is not a number, true with 0 at the end of the file.
+    bool ReadNumber(double& value);
+
+    void Close();
+
+    // Replacement of a whole file: the new contents go to a scratch file that is synced and
+    // then renamed over `finalName` in one step, with the directory synced after it.
+    void CreateReplacement(std::string_view scratchName, std::string_view finalName);
+    void CommitReplacement();
+
+    // ... see the implementation for the remaining internals.
+private:
+    struct State;
+    Host& host_;
+    State* state_;
+};
+
+// Removes every record whose first field equals `key`, keeping all others whole and in
+// order, through "spare.pas" renamed over the file.
+void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
+                        std::string_view key);
+
+}  // namespace tw

@@ -1,0 +1,33 @@
+// Money values and the conversions between amounts, quantities and their texts.
+// Conversions never fail: bad or empty text gives 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+using Amount = double;
+using Quantity = std::int32_t;
+
+// Two decimals: cut after the twelfth significant digit, then round half away from zero.
+// "-" stands before a negative value, even when it rounds to 0.00; 0 of either sign is "0.00".
+std::string FormatAmount(Amount value);
+
+// Leading spaces, optional sign, digits, optional fraction, optional exponent (-63..63);
+// the syntax must run to the end of the text.
+Amount ParseAmount(std::string_view text);
+
+// Leading spaces, optional sign, decimal digits or "$" and hexadecimal digits, to the end of
+// the text; 0 when the number does not fit in a signed 32-bit value.
+Quantity ParseQuantity(std::string_view text);
+
+// The same whole-number syntax, in 64-bit arithmetic; nothing when the text is not a number
+// or does not fit. Used where numbers must not wrap (the invoice number).
+bool ParseWholeNumber(std::string_view text, std::int64_t& value);
+
+// month/day/year with two digits each.
+std::string FormatTodayText(int year, int month, int day);
+
+}  // namespace tw

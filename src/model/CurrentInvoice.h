@@ -1,0 +1,83 @@
+// The one invoice held in memory: header texts, customer, the line being entered, running
+// totals and their texts, the tax rate, the three flags and the items.
+// Not responsible for reading or writing files, nor for drawing.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/Amount.h"
+#include "model/LineItem.h"
+
+namespace tw {
+
+struct CustomerRecord {
+    std::string AccountNumber;
+    std::string CompanyName;
+    std::string POBox;
+    std::string Address;
+    std::string CityStateZip;
+    bool operator==(const CustomerRecord&) const = default;
+};
+
+struct CurrentInvoice {
+    // Header.
+    std::string AccountText;  // kept; also edited by the tax prompt
+    CustomerRecord Customer;
+    std::string OrderDateText;
+    std::string InvoiceDateText;
+    std::string PurchaseOrderText;  // kept
+    std::string InvoiceNumberText;
+    std::string TodayText;
+
+    // Line being entered.
+    std::string CodeText;         // kept
+    std::string DescriptionText;  // kept
+    std::string PriceText;        // kept
+    std::string QuantityText;     // kept
+    Amount Price = 0;
+    tw::Quantity Quantity = 0;
+    bool ItemTaxable = false;
+    Amount LineTotal = 0;
+    std::string LineTotalText;
+    Amount ItemTax = 0;
+    std::string ItemTaxText;
+    std::string EndMarkText;
+
+    // Totals.
+    Amount Subtotal = 0;
+    std::string SubtotalText;
+    Amount TaxableSubtotal = 0;
+    Amount TaxTotal = 0;
+    std::string TaxTotalText;
+    Amount GrandTotal = 0;
+    std::string GrandTotalText;
+    Amount TaxRate = 0;
+
+    // Flags, list and drawing position.
+    bool HeaderPresent = false;
+    bool ItemsPresent = false;
+    bool LogoVisible = true;
+    std::unique_ptr<LineItemList> Items;  // absent until the first header is accepted
+    int ItemRowY = 0;
+};
+
+// Flags false, amounts 0, tax texts "0.00"; a new invoice also starts with SubtotalText
+// "0.00" and GrandTotalText "$ 0.00", so it never shows the previous invoice's totals.
+void ResetForNewInvoice(CurrentInvoice& invoice);
+
+// With Quantity, Price, ItemTaxable and TaxRate set: the line's amounts and texts, added to
+// the totals. Line totals and item taxes enter the sums rounded to cents, so the rows add
+// up to "Sub Total" and "Sub Total" plus "Tax" is the grand total.
+void ApplyLineAmounts(CurrentInvoice& invoice);
+
+// Sets EndMarkText and appends a LineItem of the line being entered to Items.
+void AppendCurrentLine(CurrentInvoice& invoice, const std::string& endMark);
+
+// TodayText from the given calendar date.
+void UpdateTodayText(CurrentInvoice& invoice, int year, int month, int day);
+
+// Items becomes a new empty list; the previous one is released.
+void StartNewItemList(CurrentInvoice& invoice);
+
+}  // namespace tw

@@ -1,0 +1,19 @@
+// The invoice page, drawn the same way on the window and on paper.
+#pragma once
+
+#include "model/CurrentInvoice.h"
+#include "output/Logo.h"
+#include "platform/Host.h"
+#include "platform/Surface.h"
+
+namespace tw {
+
+// The whole page: frame, logo (while LogoVisible), header (while HeaderPresent; reads the
+// invoice number afresh), items and totals (while ItemsPresent). Leaves the surface as found.
+void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo, Host& host);
+
+// One item row: lowers rowY by 15, then draws the five shown texts at rowY.
+void DrawLineItem(Surface& surface, const LineItem& item, int& rowY);
+void DrawItems(Surface& surface, const LineItemList& items, int& rowY);
+
+}  // namespace tw

@@ -1,0 +1,15 @@
+// "Print": the invoice page in copies, then the offer to post it.
+#pragma once
+
+#include "model/CurrentInvoice.h"
+#include "output/Logo.h"
+#include "platform/Host.h"
+
+namespace tw {
+
+void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo);
+
+// Advances the invoice number, then appends the record under the number just printed.
+void PostInvoice(Host& host, const CurrentInvoice& invoice);
+
+}  // namespace tw

@@ -1,0 +1,84 @@
+// The host services that everything the program shows, asks, prints and reads from the
+// system goes through. Passed by reference; never reached through a global.
+// Texts are 8-bit Latin-1; "\r" in a message text is a line break.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/Bitmap.h"
+#include "platform/Dialog.h"
+#include "platform/Printer.h"
+#include "platform/Window.h"
+
+namespace tw {
+
+enum class OwnerKind {
+    None,         // no owner (during start-up)
+    SystemModal,  // no owner, above everything: the run-time stop
+    MainWindow,
+    Dialog,       // the innermost open modal dialog
+    Edit,         // a control of the innermost open modal dialog
+};
+
+struct Owner {
+    OwnerKind Kind = OwnerKind::None;
+    int ControlId = 0;  // for OwnerKind::Edit
+
+    static Owner None() { return {OwnerKind::None, 0}; }
+    static Owner SystemModal() { return {OwnerKind::SystemModal, 0}; }
+    static Owner MainWindow() { return {OwnerKind::MainWindow, 0}; }
+    static Owner Dialog() { return {OwnerKind::Dialog, 0}; }
+    static Owner Edit(int id) { return {OwnerKind::Edit, id}; }
+};
+
+enum class MessageIcon { Stop, Question, Warning };
+enum class MessageButtons { Ok, YesNo };  // Yes is the default button
+enum class MessageResult { Ok, Yes, No };
+
+enum class Cursor { Wait, Arrow };
+
+struct CalendarDate {
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual MessageResult MessageBox(Owner owner, std::string_view text, std::string_view caption,
+                                     MessageIcon icon, MessageButtons buttons) = 0;
+
+    // Modal over `owner`; returns IdOk or IdCancel (or what EndDialog was given).
+    virtual int RunModal(Owner owner, Dialog& dialog) = 0;
+
+    // Created and shown in its normal state.
+    virtual std::unique_ptr<ModelessDialog> ShowModeless(Owner owner,
+                                                         const DialogTemplate& dialogTemplate) = 0;
+
+    // The print-setup dialog; nothing when the user cancels or it fails.
+    virtual std::unique_ptr<Printer> PrintSetup(Owner owner) = 0;
+
+    virtual void SetCursor(Cursor cursor) = 0;
+    virtual void Beep() = 0;
+
+    // The clipboard's image, if it holds one.
+    virtual std::optional<Bitmap> ClipboardBitmap() = 0;
+
+    virtual CalendarDate Today() = 0;
+
+    // Repaint the whole client area of the main window, background erased.
+    virtual void InvalidateMainWindow() = 0;
+
+    // Makes the main window, shows it and runs the message loop until it is destroyed.
+    // Returns the program's exit code.
+    virtual int RunMainWindow(const MainWindowSpec& spec, WindowClient& client) = 0;
+
+    // Ends the program at once with `code`.
+    [[noreturn]] virtual void EndProgram(int code) = 0;
+};
+
+}  // namespace tw

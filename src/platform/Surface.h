@@ -1,0 +1,46 @@
+// A drawing surface (screen paint or printer page) in page units. Backends map units to
+// device pixels; callers decide what to draw. Texts are 8-bit Latin-1 strings.
+#pragma once
+
+#include <string_view>
+
+#include "platform/Bitmap.h"
+#include "platform/Font.h"
+#include "platform/Geometry.h"
+
+namespace tw {
+
+enum class TextAlign { Left, Right };
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    // Saved state: mapping, text alignment and the selected font.
+    virtual void SaveState() = 0;
+    virtual void RestoreState() = 0;
+
+    // 0.01 inch per unit, y growing upward, origin at the surface's top-left.
+    virtual void SetPageMapping() = 0;
+
+    // Filled with the light-grey stock brush (RGB 192,192,192), no outline.
+    virtual void FillLightGrey(const PageRect& rect) = 0;
+
+    // A line with the default pen (black, one device pixel), from `from` to `to`.
+    virtual void DrawLine(PagePoint from, PagePoint to) = 0;
+
+    virtual void SetTextAlign(TextAlign align) = 0;
+
+    // The text hangs below (x, y): the top-left of its first cell when left-aligned,
+    // the top-right of its last cell when right-aligned. Black on opaque white.
+    virtual void DrawText(int x, int y, std::string_view text) = 0;
+
+    // Selects `font` (nullptr: the surface's own default font) and returns the font that
+    // was selected before, so the caller can put it back.
+    virtual const Font* SelectFont(const Font* font) = 0;
+
+    // The whole bitmap stretched into `dest` (top-left corner at dest.left, dest.top).
+    virtual void StretchBitmap(const Bitmap& bitmap, const PageRect& dest) = 0;
+};
+
+}  // namespace tw
