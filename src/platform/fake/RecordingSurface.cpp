@@ -1,0 +1,74 @@
+#include "platform/fake/RecordingSurface.h"
+
+#include <string>
+
+#include "platform/fake/FakeHost.h"
+
+namespace tw::fake {
+
+namespace {
+
+std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+}  // namespace
+
+std::string RecordingSurface::Describe(const FontSpec& spec) {
+    std::string text = std::to_string(spec.Height) + "/" + std::to_string(spec.Weight);
+    if (spec.Italic) text += "/i";
+    if (spec.Underline) text += "/u";
+    text += "/" + std::to_string(spec.PitchAndFamily) + "/" + spec.Face;
+    return text;
+}
+
+void RecordingSurface::SaveState() {
+    saved_.push_back({align_, font_, mapped_});
+    ops_.push_back("save");
+}
+
+void RecordingSurface::RestoreState() {
+    ops_.push_back("restore");
+    if (saved_.empty()) {
+        ops_.push_back("ERROR: restore without save");
+        return;
+    }
+    align_ = saved_.back().Align;
+    font_ = saved_.back().SelectedFont;
+    mapped_ = saved_.back().Mapped;
+    saved_.pop_back();
+}
+
+void RecordingSurface::SetPageMapping() {
+    mapped_ = true;
+    ops_.push_back("mapping");
+}
+
+void RecordingSurface::FillLightGrey(const PageRect& r) {
+    ops_.push_back("fill " + Point(r.left, r.top) + "," + Point(r.right, r.bottom));
+}
+
+void RecordingSurface::DrawLine(PagePoint from, PagePoint to) {
+    ops_.push_back("line " + Point(from.x, from.y) + " " + Point(to.x, to.y));
+}
+
+void RecordingSurface::SetTextAlign(TextAlign align) {
+    align_ = align;
+    ops_.push_back(align == TextAlign::Left ? "align left" : "align right");
+}
+
+void RecordingSurface::DrawText(int x, int y, std::string_view text) {
+    ops_.push_back("text " + Point(x, y) + " \"" + Escaped(text) + "\"");
+}
+
+const Font* RecordingSurface::SelectFont(const Font* font) {
+    const Font* previous = font_;
+    font_ = font;
+    ops_.push_back(font ? "font " + Describe(font->Spec()) : std::string("font default"));
+    return previous;
+}
+
+void RecordingSurface::StretchBitmap(const Bitmap& bitmap, const PageRect& r) {
+    ops_.push_back("bitmap " + Point(r.left, r.top) + "," + Point(r.right, r.bottom) + " " +
+                   std::to_string(bitmap.Width) + "x" + std::to_string(bitmap.Height));
+}
+
+}  // namespace tw::fake

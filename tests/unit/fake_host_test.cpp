@@ -1,0 +1,157 @@
+// The scripted test host itself: answers are taken in order, what was shown is recorded, and
+// anything the script did not foresee fails the test.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "platform/fake/FakeHost.h"
+
+namespace tw::fake {
+namespace {
+
+const DialogTemplate& SmallTemplate() {
+    static const DialogTemplate dialogTemplate{
+        "SMALL", "Small", "", 0, 0, 100, 50, "", 0, DialogCaption,
+        {
+            {ControlKind::Edit, 101, "", 1, 1, 50, 10, TabStop | Border},
+            {ControlKind::RadioButton, 304, "Yes", 1, 20, 10, 10, TabStop},
+            {ControlKind::RadioButton, 305, "No", 20, 20, 10, 10, TabStop},
+            {ControlKind::ListBox, 403, "", 1, 30, 50, 10, Border},
+            {ControlKind::BwccButton, IdOk, "OK", 60, 1, 20, 10, TabStop | DefaultButton},
+            {ControlKind::BwccButton, IdCancel, "Cancel", 60, 20, 20, 10, TabStop},
+        }};
+    return dialogTemplate;
+}
+
+class SmallDialog : public Dialog {
+public:
+    const DialogTemplate& Template() const override { return SmallTemplate(); }
+    void OnInit(Controls& controls) override {
+        controls.SetCaption("Asked");
+        controls.LimitText(101, 3);
+        controls.ListAppend(403, "a");
+        controls.ListAppend(403, "b");
+    }
+    bool OnCommand(int id, Notify notify, Controls& controls) override {
+        if (id == 403 && notify == Notify::SelectionChanged) {
+            selected = controls.ListTextAt(403, controls.ListSelectedIndex(403));
+        }
+        return false;
+    }
+    bool CanClose(Controls& controls) override {
+        text = controls.GetText(101, 10);
+        yes = controls.GetCheck(304) == CheckState::Checked;
+        no = controls.GetCheck(305) == CheckState::Checked;
+        return ++okPresses > 1;  // refuses the first OK
+    }
+    std::string text, selected;
+    bool yes = false, no = false;
+    int okPresses = 0;
+};
+
+TEST(FakeHost, RunsScriptedDialogAndMessagesInOrderAndRecordsThem) {
+    FakeHost host;
+    host.Answer(DialogNamed("SMALL").Type(101, "abcdef").Check(304).Check(305).Select(403, 1)
+                    .Ok().Ok());
+    host.Answer(Message("Sure?\rReally").No());
+    SmallDialog dialog;
+    EXPECT_EQ(host.RunModal(Owner::MainWindow(), dialog), IdOk);
+    EXPECT_EQ(host.MessageBox(Owner::Edit(101), "Sure?\rReally", "Q", MessageIcon::Question,
+                              MessageButtons::YesNo),
+              MessageResult::No);
+    EXPECT_EQ(dialog.text, "abc");  // the limit refuses what is typed beyond it
+    EXPECT_FALSE(dialog.yes);
+    EXPECT_TRUE(dialog.no);
+    EXPECT_EQ(dialog.selected, "b");
+    EXPECT_EQ(dialog.okPresses, 2);
+    EXPECT_EQ(host.Shown(), (std::vector<std::string>{
+                                "dialog SMALL owner=window caption=\"Asked\" 101=\"\"/3",
+                                "message edit:101 question yes-no caption=\"Q\" text=\"Sure?\\r"
+                                "Really\"",
+                            }));
+}
+
+TEST(FakeHost, UnexpectedMessageBoxFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            FakeHost host;
+            try {
+                host.MessageBox(Owner::MainWindow(), "Surprise", "", MessageIcon::Stop,
+                                MessageButtons::Ok);
+            } catch (const std::logic_error&) {
+            }
+        },
+        "no answer scripted for message window stop ok caption=\"\" text=\"Surprise\"");
+}
+
+TEST(FakeHost, MessageBoxWithOtherTextThanScriptedFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            FakeHost host;
+            host.Answer(Message("Expected").Ok());
+            try {
+                host.MessageBox(Owner::MainWindow(), "Other", "", MessageIcon::Stop,
+                                MessageButtons::Ok);
+            } catch (const std::logic_error&) {
+            }
+        },
+        "the next scripted answer is for text=\"Expected\"");
+}
+
+TEST(FakeHost, UnusedScriptedAnswerFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            FakeHost host;
+            host.Answer(Message("Never asked").Yes());
+        },
+        "scripted answers left unused:\n  message text=\"Never asked\" answered yes");
+}
+
+TEST(FakeHost, DialogLeftOpenByTheScriptFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            FakeHost host;
+            host.Answer(DialogNamed("SMALL").Ok());  // the first OK is refused
+            SmallDialog dialog;
+            try {
+                host.RunModal(Owner::MainWindow(), dialog);
+            } catch (const std::logic_error&) {
+            }
+        },
+        "dialog SMALL is still open after its scripted actions");
+}
+
+TEST(FakeHost, EndProgramThrowsTheExitCode) {
+    FakeHost host;
+    try {
+        host.EndProgram(101);
+        FAIL() << "EndProgram returned";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.Code, 101);
+    }
+    EXPECT_EQ(host.Log().back(), "end-program 101");
+}
+
+TEST(FakeHost, PrinterRecordsDocumentsAndPages) {
+    FakeHost host;
+    host.Answer(PrintSetupAnswer::Copies(2, 900));
+    host.Answer(PrintSetupAnswer::Cancel());
+    {
+        std::unique_ptr<Printer> printer = host.PrintSetup(Owner::MainWindow());
+        ASSERT_TRUE(printer);
+        EXPECT_EQ(printer->Copies(), 2);
+        EXPECT_EQ(printer->PrintableHeight(), 900);
+        printer->StartDocument();
+        printer->StartPage();
+        printer->PageSurface().DrawText(1, -2, "hi");
+        printer->EndPage();
+        printer->EndDocument();
+    }
+    EXPECT_EQ(host.PrintSetup(Owner::MainWindow()), nullptr);
+    ASSERT_EQ(host.Printed().size(), 1u);
+    EXPECT_EQ(host.Printed()[0].Pages,
+              (std::vector<std::vector<std::string>>{{"text 1,-2 \"hi\""}}));
+    EXPECT_EQ(host.Log().back(), "print-setup owner=window cancel");
+}
+
+}  // namespace
+}  // namespace tw::fake
