@@ -77,6 +77,9 @@ public:
     // Returns the program's exit code.
     virtual int RunMainWindow(const MainWindowSpec& spec, WindowClient& client) = 0;
 
+    // Asks the main window to close, as its close box does (CanClose first).
+    virtual void CloseMainWindow() = 0;
+
     // Ends the program at once with `code`.
     [[noreturn]] virtual void EndProgram(int code) = 0;
 };

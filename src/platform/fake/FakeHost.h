@@ -147,6 +147,7 @@ public:
     CalendarDate Today() override { return today_; }
     void InvalidateMainWindow() override;
     int RunMainWindow(const MainWindowSpec& spec, WindowClient& client) override;
+    void CloseMainWindow() override { AddLog("close-main-window"); }
     [[noreturn]] void EndProgram(int code) override;
 
     void AddLog(std::string line) { log_.push_back(std::move(line)); }
