@@ -1,0 +1,14 @@
+#include "app/InvoiceApp.h"
+
+#include "app/InvoiceWindow.h"
+#include "model/CurrentInvoice.h"
+
+namespace tw {
+
+int RunInvoiceApp(Host& host) {
+    CurrentInvoice invoice;  // empty, LogoVisible set
+    InvoiceWindow window(host, invoice);
+    return host.RunMainWindow(window.Spec(), window);
+}
+
+}  // namespace tw

@@ -1,0 +1,60 @@
+#include "app/InvoiceWindow.h"
+
+#include "app/AboutDialog.h"
+#include "app/CommandTable.h"
+#include "app/StartupCheck.h"
+#include "datafiles/DataFileNames.h"
+#include "dialogs/MaintenanceCommands.h"
+#include "entry/EntryCommands.h"
+#include "output/InvoicePage.h"
+#include "output/InvoicePrinting.h"
+#include "output/Report.h"
+#include "resources/Resources.h"
+
+namespace tw {
+
+InvoiceWindow::InvoiceWindow(Host& host, CurrentInvoice& invoice) : host_(host), invoice_(invoice) {
+    ReadTaxRateAtStartup(host_, invoice_);
+    LoadLogo(ResolveDataFileName(LogoFileName), logo_);
+    CheckStartupFiles(host_);
+}
+
+MainWindowSpec InvoiceWindow::Spec() const {
+    MainWindowSpec spec;
+    spec.Caption = "TALLYWICK";
+    spec.X = 0;
+    spec.Y = 0;
+    spec.Width = 640;
+    spec.Height = 480;
+    spec.Menu = &MainMenuTemplate();
+    spec.Scroller = ScrollerSpec{8, 15, 0, 20};
+    return spec;
+}
+
+void InvoiceWindow::Paint(Surface& surface) { DrawInvoicePage(surface, invoice_, logo_, host_); }
+
+void InvoiceWindow::OnCommand(int command) {
+    if (const Command* found = FindCommand(command)) (this->*found->Handler)();
+}
+
+bool InvoiceWindow::CanClose() { return true; }
+
+void InvoiceWindow::OnDestroy() {
+    ReleaseLogo(logo_);
+    invoice_.Items.reset();
+}
+
+void InvoiceWindow::AutoInvoice() { RunAutoInvoice(host_, invoice_); }
+void InvoiceWindow::ManualInvoice() { RunManualInvoice(host_, invoice_); }
+void InvoiceWindow::InvoiceDate() { RunInvoiceDate(host_, invoice_); }
+void InvoiceWindow::NewCode() { RunNewCode(host_); }
+void InvoiceWindow::NewCustomer() { RunNewCustomer(host_); }
+void InvoiceWindow::Report() { PrintReport(host_); }
+void InvoiceWindow::Delete() { RunDelete(host_); }
+void InvoiceWindow::EnterTax() { RunEnterTax(host_, invoice_); }
+void InvoiceWindow::Exit() { host_.CloseMainWindow(); }
+void InvoiceWindow::Print() { PrintInvoice(host_, invoice_, logo_); }
+void InvoiceWindow::PasteHeader() { PasteLogo(host_, logo_); }
+void InvoiceWindow::About() { RunAbout(host_); }
+
+}  // namespace tw

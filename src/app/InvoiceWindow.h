@@ -1,0 +1,49 @@
+// The main window's logic: it owns the logo, holds the one invoice by reference, paints the
+// page and forwards every menu command to the part of the program that carries it out.
+// It does no file work and no drawing of its own.
+#pragma once
+
+#include "model/CurrentInvoice.h"
+#include "output/Logo.h"
+#include "platform/Host.h"
+#include "platform/Window.h"
+
+namespace tw {
+
+class InvoiceWindow : public WindowClient {
+public:
+    // Construction reads the stored tax rate, loads the logo and runs the start-up file check,
+    // which may end the program before the window is ever shown.
+    InvoiceWindow(Host& host, CurrentInvoice& invoice);
+
+    MainWindowSpec Spec() const;
+
+    void Paint(Surface& surface) override;
+    void OnCommand(int command) override;
+    bool CanClose() override;
+    void OnDestroy() override;
+
+    // The command handlers, one per menu command.
+    void AutoInvoice();
+    void ManualInvoice();
+    void InvoiceDate();
+    void NewCode();
+    void NewCustomer();
+    void Report();
+    void Delete();
+    void EnterTax();
+    void Exit();
+    void Print();
+    void PasteHeader();
+    void About();
+
+    const Logo& WindowLogo() const { return logo_; }
+    CurrentInvoice& Invoice() { return invoice_; }
+
+private:
+    Host& host_;
+    CurrentInvoice& invoice_;
+    Logo logo_;
+};
+
+}  // namespace tw

@@ -1,0 +1,163 @@
+// The main window's logic through the fake host: its description, the start-up order, the
+// command table and the close.
+#include <gtest/gtest.h>
+
+#include "app/CommandTable.h"
+#include "app/InvoiceApp.h"
+#include "app/InvoiceWindow.h"
+#include "platform/fake/FakeHost.h"
+#include "resources/CommandIds.h"
+#include "resources/Resources.h"
+#include "support/TempShop.h"
+
+namespace tw {
+namespace {
+
+using fake::DialogNamed;
+using fake::FakeHost;
+using fake::Message;
+using test::TempShop;
+
+// A complete shop: the six data files and a small 8-bit logo of 2 x 1 pixels.
+void WriteCompleteShop() {
+    TempShop::WriteFile("win_f1.pas", "");
+    TempShop::WriteFile("win_f2.pas", "41\r\n");
+    TempShop::WriteFile("win_f3.pas", "");
+    TempShop::WriteFile("win_f4.pas", "");
+    TempShop::WriteFile("win_f5.pas", "0.0825\r\n");
+    TempShop::WriteFile("win_f6.pas", "");
+    std::string bmp(14 + 40 + 256 * 4 + 4, '\0');
+    auto put32 = [&bmp](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(bmp.size()));
+    put32(10, 14 + 40 + 1024);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, 1);
+    bmp[26] = 1;
+    bmp[28] = 8;
+    TempShop::WriteFile("mylogo.bmp", bmp);
+}
+
+TEST(InvoiceWindow, DescribesTheMainWindow) {
+    TempShop shop;
+    WriteCompleteShop();
+    FakeHost host;
+    CurrentInvoice invoice;
+    InvoiceWindow window(host, invoice);
+    MainWindowSpec spec = window.Spec();
+    EXPECT_EQ(spec.Caption, "TALLYWICK");
+    EXPECT_EQ(spec.X, 0);
+    EXPECT_EQ(spec.Y, 0);
+    EXPECT_EQ(spec.Width, 640);
+    EXPECT_EQ(spec.Height, 480);
+    EXPECT_EQ(spec.Menu, &MainMenuTemplate());
+    EXPECT_EQ(spec.Scroller.UnitX, 8);
+    EXPECT_EQ(spec.Scroller.UnitY, 15);
+    EXPECT_EQ(spec.Scroller.RangeX, 0);
+    EXPECT_EQ(spec.Scroller.RangeY, 20);
+}
+
+TEST(InvoiceWindow, StartsWithTheStoredTaxRateAndTheLogoAndShowsNothingWhenAllFilesArePresent) {
+    TempShop shop;
+    WriteCompleteShop();
+    FakeHost host;
+    CurrentInvoice invoice;
+    InvoiceWindow window(host, invoice);
+    EXPECT_DOUBLE_EQ(invoice.TaxRate, 0.0825);
+    EXPECT_TRUE(invoice.LogoVisible);
+    ASSERT_TRUE(window.WindowLogo().LogoBitmap.has_value());
+    EXPECT_EQ(window.WindowLogo().LogoWidth, 2);
+    EXPECT_EQ(window.WindowLogo().LogoHeight, 1);
+    EXPECT_TRUE(host.Log().empty());
+}
+
+TEST(InvoiceWindow, QuitAtTheStartUpCheckEndsBeforeTheWindowIsShown) {
+    TempShop shop;
+    WriteCompleteShop();
+    std::filesystem::remove("mylogo.bmp");
+    FakeHost host;
+    host.Answer(Message("**  MISSING  FILE  **\r\r MYLOGO.BMP.\r\r         Program will run\r"
+                        "    DO YOU WANT TO QUIT ?")
+                    .Yes());
+    try {
+        RunInvoiceApp(host);
+        FAIL() << "the program went on";
+    } catch (const fake::ProgramEnded& ended) {
+        EXPECT_EQ(ended.Code, 0);
+    }
+    for (const std::string& line : host.Log()) {
+        EXPECT_EQ(line.find("main-window"), std::string::npos) << line;
+    }
+}
+
+TEST(InvoiceWindow, RunsTheMainWindowAfterConstruction) {
+    TempShop shop;
+    WriteCompleteShop();
+    FakeHost host;
+    EXPECT_EQ(RunInvoiceApp(host), 0);
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{"main-window caption=\"TALLYWICK\" 0,0 640x480"}));
+}
+
+TEST(CommandTable, HoldsEveryMenuCommandInMenuOrder) {
+    std::vector<int> numbers;
+    for (const Command& command : CommandTable()) numbers.push_back(command.Number);
+    EXPECT_EQ(numbers, (std::vector<int>{1200, 1206, 1207, 1201, 1202, 1203, 1204, 1205, 24340,
+                                         1300, 1400, 1500}));
+    // Every command item of the menu has its handler; the blank item 1 has none.
+    for (const MenuPopup& popup : MainMenuTemplate().Popups) {
+        for (const MenuItem& item : popup.Items) {
+            if (item.Separator) continue;
+            if (item.Command == CM_PRINT_BLANK) {
+                EXPECT_EQ(FindCommand(item.Command), nullptr);
+            } else {
+                EXPECT_NE(FindCommand(item.Command), nullptr) << item.Text;
+            }
+        }
+    }
+}
+
+TEST(InvoiceWindow, CommandsReachTheirHandlersAndUnknownNumbersDoNothing) {
+    TempShop shop;
+    WriteCompleteShop();
+    FakeHost host;
+    CurrentInvoice invoice;
+    InvoiceWindow window(host, invoice);
+    window.OnCommand(CM_PRINT_BLANK);
+    window.OnCommand(9999);
+    EXPECT_TRUE(host.Log().empty());
+
+    host.Answer(DialogNamed("ABOUT").Ok());
+    window.OnCommand(CM_ABOUT);
+    host.Answer(DialogNamed("ABOUT").Cancel());
+    window.OnCommand(CM_ABOUT);
+    window.OnCommand(CM_EXIT);
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{
+                              "dialog ABOUT owner=window caption=\"\" 100=\"TALLYWICK\"",
+                              "press 1",
+                              "dialog-end ABOUT 1",
+                              "dialog ABOUT owner=window caption=\"\" 100=\"TALLYWICK\"",
+                              "press 2",
+                              "dialog-end ABOUT 2",
+                              "close-main-window",
+                          }));
+    EXPECT_TRUE(window.CanClose());
+}
+
+TEST(InvoiceWindow, DestroyReleasesTheLogoAndTheItems) {
+    TempShop shop;
+    WriteCompleteShop();
+    FakeHost host;
+    CurrentInvoice invoice;
+    InvoiceWindow window(host, invoice);
+    StartNewItemList(invoice);
+    window.OnDestroy();
+    EXPECT_FALSE(window.WindowLogo().LogoBitmap.has_value());
+    EXPECT_EQ(invoice.Items, nullptr);
+}
+
+}  // namespace
+}  // namespace tw
