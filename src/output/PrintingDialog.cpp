@@ -1,0 +1,15 @@
+#include "output/PrintingDialog.h"
+
+#include "resources/Resources.h"
+
+namespace tw {
+
+PrintingDialog::PrintingDialog(Host& host)
+    : host_(host), window_(host.ShowModeless(Owner::MainWindow(), PrintingTemplate())) {}
+
+PrintingDialog::~PrintingDialog() {
+    window_.reset();
+    host_.Beep();
+}
+
+}  // namespace tw
