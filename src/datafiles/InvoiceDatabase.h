@@ -1,5 +1,6 @@
 // The invoice database "win_f6.pas": posting appends one record (marker line, four header
 // lines, one 165-character item line per item); the report reads records by their structure.
+// Not responsible for drawing the report nor for what a posted invoice adds up to.
 #pragma once
 
 #include <string>
@@ -60,8 +61,16 @@ public:
     bool ReadItemLine(ReportItemLine& line);
 
 private:
+    // Where the file stands within the structure of a record.
+    enum class Place {
+        BetweenRecords,  // looking for the next marker line
+        AtInvoiceDate,   // marker and account number read
+        InItems,         // the four header lines read
+    };
+    void PassOverRecordRest();
+
     TextDataFile& file_;
-    bool itemsEnded_ = true;
+    Place place_ = Place::BetweenRecords;
 };
 
 // Every posted invoice of "win_f6.pas" in posting order, in one pass.

@@ -1,5 +1,6 @@
 // The stop after a failed data-file step: a system-modal stop box
 // "Runtime error %d at %04X:%04X." and the end of the program with the error number.
+// Not responsible for finding out that a step failed; TextDataFile does that.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,38 @@
 
 namespace tw {
 
-// Every checked file step, each with a stable code shown in the stop message.
-enum class FileStep : std::uint16_t;
+// Every checked file step. The two numbers of the stop message are the step's kind and its
+// place within that kind, from the one table in RuntimeErrorStop.cpp, so a given message
+// always names the same step.
+enum class FileStep : std::uint16_t {
+    OpenForReading,
+    CreateOrTruncate,
+    OpenForAppending,
+    AppendTrimRead,
+    AppendTrimCut,
+    CreateScratch,
+    ReadField,
+    SkipLine,
+    AtEnd,
+    ReadNumber,
+    WriteField,
+    EndLine,
+    WriteInteger,
+    CloseFlush,
+    CloseHandle,
+    ReplaceFlush,
+    ReplaceSync,
+    ReplaceClose,
+    ReplaceRename,
+    ReplaceSyncDirectory,
+};
+
+struct FileStepCode {
+    std::uint16_t Segment;  // the kind of step: 1 open, 2 read, 3 write, 4 close, 5 replace
+    std::uint16_t Offset;   // the step within its kind
+};
+
+FileStepCode CodeOfFileStep(FileStep step);
 
 // The program's error number for an operating-system error (errno): 2 missing file,
 // 3 missing path, 4 too many open files, 5 access denied, 101 disk full / short write,
@@ -22,5 +53,8 @@ std::string RuntimeErrorText(int errorNumber, std::uint16_t segment, std::uint16
 
 [[noreturn]] void RuntimeErrorStop(Host& host, int errorNumber, std::uint16_t segment,
                                    std::uint16_t offset);
+
+// The stop for `step`, failed with the operating-system error `systemError`.
+[[noreturn]] void RuntimeErrorStop(Host& host, FileStep step, int systemError);
 
 }  // namespace tw

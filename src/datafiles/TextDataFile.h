@@ -1,12 +1,15 @@
 // One open data file and its checked steps: CR LF lines (a lone CR or LF also ends a line
 // when reading), Ctrl-Z as the end, fields read with a limit, fields written with a width.
 // A failed step stops the program through RuntimeErrorStop; callers never see an error.
+// Not responsible for what the lines mean: each file's own functions know their records.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "datafiles/RuntimeErrorStop.h"
 #include "platform/Host.h"
 
 namespace tw {
@@ -25,6 +28,8 @@ public:
     void OpenForAppending(std::string_view name);
 
     std::string ReadField(int limit = DefaultFieldLimit);
+    // The next character without taking it; -1 at the end of the file (or at a Ctrl-Z).
+    int PeekChar();
     void SkipLine();
     bool AtEnd();
     // Reads the rest of the current line whole, whatever its length (for rewrites).
@@ -42,14 +47,21 @@ public:
 
     // Replacement of a whole file: the new contents go to a scratch file that is synced and
     // then renamed over `finalName` in one step, with the directory synced after it.
+    // A failure before the rename leaves `finalName` as it was (the scratch file is removed).
     void CreateReplacement(std::string_view scratchName, std::string_view finalName);
-    void CommitReplacement();
+    void CommitReplacement();  // the same as Close
 
-    // ... see the implementation for the remaining internals.
 private:
     struct State;
+    [[noreturn]] void Fail(FileStep step, int systemError);
+    void Abandon();
+    void Refill(FileStep step);
+    void Flush(FileStep step);
+    void Put(std::string_view text, FileStep step);
+    void OpenChecked(const std::string& name, int flags, FileStep step);
+
     Host& host_;
-    State* state_;
+    std::unique_ptr<State> state_;
 };
 
 // Removes every record whose first field equals `key`, keeping all others whole and in

@@ -1,0 +1,167 @@
+#include "datafiles/InvoiceDatabase.h"
+
+#include "datafiles/DataFileNames.h"
+
+namespace tw {
+
+namespace {
+
+constexpr char MarkerStart = '*';
+constexpr std::string_view EndMarkColumn = "  END";
+
+// Column widths of an item line, which are also the read limits of its fields.
+constexpr int QuantityWidth = 15;
+constexpr int CodeWidth = 15;
+constexpr int DescriptionWidth = 55;
+constexpr int PriceWidth = 15;
+constexpr int TotalWidth = 15;
+constexpr int SubtotalWidth = 15;
+constexpr int TaxWidth = 15;
+constexpr int GrandTotalWidth = 15;
+constexpr int EndMarkWidth = 5;
+
+constexpr int InvoiceNumberLimit = 15;
+constexpr int InvoiceDateLimit = 15;
+
+// A right-justified value: its filling is everything up to the last space.
+std::string AfterLastSpace(const std::string& text) {
+    std::size_t space = text.rfind(' ');
+    return space == std::string::npos ? text : text.substr(space + 1);
+}
+
+std::string WithoutLeadingSpaces(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+void WriteLine(TextDataFile& file, std::string_view text) {
+    file.WriteField(text);
+    file.EndLine();
+}
+
+}  // namespace
+
+void StoreItem(TextDataFile& file, const LineItem& item, std::string_view subtotalText,
+               std::string_view grandTotalText) {
+    file.WriteField(item.Quantity, QuantityWidth);
+    file.WriteField(item.Code, CodeWidth);
+    file.WriteField(item.Description, DescriptionWidth);
+    file.WriteField(item.Price, PriceWidth);
+    file.WriteField(item.Total, TotalWidth);
+    file.WriteField(subtotalText, SubtotalWidth);
+    file.WriteField(item.Tax, TaxWidth);
+    file.WriteField(grandTotalText, GrandTotalWidth);
+    file.WriteField(item.EndMark, EndMarkWidth);
+    file.EndLine();
+}
+
+void StoreItems(TextDataFile& file, const LineItemList& items, std::string_view subtotalText,
+                std::string_view grandTotalText) {
+    for (const LineItem& item : items) StoreItem(file, item, subtotalText, grandTotalText);
+}
+
+void AppendInvoiceRecord(Host& host, const CurrentInvoice& invoice) {
+    TextDataFile file(host);
+    file.OpenForAppending(InvoiceDatabaseFileName);
+    file.WriteField(std::string(1, MarkerStart));
+    WriteLine(file, invoice.InvoiceNumberText);
+    WriteLine(file, invoice.Customer.AccountNumber);
+    WriteLine(file, invoice.InvoiceDateText);
+    WriteLine(file, invoice.OrderDateText);
+    WriteLine(file, invoice.PurchaseOrderText);
+    if (invoice.Items) {
+        StoreItems(file, *invoice.Items, invoice.SubtotalText, invoice.GrandTotalText);
+    }
+    file.Close();
+}
+
+void ClearInvoiceDatabase(Host& host) {
+    TextDataFile file(host);
+    file.CreateOrTruncate(InvoiceDatabaseFileName);
+    file.Close();
+}
+
+InvoiceDatabaseReader::InvoiceDatabaseReader(TextDataFile& file) : file_(file) {}
+
+void InvoiceDatabaseReader::PassOverRecordRest() {
+    if (place_ == Place::AtInvoiceDate) ReadInvoiceDate();
+    ReportItemLine ignored;
+    while (place_ == Place::InItems && ReadItemLine(ignored)) {
+    }
+    place_ = Place::BetweenRecords;
+}
+
+bool InvoiceDatabaseReader::FindNextRecord(std::string& invoiceNumber,
+                                           std::string& accountNumber) {
+    PassOverRecordRest();
+    for (;;) {
+        int first = file_.PeekChar();
+        if (first < 0) return false;
+        if (first == MarkerStart) break;
+        file_.SkipLine();
+    }
+    file_.ReadField(1);
+    if (file_.AtEnd()) return false;
+    invoiceNumber = file_.ReadField(InvoiceNumberLimit);
+    file_.SkipLine();
+    accountNumber = file_.ReadField();
+    file_.SkipLine();
+    place_ = Place::AtInvoiceDate;
+    return true;
+}
+
+std::string InvoiceDatabaseReader::ReadInvoiceDate() {
+    std::string date = file_.ReadField(InvoiceDateLimit);
+    file_.SkipLine();
+    file_.SkipLine();  // order date
+    file_.SkipLine();  // purchase order, whatever it begins with
+    place_ = Place::InItems;
+    return date;
+}
+
+bool InvoiceDatabaseReader::ReadItemLine(ReportItemLine& line) {
+    if (place_ != Place::InItems) return false;
+    // A marker line ends a record whose last item carries no end mark.
+    int first = file_.PeekChar();
+    if (first < 0 || first == MarkerStart) {
+        place_ = Place::BetweenRecords;
+        return false;
+    }
+    std::string quantity = file_.ReadField(QuantityWidth);
+    std::string code = file_.ReadField(CodeWidth);
+    std::string description = file_.ReadField(DescriptionWidth);
+    file_.ReadField(PriceWidth);
+    std::string total = file_.ReadField(TotalWidth);
+    file_.ReadField(SubtotalWidth);
+    std::string tax = file_.ReadField(TaxWidth);
+    file_.ReadField(GrandTotalWidth);
+    std::string endMark = file_.ReadField(EndMarkWidth);
+    file_.SkipLine();
+    line.Quantity = AfterLastSpace(quantity);
+    line.Code = AfterLastSpace(code);
+    line.Description = WithoutLeadingSpaces(description);
+    line.Total = AfterLastSpace(total);
+    line.Tax = AfterLastSpace(tax);
+    line.EndMark = endMark == EndMarkColumn;
+    if (line.EndMark) place_ = Place::BetweenRecords;
+    return true;
+}
+
+std::vector<PostedInvoice> ReadAllPostedInvoices(Host& host) {
+    std::vector<PostedInvoice> invoices;
+    TextDataFile file(host);
+    file.OpenForReading(InvoiceDatabaseFileName);
+    InvoiceDatabaseReader reader(file);
+    PostedInvoice invoice;
+    while (reader.FindNextRecord(invoice.InvoiceNumber, invoice.AccountNumber)) {
+        invoice.InvoiceDate = reader.ReadInvoiceDate();
+        invoice.Items.clear();
+        ReportItemLine line;
+        while (reader.ReadItemLine(line)) invoice.Items.push_back(line);
+        invoices.push_back(invoice);
+    }
+    file.Close();
+    return invoices;
+}
+
+}  // namespace tw

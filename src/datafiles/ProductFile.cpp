@@ -1,0 +1,68 @@
+#include "datafiles/ProductFile.h"
+
+#include "datafiles/DataFileNames.h"
+#include "datafiles/TextDataFile.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int ProductLines = 4;
+constexpr int ListedCodeLimit = 10;
+constexpr std::string_view TaxedMark = "YES";
+
+void ReadProductRecord(TextDataFile& file, ProductRecord& record) {
+    for (std::string* field :
+         {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable}) {
+        *field = file.ReadField();
+        file.SkipLine();
+    }
+}
+
+}  // namespace
+
+ProductLookup FindProduct(Host& host, std::string_view code, ProductRecord& record) {
+    TextDataFile file(host);
+    file.OpenForReading(ProductFileName);
+    do {
+        ReadProductRecord(file, record);
+    } while (!file.AtEnd() && record.Code != code);
+    ProductLookup lookup;
+    lookup.Found = record.Code == code;
+    lookup.Taxable = record.Taxable == TaxedMark;
+    file.Close();
+    return lookup;
+}
+
+void AppendProduct(Host& host, const ProductRecord& record) {
+    TextDataFile file(host);
+    file.OpenForAppending(ProductFileName);
+    for (const std::string* field :
+         {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable}) {
+        file.WriteField(*field);
+        file.EndLine();
+    }
+    file.Close();
+}
+
+void RemoveProduct(Host& host, std::string_view code) {
+    RemoveRecordsByKey(host, ProductFileName, ProductLines, code);
+}
+
+std::vector<std::string> ListProductCodes(Host& host) {
+    std::vector<std::string> codes;
+    TextDataFile file(host);
+    file.OpenForReading(ProductFileName);
+    do {
+        codes.push_back(file.ReadField(ListedCodeLimit));
+        file.SkipLine();
+        for (int line = 1; line < ProductLines; ++line) {
+            file.ReadField();
+            file.SkipLine();
+        }
+    } while (!file.AtEnd());
+    file.Close();
+    return codes;
+}
+
+}  // namespace tw

@@ -1,0 +1,70 @@
+#include "datafiles/SettingsFiles.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "datafiles/DataFileNames.h"
+#include "datafiles/TextDataFile.h"
+
+namespace tw {
+
+namespace {
+
+std::string_view WithoutBlanksAround(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string ReadFirstLine(TextDataFile& file) {
+    std::string line = file.ReadField();
+    file.SkipLine();
+    return line;
+}
+
+}  // namespace
+
+std::string ReadInvoiceNumberText(Host& host) {
+    TextDataFile file(host);
+    file.OpenForReading(InvoiceNumberFileName);
+    std::string text = ReadFirstLine(file);
+    file.Close();
+    return text;
+}
+
+void AdvanceInvoiceNumber(Host& host) {
+    TextDataFile file(host);
+    file.OpenForReading(InvoiceNumberFileName);
+    std::string text = ReadFirstLine(file);
+    file.Close();
+    // A stray blank must not restart the numbering; anything else that is not a whole
+    // number counts as 0, so the next number is 1.
+    std::int64_t number = 0;
+    if (!ParseWholeNumber(WithoutBlanksAround(text), number)) number = 0;
+    if (number < std::numeric_limits<std::int64_t>::max()) ++number;
+    file.CreateReplacement(ScratchFileName, InvoiceNumberFileName);
+    file.WriteInteger(number);
+    file.EndLine();
+    file.CommitReplacement();
+}
+
+void WriteTaxRateText(Host& host, std::string_view text) {
+    TextDataFile file(host);
+    file.CreateReplacement(ScratchFileName, TaxRateFileName);
+    file.WriteField(text);
+    file.EndLine();
+    file.CommitReplacement();
+}
+
+Amount ReadStoredTaxRate(Host& host) {
+    TextDataFile file(host);
+    file.OpenForReading(TaxRateFileName);
+    double rate = 0;
+    if (!file.ReadNumber(rate)) rate = 0;
+    file.SkipLine();
+    file.Close();
+    return rate;
+}
+
+}  // namespace tw
