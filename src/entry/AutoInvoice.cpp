@@ -1,0 +1,51 @@
+#include <string>
+
+#include "datafiles/ProductFile.h"
+#include "entry/EntryCommands.h"
+#include "entry/EntrySteps.h"
+
+namespace tw {
+
+namespace {
+
+using namespace entry;
+
+// A product record may hold longer lines than a typed line could; the line is cut to what
+// the prompts would accept, so every column of the posted record stays within its width,
+// and the price is read from the cut text, so the price shown is the price charged.
+std::string CutToCapacity(const std::string& text, int capacity) {
+    return text.substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+void EnterCatalogueInvoice(Host& host, CurrentInvoice& invoice) {
+    if (!EnterInvoiceHeader(host, invoice, ErrorCaption)) return;
+    do {
+        if (!EnterProductCode(host, invoice)) return;
+        ProductRecord product;
+        ProductLookup lookup = FindProduct(host, invoice.CodeText, product);
+        if (!lookup.Found) {
+            host.MessageBox(Owner::MainWindow(), "Unable to find code", "Product Code Error",
+                            MessageIcon::Question, MessageButtons::Ok);
+            return;
+        }
+        // The page shows the items from here on, even if this line is never recorded.
+        invoice.ItemsPresent = true;
+        if (!EnterQuantity(host, invoice)) return;
+
+        std::string priceText = CutToCapacity(product.UnitPrice, ShortTextCapacity);
+        invoice.Price = ParseAmount(priceText);
+        invoice.ItemTaxable = lookup.Taxable;
+        ApplyLineAmounts(invoice);
+        invoice.DescriptionText = CutToCapacity(product.Description, LongTextCapacity);
+        invoice.PriceText = priceText;
+    } while (RecordLineAskingForMore(host, invoice));
+}
+
+}  // namespace
+
+void RunAutoInvoice(Host& host, CurrentInvoice& invoice) {
+    EnterCatalogueInvoice(host, invoice);
+    EndEntry(host, invoice);
+}
+
+}  // namespace tw

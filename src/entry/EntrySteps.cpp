@@ -1,0 +1,107 @@
+#include "entry/EntrySteps.h"
+
+#include "datafiles/CustomerFile.h"
+#include "entry/PromptDialog.h"
+
+namespace tw::entry {
+
+namespace {
+
+// The customer's PO-box line as the invoice shows it; the file keeps it without the prefix.
+constexpr std::string_view POBoxPrefix = "PO Box ";
+constexpr std::size_t CustomerLineLimit = 255;
+
+}  // namespace
+
+bool Ask(Host& host, std::string_view caption, std::string_view prompt, std::string& text,
+         int capacity) {
+    return RunPrompt(host, caption, prompt, text, capacity) == IdOk;
+}
+
+void RejectInput(Host& host, std::string_view text, std::string_view caption) {
+    host.MessageBox(Owner::MainWindow(), text, caption, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+bool ContinueWithZero(Host& host, std::string_view text) {
+    return host.MessageBox(Owner::MainWindow(), text, ErrorCaption, MessageIcon::Stop,
+                           MessageButtons::YesNo) == MessageResult::Yes;
+}
+
+bool EnterInvoiceHeader(Host& host, CurrentInvoice& invoice,
+                        std::string_view cannotFindAccountCaption) {
+    ResetForNewInvoice(invoice);
+    host.InvalidateMainWindow();
+
+    if (!Ask(host, "Account Number", "Enter Account No:", invoice.AccountText,
+             ShortTextCapacity)) {
+        return false;
+    }
+    CustomerRecord customer;
+    if (!FindCustomer(host, invoice.AccountText, customer)) {
+        RejectInput(host, "Cannot find Account", cannotFindAccountCaption);
+        return false;
+    }
+    if (!customer.POBox.empty()) {
+        customer.POBox = std::string(POBoxPrefix) + customer.POBox;
+        if (customer.POBox.size() > CustomerLineLimit) customer.POBox.resize(CustomerLineLimit);
+    }
+    invoice.Customer = customer;
+
+    CalendarDate today = host.Today();
+    UpdateTodayText(invoice, today.Year, today.Month, today.Day);
+    invoice.OrderDateText = invoice.TodayText;
+    if (!Ask(host, "ORDER  DATE", "Enter Order Date:", invoice.OrderDateText,
+             ShortTextCapacity)) {
+        return false;
+    }
+    invoice.InvoiceDateText = invoice.TodayText;
+
+    if (!Ask(host, "PURCHASE ORDER", "Enter Purchase Order:", invoice.PurchaseOrderText,
+             ShortTextCapacity)) {
+        return false;
+    }
+    invoice.HeaderPresent = true;
+    StartNewItemList(invoice);
+    return true;
+}
+
+bool EnterProductCode(Host& host, CurrentInvoice& invoice) {
+    if (!Ask(host, "CODE  NUMBER", "Enter Product Code Number:", invoice.CodeText,
+             ShortTextCapacity)) {
+        return false;
+    }
+    if (invoice.CodeText.empty()) {
+        RejectInput(host, "No Product Code");
+        return false;
+    }
+    return true;
+}
+
+bool EnterQuantity(Host& host, CurrentInvoice& invoice) {
+    if (!Ask(host, "QUANITY", "Enter Quanity of Product:", invoice.QuantityText,
+             ShortTextCapacity)) {
+        return false;
+    }
+    if (invoice.QuantityText.empty()) {
+        RejectInput(host, "No Product Quanity");
+        return false;
+    }
+    invoice.Quantity = ParseQuantity(invoice.QuantityText);
+    return invoice.Quantity != 0 ||
+           ContinueWithZero(host, "Product Quanity = 0\r\r    Continue?");
+}
+
+bool RecordLineAskingForMore(Host& host, CurrentInvoice& invoice) {
+    bool another = host.MessageBox(Owner::MainWindow(), "Do another Product?", "More Products?",
+                                   MessageIcon::Question,
+                                   MessageButtons::YesNo) == MessageResult::Yes;
+    AppendCurrentLine(invoice, another ? "" : "END");
+    return another;
+}
+
+void EndEntry(Host& host, CurrentInvoice& invoice) {
+    invoice.LogoVisible = true;
+    host.InvalidateMainWindow();
+}
+
+}  // namespace tw::entry

@@ -1,0 +1,52 @@
+// The steps that the catalogue and the manual invoice share: the header chain, the code and
+// quantity prompts, recording a line, and the end of an entry. Each step that can end the
+// command returns false when it does; the caller then ends through EndEntry.
+// Not responsible for where a line's description, price and taxability come from.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/CurrentInvoice.h"
+#include "platform/Host.h"
+
+namespace tw::entry {
+
+// Capacities of the prompts, counting one place for the end of the text: the ten-character
+// texts (account, dates, purchase order, code, price, quantity, tax) and the fifty-character
+// ones (description, invoice date).
+inline constexpr int ShortTextCapacity = 11;
+inline constexpr int LongTextCapacity = 51;
+
+inline constexpr std::string_view ErrorCaption = "ERROR";
+
+// A prompt owned by the main window; true when the user confirmed it.
+bool Ask(Host& host, std::string_view caption, std::string_view prompt, std::string& text,
+         int capacity);
+
+// The error box of a rejected input, after which the command ends.
+void RejectInput(Host& host, std::string_view text, std::string_view caption = ErrorCaption);
+
+// The error box that asks whether to go on with a zero amount; true on Yes.
+bool ContinueWithZero(Host& host, std::string_view text);
+
+// Reset, account, customer, order date, invoice date, purchase order, new item list.
+// `cannotFindAccountCaption` is the one point where the two entries' headers differ.
+bool EnterInvoiceHeader(Host& host, CurrentInvoice& invoice,
+                        std::string_view cannotFindAccountCaption);
+
+// The code prompt; an empty code is rejected.
+bool EnterProductCode(Host& host, CurrentInvoice& invoice);
+
+// The quantity prompt; an empty text is rejected, a zero quantity questioned.
+bool EnterQuantity(Host& host, CurrentInvoice& invoice);
+
+// Asks "Do another Product?" and records the line being entered, marked "END" on No.
+// True when the user wants another line.
+bool RecordLineAskingForMore(Host& host, CurrentInvoice& invoice);
+
+// Every end of an entry, whatever the path: the logo may show again and the whole page is
+// repainted at once, so what the window shows is what the invoice now holds.
+void EndEntry(Host& host, CurrentInvoice& invoice);
+
+}  // namespace tw::entry

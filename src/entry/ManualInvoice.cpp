@@ -1,0 +1,56 @@
+#include "entry/EntryCommands.h"
+#include "entry/EntrySteps.h"
+
+namespace tw {
+
+namespace {
+
+using namespace entry;
+
+void EnterManualInvoice(Host& host, CurrentInvoice& invoice) {
+    // The one difference in the header: this command's "Cannot find Account" has no caption.
+    if (!EnterInvoiceHeader(host, invoice, "")) return;
+    do {
+        // The code is kept on the line as typed and never looked up.
+        if (!EnterProductCode(host, invoice)) return;
+
+        if (!Ask(host, "DESCRIPTION", "Enter Product Description:", invoice.DescriptionText,
+                 LongTextCapacity)) {
+            return;
+        }
+        if (invoice.DescriptionText.empty()) {
+            RejectInput(host, "No Description");
+            return;
+        }
+
+        if (!Ask(host, "UNIT PRICE", "Enter Product Price:", invoice.PriceText,
+                 ShortTextCapacity)) {
+            return;
+        }
+        if (invoice.PriceText.empty()) {
+            RejectInput(host, "No Product Price");
+            return;
+        }
+        invoice.Price = ParseAmount(invoice.PriceText);
+        if (invoice.Price == 0 && !ContinueWithZero(host, "Product Price = 0\r\r    Continue?")) {
+            return;
+        }
+
+        if (!EnterQuantity(host, invoice)) return;
+
+        invoice.ItemTaxable = host.MessageBox(Owner::MainWindow(), "Is Product Taxable?", " TAX?",
+                                              MessageIcon::Question,
+                                              MessageButtons::YesNo) == MessageResult::Yes;
+        invoice.ItemsPresent = true;
+        ApplyLineAmounts(invoice);
+    } while (RecordLineAskingForMore(host, invoice));
+}
+
+}  // namespace
+
+void RunManualInvoice(Host& host, CurrentInvoice& invoice) {
+    EnterManualInvoice(host, invoice);
+    EndEntry(host, invoice);
+}
+
+}  // namespace tw
