@@ -1,0 +1,88 @@
+#include "dialogs/DeleteDialog.h"
+
+#include <string>
+#include <vector>
+
+#include "datafiles/CustomerFile.h"
+#include "datafiles/InvoiceDatabase.h"
+#include "datafiles/ProductFile.h"
+#include "resources/Resources.h"
+
+namespace tw {
+
+namespace {
+constexpr int ListAccountsButton = 400;
+constexpr int ListCodesButton = 401;
+constexpr int DeleteInvoicesButton = 402;
+constexpr int EntryList = 403;
+
+// In file order: the list box keeps the order it is given.
+void AppendAll(Controls& controls, const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) controls.ListAppend(EntryList, entry);
+}
+}  // namespace
+
+const DialogTemplate& DeleteDialog::Template() const { return DeleteTemplate(); }
+
+bool DeleteDialog::OnCommand(int id, Notify notify, Controls& controls) {
+    switch (id) {
+        case ListAccountsButton:
+            if (notify == Notify::Clicked) ListAccounts(controls);
+            return true;
+        case ListCodesButton:
+            if (notify == Notify::Clicked) ListCodes(controls);
+            return true;
+        case DeleteInvoicesButton:
+            if (notify == Notify::Clicked) DeleteInvoices();
+            return true;
+        case EntryList:
+            if (notify == Notify::SelectionChanged) DeleteSelected(controls);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void DeleteDialog::ListAccounts(Controls& controls) {
+    controls.ListClear(EntryList);
+    mode_ = ListMode::AccountNumbers;
+    AppendAll(controls, ListAccountNumbers(host_));
+}
+
+void DeleteDialog::ListCodes(Controls& controls) {
+    controls.ListClear(EntryList);
+    mode_ = ListMode::ProductCodes;
+    AppendAll(controls, ListProductCodes(host_));
+}
+
+void DeleteDialog::DeleteInvoices() {
+    if (host_.MessageBox(Owner::Dialog(),
+                         "Caution: Answering yes will\rerase all invoices in the database !",
+                         "Delete  All Invoices?", MessageIcon::Warning,
+                         MessageButtons::YesNo) == MessageResult::Yes) {
+        ClearInvoiceDatabase(host_);
+    }
+}
+
+void DeleteDialog::DeleteSelected(Controls& controls) {
+    if (mode_ == ListMode::Nothing || asking_) return;
+    const int index = controls.ListSelectedIndex(EntryList);
+    if (index < 0) return;
+    const std::string entry = controls.ListTextAt(EntryList, index);
+    const bool accounts = mode_ == ListMode::AccountNumbers;
+
+    asking_ = true;
+    const MessageResult answer =
+        host_.MessageBox(Owner::Dialog(), entry,
+                         accounts ? "Delete this customer?" : "Delete this code?",
+                         MessageIcon::Question, MessageButtons::YesNo);
+    if (answer == MessageResult::Yes) {
+        controls.ListDeleteAt(EntryList, index);
+        // The entry is the whole key, so the file loses exactly the records the list named.
+        if (accounts) RemoveCustomer(host_, entry);
+        else RemoveProduct(host_, entry);
+    }
+    asking_ = false;
+}
+
+}  // namespace tw

@@ -1,0 +1,34 @@
+#include "dialogs/MaintenanceCommands.h"
+
+#include "datafiles/CustomerFile.h"
+#include "dialogs/AccountDialog.h"
+#include "dialogs/DeleteDialog.h"
+#include "dialogs/ProductDialog.h"
+#include "dialogs/ReplaceQuestion.h"
+
+namespace tw {
+
+void RunNewCustomer(Host& host) {
+    AccountDialog dialog(host);
+    if (host.RunModal(Owner::MainWindow(), dialog) != IdOk) return;
+    const CustomerRecord& entered = dialog.Entered();
+    CustomerRecord existing;  // only whether it exists matters
+    if (FindCustomer(host, entered.AccountNumber, existing)) {
+        if (!AskReplaceExisting(host, Owner::MainWindow(), entered.AccountNumber)) return;
+        RemoveCustomer(host, entered.AccountNumber);
+    }
+    AppendCustomer(host, entered);
+}
+
+void RunNewCode(Host& host) {
+    // The dialog's OK does all the work; how it ended tells nothing more.
+    ProductDialog dialog(host);
+    host.RunModal(Owner::MainWindow(), dialog);
+}
+
+void RunDelete(Host& host) {
+    DeleteDialog dialog(host);
+    host.RunModal(Owner::MainWindow(), dialog);
+}
+
+}  // namespace tw
