@@ -12,6 +12,8 @@ using Amount = double;
 using Quantity = std::int32_t;
 
 // Two decimals: cut after the twelfth significant digit, then round half away from zero.
+// From 1e9 on, where twelve digits would reach no further than the cents, the cut moves out
+// to seventeen digits, so large amounts keep their cents; never an exponent.
 // "-" stands before a negative value, even when it rounds to 0.00; 0 of either sign is "0.00".
 std::string FormatAmount(Amount value);
 

@@ -1,0 +1,75 @@
+#include "model/CurrentInvoice.h"
+
+namespace tw {
+
+namespace {
+
+const std::string ZeroAmountText = "0.00";
+const std::string GrandTotalPrefix = "$ ";
+
+}  // namespace
+
+void ResetForNewInvoice(CurrentInvoice& invoice) {
+    invoice.HeaderPresent = false;
+    invoice.ItemsPresent = false;
+    invoice.LogoVisible = false;
+
+    invoice.TaxableSubtotal = 0;
+    invoice.Quantity = 0;
+    invoice.Price = 0;
+    invoice.LineTotal = 0;
+    invoice.ItemTax = 0;
+    invoice.TaxTotal = 0;
+    invoice.Subtotal = 0;
+    invoice.GrandTotal = 0;
+
+    invoice.ItemTaxText = FormatAmount(0);
+    invoice.TaxTotalText = ZeroAmountText;
+    invoice.SubtotalText = ZeroAmountText;
+    invoice.GrandTotalText = GrandTotalPrefix + ZeroAmountText;
+}
+
+void ApplyLineAmounts(CurrentInvoice& invoice) {
+    // Every amount that enters a sum is first rounded to cents through its text, so the
+    // printed rows, "Sub Total", "Tax" and the grand total agree to the cent.
+    invoice.LineTotalText = FormatAmount(static_cast<Amount>(invoice.Quantity) * invoice.Price);
+    invoice.LineTotal = ParseAmount(invoice.LineTotalText);
+
+    invoice.Subtotal = invoice.Subtotal + invoice.LineTotal;
+    invoice.SubtotalText = FormatAmount(invoice.Subtotal);
+
+    if (invoice.ItemTaxable) {
+        invoice.TaxableSubtotal = invoice.TaxableSubtotal + invoice.LineTotal;
+        invoice.ItemTaxText = FormatAmount(invoice.TaxRate * invoice.LineTotal);
+        invoice.ItemTax = ParseAmount(invoice.ItemTaxText);
+        invoice.TaxTotal = invoice.TaxTotal + invoice.ItemTax;
+        invoice.TaxTotalText = FormatAmount(invoice.TaxTotal);
+    } else {
+        invoice.ItemTax = 0;
+        invoice.ItemTaxText = ZeroAmountText;
+    }
+
+    invoice.GrandTotal = (invoice.GrandTotal + invoice.LineTotal) + invoice.ItemTax;
+    invoice.GrandTotalText = GrandTotalPrefix + FormatAmount(invoice.GrandTotal);
+}
+
+void AppendCurrentLine(CurrentInvoice& invoice, const std::string& endMark) {
+    invoice.EndMarkText = endMark;
+    // The entry makes the list when the header is accepted; making it here as well keeps
+    // a line from ever being written into nothing.
+    if (!invoice.Items) StartNewItemList(invoice);
+    invoice.Items->Append(LineItem{invoice.QuantityText, invoice.CodeText,
+                                   invoice.DescriptionText, invoice.PriceText,
+                                   invoice.ItemTaxText, invoice.LineTotalText,
+                                   invoice.EndMarkText});
+}
+
+void UpdateTodayText(CurrentInvoice& invoice, int year, int month, int day) {
+    invoice.TodayText = FormatTodayText(year, month, day);
+}
+
+void StartNewItemList(CurrentInvoice& invoice) {
+    invoice.Items = std::make_unique<LineItemList>();
+}
+
+}  // namespace tw
