@@ -1,0 +1,31 @@
+#include "output/InvoicePrinting.h"
+
+#include "datafiles/InvoiceDatabase.h"
+#include "datafiles/SettingsFiles.h"
+#include "output/InvoicePage.h"
+#include "output/PrintFrame.h"
+
+namespace tw {
+
+void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
+    const bool printed = RunPrintJob(host, [&](Printer& printer) {
+        printer.StartPage();
+        DrawInvoicePage(printer.PageSurface(), invoice, logo, host);
+        printer.EndPage();
+    });
+    if (!printed || !invoice.ItemsPresent) return;
+
+    // The window already shows what was printed, so nothing asks for a repaint here.
+    const MessageResult answer =
+        host.MessageBox(Owner::MainWindow(), "Post this invoice to Database?", "?",
+                        MessageIcon::Question, MessageButtons::YesNo);
+    if (answer == MessageResult::Yes) PostInvoice(host, invoice);
+}
+
+void PostInvoice(Host& host, const CurrentInvoice& invoice) {
+    // Advanced first: should appending fail, the printed number is not handed out twice.
+    AdvanceInvoiceNumber(host);
+    AppendInvoiceRecord(host, invoice);
+}
+
+}  // namespace tw
