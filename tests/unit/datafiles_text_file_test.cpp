@@ -13,9 +13,7 @@
 namespace tw {
 namespace {
 
-using test::ShopTest;
-
-class TextDataFileTest : public ShopTest {
+class TextDataFileTest : public test::ShopTest {
 protected:
     // The lines of "f.pas" as the record loop reads one-line records.
     std::vector<std::string> ReadLines(int limit) {
