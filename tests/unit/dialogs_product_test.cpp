@@ -1,0 +1,194 @@
+// "New Code": the product dialog's OK stores while the dialog is open; the taxable buttons
+// read as a run of radio buttons.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/MaintenanceCommands.h"
+#include "dialogs/ProductDialog.h"
+#include "dialogs/ReadRadioRun.h"
+#include "dialogs_test_support.h"
+#include "platform/fake/FakeHost.h"
+#include "support/TempShop.h"
+
+namespace tw {
+namespace {
+
+using fake::DialogAnswer;
+using fake::DialogNamed;
+using fake::FakeHost;
+using fake::Message;
+using test::CrLf;
+using test::StubControls;
+using test::TempShop;
+
+const std::string ReplaceQuestion = "This number allready exists!\rReplace with new setup?";
+
+std::string ReplaceLine(const std::string& caption) {
+    return "message dialog question yes-no caption=\"" + caption +
+           "\" text=\"This number allready exists!\\rReplace with new setup?\"";
+}
+
+std::vector<std::string> Events(const FakeHost& host) {
+    std::vector<std::string> events;
+    for (const std::string& line : host.Log()) {
+        for (const char* prefix : {"message ", "press ", "dialog-end "}) {
+            if (line.rfind(prefix, 0) == 0) events.push_back(line);
+        }
+    }
+    return events;
+}
+
+const std::string Hammer = CrLf({"H1", "Claw hammer", "12.50", "YES"});
+const std::string Nails = CrLf({"N7", "Nails, box of 100", "3.10", "NO"});
+
+struct RadioCase {
+    const char* Name;
+    std::vector<int> Clicks;  // in order; automatic radios clear the other one
+    const char* Taxable;
+};
+
+class TaxableButtons : public ::testing::TestWithParam<RadioCase> {};
+
+TEST_P(TaxableButtons, GiveYesOnlyWhenYesAloneIsChecked) {
+    const RadioCase& c = GetParam();
+    TempShop shop;
+    TempShop::WriteFile("win_f3.pas", Hammer);
+    FakeHost host;
+    DialogAnswer answer = DialogNamed("PRODUCTCODE").Type(301, "S3").Type(302, "Saw").Type(303, "9");
+    for (int id : c.Clicks) answer.Check(id);
+    host.Answer(answer.Ok());
+
+    RunNewCode(host);
+
+    EXPECT_EQ(TempShop::ReadFile("win_f3.pas"), Hammer + CrLf({"S3", "Saw", "9", c.Taxable}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProductDialog, TaxableButtons,
+                         ::testing::Values(RadioCase{"NeitherChecked", {}, "NO"},
+                                           RadioCase{"YesChecked", {304}, "YES"},
+                                           RadioCase{"NoChecked", {305}, "NO"},
+                                           RadioCase{"YesThenNo", {304, 305}, "NO"},
+                                           RadioCase{"NoThenYes", {305, 304}, "YES"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ReadRadioRun, CountsEveryStateButUncheckedAndReadsAtMostSixteenButtons) {
+    StubControls controls;
+    controls.Checks[304] = CheckState::Indeterminate;
+    EXPECT_EQ(ReadTaxableText(controls), "YES");
+    controls.Checks[305] = CheckState::Checked;
+    EXPECT_EQ(ReadTaxableText(controls), "NO");  // both: not Yes alone
+
+    StubControls run;
+    run.Checks[500] = CheckState::Checked;
+    run.Checks[515] = CheckState::Checked;
+    run.Checks[516] = CheckState::Checked;  // beyond the set's 16 positions
+    RadioSet checked;
+    checked.set(3);  // emptied before use
+    ReadRadioRun(run, checked, 500, 530);
+    EXPECT_EQ(checked, RadioSet("1000000000000001"));
+    ASSERT_EQ(run.Asked.size(), 16u);
+    EXPECT_EQ(run.Asked.front(), 500);
+    EXPECT_EQ(run.Asked.back(), 515);
+}
+
+struct StoreCase {
+    const char* Name;
+    std::string Before;
+    // What the user does in the dialog; the messages the script answers, in order.
+    std::function<DialogAnswer(DialogAnswer)> Actions;
+    std::vector<bool> ReplaceAnswers;  // Yes / No to each question, in order
+    std::vector<std::string> Events;
+    std::string After;
+};
+
+class StoringAProduct : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(StoringAProduct, StoresAsAnsweredAndKeepsTheDialogOpenOnNo) {
+    const StoreCase& c = GetParam();
+    TempShop shop;
+    TempShop::WriteFile("win_f3.pas", c.Before);
+    FakeHost host;
+    host.Answer(c.Actions(DialogNamed("PRODUCTCODE")));
+    for (bool yes : c.ReplaceAnswers) {
+        host.Answer(yes ? Message(ReplaceQuestion).Yes() : Message(ReplaceQuestion).No());
+    }
+
+    RunNewCode(host);
+
+    EXPECT_EQ(Events(host), c.Events);
+    EXPECT_EQ(TempShop::ReadFile("win_f3.pas"), c.After);
+}
+
+DialogAnswer TypeHammer(DialogAnswer answer) {
+    return answer.Type(301, "H1").Type(302, "Steel hammer").Type(303, "14.00").Check(304);
+}
+
+const std::string NewHammer = CrLf({"H1", "Steel hammer", "14.00", "YES"});
+
+INSTANTIATE_TEST_SUITE_P(
+    ProductDialog, StoringAProduct,
+    ::testing::Values(
+        StoreCase{"NewCodeAppended", Hammer,
+                  [](DialogAnswer a) {
+                      return a.Type(301, "N7").Type(302, "Nails, box of 100").Type(303, "3.10")
+                          .Check(305).Ok();
+                  },
+                  {}, {"press 1", "dialog-end PRODUCTCODE 1"}, Hammer + Nails},
+        StoreCase{"TextsCutToTenFiftyTen", "",
+                  [](DialogAnswer a) {
+                      return a.Type(301, "ABCDEFGHIJKLMN")
+                          .Type(302, std::string(50, 'd') + "overflow")
+                          .Type(303, "1234567.8901")
+                          .Ok();
+                  },
+                  {}, {"press 1", "dialog-end PRODUCTCODE 1"},
+                  // the empty file's empty record does not match the code
+                  CrLf({"ABCDEFGHIJ", std::string(50, 'd'), "1234567.89", "NO"})},
+        StoreCase{"YesReplacesAndMovesItToTheEnd", Hammer + Nails,
+                  [](DialogAnswer a) { return TypeHammer(a).Ok(); }, {true},
+                  {"press 1", ReplaceLine("H1"), "dialog-end PRODUCTCODE 1"}, Nails + NewHammer},
+        StoreCase{"NoKeepsTheDialogOpenWithItsTextsAndOkAsksAgain", Hammer + Nails,
+                  [](DialogAnswer a) { return TypeHammer(a).Ok().Ok(); }, {false, true},
+                  {"press 1", ReplaceLine("H1"), "press 1", ReplaceLine("H1"),
+                   "dialog-end PRODUCTCODE 1"},
+                  Nails + NewHammer},
+        StoreCase{"NoThenCancelStoresNothing", Hammer + Nails,
+                  [](DialogAnswer a) { return TypeHammer(a).Ok().Cancel(); }, {false},
+                  {"press 1", ReplaceLine("H1"), "press 2", "dialog-end PRODUCTCODE 2"},
+                  Hammer + Nails},
+        StoreCase{"NoThenAnotherCodeIsAppended", Hammer,
+                  [](DialogAnswer a) { return TypeHammer(a).Ok().Type(301, "H2").Ok(); },
+                  {false},
+                  {"press 1", ReplaceLine("H1"), "press 1", "dialog-end PRODUCTCODE 1"},
+                  Hammer + CrLf({"H2", "Steel hammer", "14.00", "YES"})},
+        StoreCase{"QuestionCaptionIsTheCutCode", CrLf({"LONGCODE12", "Old", "1", "NO"}),
+                  [](DialogAnswer a) {
+                      return a.Type(301, "LONGCODE1234").Type(302, "New").Type(303, "2").Ok();
+                  },
+                  {true}, {"press 1", ReplaceLine("LONGCODE12"), "dialog-end PRODUCTCODE 1"},
+                  CrLf({"LONGCODE12", "New", "2", "NO"})},
+        StoreCase{"CodeDifferingOnlyInCaseIsNew", Hammer,
+                  [](DialogAnswer a) { return a.Type(301, "h1").Type(302, "Small").Ok(); }, {},
+                  {"press 1", "dialog-end PRODUCTCODE 1"},
+                  Hammer + CrLf({"h1", "Small", "", "NO"})},
+        StoreCase{"CancelStoresNothing", Hammer,
+                  [](DialogAnswer a) { return TypeHammer(a).Cancel(); }, {},
+                  {"press 2", "dialog-end PRODUCTCODE 2"}, Hammer}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ProductDialog, OpensWithEmptyEditsThatHaveNoLimitOfTheirOwn) {
+    TempShop shop;
+    TempShop::WriteFile("win_f3.pas", "");
+    FakeHost host;
+    host.Answer(DialogNamed("PRODUCTCODE").Cancel());
+    RunNewCode(host);
+    EXPECT_EQ(host.Shown(), (std::vector<std::string>{
+                                "dialog PRODUCTCODE owner=window caption=\"New Product Code\" "
+                                "301=\"\" 302=\"\" 303=\"\""}));
+}
+
+}  // namespace
+}  // namespace tw
