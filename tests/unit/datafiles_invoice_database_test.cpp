@@ -1,0 +1,212 @@
+// The invoice database: a posted invoice byte for byte, and the reader that finds every
+// record by its structure (marker line, four header lines, items up to the end mark, the
+// next marker line or the end of the file).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datafiles/InvoiceDatabase.h"
+#include "unit/datafiles_test_support.h"
+
+namespace tw {
+namespace {
+
+using InvoiceDatabaseTest = test::ShopTest;
+
+std::string Right(std::string_view text, std::size_t width) {
+    std::string column;
+    if (text.size() < width) column.assign(width - text.size(), ' ');
+    column += text;
+    return column;
+}
+
+// One item line as posting writes it.
+std::string ItemLine(std::string_view quantity, std::string_view code, std::string_view description,
+                     std::string_view price, std::string_view total, std::string_view subtotal,
+                     std::string_view tax, std::string_view grandTotal, std::string_view endMark) {
+    return Right(quantity, 15) + Right(code, 15) + Right(description, 55) + Right(price, 15) +
+           Right(total, 15) + Right(subtotal, 15) + Right(tax, 15) + Right(grandTotal, 15) +
+           Right(endMark, 5) + "\r\n";
+}
+
+CurrentInvoice TwoItemInvoice() {
+    CurrentInvoice invoice;
+    invoice.InvoiceNumberText = "41";
+    invoice.Customer = {"A1", "Acme Tools", "12", "1 Main St", "Springfield"};
+    invoice.InvoiceDateText = "03/05/94";
+    invoice.OrderDateText = "03/01/94";
+    invoice.PurchaseOrderText = "PO 7";
+    invoice.SubtotalText = "13.25";
+    invoice.GrandTotalText = "$ 14.34";
+    invoice.Items = std::make_unique<LineItemList>();
+    invoice.Items->Append({"3", "BOLT", "Hex bolt 10 mm", "0.25", "0.06", "0.75", ""});
+    invoice.Items->Append({"1", "GEAR", "Spur gear", "12.50", "1.03", "12.50", "END"});
+    return invoice;
+}
+
+TEST_F(InvoiceDatabaseTest, PostingAnInvoiceOfTwoItemsAppendsItsRecord) {
+    const std::string earlier = "*40\r\nB2\r\n03/04/94\r\n\r\n\r\n" +
+                                ItemLine("1", "NUT", "Hex nut", "0.10", "0.10", "0.10", "0.00",
+                                         "$ 0.10", "END");
+    Write("win_f6.pas", earlier);
+    AppendInvoiceRecord(host, TwoItemInvoice());
+
+    const std::string first = std::string(14, ' ') + "3" + std::string(11, ' ') + "BOLT" +
+                              std::string(41, ' ') + "Hex bolt 10 mm" + std::string(11, ' ') +
+                              "0.25" + std::string(11, ' ') + "0.75" + std::string(10, ' ') +
+                              "13.25" + std::string(11, ' ') + "0.06" + std::string(8, ' ') +
+                              "$ 14.34" + "     ";
+    const std::string second = std::string(14, ' ') + "1" + std::string(11, ' ') + "GEAR" +
+                               std::string(46, ' ') + "Spur gear" + std::string(10, ' ') +
+                               "12.50" + std::string(10, ' ') + "12.50" + std::string(10, ' ') +
+                               "13.25" + std::string(11, ' ') + "1.03" + std::string(8, ' ') +
+                               "$ 14.34" + "  END";
+    ASSERT_EQ(first.size(), 165u);
+    ASSERT_EQ(second.size(), 165u);
+    EXPECT_EQ(Read("win_f6.pas"), earlier + "*41\r\nA1\r\n03/05/94\r\n03/01/94\r\nPO 7\r\n" +
+                                      first + "\r\n" + second + "\r\n");
+
+    std::vector<PostedInvoice> posted = ReadAllPostedInvoices(host);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1], (PostedInvoice{"41", "A1", "03/05/94",
+                                        {{"3", "BOLT", "Hex bolt 10 mm", "0.75", "0.06", false},
+                                         {"1", "GEAR", "Spur gear", "12.50", "1.03", true}}}));
+}
+
+TEST_F(InvoiceDatabaseTest, PostingWithoutItemsAndWithLongTexts) {
+    Write("win_f6.pas", "\x1a");
+    CurrentInvoice invoice;
+    invoice.InvoiceNumberText = "7";
+    AppendInvoiceRecord(host, invoice);  // no item list at all
+    invoice.Items = std::make_unique<LineItemList>();
+    AppendInvoiceRecord(host, invoice);  // an empty one
+    EXPECT_EQ(Read("win_f6.pas"), "*7\r\n\r\n\r\n\r\n\r\n*7\r\n\r\n\r\n\r\n\r\n");
+
+    // A text longer than its column is written whole and pushes the others right; an empty
+    // description is a column of spaces.
+    Write("win_f6.pas", "");
+    invoice.Items->Append({"1", "C", std::string(60, 'd'), "1.00", "0.00", "1.00", "END"});
+    invoice.Items->Append({"2", "E", "", "1.00", "0.00", "2.00", ""});
+    AppendInvoiceRecord(host, invoice);
+    std::string bytes = Read("win_f6.pas");
+    EXPECT_EQ(bytes, "*7\r\n\r\n\r\n\r\n\r\n" +
+                         ItemLine("1", "C", std::string(60, 'd'), "1.00", "1.00", "", "0.00",
+                                  "", "END") +
+                         ItemLine("2", "E", "", "1.00", "2.00", "", "0.00", "", ""));
+    EXPECT_EQ(bytes.find(std::string(60, 'd')), std::string("*7\r\n\r\n\r\n\r\n\r\n").size() + 30);
+}
+
+TEST_F(InvoiceDatabaseTest, ClearingLeavesAnEmptyFile) {
+    Write("win_f6.pas", "*1\r\nA1\r\n\r\n\r\n\r\n");
+    ClearInvoiceDatabase(host);
+    EXPECT_TRUE(Exists("win_f6.pas"));
+    EXPECT_EQ(Read("win_f6.pas"), "");
+    EXPECT_TRUE(ReadAllPostedInvoices(host).empty());
+    AppendInvoiceRecord(host, TwoItemInvoice());
+    EXPECT_EQ(ReadAllPostedInvoices(host).size(), 1u);
+}
+
+const std::string NutEnd = ItemLine("1", "NUT", "Hex nut", "0.10", "0.10", "0.10", "0.00",
+                                    "$ 0.10", "END");
+const std::string BoltOpen = ItemLine("3", "BOLT", "Hex bolt", "0.25", "0.75", "0.75", "0.06",
+                                      "$ 0.81", "");
+const ReportItemLine NutRow{"1", "NUT", "Hex nut", "0.10", "0.00", true};
+const ReportItemLine BoltRow{"3", "BOLT", "Hex bolt", "0.75", "0.06", false};
+
+std::string Header(std::string number, std::string account, std::string date = "01/02/94",
+                   std::string purchaseOrder = "") {
+    return "*" + number + "\r\n" + account + "\r\n" + date + "\r\n01/01/94\r\n" +
+           purchaseOrder + "\r\n";
+}
+
+struct ReaderCase {
+    std::string Name;
+    std::string File;
+    std::vector<PostedInvoice> Invoices;
+};
+
+TEST_F(InvoiceDatabaseTest, TheReaderFindsEveryRecordByItsStructure) {
+    const std::vector<ReaderCase> cases = {
+        {"empty file", "", {}},
+        {"only an asterisk", "*", {}},
+        {"one record", Header("1", "A1") + BoltOpen + NutEnd,
+         {{"1", "A1", "01/02/94", {BoltRow, NutRow}}}},
+        {"a record without END is followed by another",
+         Header("1", "A1") + BoltOpen + Header("2", "B2") + NutEnd,
+         {{"1", "A1", "01/02/94", {BoltRow}}, {"2", "B2", "01/02/94", {NutRow}}}},
+        {"a purchase order beginning with an asterisk",
+         Header("1", "A1", "01/02/94", "*7") + NutEnd + Header("2", "B2", "01/03/94", "*") +
+             BoltOpen,
+         {{"1", "A1", "01/02/94", {NutRow}}, {"2", "B2", "01/03/94", {BoltRow}}}},
+        {"header lines beginning with an asterisk are header lines",
+         "*1\r\n*A1\r\n*date\r\n*order\r\n*po\r\n" + NutEnd,
+         {{"1", "*A1", "*date", {NutRow}}}},
+        {"a record without items", Header("1", "A1") + Header("2", "B2") + NutEnd,
+         {{"1", "A1", "01/02/94", {}}, {"2", "B2", "01/02/94", {NutRow}}}},
+        {"the last record without END runs to the end", Header("1", "A1") + BoltOpen + BoltOpen,
+         {{"1", "A1", "01/02/94", {BoltRow, BoltRow}}}},
+        {"lines between records are passed over",
+         "stray\r\n\r\n" + Header("1", "A1") + NutEnd + "\r\nnoise\r\n" + Header("2", "B2") +
+             NutEnd,
+         {{"1", "A1", "01/02/94", {NutRow}}, {"2", "B2", "01/02/94", {NutRow}}}},
+        {"number and date cut to 15, account to 255",
+         Header("1234567890123456789", std::string(300, 'a'), "01/02/1994 extra text") + NutEnd,
+         {{"123456789012345", std::string(255, 'a'), "01/02/1994 extr", {NutRow}}}},
+        {"LF-only lines", "*1\nA1\n01/02/94\n\n\n" + NutEnd.substr(0, 165) + "\n",
+         {{"1", "A1", "01/02/94", {NutRow}}}},
+        {"nothing after a Ctrl-Z", Header("1", "A1") + NutEnd + "\x1a" + Header("2", "B2"),
+         {{"1", "A1", "01/02/94", {NutRow}}}},
+        {"a short item line", Header("1", "A1") + "  5\r\n",
+         {{"1", "A1", "01/02/94", {{"5", "", "", "", "", false}}}}},
+    };
+    for (const ReaderCase& c : cases) {
+        Write("win_f6.pas", c.File);
+        EXPECT_EQ(ReadAllPostedInvoices(host), c.Invoices) << c.Name;
+    }
+}
+
+TEST_F(InvoiceDatabaseTest, ItemTextsAreCleanedAsTheReportShowsThem) {
+    Write("win_f6.pas", Header("1", "A1") +
+                            ItemLine("12", "AB 12", "  Hex  bolt, zinc ", "0.25", "3.00", "3.00",
+                                     "0.00", "$ 3.00", "END"));
+    std::vector<PostedInvoice> posted = ReadAllPostedInvoices(host);
+    ASSERT_EQ(posted.size(), 1u);
+    ASSERT_EQ(posted[0].Items.size(), 1u);
+    EXPECT_EQ(posted[0].Items[0], (ReportItemLine{"12", "12", "Hex  bolt, zinc ", "3.00", "0.00",
+                                                  true}));
+}
+
+TEST_F(InvoiceDatabaseTest, ARecordPassedOverIsSkippedWholeWhereverTheCallerStopped) {
+    // Record 1 lacks END; the caller reads nothing of it, of record 2 only the date, of
+    // record 3 one item; each following record is still found.
+    Write("win_f6.pas", Header("1", "A1") + BoltOpen + BoltOpen + Header("2", "B2") + BoltOpen +
+                            NutEnd + Header("3", "C3") + BoltOpen + BoltOpen + NutEnd +
+                            Header("4", "D4") + NutEnd);
+    TextDataFile file(host);
+    file.OpenForReading("win_f6.pas");
+    InvoiceDatabaseReader reader(file);
+    std::string number, account;
+    ReportItemLine line;
+    ASSERT_TRUE(reader.FindNextRecord(number, account));
+    EXPECT_EQ(number + account, "1A1");
+    ASSERT_TRUE(reader.FindNextRecord(number, account));
+    EXPECT_EQ(number + account, "2B2");
+    EXPECT_EQ(reader.ReadInvoiceDate(), "01/02/94");
+    ASSERT_TRUE(reader.FindNextRecord(number, account));
+    EXPECT_EQ(number + account, "3C3");
+    reader.ReadInvoiceDate();
+    ASSERT_TRUE(reader.ReadItemLine(line));
+    EXPECT_EQ(line, BoltRow);
+    ASSERT_TRUE(reader.FindNextRecord(number, account));
+    EXPECT_EQ(number + account, "4D4");
+    reader.ReadInvoiceDate();
+    ASSERT_TRUE(reader.ReadItemLine(line));
+    EXPECT_EQ(line, NutRow);
+    EXPECT_FALSE(reader.ReadItemLine(line));
+    EXPECT_FALSE(reader.FindNextRecord(number, account));
+    file.Close();
+}
+
+}  // namespace
+}  // namespace tw

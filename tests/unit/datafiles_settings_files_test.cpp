@@ -1,0 +1,85 @@
+// The invoice-number and tax-rate files: what is shown, how the number advances, how the
+// rate is stored and read back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datafiles/SettingsFiles.h"
+#include "unit/datafiles_test_support.h"
+
+namespace tw {
+namespace {
+
+using SettingsFilesTest = test::ShopTest;
+
+TEST_F(SettingsFilesTest, ReadInvoiceNumberTextGivesTheFirstLineAsItStands) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"41\r\n", "41"},
+        {"", ""},
+        {" 41 \r\nsecond line\r\n", " 41 "},
+        {"41\nLF line\n", "41"},
+        {std::string(300, '9') + "\r\n", std::string(255, '9')},
+    };
+    for (const auto& [file, text] : cases) {
+        Write("win_f2.pas", file);
+        EXPECT_EQ(ReadInvoiceNumberText(host), text) << file;
+        EXPECT_EQ(Read("win_f2.pas"), file);
+    }
+}
+
+TEST_F(SettingsFilesTest, AdvanceInvoiceNumberStoresTheNextNumber) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"41\r\n", "42\r\n"},
+        {"", "1\r\n"},
+        {"32767\r\n", "32768\r\n"},
+        {"2147483647\r\n", "2147483648\r\n"},
+        {"41 \r\n", "42\r\n"},
+        {" 41\r\n", "42\r\n"},
+        {"\t41\t\r\n", "42\r\n"},
+        {"abc\r\n", "1\r\n"},
+        {"41x\r\n", "1\r\n"},
+        {"4 1\r\n", "1\r\n"},
+        {"-5\r\n", "-4\r\n"},
+        {"-1\r\n", "0\r\n"},
+        {"41\r\nlines after the first are dropped\r\n", "42\r\n"},
+        {"41\n", "42\r\n"},
+        {"41\x1a", "42\r\n"},
+        {"99999999999999999999\r\n", "1\r\n"},
+    };
+    for (const auto& [before, after] : cases) {
+        Write("win_f2.pas", before);
+        AdvanceInvoiceNumber(host);
+        EXPECT_EQ(Read("win_f2.pas"), after) << before;
+        EXPECT_FALSE(Exists("spare.pas"));
+    }
+}
+
+TEST_F(SettingsFilesTest, TheTaxRateIsStoredAsTypedAndReadAsItsFirstWord) {
+    EXPECT_FALSE(Exists("win_f5.pas"));
+    WriteTaxRateText(host, "0.0825");
+    EXPECT_EQ(Read("win_f5.pas"), "0.0825\r\n");
+    EXPECT_DOUBLE_EQ(ReadStoredTaxRate(host), 0.0825);
+
+    Write("win_f5.pas", "0.07\r\nlonger old contents\r\n");
+    WriteTaxRateText(host, "");
+    EXPECT_EQ(Read("win_f5.pas"), "\r\n");
+    EXPECT_FALSE(Exists("spare.pas"));
+
+    const std::vector<std::pair<std::string, double>> cases = {
+        {"0.0825\r\n", 0.0825},
+        {"", 0},
+        {"\r\n", 0},
+        {"   \r\n  0.07", 0.07},
+        {"abc\r\n", 0},
+        {"0.0825 per cent\r\n", 0.0825},
+        {"8.25%\r\n", 0},
+    };
+    for (const auto& [file, rate] : cases) {
+        Write("win_f5.pas", file);
+        EXPECT_DOUBLE_EQ(ReadStoredTaxRate(host), rate) << file;
+    }
+}
+
+}  // namespace
+}  // namespace tw
