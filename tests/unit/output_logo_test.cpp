@@ -1,0 +1,283 @@
+// The logo: bitmap files written by the tests themselves, good and bad, and the paste from
+// the clipboard. A bad file gives no logo, without a crash and without a big allocation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "output/InvoicePage.h"
+#include "output/Logo.h"
+#include "platform/fake/FakeHost.h"
+#include "platform/fake/RecordingSurface.h"
+#include "unit/support/TempShop.h"
+
+// The largest single allocation while `trackAllocations` is set, to show that a file's
+// sizes cannot make the loader ask for more memory than the file itself holds.
+namespace {
+std::atomic<bool> trackAllocations{false};
+std::atomic<std::size_t> largestAllocation{0};
+}  // namespace
+
+// The replacement pairs malloc with free itself; the compiler cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (trackAllocations && size > largestAllocation) largestAllocation = size;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tw {
+namespace {
+
+using fake::FakeHost;
+using test::TempShop;
+using Bytes = std::vector<std::uint8_t>;
+
+struct BmpShape {
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::uint16_t Bits = 8;
+    std::uint32_t Compression = 0;
+    std::uint32_t ColoursUsed = 0;      // the header's field
+    std::uint32_t ColoursWritten = 0;  // entries actually in the file; 0: 2^bits
+    std::uint32_t InfoHeaderSize = 40;
+    std::uint32_t Gap = 0;  // bytes between the colour table and the pixel rows
+};
+
+void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
+    b[at] = v & 0xFF;
+    b[at + 1] = (v >> 8) & 0xFF;
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+}
+
+std::uint32_t RowBytes(const BmpShape& s) {
+    return (static_cast<std::uint32_t>(s.Width) * s.Bits + 31) / 32 * 4;
+}
+
+// Colour i is (red i, green 255 - i, blue 7); the byte at column c of stored row r (row 0
+// is the bottom row) is (r * 7 + c) & 0xFF, masked to the colours the depth can index.
+Bytes MakeBmp(const BmpShape& s) {
+    const std::uint32_t colours =
+        s.ColoursWritten ? s.ColoursWritten : (s.Bits <= 8 ? 1u << s.Bits : 0u);
+    const std::size_t table = 14 + s.InfoHeaderSize;
+    const std::size_t pixels = table + colours * 4 + s.Gap;
+    const std::uint32_t rows = s.Height < 0 ? -s.Height : s.Height;
+    Bytes b(pixels + std::size_t{RowBytes(s)} * rows, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<std::uint32_t>(b.size()));
+    Put32(b, 10, static_cast<std::uint32_t>(pixels));
+    Put32(b, 14, s.InfoHeaderSize);
+    if (s.InfoHeaderSize == 12) {
+        Put16(b, 18, s.Width);
+        Put16(b, 20, s.Height);
+        Put16(b, 22, 1);
+        Put16(b, 24, s.Bits);
+    } else {
+        Put32(b, 18, static_cast<std::uint32_t>(s.Width));
+        Put32(b, 22, static_cast<std::uint32_t>(s.Height));
+        Put16(b, 26, 1);
+        Put16(b, 28, s.Bits);
+        Put32(b, 30, s.Compression);
+        Put32(b, 34, RowBytes(s) * rows);
+        Put32(b, 46, s.ColoursUsed);
+    }
+    for (std::uint32_t i = 0; i < colours; ++i) {
+        b[table + 4 * i] = 7;
+        b[table + 4 * i + 1] = static_cast<std::uint8_t>(255 - i);
+        b[table + 4 * i + 2] = static_cast<std::uint8_t>(i);
+    }
+    const std::uint8_t mask = s.Bits >= 8 ? 0xFF : static_cast<std::uint8_t>((1u << s.Bits) - 1);
+    const std::uint8_t byteMask = s.Bits == 4 ? 0x33 : mask;  // two small indexes per byte
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        for (std::uint32_t c = 0; c < RowBytes(s); ++c) {
+            b[pixels + r * RowBytes(s) + c] = static_cast<std::uint8_t>((r * 7 + c) & byteMask);
+        }
+    }
+    return b;
+}
+
+std::uint32_t Colour(std::uint32_t i) { return 0xFF000000u | (i << 16) | ((255 - i) << 8) | 7; }
+
+std::optional<Bitmap> Decode(const Bytes& file, std::int32_t& width, std::int32_t& height) {
+    largestAllocation = 0;
+    trackAllocations = true;
+    std::optional<Bitmap> bitmap = DecodeLogoFile(file, width, height);
+    trackAllocations = false;
+    // Only the decoded picture itself may take memory: never more than the file holds, or
+    // than the full colour table that keeps every index of a short table in bounds.
+    EXPECT_LE(largestAllocation.load(), std::max<std::size_t>(file.size(), 256 * 4));
+    return bitmap;
+}
+
+TEST(LogoFile, FourBitsThirtyThreeWideHasRowsOfTwentyBytesTopRowFirst) {
+    const Bytes file = MakeBmp({.Width = 33, .Height = 100, .Bits = 4});
+    std::int32_t width = 0, height = 0;
+    std::optional<Bitmap> logo = Decode(file, width, height);
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(width, 33);
+    EXPECT_EQ(height, 100);
+    EXPECT_EQ(logo->Width, 33);
+    EXPECT_EQ(logo->Height, 100);
+    EXPECT_EQ(logo->BitsPerPixel, 4);
+    EXPECT_EQ(logo->Stride, 20);
+    ASSERT_EQ(logo->Bits.size(), 2000u);
+    ASSERT_EQ(logo->Palette.size(), 16u);
+    EXPECT_EQ(logo->Palette[0], Colour(0));
+    EXPECT_EQ(logo->Palette[15], Colour(15));
+    // The top row is the file's last row (99), the bottom row its first.
+    EXPECT_EQ(logo->Bits[0], (99 * 7) & 0x33);
+    EXPECT_EQ(logo->Bits[99 * 20 + 5], 5 & 0x33);
+}
+
+TEST(LogoFile, EightBitsThreeHundredByTwoHundred) {
+    const Bytes file = MakeBmp({.Width = 300, .Height = 200, .Bits = 8});
+    std::int32_t width = 0, height = 0;
+    std::optional<Bitmap> logo = Decode(file, width, height);
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->Stride, 300);
+    ASSERT_EQ(logo->Bits.size(), 60000u);
+    ASSERT_EQ(logo->Palette.size(), 256u);
+    EXPECT_EQ(logo->Palette[200], Colour(200));
+    EXPECT_EQ(logo->Bits[0], (199 * 7) & 0xFF);
+    EXPECT_EQ(logo->Bits[199 * 300 + 299], 299 & 0xFF);
+}
+
+TEST(LogoFile, ShortColourTableIsTakenAtItsRealLengthSoThePictureIsNotShifted) {
+    // Some writers leave a gap before the rows; only the file header's offset finds them.
+    const Bytes file = MakeBmp(
+        {.Width = 10, .Height = 4, .Bits = 8, .ColoursUsed = 4, .ColoursWritten = 4, .Gap = 6});
+    ASSERT_EQ(file.size(), 14u + 40 + 16 + 6 + 12 * 4);
+    std::int32_t width = 0, height = 0;
+    std::optional<Bitmap> logo = Decode(file, width, height);
+    ASSERT_TRUE(logo);
+    ASSERT_EQ(logo->Palette.size(), 256u);  // every index has a colour
+    EXPECT_EQ(logo->Palette[3], Colour(3));
+    EXPECT_EQ(logo->Palette[4], 0xFF000000u);  // beyond the table: black, not a stray byte
+    EXPECT_EQ(logo->Bits[0], 3 * 7);           // top row = stored row 3
+    EXPECT_EQ(logo->Bits[3 * 12 + 9], 9);      // bottom row = stored row 0
+}
+
+TEST(LogoFile, RefusedFilesGiveNoLogo) {
+    struct Case {
+        const char* What;
+        Bytes File;
+    };
+    Bytes truncated = MakeBmp({.Width = 300, .Height = 200, .Bits = 8});
+    truncated.pop_back();
+    Bytes hugeSides = MakeBmp({.Width = 20, .Height = 20, .Bits = 8});
+    Put32(hugeSides, 18, 30000);
+    Put32(hugeSides, 22, 30000);
+    Bytes overflowingRow = MakeBmp({.Width = 20, .Height = 20, .Bits = 8});
+    Put32(overflowingRow, 18, 0x7FFFFFFF);
+    Put32(overflowingRow, 22, 0x7FFFFFFF);
+    Bytes pixelsBeyondTheFile = MakeBmp({.Width = 4, .Height = 4, .Bits = 8});
+    Put32(pixelsBeyondTheFile, 10, 0xFFFFFFF0u);
+    Bytes pixelsInsideTheTable = MakeBmp({.Width = 4, .Height = 4, .Bits = 8});
+    Put32(pixelsInsideTheTable, 10, 54);
+    Bytes tableBeyondTheFile = MakeBmp({.Width = 4, .Height = 1, .Bits = 8, .ColoursWritten = 2});
+    const Case cases[] = {
+        {"24 bits per pixel", MakeBmp({.Width = 8, .Height = 8, .Bits = 24})},
+        {"12-byte header", MakeBmp({.Width = 8, .Height = 8, .Bits = 8, .InfoHeaderSize = 12})},
+        {"108-byte header", MakeBmp({.Width = 8, .Height = 8, .Bits = 8, .InfoHeaderSize = 108})},
+        {"top-down (negative height)", MakeBmp({.Width = 8, .Height = -8, .Bits = 8})},
+        {"zero width", MakeBmp({.Width = 0, .Height = 8, .Bits = 8})},
+        {"compressed (RLE8)", MakeBmp({.Width = 8, .Height = 8, .Bits = 8, .Compression = 1})},
+        {"2 bits per pixel", MakeBmp({.Width = 8, .Height = 8, .Bits = 2})},
+        {"truncated pixel rows", truncated},
+        {"huge sides in a small file", hugeSides},
+        {"sides whose row size overflows", overflowingRow},
+        {"pixel offset beyond the file", pixelsBeyondTheFile},
+        {"pixel offset inside the headers", pixelsInsideTheTable},
+        {"colour table beyond the file", tableBeyondTheFile},
+        {"no information header", Bytes{'B', 'M', 0, 0}},
+        {"empty file", Bytes{}},
+    };
+    for (const Case& c : cases) {
+        std::int32_t width = 0, height = 0;
+        EXPECT_FALSE(Decode(c.File, width, height)) << c.What;
+    }
+}
+
+TEST(LogoFile, SizesAreGivenBackEvenWhenThePictureIsRefused) {
+    const Bytes file = MakeBmp({.Width = 8, .Height = -8, .Bits = 8});
+    std::int32_t width = 0, height = 0;
+    EXPECT_FALSE(Decode(file, width, height));
+    EXPECT_EQ(width, 8);
+    EXPECT_EQ(height, -8);
+}
+
+TEST(LogoFile, LoadLogoReadsTheFileAndAMissingOneGivesNoLogo) {
+    TempShop shop;
+    Logo logo;
+    LoadLogo("mylogo.bmp", logo);
+    EXPECT_FALSE(logo.LogoBitmap);
+
+    const Bytes file = MakeBmp({.Width = 150, .Height = 60, .Bits = 8});
+    TempShop::WriteFile("mylogo.bmp",
+                        std::string(reinterpret_cast<const char*>(file.data()), file.size()));
+    LoadLogo("mylogo.bmp", logo);
+    ASSERT_TRUE(logo.LogoBitmap);
+    EXPECT_EQ(logo.LogoWidth, 150);
+    EXPECT_EQ(logo.LogoHeight, 60);
+
+    ReleaseLogo(logo);
+    EXPECT_FALSE(logo.LogoBitmap);
+    ReleaseLogo(logo);  // releasing no logo is allowed
+}
+
+Bitmap Picture(int width, int height) {
+    return Bitmap{width, height, 32, width * 4, {},
+                  std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0x80)};
+}
+
+TEST(PasteLogo, ClipboardImageBecomesTheLogoAndTheWindowRepaints) {
+    FakeHost host;
+    Logo logo;
+    logo.LogoBitmap = Picture(5, 5);
+    host.SetClipboard(Picture(200, 100));
+    PasteLogo(host, logo);
+    ASSERT_TRUE(logo.LogoBitmap);
+    EXPECT_EQ(logo.LogoWidth, 200);
+    EXPECT_EQ(logo.LogoHeight, 100);
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{"cursor wait", "invalidate", "cursor arrow"}));
+
+    // Two inches by one on the page.
+    fake::RecordingSurface surface;
+    CurrentInvoice invoice;
+    DrawInvoicePage(surface, invoice, logo, host);
+    EXPECT_EQ(surface.Ops()[2], "bitmap 20,-25,220,-125 200x100");
+}
+
+TEST(PasteLogo, ClipboardWithTextOnlyLeavesNoLogo) {
+    FakeHost host;
+    Logo logo;
+    logo.LogoBitmap = Picture(5, 5);
+    host.SetClipboard(std::nullopt);
+    PasteLogo(host, logo);
+    EXPECT_FALSE(logo.LogoBitmap);
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{"cursor wait", "invalidate", "cursor arrow"}));
+}
+
+TEST(PasteLogo, ImageThatDoesNotHoldItsPixelsIsRefused) {
+    FakeHost host;
+    Logo logo;
+    Bitmap broken = Picture(10, 10);
+    broken.Bits.resize(10);
+    host.SetClipboard(broken);
+    PasteLogo(host, logo);
+    EXPECT_FALSE(logo.LogoBitmap);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,325 @@
+// The invoice page as drawing operations: every grey area, rule, text, font and alignment in
+// the order the page draws them, for each state of the invoice.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datafiles/RuntimeErrorStop.h"
+#include "output/InvoicePage.h"
+#include "platform/fake/FakeHost.h"
+#include "platform/fake/RecordingSurface.h"
+#include "unit/support/TempShop.h"
+
+namespace tw {
+namespace {
+
+using Ops = std::vector<std::string>;
+using fake::FakeHost;
+using fake::ProgramEnded;
+using fake::RecordingSurface;
+using test::TempShop;
+
+Ops operator+(Ops first, const Ops& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// What every page shows, up to the end of the column headings.
+const Ops PageStart = {
+    "save",
+    "mapping",
+};
+
+const Ops Frame = {
+    "fill 10,-180,630,-190",
+    "fill 10,-330,630,-345",
+    "fill 300,-200,330,-325",
+    "fill 515,-380,530,-690",
+    "fill 10,-705,630,-715",
+    "line 10,-355 10,-376",
+    "line 10,-355 630,-355",
+    "line 10,-376 630,-376",
+    "line 630,-355 630,-376",
+    "line 70,-355 70,-376",
+    "line 143,-355 143,-376",
+    "line 420,-355 420,-376",
+    "line 500,-355 500,-376",
+    "line 540,-355 540,-376",
+    "line 10,-700 630,-700",
+    "line 10,-701 630,-701",
+    "line 449,-759 630,-759",
+    "line 449,-760 630,-760",
+    "line 449,-761 630,-761",
+    "line 449,-762 630,-762",
+    "line 450,-720 450,-759",
+    "line 449,-720 449,-759",
+    "font 25/700/u/34/ttype",
+    "align left",
+    "text 30,-200 \"BILL TO:\"",
+    "font default",
+    "font 16/600/34/ttype",
+    "align right",
+    "text 510,-220 \"  Invoice Date:\"",
+    "text 510,-235 \"    Order Date:\"",
+    "text 510,-250 \"Invoice Number:\"",
+    "text 510,-265 \"     PO Number:\"",
+    "text 510,-285 \"Account Number:\"",
+    "align left",
+    "text 20,-358 \"QUAN\"",
+    "text 90,-358 \"CODE\"",
+    "text 230,-358 \"DESCRIPTION\"",
+    "text 440,-358 \"PRICE\"",
+    "text 565,-358 \"TOTAL\"",
+    "text 460,-725 \"Sub Total\"",
+    "text 503,-740 \"Tax\"",
+};
+
+const Ops LabelFontReleased = {"font default"};
+
+const Ops GrandTotal = {
+    "font 22/800/34/ttype",
+    "text 540,-774 \"$ 14.07\"",
+    "font default",
+};
+
+const Ops PageEnd = {
+    "font 25/800/34/ttype",
+    "text 450,-772 \"TOTAL\"",
+    "font default",
+    "font 25/700/i/18/ttype",
+    "text 75,-740 \"Thank You, Please Call Again\"",
+    "font default",
+    "restore",
+};
+
+const Ops HeaderWithoutPOBox = {
+    "text 40,-230 \"Acme Hardware\"",
+    "text 40,-245 \"12 Elm Street\"",
+    "text 40,-260 \"Springfield IL 62701\"",
+    "text 515,-220 \"03/05/94\"",
+    "text 515,-235 \"03/01/94\"",
+    "text 510,-285 \"A100\"",
+    "text 515,-250 \"41\"",
+    "text 515,-265 \"PO-778\"",
+};
+
+const Ops HeaderWithPOBox = {
+    "text 40,-230 \"Acme Hardware\"",
+    "text 40,-245 \"PO Box 12\"",
+    "text 40,-260 \"12 Elm Street\"",
+    "text 40,-275 \"Springfield IL 62701\"",
+    "text 515,-220 \"03/05/94\"",
+    "text 515,-235 \"03/01/94\"",
+    "text 510,-285 \"A100\"",
+    "text 515,-250 \"41\"",
+    "text 515,-265 \"PO-778\"",
+};
+
+// Two items; their tax and end mark never appear.
+const Ops TotalsAndTwoItems = {
+    "align right",
+    "text 620,-725 \"13.00\"",
+    "text 620,-740 \"1.07\"",
+    "align left",
+    "text 25,-380 \"2\"",
+    "text 85,-380 \"BOLT\"",
+    "text 150,-380 \"Hex bolt 1/4 in\"",
+    "text 435,-380 \"2.50\"",
+    "text 560,-380 \"5.00\"",
+    "text 25,-395 \"1\"",
+    "text 85,-395 \"SAW\"",
+    "text 150,-395 \"\"",
+    "text 435,-395 \"8.00\"",
+    "text 560,-395 \"8.00\"",
+};
+
+class InvoicePage : public ::testing::Test {
+protected:
+    InvoicePage() {
+        TempShop::WriteFile("win_f2.pas", "41\r\n");
+        invoice.Customer = {"A100", "Acme Hardware", "", "12 Elm Street", "Springfield IL 62701"};
+        invoice.InvoiceDateText = "03/05/94";
+        invoice.OrderDateText = "03/01/94";
+        invoice.PurchaseOrderText = "PO-778";
+        invoice.SubtotalText = "13.00";
+        invoice.TaxTotalText = "1.07";
+        invoice.GrandTotalText = "$ 14.07";
+    }
+
+    void AddTwoItems() {
+        invoice.Items = std::make_unique<LineItemList>();
+        invoice.Items->Append({"2", "BOLT", "Hex bolt 1/4 in", "2.50", "0.41", "5.00", ""});
+        invoice.Items->Append({"1", "SAW", "", "8.00", "0.66", "8.00", "END"});
+    }
+
+    Ops Draw() {
+        surface.Clear();
+        DrawInvoicePage(surface, invoice, logo, host);
+        return surface.Ops();
+    }
+
+    TempShop shop;
+    FakeHost host;
+    CurrentInvoice invoice;
+    Logo logo;
+    RecordingSurface surface;
+};
+
+TEST_F(InvoicePage, NothingComposedShowsOnlyTheFormAndReadsNoInvoiceNumber) {
+    std::remove("win_f2.pas");  // a read would stop the program
+    EXPECT_EQ(Draw(), PageStart + Frame + LabelFontReleased + PageEnd);
+    EXPECT_EQ(invoice.InvoiceNumberText, "");
+    EXPECT_THAT(host.Log(), ::testing::IsEmpty());
+}
+
+TEST_F(InvoicePage, HeaderOnlyShowsBillToAndInvoiceFactsButNoTotals) {
+    invoice.HeaderPresent = true;
+    EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithoutPOBox + LabelFontReleased + PageEnd);
+    EXPECT_EQ(invoice.InvoiceNumberText, "41");
+}
+
+TEST_F(InvoicePage, ItemsWithoutPOBoxShowRowsSubtotalTaxAndGrandTotal) {
+    invoice.HeaderPresent = true;
+    invoice.ItemsPresent = true;
+    AddTwoItems();
+    EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithoutPOBox + TotalsAndTwoItems +
+                          LabelFontReleased + GrandTotal + PageEnd);
+    EXPECT_EQ(invoice.ItemRowY, -395);
+}
+
+TEST_F(InvoicePage, ItemsWithPOBoxMoveAddressAndCityDownOneLine) {
+    invoice.HeaderPresent = true;
+    invoice.ItemsPresent = true;
+    invoice.Customer.POBox = "PO Box 12";
+    AddTwoItems();
+    EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithPOBox + TotalsAndTwoItems +
+                          LabelFontReleased + GrandTotal + PageEnd);
+}
+
+TEST_F(InvoicePage, ItemsPresentBeforeAnyItemIsStoredShowsTotalsWithoutRows) {
+    invoice.HeaderPresent = true;
+    invoice.ItemsPresent = true;
+    invoice.Items = std::make_unique<LineItemList>();
+    const Ops totalsOnly(TotalsAndTwoItems.begin(), TotalsAndTwoItems.begin() + 4);
+    EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithoutPOBox + totalsOnly + LabelFontReleased +
+                          GrandTotal + PageEnd);
+    EXPECT_EQ(invoice.ItemRowY, -365);
+}
+
+TEST_F(InvoicePage, TwentyTwoItemsRunOnDownAcrossTheRuleWithoutLimit) {
+    invoice.HeaderPresent = true;
+    invoice.ItemsPresent = true;
+    invoice.Items = std::make_unique<LineItemList>();
+    for (int n = 1; n <= 22; ++n) {
+        invoice.Items->Append({std::to_string(n), "C", "D", "1.00", "0.00", "1.00", ""});
+    }
+    Ops rows;
+    for (const std::string& op : Draw()) {
+        if (op.rfind("text 25,", 0) == 0) rows.push_back(op);
+    }
+    ASSERT_EQ(rows.size(), 22u);
+    EXPECT_EQ(rows[0], "text 25,-380 \"1\"");
+    EXPECT_EQ(rows[1], "text 25,-395 \"2\"");
+    EXPECT_EQ(rows[20], "text 25,-680 \"21\"");  // the last row above the rule at -700
+    EXPECT_EQ(rows[21], "text 25,-695 \"22\"");  // on the rule and the grey band below it
+    EXPECT_EQ(invoice.ItemRowY, -695);
+    EXPECT_EQ(surface.Ops().back(), "restore");
+}
+
+TEST_F(InvoicePage, LogoIsDrawnFirstOnePixelPerUnitOnlyWhileVisible) {
+    logo.LogoBitmap = Bitmap{150, 60, 32, 600, {}, std::vector<std::uint8_t>(600 * 60)};
+    logo.LogoWidth = 150;
+    logo.LogoHeight = 60;
+    EXPECT_EQ(Draw(), PageStart + Ops{"bitmap 20,-25,170,-85 150x60"} + Frame +
+                          LabelFontReleased + PageEnd);
+
+    invoice.LogoVisible = false;  // as during an invoice entry
+    EXPECT_EQ(Draw(), PageStart + Frame + LabelFontReleased + PageEnd);
+
+    invoice.LogoVisible = true;
+    logo.LogoBitmap.reset();
+    EXPECT_EQ(Draw(), PageStart + Frame + LabelFontReleased + PageEnd);
+}
+
+TEST_F(InvoicePage, HeaderValuesAreDrawnWhole) {
+    invoice.HeaderPresent = true;
+    invoice.InvoiceDateText = "March 5th,  1994";  // 16 characters, two blanks inside
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-220 \"March 5th,  1994\""));
+}
+
+TEST_F(InvoicePage, InvoiceNumberIsReadAfreshOnEveryDrawingWithAHeader) {
+    invoice.HeaderPresent = true;
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"41\""));
+    TempShop::WriteFile("win_f2.pas", "57\r\nextra line\r\n");
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"57\""));
+    EXPECT_EQ(invoice.InvoiceNumberText, "57");
+    TempShop::WriteFile("win_f2.pas", "");
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"\""));
+    EXPECT_EQ(invoice.InvoiceNumberText, "");
+}
+
+TEST_F(InvoicePage, MissingInvoiceNumberFileStopsOnlyWhenTheHeaderIsShown) {
+    std::remove("win_f2.pas");
+    invoice.ItemsPresent = true;  // items without a header never read the number
+    AddTwoItems();
+    Draw();
+    EXPECT_EQ(host.Log(), Ops{});
+
+    invoice.HeaderPresent = true;
+    const FileStepCode open = CodeOfFileStep(FileStep::OpenForReading);
+    host.Answer(fake::Message(RuntimeErrorText(2, open.Segment, open.Offset)).Ok());
+    try {
+        Draw();
+        FAIL() << "the page was drawn without its invoice-number file";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.Code, 2);
+    }
+}
+
+TEST_F(InvoicePage, SurfaceIsLeftAsTheCallerHadIt) {
+    invoice.HeaderPresent = true;
+    invoice.ItemsPresent = true;
+    AddTwoItems();
+    const Font callerFont(FontSpec{12, 400, false, false, 0, "caller"});
+    surface.SelectFont(&callerFont);
+    surface.SetTextAlign(TextAlign::Right);
+    Draw();
+    EXPECT_EQ(surface.SavedDepth(), 0);
+    EXPECT_EQ(surface.SelectedFont(), &callerFont);
+    EXPECT_EQ(surface.Align(), TextAlign::Right);
+    // Every page font was deselected before the next one was made.
+    int selectedPageFonts = 0;
+    for (const std::string& op : surface.Ops()) {
+        if (op.rfind("font ", 0) != 0) continue;
+        selectedPageFonts += op == "font default" || op == "font 12/400/0/caller" ? -1 : 1;
+        EXPECT_GE(selectedPageFonts, 0);
+        EXPECT_LE(selectedPageFonts, 1);
+    }
+}
+
+TEST(LineItemRow, LowersTheRowFirstAndDrawsFiveColumnsNeverTaxOrEndMark) {
+    RecordingSurface surface;
+    LineItemList items;
+    items.Append({"12", "AB 12", "Two  spaces", "", "9.99", "36.00", "END"});
+    items.Append({"", "", "", "", "", "", ""});
+    int rowY = -365;
+    DrawItems(surface, items, rowY);
+    EXPECT_EQ(rowY, -395);
+    EXPECT_EQ(surface.Ops(), (Ops{
+                                 "text 25,-380 \"12\"",
+                                 "text 85,-380 \"AB 12\"",
+                                 "text 150,-380 \"Two  spaces\"",
+                                 "text 435,-380 \"\"",
+                                 "text 560,-380 \"36.00\"",
+                                 "text 25,-395 \"\"",
+                                 "text 85,-395 \"\"",
+                                 "text 150,-395 \"\"",
+                                 "text 435,-395 \"\"",
+                                 "text 560,-395 \"\"",
+                             }));
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,245 @@
+// "Print": print setup, the Printing box, one document per copy, then the offer to post,
+// and posting itself, checked through the scripted host and the files it leaves behind.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datafiles/RuntimeErrorStop.h"
+#include "output/InvoicePage.h"
+#include "output/InvoicePrinting.h"
+#include "output/PrintFrame.h"
+#include "platform/fake/FakeHost.h"
+#include "platform/fake/RecordingSurface.h"
+#include "unit/support/TempShop.h"
+
+namespace tw {
+namespace {
+
+using Lines = std::vector<std::string>;
+using fake::FakeHost;
+using fake::Message;
+using fake::PrintSetupAnswer;
+using fake::ProgramEnded;
+using test::TempShop;
+
+const std::string PostQuestion =
+    "message window question yes-no caption=\"?\" text=\"Post this invoice to Database?\"";
+
+const std::string EarlierRecord = "*40\r\nB200\r\n03/01/94\r\n\r\n\r\n";
+
+// The stop box after `step` failed on a missing file.
+fake::MessageAnswer MissingFileStop(FileStep step) {
+    const FileStepCode code = CodeOfFileStep(step);
+    return Message(RuntimeErrorText(2, code.Segment, code.Offset)).Ok();
+}
+
+std::string Right(const std::string& text, std::size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+Lines CopiesLog(int documents) {
+    Lines log;
+    for (int i = 0; i < documents; ++i) {
+        log.insert(log.end(), {"document-start", "page-start", "page-end", "document-end"});
+    }
+    return log;
+}
+
+Lines operator+(Lines first, const Lines& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+class Printing : public ::testing::Test {
+protected:
+    Printing() {
+        TempShop::WriteFile("win_f2.pas", "41\r\n");
+        TempShop::WriteFile("win_f6.pas", EarlierRecord);
+        ResetForNewInvoice(invoice);
+        invoice.Customer = {"A100", "Acme Hardware", "", "12 Elm Street", "Springfield IL 62701"};
+        invoice.InvoiceDateText = "03/05/94";
+        invoice.OrderDateText = "03/01/94";
+        invoice.PurchaseOrderText = "PO-778";
+        invoice.HeaderPresent = true;
+        invoice.ItemsPresent = true;
+        invoice.LogoVisible = true;  // as when the entry has ended
+        invoice.SubtotalText = "13.00";
+        invoice.TaxTotalText = "0.41";
+        invoice.GrandTotalText = "$ 13.41";
+        invoice.Items = std::make_unique<LineItemList>();
+        invoice.Items->Append({"2", "BOLT", "Hex bolt 1/4 in", "2.50", "0.41", "5.00", ""});
+        invoice.Items->Append({"1", "SAW", "Saw", "8.00", "0.00", "8.00", "END"});
+    }
+
+    void ExpectFilesUntouched() {
+        EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "41\r\n");
+        EXPECT_EQ(TempShop::ReadFile("win_f6.pas"), EarlierRecord);
+    }
+
+    // The page as the window would draw it now.
+    Lines PageAsDrawn() {
+        fake::RecordingSurface surface;
+        FakeHost quiet;
+        CurrentInvoice copy;
+        copy.Customer = invoice.Customer;
+        copy.InvoiceDateText = invoice.InvoiceDateText;
+        copy.OrderDateText = invoice.OrderDateText;
+        copy.PurchaseOrderText = invoice.PurchaseOrderText;
+        copy.HeaderPresent = invoice.HeaderPresent;
+        copy.ItemsPresent = invoice.ItemsPresent;
+        copy.LogoVisible = invoice.LogoVisible;
+        copy.SubtotalText = invoice.SubtotalText;
+        copy.TaxTotalText = invoice.TaxTotalText;
+        copy.GrandTotalText = invoice.GrandTotalText;
+        copy.Items = std::make_unique<LineItemList>(*invoice.Items);
+        DrawInvoicePage(surface, copy, logo, quiet);
+        return surface.Ops();
+    }
+
+    TempShop shop;
+    FakeHost host;
+    CurrentInvoice invoice;
+    Logo logo;
+};
+
+TEST_F(Printing, CancelInPrintSetupPrintsNothingAndAsksNothing) {
+    host.Answer(PrintSetupAnswer::Cancel());
+    PrintInvoice(host, invoice, logo);
+    EXPECT_EQ(host.Log(), Lines{"print-setup owner=window cancel"});
+    EXPECT_THAT(host.Printed(), ::testing::IsEmpty());
+    ExpectFilesUntouched();
+}
+
+TEST_F(Printing, ThreeCopiesGiveThreeOnePageDocumentsThenOneQuestion) {
+    logo.LogoBitmap = Bitmap{2, 2, 32, 8, {}, std::vector<std::uint8_t>(16)};
+    logo.LogoWidth = 2;
+    logo.LogoHeight = 2;
+    host.Answer(PrintSetupAnswer::Copies(3));
+    host.Answer(Message("Post this invoice to Database?").No());
+    PrintInvoice(host, invoice, logo);
+
+    const Lines expectedLog =
+        Lines{"print-setup owner=window copies=3", "modeless PRINT1 owner=window", "cursor wait"} +
+        CopiesLog(3) +
+        Lines{"printer-released", "cursor arrow", "modeless-destroyed PRINT1", "beep",
+              PostQuestion};
+    EXPECT_EQ(host.Log(), expectedLog);
+    EXPECT_EQ(host.Invalidations(), 0);
+    const Lines page = PageAsDrawn();
+    EXPECT_THAT(page, ::testing::Contains("bitmap 20,-25,22,-27 2x2"));
+    ASSERT_EQ(host.Printed().size(), 3u);
+    for (const fake::PrintedDocument& document : host.Printed()) {
+        ASSERT_EQ(document.Pages.size(), 1u);
+        EXPECT_EQ(document.Pages[0], page);  // the window's page, logo and number included
+    }
+    ExpectFilesUntouched();  // No leaves both files as they were
+    EXPECT_EQ(invoice.InvoiceNumberText, "41");
+}
+
+TEST_F(Printing, PrintedPageReadsTheInvoiceNumberFileLikeTheWindow) {
+    std::remove("win_f2.pas");
+    host.Answer(PrintSetupAnswer::Copies(2));
+    host.Answer(MissingFileStop(FileStep::OpenForReading));
+    try {
+        PrintInvoice(host, invoice, logo);
+        FAIL() << "printed without the invoice-number file";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.Code, 2);
+    }
+    EXPECT_THAT(host.Log(), ::testing::Not(::testing::Contains("page-end")));
+}
+
+TEST_F(Printing, CopyCountBelowOnePrintsOneCopy) {
+    invoice.ItemsPresent = false;
+    host.Answer(PrintSetupAnswer::Copies(0));
+    PrintInvoice(host, invoice, logo);
+    EXPECT_EQ(host.Printed().size(), 1u);
+}
+
+TEST_F(Printing, WithoutItemsThePagePrintsAndNoQuestionFollows) {
+    invoice.ItemsPresent = false;
+    host.Answer(PrintSetupAnswer::Copies(1));
+    PrintInvoice(host, invoice, logo);
+    EXPECT_EQ(host.Printed().size(), 1u);
+    EXPECT_EQ(host.Log().back(), "beep");
+    ExpectFilesUntouched();
+}
+
+TEST_F(Printing, YesPostsUnderThePrintedNumberAndAdvancesIt) {
+    host.Answer(PrintSetupAnswer::Copies(1));
+    host.Answer(Message("Post this invoice to Database?").Yes());
+    PrintInvoice(host, invoice, logo);
+
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n");
+    const std::string record =
+        "*41\r\nA100\r\n03/05/94\r\n03/01/94\r\nPO-778\r\n" +
+        Right("2", 15) + Right("BOLT", 15) + Right("Hex bolt 1/4 in", 55) + Right("2.50", 15) +
+        Right("5.00", 15) + Right("13.00", 15) + Right("0.41", 15) + Right("$ 13.41", 15) +
+        Right("", 5) + "\r\n" +
+        Right("1", 15) + Right("SAW", 15) + Right("Saw", 55) + Right("8.00", 15) +
+        Right("8.00", 15) + Right("13.00", 15) + Right("0.00", 15) + Right("$ 13.41", 15) +
+        Right("END", 5) + "\r\n";
+    EXPECT_EQ(TempShop::ReadFile("win_f6.pas"), EarlierRecord + record);
+    EXPECT_EQ(host.Invalidations(), 0);
+    EXPECT_TRUE(invoice.ItemsPresent);  // the invoice stays on screen
+
+    // Printed again, it carries the advanced number and is posted once more under it.
+    host.Answer(PrintSetupAnswer::Copies(1));
+    host.Answer(Message("Post this invoice to Database?").Yes());
+    PrintInvoice(host, invoice, logo);
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "43\r\n");
+    EXPECT_THAT(TempShop::ReadFile("win_f6.pas"),
+                ::testing::EndsWith("END\r\n*42\r\nA100\r\n03/05/94\r\n03/01/94\r\nPO-778\r\n" +
+                                    record.substr(record.find("PO-778\r\n") + 8)));
+}
+
+TEST_F(Printing, RecordWithoutItemsHasOnlyItsFiveHeaderLines) {
+    invoice.Items = std::make_unique<LineItemList>();  // entry cancelled at the first quantity
+    invoice.PurchaseOrderText = "";
+    host.Answer(PrintSetupAnswer::Copies(1));
+    host.Answer(Message("Post this invoice to Database?").Yes());
+    PrintInvoice(host, invoice, logo);
+    EXPECT_EQ(TempShop::ReadFile("win_f6.pas"),
+              EarlierRecord + "*41\r\nA100\r\n03/05/94\r\n03/01/94\r\n\r\n");
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n");
+}
+
+TEST_F(Printing, MissingDatabaseStopsAfterTheNumberWasAdvanced) {
+    std::remove("win_f6.pas");
+    invoice.InvoiceNumberText = "41";
+    host.Answer(MissingFileStop(FileStep::OpenForAppending));
+    try {
+        PostInvoice(host, invoice);
+        FAIL() << "posted without the invoice database";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.Code, 2);
+    }
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n");
+    EXPECT_FALSE(TempShop::Exists("win_f6.pas"));  // posting never creates the database
+}
+
+TEST(PrintJob, RunsTheBodyOncePerCopyInsideItsOwnDocument) {
+    FakeHost host;
+    host.Answer(PrintSetupAnswer::Copies(2));
+    int bodies = 0;
+    EXPECT_TRUE(RunPrintJob(host, [&](Printer& printer) {
+        ++bodies;
+        for (int page = 0; page < 2; ++page) {
+            printer.StartPage();
+            printer.PageSurface().DrawText(0, -page, "x");
+            printer.EndPage();
+        }
+    }));
+    EXPECT_EQ(bodies, 2);
+    ASSERT_EQ(host.Printed().size(), 2u);
+    EXPECT_EQ(host.Printed()[1].Pages.size(), 2u);
+
+    host.Answer(PrintSetupAnswer::Cancel());
+    EXPECT_FALSE(RunPrintJob(host, [&](Printer&) { ++bodies; }));
+    EXPECT_EQ(bodies, 2);
+}
+
+}  // namespace
+}  // namespace tw
