@@ -4,6 +4,7 @@
 
 #include "platform/Host.h"
 #include "platform/Printer.h"
+#include "platform/Surface.h"
 
 namespace tw {
 
@@ -11,5 +12,26 @@ void PrintReport(Host& host);
 
 // The report's pages for one copy, into a started document.
 void DrawReportPages(Host& host, Printer& printer);
+
+// Where the report's pages go: a printer's started document, or a test's or a benchmark's
+// pages. The report decides where a page ends; the pages only know how tall they are.
+class ReportPages {
+public:
+    virtual ~ReportPages() = default;
+    // Height of a page's printable area in page units; the drawing's origin is its top.
+    virtual int PageHeight() const = 0;
+    // A new page to draw on; valid until EndPage.
+    virtual Surface& StartPage() = 0;
+    virtual void EndPage() = 0;
+};
+
+// The whole report, page by page: reads "win_f6.pas" once and "win_f1.pas" once, and puts
+// each customer's posted invoices under its block in posting order. A customer whose rows
+// go on past the bottom of a page gets the column headings and the rule again at the top
+// of the next page (headings at y = -50, rows from y = -70); a block that does not fit with
+// at least its first row starts on the next page at y = -50. The title stands on the first
+// page only. Every line drawn lies inside the printable area, unless a page is too short to
+// hold even one block's heading lines and one row: then each page takes one of them anyway.
+void DrawReportPage(Host& host, ReportPages& pages);
 
 }  // namespace tw

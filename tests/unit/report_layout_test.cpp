@@ -1,0 +1,285 @@
+// The invoice report's layout as drawn: the title, each customer's block with its headings
+// and rule, the rows of its posted invoices, and the customer file's rules for which blocks
+// there are.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fake/FakeHost.h"
+#include "unit/report_test_support.h"
+#include "unit/support/TempShop.h"
+
+namespace tw::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ReportLayoutTest : public ::testing::Test {
+protected:
+    TempShop shop;
+    fake::FakeHost host;
+
+    // The report on one page tall enough for everything.
+    std::vector<std::string> DrawOnePage(const std::string& customers,
+                                         const std::string& database) {
+        TempShop::WriteFile("win_f1.pas", customers);
+        TempShop::WriteFile("win_f6.pas", database);
+        RecordedPages pages(100000);
+        DrawReportPage(host, pages);
+        EXPECT_FALSE(pages.Open());
+        EXPECT_EQ(pages.Pages().size(), 1u);
+        return pages.Pages().empty() ? std::vector<std::string>{} : pages.Pages().front();
+    }
+};
+
+void AddBlock(std::vector<std::string>& ops, int y, const std::string& account,
+              const std::string& company) {
+    const std::string at = "," + std::to_string(y) + " ";
+    const std::string companyAt = "," + std::to_string(y - 15) + " ";
+    const std::string headingsAt = "," + std::to_string(y - 50) + " ";
+    const std::string rule = std::to_string(y - 65);
+    ops.insert(ops.end(), {
+                              "text 40" + at + "\"Account No.:\"",
+                              "text 140" + at + "\"" + account + "\"",
+                              "text 40" + companyAt + "\"    Company:\"",
+                              "text 140" + companyAt + "\"" + company + "\"",
+                              "text 40" + headingsAt + "\"INV\"",
+                              "text 90" + headingsAt + "\"QUAN\"",
+                              "text 150" + headingsAt + "\"CODE\"",
+                              "text 225" + headingsAt + "\"DESCRIPTION\"",
+                              "text 440" + headingsAt + "\"TAX\"",
+                              "text 495" + headingsAt + "\"TOTAL\"",
+                              "text 575" + headingsAt + "\"DATE\"",
+                              "line 40," + rule + " 620," + rule,
+                          });
+}
+
+std::vector<std::string> PageStart() {
+    return {"save",
+            "mapping",
+            "align left",
+            "font 30/800/34/ttype",
+            "text 20,-20 \"INVOICE  REPORT\"",
+            "font 20/600/34/ttype"};
+}
+
+void AddPageEnd(std::vector<std::string>& ops) {
+    ops.insert(ops.end(), {"font default", "restore"});
+}
+
+TEST_F(ReportLayoutTest, EmptyDatabaseGivesEveryCustomerItsBlock130Apart) {
+    std::vector<std::string> expected = PageStart();
+    AddBlock(expected, -50, "A100", "Acme Tools");
+    AddBlock(expected, -180, "B200", "Bolt & Nut");
+    AddBlock(expected, -310, "C300", "Cogs Inc");
+    AddPageEnd(expected);
+    EXPECT_EQ(
+        DrawOnePage(CustomerLines("A100", "Acme Tools") + CustomerLines("B200", "Bolt & Nut") +
+                        CustomerLines("C300", "Cogs Inc"),
+                    ""),
+        expected);
+}
+
+TEST_F(ReportLayoutTest, OneInvoiceOfTwoItemsGivesRowsAt120And135AndTheNextBlockAt210) {
+    std::vector<std::string> expected = PageStart();
+    AddBlock(expected, -50, "A100", "Acme Tools");
+    expected.insert(expected.end(), {
+                                        "text 45,-120 \"1001\"",
+                                        "text 100,-120 \"3\"",
+                                        "text 150,-120 \"W1\"",
+                                        "text 230,-120 \"Wing nut\"",
+                                        "text 440,-120 \"0.25\"",
+                                        "text 495,-120 \"3.00\"",
+                                        "text 575,-120 \"03/05/94\"",
+                                        "text 45,-135 \"1001\"",
+                                        "text 100,-135 \"12\"",
+                                        "text 150,-135 \"B2\"",
+                                        "text 230,-135 \"Bolt\"",
+                                        "text 440,-135 \"0.00\"",
+                                        "text 495,-135 \"6.00\"",
+                                        "text 575,-135 \"03/05/94\"",
+                                    });
+    AddBlock(expected, -210, "B200", "Bolt & Nut");
+    AddPageEnd(expected);
+    EXPECT_EQ(DrawOnePage(CustomerLines("A100", "Acme Tools") + CustomerLines("B200", "Bolt & Nut"),
+                          InvoiceRecord("1001", "A100",
+                                        {{"3", "W1", "Wing nut", "3.00", "0.25", ""},
+                                         {"12", "B2", "Bolt", "6.00", "0.00", ""}})),
+              expected);
+}
+
+TEST_F(ReportLayoutTest, InvoicesListedUnderEveryCustomerOfTheirAccountInPostingOrder) {
+    // A100 stands twice in the customer file; Z900 is no longer a customer; a100 and "A100 "
+    // are other accounts than A100.
+    const std::string database =
+        InvoiceRecord("1001", "A100", {{"1", "X", "First", "1.00", "0.00", ""}}) +
+        InvoiceRecord("1002", "Z900", {{"2", "X", "Gone", "2.00", "0.00", ""}}) +
+        InvoiceRecord("1003", "B200", {{"3", "X", "Third", "3.00", "0.00", ""}}) +
+        InvoiceRecord("1004", "a100", {{"4", "X", "Lower", "4.00", "0.00", ""}}) +
+        InvoiceRecord("1005", "A100 ", {{"5", "X", "Blank", "5.00", "0.00", ""}}) +
+        InvoiceRecord(
+            "1006", "A100",
+            {{"6", "X", "Sixth", "6.00", "0.00", ""}, {"7", "Y", "Seventh", "7.00", "0.00", ""}});
+    const Lines a100Rows = {
+        RowLine("1001", "1", "X", "First", "0.00", "1.00", "03/05/94"),
+        RowLine("1006", "6", "X", "Sixth", "0.00", "6.00", "03/05/94"),
+        RowLine("1006", "7", "Y", "Seventh", "0.00", "7.00", "03/05/94"),
+    };
+    Lines expected = {"20=INVOICE  REPORT", "40=Account No.: 140=A100", "40=    Company: 140=Acme",
+                      Headings};
+    expected.insert(expected.end(), a100Rows.begin(), a100Rows.end());
+    expected.insert(expected.end(),
+                    {"40=Account No.: 140=B200", "40=    Company: 140=Bolt", Headings,
+                     RowLine("1003", "3", "X", "Third", "0.00", "3.00", "03/05/94"),
+                     "40=Account No.: 140=A100", "40=    Company: 140=Acme again", Headings});
+    expected.insert(expected.end(), a100Rows.begin(), a100Rows.end());
+    expected.insert(expected.end(),
+                    {"40=Account No.: 140=C300", "40=    Company: 140=Cogs", Headings});
+    EXPECT_EQ(TextLines(DrawOnePage(CustomerLines("A100", "Acme") + CustomerLines("B200", "Bolt") +
+                                        CustomerLines("A100", "Acme again") +
+                                        CustomerLines("C300", "Cogs"),
+                                    database)),
+              expected);
+}
+
+struct CleanedRowCase {
+    const char* Name;
+    FixtureItem Item;
+    std::string Date;
+    std::string ExpectedRow;
+};
+
+class ReportRowTextTest : public ReportLayoutTest,
+                          public ::testing::WithParamInterface<CleanedRowCase> {};
+
+TEST_P(ReportRowTextTest, RowShowsTheCleanedTextsOfTheItemLine) {
+    const CleanedRowCase& c = GetParam();
+    const Lines lines =
+        TextLines(DrawOnePage(CustomerLines("A100", "Acme"),
+                              InvoiceRecord("1001", "A100", {c.Item}, true, c.Date)),
+                  true);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[4], "-120:" + c.ExpectedRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReportRowTextTest,
+    ::testing::Values(
+        CleanedRowCase{"QuantityOfThirteenBlanksAnd12",
+                       {"             12", "C1", "Widget", "1.00", "0.00", ""},
+                       "03/05/94",
+                       RowLine("1001", "12", "C1", "Widget", "0.00", "1.00", "03/05/94")},
+        CleanedRowCase{"QuantityWithInnerBlanksShowsWhatFollowsTheLast",
+                       {"1 2  3", "C1", "Widget", "1.00", "0.00", ""},
+                       "03/05/94",
+                       RowLine("1001", "3", "C1", "Widget", "0.00", "1.00", "03/05/94")},
+        CleanedRowCase{"CodeWithABlankShowsWhatFollowsIt",
+                       {"1", "AB 12", "Widget", "1.00", "0.00", ""},
+                       "03/05/94",
+                       RowLine("1001", "1", "12", "Widget", "0.00", "1.00", "03/05/94")},
+        CleanedRowCase{
+            "DescriptionKeepsItsInnerBlanks",
+            {"1", "C1", "Blue  widget, large", "1.00", "0.07", ""},
+            "03/05/94",
+            RowLine("1001", "1", "C1", "Blue  widget, large", "0.07", "1.00", "03/05/94")},
+        CleanedRowCase{"EmptyDescription",
+                       {"1", "C1", "", "1.00", "0.00", ""},
+                       "03/05/94",
+                       RowLine("1001", "1", "C1", "", "0.00", "1.00", "03/05/94")},
+        CleanedRowCase{"InvoiceDateOver15CharactersShowsItsFirst15",
+                       {"1", "C1", "Widget", "1.00", "0.00", ""},
+                       "Saturday 5 March 1994",
+                       RowLine("1001", "1", "C1", "Widget", "0.00", "1.00", "Saturday 5 Marc")}),
+    [](const ::testing::TestParamInfo<CleanedRowCase>& info) { return info.param.Name; });
+
+TEST_F(ReportLayoutTest, InvoiceNumberShowsAtMost15CharactersAfterTheMarker) {
+    const Lines lines = TextLines(DrawOnePage(
+        CustomerLines("A100", "Acme"),
+        InvoiceRecord("12345678901234567", "A100", {{"1", "C", "W", "1.00", "0.00", ""}})));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[4], RowLine("123456789012345", "1", "C", "W", "0.00", "1.00", "03/05/94"));
+}
+
+struct CustomerFileCase {
+    const char* Name;
+    std::string Customers;
+    Lines ExpectedBlocks;  // the account lines, in order
+};
+
+class ReportCustomerFileTest : public ReportLayoutTest,
+                               public ::testing::WithParamInterface<CustomerFileCase> {};
+
+TEST_P(ReportCustomerFileTest, BlocksFollowTheCustomerFile) {
+    const CustomerFileCase& c = GetParam();
+    // The empty account's invoice shows under every block of an empty account number.
+    const Lines lines = TextLines(
+        DrawOnePage(c.Customers,
+                    InvoiceRecord("1001", "", {{"1", "C", "Nobody's", "1.00", "0.00", ""}}) +
+                        InvoiceRecord("1002", "A100", {{"2", "C", "Acme's", "2.00", "0.00", ""}})));
+    Lines blocks;
+    for (const std::string& line : lines) {
+        if (line.rfind("40=Account No.:", 0) == 0 || line.rfind("45=", 0) == 0)
+            blocks.push_back(line);
+    }
+    EXPECT_EQ(blocks, c.ExpectedBlocks);
+}
+
+const std::string EmptyAccountBlock = "40=Account No.: 140=";
+const std::string NobodysRow = RowLine("1001", "1", "C", "Nobody's", "0.00", "1.00", "03/05/94");
+const std::string AcmesRow = RowLine("1002", "2", "C", "Acme's", "0.00", "2.00", "03/05/94");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReportCustomerFileTest,
+    ::testing::Values(
+        CustomerFileCase{"EmptyFileGivesOneEmptyBlock", "", {EmptyAccountBlock, NobodysRow}},
+        CustomerFileCase{"BlankTrailingLinesGiveOneMoreEmptyBlock",
+                         CustomerLines("A100", "Acme") + "\r\n\r\n",
+                         {"40=Account No.: 140=A100", AcmesRow, EmptyAccountBlock, NobodysRow}},
+        CustomerFileCase{"StopsAfterAnEmptyAccountNumber",
+                         CustomerLines("B200", "Bolt") + CustomerLines("", "No number") +
+                             CustomerLines("A100", "Acme"),
+                         {"40=Account No.: 140=B200", EmptyAccountBlock, NobodysRow}},
+        CustomerFileCase{"RecordCutShortAtTheEnd",
+                         CustomerLines("B200", "Bolt") + "A100\r\nAcme\r\n",
+                         {"40=Account No.: 140=B200", "40=Account No.: 140=A100", AcmesRow}},
+        CustomerFileCase{"LinesEndedByLineFeedsOnly",
+                         "A100\nAcme\n\n\n\nB200\nBolt\n\n\n\n",
+                         {"40=Account No.: 140=A100", AcmesRow, "40=Account No.: 140=B200"}}),
+    [](const ::testing::TestParamInfo<CustomerFileCase>& info) { return info.param.Name; });
+
+TEST_F(ReportLayoutTest, PrintsEveryCopyAsOneDocumentAndChangesNoFile) {
+    const std::string customers = CustomerLines("A100", "Acme");
+    const std::string database =
+        InvoiceRecord("1001", "A100", {{"1", "C", "W", "1.00", "0.00", ""}});
+    TempShop::WriteFile("win_f1.pas", customers);
+    TempShop::WriteFile("win_f6.pas", database);
+    TempShop::WriteFile("win_f2.pas", "1002\r\n");
+    host.Answer(fake::PrintSetupAnswer::Copies(2));
+    PrintReport(host);
+
+    ASSERT_EQ(host.Printed().size(), 2u);
+    for (const fake::PrintedDocument& document : host.Printed()) {
+        ASSERT_EQ(document.Pages.size(), 1u);
+        EXPECT_EQ(TextLines(document.Pages[0]).back(),
+                  RowLine("1001", "1", "C", "W", "0.00", "1.00", "03/05/94"));
+    }
+    EXPECT_EQ(host.Shown(), Lines{});  // no question, no message
+    EXPECT_EQ(host.Invalidations(), 0);
+    EXPECT_EQ(TempShop::ReadFile("win_f1.pas"), customers);
+    EXPECT_EQ(TempShop::ReadFile("win_f6.pas"), database);
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "1002\r\n");
+    EXPECT_FALSE(TempShop::Exists("spare.pas"));
+}
+
+TEST_F(ReportLayoutTest, CancelledPrintSetupPrintsNothing) {
+    TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme"));
+    TempShop::WriteFile("win_f6.pas", "");
+    host.Answer(fake::PrintSetupAnswer::Cancel());
+    PrintReport(host);
+    EXPECT_TRUE(host.Printed().empty());
+    EXPECT_EQ(host.Log(), Lines{"print-setup owner=window cancel"});
+}
+
+}  // namespace
+}  // namespace tw::test

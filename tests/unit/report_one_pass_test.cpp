@@ -1,0 +1,114 @@
+// The report reads each file once, yet its rows come out exactly as a customer-by-customer
+// reading gives them: for every customer, the whole database searched from its first line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "datafiles/CustomerFile.h"
+#include "datafiles/InvoiceDatabase.h"
+#include "datafiles/TextDataFile.h"
+#include "platform/fake/FakeHost.h"
+#include "unit/report_test_support.h"
+#include "unit/support/TempShop.h"
+
+namespace tw::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The straightforward reading, kept here as the reference: the customer file walked
+// record by record, and for each customer the database opened again and read through.
+Lines CustomerByCustomerReport(Host& host) {
+    Lines lines = {"20=INVOICE  REPORT"};
+    TextDataFile customers(host);
+    customers.OpenForReading("win_f1.pas");
+    CustomerRecord customer;
+    bool more = true;
+    while (more) {
+        more = ReadNextCustomer(customers, customer);
+        lines.push_back("40=Account No.: 140=" + customer.AccountNumber);
+        lines.push_back("40=    Company: 140=" + customer.CompanyName);
+        lines.push_back(Headings);
+        TextDataFile database(host);
+        database.OpenForReading("win_f6.pas");
+        InvoiceDatabaseReader reader(database);
+        std::string number;
+        std::string account;
+        while (reader.FindNextRecord(number, account)) {
+            if (account != customer.AccountNumber)
+                continue;
+            const std::string date = reader.ReadInvoiceDate();
+            ReportItemLine line;
+            while (reader.ReadItemLine(line)) {
+                lines.push_back(RowLine(number, line.Quantity, line.Code, line.Description,
+                                        line.Tax, line.Total, date));
+            }
+        }
+        database.Close();
+    }
+    customers.Close();
+    return lines;
+}
+
+class ReportOnePassTest : public ::testing::Test {
+protected:
+    TempShop shop;
+    fake::FakeHost host;
+
+    Lines OnePassReport() {
+        RecordedPages pages(1000000);
+        DrawReportPage(host, pages);
+        EXPECT_EQ(pages.Pages().size(), 1u);
+        return pages.Pages().empty() ? Lines{} : TextLines(pages.Pages().front());
+    }
+};
+
+TEST_F(ReportOnePassTest, MixedShopGivesTheRowsOfTheCustomerByCustomerReading) {
+    TempShop::WriteFile("win_f1.pas",
+                        CustomerLines("A100", "Acme") + CustomerLines("B200", "Bolt") +
+                            CustomerLines("A100", "Acme twice") + CustomerLines("C300", "Cogs") +
+                            CustomerLines("a100", "Lower case") + "\r\n\r\n\r\n");
+    const FixtureItem one{"1", "C1", "One", "1.00", "0.00", ""};
+    const FixtureItem two{"             12", "AB 12", "Two  spaced", "24.00", "1.98", ""};
+    TempShop::WriteFile(
+        "win_f6.pas",
+        InvoiceRecord("1001", "A100", {one, two}, false) +  // no "END"
+            InvoiceRecord("1002", "B200", {one}, true, "03/05/94", "*77") +
+            InvoiceRecord("1003", "A100", {two, one}) +
+            InvoiceRecord("1004", "", {one}) +           // the empty account
+            InvoiceRecord("1005", "Z999", {one, two}) +  // no such customer
+            InvoiceRecord("1006", "A100", {}) +          // no items
+            "\r\n" +                                     // a stray blank line
+            InvoiceRecord("1007", "a100", {two}, true, "Saturday 5 March 1994", "*") +
+            InvoiceRecord("1008", "B200", {two, one, two}, false));  // ends with the file
+
+    const Lines reference = CustomerByCustomerReport(host);
+    EXPECT_EQ(OnePassReport(), reference);
+    // The fixture does reach the cases it was made for.
+    EXPECT_EQ(std::count(reference.begin(), reference.end(),
+                         RowLine("1001", "12", "12", "Two  spaced", "1.98", "24.00", "03/05/94")),
+              2);
+    EXPECT_NE(std::find(reference.begin(), reference.end(),
+                        RowLine("1002", "1", "C1", "One", "0.00", "1.00", "03/05/94")),
+              reference.end());
+    EXPECT_NE(std::find(reference.begin(), reference.end(),
+                        RowLine("1004", "1", "C1", "One", "0.00", "1.00", "03/05/94")),
+              reference.end());
+    EXPECT_EQ(std::count(reference.begin(), reference.end(),
+                         RowLine("1008", "12", "12", "Two  spaced", "1.98", "24.00", "03/05/94")),
+              2);
+}
+
+TEST_F(ReportOnePassTest, GeneratedShopGivesTheRowsOfTheCustomerByCustomerReading) {
+    const GeneratedShop generated = MakeGeneratedShop(60, 400);
+    TempShop::WriteFile("win_f1.pas", generated.Customers);
+    TempShop::WriteFile("win_f6.pas", generated.Database);
+    const Lines reference = CustomerByCustomerReport(host);
+    ASSERT_GT(reference.size(), 500u);
+    EXPECT_EQ(OnePassReport(), reference);
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -1,0 +1,181 @@
+// A report longer than a page goes on over as many pages as it needs: no row lost, the
+// column headings again over a customer's continued rows, every line inside the page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/fake/FakeHost.h"
+#include "unit/report_test_support.h"
+#include "unit/support/TempShop.h"
+
+namespace tw::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr int BodyFontHeight = 20;
+
+class ReportPageBreakTest : public ::testing::Test {
+protected:
+    TempShop shop;
+    fake::FakeHost host;
+
+    std::vector<std::vector<std::string>> Draw(int pageHeight) {
+        RecordedPages pages(pageHeight);
+        DrawReportPage(host, pages);
+        EXPECT_FALSE(pages.Open());
+        return pages.Pages();
+    }
+
+    static Lines Rows(const std::vector<std::vector<std::string>>& pages) {
+        Lines rows;
+        for (const auto& page : pages) {
+            for (const std::string& line : TextLines(page)) {
+                if (line.rfind("45=", 0) == 0)
+                    rows.push_back(line);
+            }
+        }
+        return rows;
+    }
+};
+
+std::vector<FixtureItem> Items(int count, int first) {
+    std::vector<FixtureItem> items;
+    for (int i = 0; i < count; ++i) {
+        items.push_back({std::to_string(first + i), "C", "Row " + std::to_string(first + i), "1.00",
+                         "0.00", ""});
+    }
+    return items;
+}
+
+std::string Row(int n) {
+    return RowLine(n <= 3   ? "1001"
+                   : n <= 6 ? "1002"
+                   : n <= 9 ? "1003"
+                            : "1004",
+                   std::to_string(n), "C", "Row " + std::to_string(n), "0.00", "1.00", "03/05/94");
+}
+
+TEST_F(ReportPageBreakTest, RowsGoOnUnderRepeatedHeadingsAndABlockThatDoesNotFitMovesOn) {
+    // A page 300 high holds the first block and 11 rows (the last at -270, its text down to
+    // -290); the 12th row goes to the next page under the headings again.
+    TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme") +
+                                          CustomerLines("B200", "Bolt") +
+                                          CustomerLines("C300", "Cogs"));
+    TempShop::WriteFile("win_f6.pas", InvoiceRecord("1001", "A100", Items(3, 1)) +
+                                          InvoiceRecord("1002", "A100", Items(3, 4)) +
+                                          InvoiceRecord("1003", "A100", Items(3, 7)) +
+                                          InvoiceRecord("1004", "A100", Items(3, 10)) +
+                                          InvoiceRecord("1005", "C300", Items(1, 1)));
+    const auto pages = Draw(300);
+    ASSERT_EQ(pages.size(), 3u);
+
+    Lines first = {"-20:20=INVOICE  REPORT", "-50:40=Account No.: 140=A100",
+                   "-65:40=    Company: 140=Acme", "-100:" + Headings};
+    for (int n = 1; n <= 11; ++n) first.push_back(std::to_string(-105 - 15 * n) + ":" + Row(n));
+    EXPECT_EQ(TextLines(pages[0], true), first);
+
+    // B200 has no rows: its block fits below A100's last row (at -145, rule at -210).
+    EXPECT_EQ(TextLines(pages[1], true),
+              (Lines{"-50:" + Headings, "-70:" + Row(12), "-145:40=Account No.: 140=B200",
+                     "-160:40=    Company: 140=Bolt", "-195:" + Headings}));
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-65 620,-65"), pages[1].end());
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-210 620,-210"), pages[1].end());
+
+    // C300's block with its first row would reach -365: it starts the next page.
+    EXPECT_EQ(
+        TextLines(pages[2], true),
+        (Lines{"-50:40=Account No.: 140=C300", "-65:40=    Company: 140=Cogs", "-100:" + Headings,
+               "-120:" + RowLine("1005", "1", "C", "Row 1", "0.00", "1.00", "03/05/94")}));
+    for (const auto& page : pages) {
+        EXPECT_EQ(page.front(), "save");
+        EXPECT_EQ(page.back(), "restore");
+    }
+}
+
+TEST_F(ReportPageBreakTest, NoRowLostAndEveryLineInsideThePageAtAnyHeight) {
+    const GeneratedShop generated = MakeGeneratedShop(40, 300);
+    TempShop::WriteFile("win_f1.pas", generated.Customers);
+    TempShop::WriteFile("win_f6.pas", generated.Database);
+    const Lines allRows = Rows(Draw(1000000));
+    ASSERT_GT(allRows.size(), 400u);
+
+    for (int height : {140, 150, 300, 1050}) {
+        SCOPED_TRACE("page height " + std::to_string(height));
+        const auto pages = Draw(height);
+        EXPECT_EQ(Rows(pages), allRows);
+        EXPECT_GT(pages.size(), 1u);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const Lines lines = TextLines(pages[p]);
+            ASSERT_FALSE(lines.empty());
+            // The title on the first page only; every page opens with a block or headings.
+            EXPECT_EQ(lines[0] == "20=INVOICE  REPORT", p == 0);
+            const std::string& opening = lines[p == 0 ? 1 : 0];
+            EXPECT_TRUE(opening.rfind("40=Account No.:", 0) == 0 || opening == Headings) << opening;
+            // Rows stand only under headings drawn on the same page.
+            bool headingsSeen = false;
+            for (const std::string& line : lines) {
+                if (line == Headings)
+                    headingsSeen = true;
+                if (line.rfind("45=", 0) == 0) {
+                    EXPECT_TRUE(headingsSeen) << line;
+                }
+            }
+            for (const std::string& op : pages[p]) {
+                TextOp text;
+                if (ParseText(op, text)) {
+                    EXPECT_LE(text.Y, 0) << op;
+                    EXPECT_GE(text.Y - BodyFontHeight, -height) << op;
+                } else if (op.rfind("line ", 0) == 0) {
+                    int x1, y1, x2, y2;
+                    ASSERT_EQ(std::sscanf(op.c_str(), "line %d,%d %d,%d", &x1, &y1, &x2, &y2), 4);
+                    EXPECT_EQ(y1, y2) << op;
+                    EXPECT_LE(y1, 0) << op;
+                    EXPECT_GE(y1, -height) << op;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ReportPageBreakTest, PageTooShortForABlockStillEndsWithEveryRow) {
+    TempShop::WriteFile("win_f1.pas",
+                        CustomerLines("A100", "Acme") + CustomerLines("B200", "Bolt"));
+    TempShop::WriteFile("win_f6.pas", InvoiceRecord("1001", "A100", Items(3, 1)) +
+                                          InvoiceRecord("1002", "B200", Items(2, 4)));
+    const auto pages = Draw(40);
+    EXPECT_EQ(Rows(pages), (Lines{Row(1), Row(2), Row(3),
+                                  RowLine("1002", "4", "C", "Row 4", "0.00", "1.00", "03/05/94"),
+                                  RowLine("1002", "5", "C", "Row 5", "0.00", "1.00", "03/05/94")}));
+    EXPECT_EQ(pages.size(), 5u);  // one block or one continued row per page
+}
+
+TEST_F(ReportPageBreakTest, EveryCopyIsOneDocumentWithAllItsPages) {
+    TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme"));
+    TempShop::WriteFile("win_f6.pas", InvoiceRecord("1001", "A100", Items(3, 1)) +
+                                          InvoiceRecord("1002", "A100", Items(3, 4)) +
+                                          InvoiceRecord("1003", "A100", Items(3, 7)) +
+                                          InvoiceRecord("1004", "A100", Items(3, 10)));
+    host.Answer(fake::PrintSetupAnswer::Copies(2, 300));
+    PrintReport(host);
+    ASSERT_EQ(host.Printed().size(), 2u);
+    for (const fake::PrintedDocument& document : host.Printed()) {
+        ASSERT_EQ(document.Pages.size(), 2u);
+        EXPECT_EQ(Rows(document.Pages).size(), 12u);
+        EXPECT_EQ(document.Pages, host.Printed()[0].Pages);
+    }
+    Lines frame;
+    for (const std::string& line : host.Log()) {
+        if (line.rfind("document", 0) == 0 || line.rfind("page", 0) == 0)
+            frame.push_back(line);
+    }
+    EXPECT_EQ(frame, (Lines{"document-start", "page-start", "page-end", "page-start", "page-end",
+                            "document-end", "document-start", "page-start", "page-end",
+                            "page-start", "page-end", "document-end"}));
+}
+
+}  // namespace
+}  // namespace tw::test

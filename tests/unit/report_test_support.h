@@ -1,0 +1,177 @@
+// What the report tests share: fixture files written byte for byte (customer records and
+// posted invoices with right-justified item columns), pages of a known height recorded as
+// drawing operations, and the texts of a recorded page read back line by line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/Report.h"
+#include "platform/fake/RecordingSurface.h"
+
+namespace tw::test {
+
+inline std::string CustomerLines(const std::string& account, const std::string& company) {
+    return account + "\r\n" + company + "\r\nBox 1\r\n1 Main Street\r\nTown, ST 00001\r\n";
+}
+
+inline std::string RightJustified(std::string_view text, std::size_t width) {
+    return std::string(text.size() < width ? width - text.size() : 0, ' ') + std::string(text);
+}
+
+struct FixtureItem {
+    std::string Quantity = "1";
+    std::string Code = "C1";
+    std::string Description = "Widget";
+    std::string Total = "1.00";
+    std::string Tax = "0.00";
+    std::string EndMark;  // "END" on the last item of an invoice closed with No
+};
+
+// One item line as posting writes it: nine columns, 165 characters, CR LF.
+inline std::string ItemLine(const FixtureItem& item) {
+    return RightJustified(item.Quantity, 15) + RightJustified(item.Code, 15) +
+           RightJustified(item.Description, 55) + RightJustified("1.00", 15) +
+           RightJustified(item.Total, 15) + RightJustified("9.99", 15) +
+           RightJustified(item.Tax, 15) + RightJustified("$ 10.81", 15) +
+           RightJustified(item.EndMark, 5) + "\r\n";
+}
+
+// A posted record; with `endMarked` its last item carries "END".
+inline std::string InvoiceRecord(const std::string& number, const std::string& account,
+                                 std::vector<FixtureItem> items, bool endMarked = true,
+                                 const std::string& date = "03/05/94",
+                                 const std::string& purchaseOrder = "PO 7") {
+    if (endMarked && !items.empty())
+        items.back().EndMark = "END";
+    std::string text = "*" + number + "\r\n" + account + "\r\n" + date + "\r\n03/01/94\r\n" +
+                       purchaseOrder + "\r\n";
+    for (const FixtureItem& item : items) text += ItemLine(item);
+    return text;
+}
+
+// A shop of many customers and posted invoices in a scattered order, with the odd ones
+// among them: duplicate accounts, invoices of accounts no longer in the file, records left
+// without "END", purchase orders beginning with "*", records without items.
+struct GeneratedShop {
+    std::string Customers;
+    std::string Database;
+};
+
+inline GeneratedShop MakeGeneratedShop(int customers, int invoices, unsigned seed = 7) {
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    auto account = [](unsigned n) { return "K" + std::to_string(n); };
+    GeneratedShop shop;
+    for (int c = 0; c < customers; ++c) {
+        const unsigned n = c % 10 == 9 ? next(static_cast<unsigned>(c)) : static_cast<unsigned>(c);
+        shop.Customers += CustomerLines(account(n), "Company " + std::to_string(c));
+    }
+    for (int i = 0; i < invoices; ++i) {
+        const unsigned n = next(static_cast<unsigned>(customers) + 3);  // a few are unknown
+        std::vector<FixtureItem> items;
+        const unsigned count = next(5);
+        for (unsigned k = 0; k < count; ++k) {
+            items.push_back({std::to_string(k + 1), "C" + std::to_string(next(99)),
+                             "Item " + std::to_string(i) + " " + std::to_string(k),
+                             std::to_string(next(500)) + ".00", k % 2 ? "0.70" : "0.00", ""});
+        }
+        shop.Database += InvoiceRecord(std::to_string(1001 + i), account(n), items, next(6) != 0,
+                                       "03/05/94", next(4) == 0 ? "*" + std::to_string(i) : "PO");
+    }
+    return shop;
+}
+
+// Pages of a known height, each recorded on its own surface.
+class RecordedPages : public ReportPages {
+public:
+    explicit RecordedPages(int height) : height_(height) {}
+    int PageHeight() const override { return height_; }
+    Surface& StartPage() override {
+        if (open_)
+            ADD_FAILURE() << "a page was started while another was open";
+        open_ = true;
+        surfaces_.push_back(std::make_unique<fake::RecordingSurface>());
+        return *surfaces_.back();
+    }
+    void EndPage() override {
+        if (!open_)
+            ADD_FAILURE() << "a page was ended that was not started";
+        open_ = false;
+        const fake::RecordingSurface& surface = *surfaces_.back();
+        if (surface.SavedDepth() != 0)
+            ADD_FAILURE() << "a page left its drawing state saved";
+        if (surface.SelectedFont() != nullptr)
+            ADD_FAILURE() << "a page left its font selected";
+        pages_.push_back(surface.Ops());
+    }
+
+    const std::vector<std::vector<std::string>>& Pages() const { return pages_; }
+    bool Open() const { return open_; }
+
+private:
+    int height_;
+    bool open_ = false;
+    std::vector<std::unique_ptr<fake::RecordingSurface>> surfaces_;
+    std::vector<std::vector<std::string>> pages_;
+};
+
+struct TextOp {
+    int X = 0;
+    int Y = 0;
+    std::string Text;
+};
+
+// A recorded "text X,Y \"...\"" operation; false for any other.
+inline bool ParseText(const std::string& op, TextOp& text) {
+    if (op.rfind("text ", 0) != 0)
+        return false;
+    std::size_t comma = op.find(',', 5);
+    std::size_t space = op.find(' ', comma);
+    text.X = std::stoi(op.substr(5, comma - 5));
+    text.Y = std::stoi(op.substr(comma + 1, space - comma - 1));
+    text.Text = op.substr(space + 2, op.size() - space - 3);
+    return true;
+}
+
+// The texts of a page, one entry per line in drawing order: "x=text x=text ...", the
+// texts drawn at the same y joined, so a report row reads as one entry.
+inline std::vector<std::string> TextLines(const std::vector<std::string>& ops, bool withY = false) {
+    std::vector<std::string> lines;
+    bool haveLine = false;
+    int lineY = 0;
+    for (const std::string& op : ops) {
+        TextOp text;
+        if (!ParseText(op, text))
+            continue;
+        const std::string entry = std::to_string(text.X) + "=" + text.Text;
+        if (!haveLine || text.Y != lineY) {
+            lines.push_back((withY ? std::to_string(text.Y) + ":" : "") + entry);
+            haveLine = true;
+            lineY = text.Y;
+        } else {
+            lines.back() += " " + entry;
+        }
+    }
+    return lines;
+}
+
+inline const std::string Headings =
+    "40=INV 90=QUAN 150=CODE 225=DESCRIPTION 440=TAX 495=TOTAL 575=DATE";
+
+inline std::string RowLine(const std::string& invoice, const std::string& quantity,
+                           const std::string& code, const std::string& description,
+                           const std::string& tax, const std::string& total,
+                           const std::string& date) {
+    return "45=" + invoice + " 100=" + quantity + " 150=" + code + " 230=" + description +
+           " 440=" + tax + " 495=" + total + " 575=" + date;
+}
+
+}  // namespace tw::test
