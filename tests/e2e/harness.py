@@ -44,7 +44,7 @@ def require_tools():
     global pyatspi
     problems = []
     warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
-    for tool in ("xdotool", "pdftotext", "pdftoppm", "import"):
+    for tool in ("xdotool", "pdftotext", "pdftoppm", "pdfinfo", "import"):
         if shutil.which(tool) is None:
             problems.append(f"'{tool}' is not installed (scripts/setup-deps.sh installs it)")
     try:
@@ -246,10 +246,11 @@ class Tallywick:
 
     # screenshots
 
-    def screenshot(self, name=None):
-        """Saves the whole screen as ARTIFACTS/<test>[-name].png for a person to look at."""
+    def screenshot(self, name=None, window="root"):
+        """Saves the whole screen (or one window, by id) as ARTIFACTS/<test>[-name].png for a
+        person to look at."""
         path = ARTIFACTS / (f"{self.test_name}-{name}.png" if name else f"{self.test_name}.png")
-        run("import", "-window", "root", str(path))
+        run("import", "-window", str(window), str(path))
         return path
 
     # the accessibility tree
@@ -299,6 +300,23 @@ class Tallywick:
             return not any(safe(lambda: predicate(node)) for node in self.top_levels())
 
         wait_until(gone, timeout, what)
+
+    def wait_dialog(self, caption, timeout=DEFAULT_TIMEOUT):
+        """The showing dialog or message box whose caption is `caption`."""
+        return self.wait_top_level(lambda n: is_dialog(n) and name(n) == caption,
+                                   f"a dialog captioned {caption!r}", timeout)
+
+    def wait_dialog_gone(self, caption, timeout=DEFAULT_TIMEOUT):
+        self.wait_no_top_level(lambda n: is_dialog(n) and name(n) == caption,
+                               f"the dialog {caption!r} to close", timeout)
+
+    def focused(self):
+        """The node that has the keyboard focus, or None."""
+        for top in self.top_levels():
+            node = find(top, predicate=lambda n: has_state(n, pyatspi.STATE_FOCUSED))
+            if node is not None:
+                return node
+        return None
 
     def main_frame(self, timeout=DEFAULT_TIMEOUT):
         return self.wait_top_level(lambda n: role(n) == "frame" and name(n) == "TALLYWICK",
@@ -410,3 +428,46 @@ def menus(frame):
 
 def is_dialog(node):
     return role(node) in ("dialog", "alert", "file chooser")
+
+
+def lines(text):
+    """A message's lines, whichever line ends it uses."""
+    return re.split(r"\r\n|\r|\n", text)
+
+
+# ---------------------------------------------------------------- printed pages
+
+def pdf_text(path, layout=True):
+    """The text of a PDF as pdftotext gives it (in its physical layout unless told otherwise)."""
+    return run("pdftotext", *(["-layout"] if layout else []), str(path), "-")
+
+
+def pdf_words(path):
+    """Every word of a PDF with its box in points: [(page, word, x_min, y_min, x_max, y_max)],
+    y measured down from the top of the page."""
+    html = run("pdftotext", "-bbox", str(path), "-")
+    words, page = [], 0
+    for line in html.splitlines():
+        if "<page " in line:
+            page += 1
+        match = re.search(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                          r'yMax="([\d.]+)">(.*?)</word>', line)
+        if match:
+            x0, y0, x1, y1 = (float(v) for v in match.groups()[:4])
+            word = (match.group(5).replace("&lt;", "<").replace("&gt;", ">")
+                    .replace("&quot;", '"').replace("&amp;", "&"))
+            words.append((page, word, x0, y0, x1, y1))
+    return words
+
+
+def pdf_pages(path):
+    match = re.search(r"^Pages:\s+(\d+)", run("pdfinfo", str(path)), re.M)
+    if not match:
+        raise HarnessError(f"pdfinfo gives no page count for {path}")
+    return int(match.group(1))
+
+
+def pdf_to_png(path, stem, dpi=96):
+    """Renders each page of a PDF as ARTIFACTS/<stem>-<n>.png for a person to look at."""
+    run("pdftoppm", "-png", "-r", str(dpi), str(path), str(ARTIFACTS / stem), timeout=120)
+    return sorted(ARTIFACTS.glob(f"{stem}-*.png"))

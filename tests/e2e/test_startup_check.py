@@ -5,7 +5,7 @@ import re
 import unittest
 
 import harness
-from harness import Tallywick, find, make_shop, name, texts
+from harness import Tallywick, find, lines, make_shop, name, texts
 
 CAPTION = "ERROR - FILE(S) MISSING"
 LOGO_ONLY_MESSAGE = ["**  MISSING  FILE  **", "", " MYLOGO.BMP.", "", "         Program will run",
@@ -27,7 +27,7 @@ class StartupCheck(unittest.TestCase):
             shown = texts(box)
             message = next((t for t in shown if "MISSING" in t), None)
             self.assertIsNotNone(message, f"no message in the box: {shown}")
-            self.assertEqual(re.split(r"\r\n|\r|\n", message), LOGO_ONLY_MESSAGE)
+            self.assertEqual(lines(message), LOGO_ONLY_MESSAGE)
             self.assertIsNotNone(find(box, "push button", "Yes"), shown)
             self.assertIsNotNone(find(box, "push button", "No"), shown)
             self.assertEqual(program.windows("^TALLYWICK$"), [])
