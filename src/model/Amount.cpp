@@ -17,13 +17,18 @@ constexpr std::size_t SignificantDigitsKept = 12;
 constexpr std::size_t SignificantDigitsOfDouble = 17;
 constexpr int LargestExponent = 63;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int DigitValue(char c, int base) {
-    if (IsDigit(c)) return c - '0';
+    if (IsDigit(c))
+        return c - '0';
     if (base == 16) {
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
     }
     return -1;
 }
@@ -40,8 +45,7 @@ std::size_t SkipDigits(std::string_view text, std::size_t pos) {
 
 // Whole numbers of either width share one reader, so that a quantity and the invoice
 // number accept exactly the same texts and differ only in the range they fit.
-bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive,
-                       std::int64_t& value) {
+bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, std::int64_t& value) {
     std::size_t pos = SkipSpaces(text, 0);
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -53,19 +57,22 @@ bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive,
         base = 16;
         ++pos;
     }
-    if (pos == text.size()) return false;
+    if (pos == text.size())
+        return false;
 
     const std::uint64_t limit = negative ? largestPositive + 1 : largestPositive;
     std::uint64_t magnitude = 0;
     for (; pos < text.size(); ++pos) {
         const int digit = DigitValue(text[pos], base);
-        if (digit < 0) return false;
+        if (digit < 0)
+            return false;
         const auto digitValue = static_cast<std::uint64_t>(digit);
-        if (magnitude > (limit - digitValue) / static_cast<std::uint64_t>(base)) return false;
+        if (magnitude > (limit - digitValue) / static_cast<std::uint64_t>(base))
+            return false;
         magnitude = magnitude * static_cast<std::uint64_t>(base) + digitValue;
     }
-    value = negative ? static_cast<std::int64_t>(0 - magnitude)
-                     : static_cast<std::int64_t>(magnitude);
+    value =
+        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return true;
 }
 
@@ -86,7 +93,8 @@ void IncrementDigits(std::string& digits) {
 std::string FormatAmount(Amount value) {
     // A value that is no number at all cannot come from a text, only from arithmetic
     // gone wrong; showing it as nothing owed is better than showing garbage.
-    if (value == 0 || !std::isfinite(value)) return "0.00";
+    if (value == 0 || !std::isfinite(value))
+        return "0.00";
 
     // to_chars, unlike printf, ignores the process locale, so the point stays a point.
     std::array<char, 1500> buffer{};
@@ -113,7 +121,8 @@ std::string FormatAmount(Amount value) {
 
     const bool roundUp = digits.back() >= '5';
     digits.pop_back();
-    if (roundUp) IncrementDigits(digits);
+    if (roundUp)
+        IncrementDigits(digits);
 
     std::string integerPart = digits.substr(0, digits.size() - 2);
     const std::size_t firstNonZero = integerPart.find_first_not_of('0');
@@ -130,7 +139,8 @@ Amount ParseAmount(std::string_view text) {
     std::size_t pos = SkipSpaces(text, 0);
     std::string normalized;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        if (text[pos] == '-') normalized += '-';
+        if (text[pos] == '-')
+            normalized += '-';
         ++pos;
     }
 
@@ -153,17 +163,22 @@ Amount ParseAmount(std::string_view text) {
             negativeExponent = text[pos] == '-';
             ++pos;
         }
-        if (pos == text.size() || !IsDigit(text[pos])) return 0;
+        if (pos == text.size() || !IsDigit(text[pos]))
+            return 0;
         for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
             exponent = exponent * 10 + (text[pos] - '0');
-            if (exponent > LargestExponent) return 0;
+            if (exponent > LargestExponent)
+                return 0;
         }
-        if (negativeExponent) exponent = -exponent;
+        if (negativeExponent)
+            exponent = -exponent;
     }
 
-    if (pos != text.size()) return 0;
+    if (pos != text.size())
+        return 0;
     // A lone "." is accepted by the syntax, and its value is 0 like every bad text.
-    if (integerDigits.empty() && fractionDigits.empty()) return 0;
+    if (integerDigits.empty() && fractionDigits.empty())
+        return 0;
 
     normalized += integerDigits.empty() ? std::string_view("0") : integerDigits;
     if (!fractionDigits.empty()) {
@@ -177,13 +192,15 @@ Amount ParseAmount(std::string_view text) {
     const auto result = std::from_chars(normalized.data(), normalized.data() + normalized.size(),
                                         value, std::chars_format::general);
     // A number too large for an amount is as unusable as a misspelt one.
-    if (result.ec != std::errc{} || !std::isfinite(value)) return 0;
+    if (result.ec != std::errc{} || !std::isfinite(value))
+        return 0;
     return value;
 }
 
 Quantity ParseQuantity(std::string_view text) {
     std::int64_t value = 0;
-    if (!ParseWholeInRange(text, std::numeric_limits<Quantity>::max(), value)) return 0;
+    if (!ParseWholeInRange(text, std::numeric_limits<Quantity>::max(), value))
+        return 0;
     return static_cast<Quantity>(value);
 }
 

@@ -57,10 +57,10 @@ void AppendCurrentLine(CurrentInvoice& invoice, const std::string& endMark) {
     invoice.EndMarkText = endMark;
     // The entry makes the list when the header is accepted; making it here as well keeps
     // a line from ever being written into nothing.
-    if (!invoice.Items) StartNewItemList(invoice);
-    invoice.Items->Append(LineItem{invoice.QuantityText, invoice.CodeText,
-                                   invoice.DescriptionText, invoice.PriceText,
-                                   invoice.ItemTaxText, invoice.LineTotalText,
+    if (!invoice.Items)
+        StartNewItemList(invoice);
+    invoice.Items->Append(LineItem{invoice.QuantityText, invoice.CodeText, invoice.DescriptionText,
+                                   invoice.PriceText, invoice.ItemTaxText, invoice.LineTotalText,
                                    invoice.EndMarkText});
 }
 

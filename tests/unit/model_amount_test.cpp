@@ -16,20 +16,13 @@ struct FormatCase {
 
 TEST(FormatAmount, TwoDecimalsCutAtTwelveDigitsThenRoundedHalfUp) {
     const FormatCase cases[] = {
-        {0.0, "0.00"},
-        {-0.0, "0.00"},
-        {1234.5, "1234.50"},
-        {7, "7.00"},
-        {0.1, "0.10"},
-        {0.125, "0.13"},    // an exact half rounds away from zero
-        {-0.125, "-0.13"},
-        {0.005, "0.01"},
-        {0.004, "0.00"},
-        {-0.001, "-0.00"},  // a negative amount keeps its sign even at 0.00
-        {-3.5, "-3.50"},
-        {9.996, "10.00"},  // the carry runs through every digit
-        {99.995, "100.00"},
-        {2.675, "2.67"},  // its nearest double lies just below 2.675
+        {0.0, "0.00"},       {-0.0, "0.00"},
+        {1234.5, "1234.50"}, {7, "7.00"},
+        {0.1, "0.10"},       {0.125, "0.13"},  // an exact half rounds away from zero
+        {-0.125, "-0.13"},   {0.005, "0.01"},
+        {0.004, "0.00"},     {-0.001, "-0.00"},  // a negative amount keeps its sign even at 0.00
+        {-3.5, "-3.50"},     {9.996, "10.00"},   // the carry runs through every digit
+        {99.995, "100.00"},  {2.675, "2.67"},    // its nearest double lies just below 2.675
         {3 * 1.333, "4.00"},
     };
     for (const auto& c : cases) {
@@ -71,40 +64,18 @@ struct ParseAmountCase {
 };
 
 TEST(ParseAmount, AcceptsOnlyTheWholeNumberSyntax) {
-    const ParseAmountCase cases[] = {
-        {"12.50", 12.5},
-        {"  12.50", 12.5},
-        {"12.50 ", 0},
-        {"$12.50", 0},
-        {"1,250.00", 0},
-        {"12.5%", 0},
-        {"", 0},
-        {"   ", 0},
-        {"\t12.50", 0},  // only the space is skipped
-        {".5", 0.5},
-        {"5.", 5},
-        {".", 0},
-        {"-.", 0},
-        {"-", 0},
-        {"1E2", 100},
-        {"1e2", 100},
-        {"2.5E-1", 0.25},
-        {"1E+63", 1e63},
-        {"1E-63", 1e-63},
-        {"1E64", 0},
-        {"1E-64", 0},
-        {"1E", 0},
-        {"1E+", 0},
-        {"E2", 0},
-        {"-3", -3},
-        {"+3", 3},
-        {"- 3", 0},
-        {"1.2.3", 0},
-        {"0.07", 0.07},
-        {"0.0825", 0.0825},
-        {"1.333", 1.333},
-        {"007", 7},
-    };
+    const ParseAmountCase cases[] =
+        {
+            {"12.50", 12.5},    {"  12.50", 12.5}, {"12.50 ", 0}, {"$12.50", 0},
+            {"1,250.00", 0},    {"12.5%", 0},      {"", 0},       {"   ", 0},
+            {"\t12.50", 0},  // only the space is skipped
+            {".5", 0.5},        {"5.", 5},         {".", 0},      {"-.", 0},
+            {"-", 0},           {"1E2", 100},      {"1e2", 100},  {"2.5E-1", 0.25},
+            {"1E+63", 1e63},    {"1E-63", 1e-63},  {"1E64", 0},   {"1E-64", 0},
+            {"1E", 0},          {"1E+", 0},        {"E2", 0},     {"-3", -3},
+            {"+3", 3},          {"- 3", 0},        {"1.2.3", 0},  {"0.07", 0.07},
+            {"0.0825", 0.0825}, {"1.333", 1.333},  {"007", 7},
+        };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseAmount(c.Text), c.Value) << "text \"" << c.Text << "\"";
     }

@@ -160,9 +160,9 @@ TEST(ResetForNewInvoice, ClearsTheTotalsAndKeepsTheTypedTexts) {
     EXPECT_FALSE(invoice.HeaderPresent);
     EXPECT_FALSE(invoice.ItemsPresent);
     EXPECT_FALSE(invoice.LogoVisible);
-    for (const Amount amount : {invoice.TaxableSubtotal, invoice.Price, invoice.LineTotal,
-                                invoice.ItemTax, invoice.TaxTotal, invoice.Subtotal,
-                                invoice.GrandTotal}) {
+    for (const Amount amount :
+         {invoice.TaxableSubtotal, invoice.Price, invoice.LineTotal, invoice.ItemTax,
+          invoice.TaxTotal, invoice.Subtotal, invoice.GrandTotal}) {
         EXPECT_EQ(amount, 0);
     }
     EXPECT_EQ(invoice.Quantity, 0);
