@@ -1,0 +1,32 @@
+// PRINT1, the "Printing" status box shown while the copies go to the printer. No buttons:
+// it takes no input, and its caption is never seen.
+#include "resources/ControlRows.h"
+#include "resources/Resources.h"
+
+namespace tw {
+
+using namespace rows;
+
+const DialogTemplate& PrintingTemplate() {
+    static const DialogTemplate dialog{
+        .Name = "PRINT1",
+        .WindowText = "DIALOG_1",
+        .ClassName = "bordlg",
+        .X = 83,
+        .Y = 76,
+        .Width = 107,
+        .Height = 37,
+        .FontFace = "Fixedsys",
+        .FontPoints = 9,
+        .Flags = DialogThinBorder,
+        .Controls =
+            {
+                Shade(101, ShadeRecessedPanel, 3, 4, 100, 26),
+                Static(501, "Printing", 42, 12, 33, 10),
+                Icon(502, PrinterIconPicture(), 9, 9, 16, 16),
+            },
+    };
+    return dialog;
+}
+
+}  // namespace tw
