@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,7 +72,7 @@ TEST_F(StartupCheckTest, NamesTheMissingFiles) {
           "MyLogo.Bmp"},
          {},
          ""},
-        {"a near name is not the file", AllBut({"win_f6.pas"}) , {"win_f6.pa", "win_f6.pas.bak"},
+        {"a near name is not the file", AllBut({"win_f6.pas"}), {"win_f6.pa", "win_f6.pas.bak"},
          "**  MISSING  FILES  **\r\r WIN_F6.PAS,\r" + notProperly},
     };
     for (const CheckCase& c : cases) {
