@@ -136,10 +136,10 @@ TEST(InvoiceWindow, CommandsReachTheirHandlersAndUnknownNumbersDoNothing) {
     window.OnCommand(CM_ABOUT);
     window.OnCommand(CM_EXIT);
     EXPECT_EQ(host.Log(), (std::vector<std::string>{
-                              "dialog ABOUT owner=window caption=\"\" 100=\"TALLYWICK\"",
+                              "dialog ABOUT owner=window caption=\"\"",
                               "press 1",
                               "dialog-end ABOUT 1",
-                              "dialog ABOUT owner=window caption=\"\" 100=\"TALLYWICK\"",
+                              "dialog ABOUT owner=window caption=\"\"",
                               "press 2",
                               "dialog-end ABOUT 2",
                               "close-main-window",
