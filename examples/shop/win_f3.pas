@@ -1,4 +1,4 @@
-HAMMER
+HAM16
 Claw hammer, 16 oz
 12.50
 YES
@@ -10,7 +10,7 @@ ROPE
 Manila rope, per foot
 0.40
 NO
-DELIVERY
+DELIV
 Local delivery
 15.00
 NO
