@@ -16,12 +16,9 @@ struct ProbedFile {
 };
 
 constexpr ProbedFile ProbedFiles[] = {
-    {"WIN_F1.PAS", "WIN_F1.PAS,\r"},
-    {"WIN_F2.PAS", " WIN_F2.PAS,\r"},
-    {"WIN_F3.PAS", " WIN_F3.PAS,\r"},
-    {"WIN_F4.PAS", " WIN_F4.PAS,\r"},
-    {"WIN_F5.PAS", " WIN_F5.PAS,\r"},
-    {"WIN_F6.PAS", " WIN_F6.PAS,\r"},
+    {"WIN_F1.PAS", "WIN_F1.PAS,\r"},  {"WIN_F2.PAS", " WIN_F2.PAS,\r"},
+    {"WIN_F3.PAS", " WIN_F3.PAS,\r"}, {"WIN_F4.PAS", " WIN_F4.PAS,\r"},
+    {"WIN_F5.PAS", " WIN_F5.PAS,\r"}, {"WIN_F6.PAS", " WIN_F6.PAS,\r"},
     {"MYLOGO.BMP", " MYLOGO.BMP.\r"},
 };
 
@@ -37,9 +34,11 @@ void ReadTaxRateAtStartup(Host& host, CurrentInvoice& invoice) {
 void CheckStartupFiles(Host& host) {
     std::string missing;
     for (const ProbedFile& file : ProbedFiles) {
-        if (!ProbeDataFileName(file.Name)) missing += file.FragmentWhenMissing;
+        if (!ProbeDataFileName(file.Name))
+            missing += file.FragmentWhenMissing;
     }
-    if (missing.empty()) return;
+    if (missing.empty())
+        return;
 
     std::string message;
     if (missing == OnlyLogoMissing) {
@@ -51,7 +50,8 @@ void CheckStartupFiles(Host& host) {
     }
     MessageResult answer = host.MessageBox(Owner::None(), message, "ERROR - FILE(S) MISSING",
                                            MessageIcon::Stop, MessageButtons::YesNo);
-    if (answer == MessageResult::Yes) host.EndProgram(0);
+    if (answer == MessageResult::Yes)
+        host.EndProgram(0);
 }
 
 }  // namespace tw

@@ -12,12 +12,15 @@ namespace {
 // without regard to case, so the choice among several does not depend on directory order.
 bool FindCaseInsensitive(std::string_view name, std::string& found) {
     DIR* directory = opendir(".");
-    if (directory == nullptr) return false;
+    if (directory == nullptr)
+        return false;
     std::string wanted(name);
     bool any = false;
     while (dirent* entry = readdir(directory)) {
-        if (strcasecmp(entry->d_name, wanted.c_str()) != 0) continue;
-        if (!any || found > entry->d_name) found = entry->d_name;
+        if (strcasecmp(entry->d_name, wanted.c_str()) != 0)
+            continue;
+        if (!any || found > entry->d_name)
+            found = entry->d_name;
         any = true;
     }
     closedir(directory);
@@ -33,9 +36,11 @@ bool EntryExists(const std::string& name) {
 
 std::string ResolveDataFileName(std::string_view name) {
     std::string exact(name);
-    if (EntryExists(exact)) return exact;
+    if (EntryExists(exact))
+        return exact;
     std::string found;
-    if (FindCaseInsensitive(name, found)) return found;
+    if (FindCaseInsensitive(name, found))
+        return found;
     return exact;
 }
 

@@ -84,24 +84,27 @@ void ClearInvoiceDatabase(Host& host) {
 InvoiceDatabaseReader::InvoiceDatabaseReader(TextDataFile& file) : file_(file) {}
 
 void InvoiceDatabaseReader::PassOverRecordRest() {
-    if (place_ == Place::AtInvoiceDate) ReadInvoiceDate();
+    if (place_ == Place::AtInvoiceDate)
+        ReadInvoiceDate();
     ReportItemLine ignored;
     while (place_ == Place::InItems && ReadItemLine(ignored)) {
     }
     place_ = Place::BetweenRecords;
 }
 
-bool InvoiceDatabaseReader::FindNextRecord(std::string& invoiceNumber,
-                                           std::string& accountNumber) {
+bool InvoiceDatabaseReader::FindNextRecord(std::string& invoiceNumber, std::string& accountNumber) {
     PassOverRecordRest();
     for (;;) {
         int first = file_.PeekChar();
-        if (first < 0) return false;
-        if (first == MarkerStart) break;
+        if (first < 0)
+            return false;
+        if (first == MarkerStart)
+            break;
         file_.SkipLine();
     }
     file_.ReadField(1);
-    if (file_.AtEnd()) return false;
+    if (file_.AtEnd())
+        return false;
     invoiceNumber = file_.ReadField(InvoiceNumberLimit);
     file_.SkipLine();
     accountNumber = file_.ReadField();
@@ -120,7 +123,8 @@ std::string InvoiceDatabaseReader::ReadInvoiceDate() {
 }
 
 bool InvoiceDatabaseReader::ReadItemLine(ReportItemLine& line) {
-    if (place_ != Place::InItems) return false;
+    if (place_ != Place::InItems)
+        return false;
     // A marker line ends a record whose last item carries no end mark.
     int first = file_.PeekChar();
     if (first < 0 || first == MarkerStart) {
@@ -143,7 +147,8 @@ bool InvoiceDatabaseReader::ReadItemLine(ReportItemLine& line) {
     line.Total = AfterLastSpace(total);
     line.Tax = AfterLastSpace(tax);
     line.EndMark = endMark == EndMarkColumn;
-    if (line.EndMark) place_ = Place::BetweenRecords;
+    if (line.EndMark)
+        place_ = Place::BetweenRecords;
     return true;
 }
 

@@ -45,17 +45,21 @@ constexpr std::string_view StopCaption = "Error";
 
 FileStepCode CodeOfFileStep(FileStep step) {
     for (const StepEntry& entry : StepTable) {
-        if (entry.Step == step) return entry.Code;
+        if (entry.Step == step)
+            return entry.Code;
     }
     return {0xFFFF, 0xFFFF};
 }
 
 int ErrorNumberFromErrno(int systemError) {
     switch (systemError) {
-        case ENOENT: return 2;
-        case ENOTDIR: return 3;
+        case ENOENT:
+            return 2;
+        case ENOTDIR:
+            return 3;
         case EMFILE:
-        case ENFILE: return 4;
+        case ENFILE:
+            return 4;
         case EACCES:
         case EPERM:
         case EISDIR:
@@ -63,11 +67,14 @@ int ErrorNumberFromErrno(int systemError) {
         case EEXIST:
         case ENOTEMPTY:
         case ETXTBSY:
-        case EBUSY: return 5;
+        case EBUSY:
+            return 5;
         case ENOSPC:
         case EFBIG:
-        case EDQUOT: return 101;
-        default: return systemError;
+        case EDQUOT:
+            return 101;
+        default:
+            return systemError;
     }
 }
 

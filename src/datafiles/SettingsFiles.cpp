@@ -41,8 +41,10 @@ void AdvanceInvoiceNumber(Host& host) {
     // A stray blank must not restart the numbering; anything else that is not a whole
     // number counts as 0, so the next number is 1.
     std::int64_t number = 0;
-    if (!ParseWholeNumber(WithoutBlanksAround(text), number)) number = 0;
-    if (number < std::numeric_limits<std::int64_t>::max()) ++number;
+    if (!ParseWholeNumber(WithoutBlanksAround(text), number))
+        number = 0;
+    if (number < std::numeric_limits<std::int64_t>::max())
+        ++number;
     file.CreateReplacement(ScratchFileName, InvoiceNumberFileName);
     file.WriteInteger(number);
     file.EndLine();
@@ -61,7 +63,8 @@ Amount ReadStoredTaxRate(Host& host) {
     TextDataFile file(host);
     file.OpenForReading(TaxRateFileName);
     double rate = 0;
-    if (!file.ReadNumber(rate)) rate = 0;
+    if (!file.ReadNumber(rate))
+        rate = 0;
     file.SkipLine();
     file.Close();
     return rate;

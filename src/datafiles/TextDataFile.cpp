@@ -20,7 +20,9 @@ constexpr std::size_t BufferSize = 64 * 1024;
 constexpr std::size_t AppendTrimWindow = 128;
 constexpr std::size_t NumberWordKept = 64;
 
-bool EndsLine(char c) { return c == '\r' || c == '\n'; }
+bool EndsLine(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // An optional sign, digits, an optional point with digits, an optional exponent.
 bool IsDecimalNumber(std::string_view word) {
@@ -30,16 +32,21 @@ bool IsDecimalNumber(std::string_view word) {
         while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
         return i > start;
     };
-    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-    if (!digits()) return false;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+        ++i;
+    if (!digits())
+        return false;
     if (i < word.size() && word[i] == '.') {
         ++i;
-        if (!digits()) return false;
+        if (!digits())
+            return false;
     }
     if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
         ++i;
-        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-        if (!digits()) return false;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+            ++i;
+        if (!digits())
+            return false;
     }
     return i == word.size();
 }
@@ -69,11 +76,15 @@ struct TextDataFile::State {
 
 TextDataFile::TextDataFile(Host& host) : host_(host), state_(std::make_unique<State>()) {}
 
-TextDataFile::~TextDataFile() { Abandon(); }
+TextDataFile::~TextDataFile() {
+    Abandon();
+}
 
 void TextDataFile::Abandon() {
-    if (state_->Descriptor >= 0) ::close(state_->Descriptor);
-    if (state_->Replacing) ::unlink(state_->ScratchName.c_str());
+    if (state_->Descriptor >= 0)
+        ::close(state_->Descriptor);
+    if (state_->Replacing)
+        ::unlink(state_->ScratchName.c_str());
     state_->Descriptor = -1;
     state_->Replacing = false;
     state_->FileMode = State::Mode::Closed;
@@ -87,18 +98,22 @@ void TextDataFile::Fail(FileStep step, int systemError) {
 }
 
 void TextDataFile::OpenChecked(const std::string& name, int flags, FileStep step) {
-    if (state_->FileMode != State::Mode::Closed) Close();
+    if (state_->FileMode != State::Mode::Closed)
+        Close();
     int descriptor = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
-    if (descriptor < 0) Fail(step, errno);
+    if (descriptor < 0)
+        Fail(step, errno);
     state_->Descriptor = descriptor;
     struct stat info;
-    if (::fstat(descriptor, &info) != 0) Fail(step, errno);
-    if (S_ISDIR(info.st_mode)) Fail(step, EISDIR);
+    if (::fstat(descriptor, &info) != 0)
+        Fail(step, errno);
+    if (S_ISDIR(info.st_mode))
+        Fail(step, EISDIR);
     state_->Position = state_->Length = 0;
     state_->EndSeen = false;
     state_->Pending.clear();
-    state_->FileMode = (flags & O_ACCMODE) == O_RDONLY ? State::Mode::Reading
-                                                       : State::Mode::Writing;
+    state_->FileMode =
+        (flags & O_ACCMODE) == O_RDONLY ? State::Mode::Reading : State::Mode::Writing;
 }
 
 void TextDataFile::OpenForReading(std::string_view name) {
@@ -116,17 +131,21 @@ void TextDataFile::OpenForAppending(std::string_view name) {
     // A Ctrl-Z near the end (an editor's end mark) would hide everything appended after it.
     int descriptor = state_->Descriptor;
     struct stat info;
-    if (::fstat(descriptor, &info) != 0) Fail(FileStep::AppendTrimRead, errno);
+    if (::fstat(descriptor, &info) != 0)
+        Fail(FileStep::AppendTrimRead, errno);
     auto size = static_cast<std::size_t>(info.st_size);
     std::size_t window = size < AppendTrimWindow ? size : AppendTrimWindow;
     char tail[AppendTrimWindow];
     std::size_t got = 0;
     while (got < window) {
-        ssize_t n = ::pread(descriptor, tail + got, window - got,
-                            static_cast<off_t>(size - window + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail(FileStep::AppendTrimRead, errno);
-        if (n == 0) break;
+        ssize_t n =
+            ::pread(descriptor, tail + got, window - got, static_cast<off_t>(size - window + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Fail(FileStep::AppendTrimRead, errno);
+        if (n == 0)
+            break;
         got += static_cast<std::size_t>(n);
     }
     for (std::size_t i = 0; i < got; ++i) {
@@ -140,7 +159,8 @@ void TextDataFile::OpenForAppending(std::string_view name) {
 }
 
 void TextDataFile::CreateReplacement(std::string_view scratchName, std::string_view finalName) {
-    if (state_->FileMode != State::Mode::Closed) Close();
+    if (state_->FileMode != State::Mode::Closed)
+        Close();
     std::string finalResolved = ResolveDataFileName(finalName);
     std::string scratchResolved = ResolveDataFileName(scratchName);
     OpenChecked(scratchResolved, O_WRONLY | O_CREAT | O_TRUNC, FileStep::CreateScratch);
@@ -156,7 +176,9 @@ void TextDataFile::CreateReplacement(std::string_view scratchName, std::string_v
     }
 }
 
-void TextDataFile::CommitReplacement() { Close(); }
+void TextDataFile::CommitReplacement() {
+    Close();
+}
 
 void TextDataFile::Refill(FileStep step) {
     State& s = *state_;
@@ -166,19 +188,24 @@ void TextDataFile::Refill(FileStep step) {
     }
     for (;;) {
         ssize_t n = ::read(s.Descriptor, s.Buffer.data(), s.Buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail(step, errno);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Fail(step, errno);
         s.Position = 0;
         s.Length = static_cast<std::size_t>(n);
-        if (n == 0) s.EndSeen = true;
+        if (n == 0)
+            s.EndSeen = true;
         return;
     }
 }
 
 int TextDataFile::PeekChar() {
     State& s = *state_;
-    if (s.Position == s.Length) Refill(FileStep::AtEnd);
-    if (s.Position == s.Length) return -1;
+    if (s.Position == s.Length)
+        Refill(FileStep::AtEnd);
+    if (s.Position == s.Length)
+        return -1;
     char c = s.Buffer[s.Position];
     if (c == CtrlZ) {
         s.EndSeen = true;
@@ -188,7 +215,9 @@ int TextDataFile::PeekChar() {
     return static_cast<unsigned char>(c);
 }
 
-bool TextDataFile::AtEnd() { return PeekChar() < 0; }
+bool TextDataFile::AtEnd() {
+    return PeekChar() < 0;
+}
 
 std::string TextDataFile::ReadField(int limit) {
     State& s = *state_;
@@ -197,11 +226,13 @@ std::string TextDataFile::ReadField(int limit) {
     while (field.size() < wanted) {
         if (s.Position == s.Length) {
             Refill(FileStep::ReadField);
-            if (s.Position == s.Length) break;
+            if (s.Position == s.Length)
+                break;
         }
         std::size_t start = s.Position;
         std::size_t stop = s.Length;
-        if (stop - start > wanted - field.size()) stop = start + (wanted - field.size());
+        if (stop - start > wanted - field.size())
+            stop = start + (wanted - field.size());
         std::size_t i = start;
         while (i < stop && !EndsLine(s.Buffer[i]) && s.Buffer[i] != CtrlZ) ++i;
         field.append(s.Buffer.data() + start, i - start);
@@ -226,12 +257,14 @@ void TextDataFile::SkipLine() {
     for (;;) {
         if (s.Position == s.Length) {
             Refill(FileStep::SkipLine);
-            if (s.Position == s.Length) return;
+            if (s.Position == s.Length)
+                return;
         }
         std::size_t i = s.Position;
         while (i < s.Length && !EndsLine(s.Buffer[i]) && s.Buffer[i] != CtrlZ) ++i;
         s.Position = i;
-        if (i == s.Length) continue;
+        if (i == s.Length)
+            continue;
         if (s.Buffer[i] == CtrlZ) {
             s.EndSeen = true;
             s.Length = i;
@@ -240,8 +273,10 @@ void TextDataFile::SkipLine() {
         char end = s.Buffer[i];
         ++s.Position;
         if (end == '\r') {
-            if (s.Position == s.Length) Refill(FileStep::SkipLine);
-            if (s.Position < s.Length && s.Buffer[s.Position] == '\n') ++s.Position;
+            if (s.Position == s.Length)
+                Refill(FileStep::SkipLine);
+            if (s.Position < s.Length && s.Buffer[s.Position] == '\n')
+                ++s.Position;
         }
         return;
     }
@@ -251,32 +286,42 @@ bool TextDataFile::ReadNumber(double& value) {
     State& s = *state_;
     value = 0;
     for (;;) {
-        if (s.Position == s.Length) Refill(FileStep::ReadNumber);
-        if (s.Position == s.Length) return true;
+        if (s.Position == s.Length)
+            Refill(FileStep::ReadNumber);
+        if (s.Position == s.Length)
+            return true;
         char c = s.Buffer[s.Position];
         if (c == CtrlZ) {
             s.EndSeen = true;
             s.Length = s.Position;
             return true;
         }
-        if (static_cast<unsigned char>(c) > 32) break;
+        if (static_cast<unsigned char>(c) > 32)
+            break;
         ++s.Position;
     }
     std::string word;
     for (;;) {
-        if (s.Position == s.Length) Refill(FileStep::ReadNumber);
-        if (s.Position == s.Length) break;
+        if (s.Position == s.Length)
+            Refill(FileStep::ReadNumber);
+        if (s.Position == s.Length)
+            break;
         char c = s.Buffer[s.Position];
-        if (static_cast<unsigned char>(c) <= 32) break;  // Ctrl-Z included
-        if (word.size() < NumberWordKept) word.push_back(c);
+        if (static_cast<unsigned char>(c) <= 32)
+            break;  // Ctrl-Z included
+        if (word.size() < NumberWordKept)
+            word.push_back(c);
         ++s.Position;
     }
-    if (!IsDecimalNumber(word)) return false;
+    if (!IsDecimalNumber(word))
+        return false;
     std::string_view digits = word;
-    if (digits.front() == '+') digits.remove_prefix(1);
+    if (digits.front() == '+')
+        digits.remove_prefix(1);
     double parsed = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
-    if (error != std::errc() || end != digits.data() + digits.size()) return false;
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return false;
     value = parsed;
     return true;
 }
@@ -286,9 +331,12 @@ void TextDataFile::Flush(FileStep step) {
     std::size_t done = 0;
     while (done < s.Pending.size()) {
         ssize_t n = ::write(s.Descriptor, s.Pending.data() + done, s.Pending.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail(step, errno);
-        if (n == 0) Fail(step, ENOSPC);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Fail(step, errno);
+        if (n == 0)
+            Fail(step, ENOSPC);
         done += static_cast<std::size_t>(n);
     }
     s.Pending.clear();
@@ -296,7 +344,8 @@ void TextDataFile::Flush(FileStep step) {
 
 void TextDataFile::Put(std::string_view text, FileStep step) {
     state_->Pending.append(text);
-    if (state_->Pending.size() >= BufferSize) Flush(step);
+    if (state_->Pending.size() >= BufferSize)
+        Flush(step);
 }
 
 void TextDataFile::WriteField(std::string_view text, int width) {
@@ -306,7 +355,9 @@ void TextDataFile::WriteField(std::string_view text, int width) {
     Put(text, FileStep::WriteField);
 }
 
-void TextDataFile::EndLine() { Put("\r\n", FileStep::EndLine); }
+void TextDataFile::EndLine() {
+    Put("\r\n", FileStep::EndLine);
+}
 
 void TextDataFile::WriteInteger(std::int64_t value, int width) {
     std::string text = std::to_string(value);
@@ -318,29 +369,35 @@ void TextDataFile::WriteInteger(std::int64_t value, int width) {
 
 void TextDataFile::Close() {
     State& s = *state_;
-    if (s.FileMode == State::Mode::Closed) return;
+    if (s.FileMode == State::Mode::Closed)
+        return;
     if (!s.Replacing) {
-        if (s.FileMode == State::Mode::Writing) Flush(FileStep::CloseFlush);
+        if (s.FileMode == State::Mode::Writing)
+            Flush(FileStep::CloseFlush);
         int descriptor = s.Descriptor;
         s.Descriptor = -1;
         s.FileMode = State::Mode::Closed;
-        if (::close(descriptor) != 0) Fail(FileStep::CloseHandle, errno);
+        if (::close(descriptor) != 0)
+            Fail(FileStep::CloseHandle, errno);
         return;
     }
     // The scratch file must be complete on the disk before it takes the data file's name,
     // and the rename itself on the disk before the command goes on.
     Flush(FileStep::ReplaceFlush);
-    if (::fsync(s.Descriptor) != 0) Fail(FileStep::ReplaceSync, errno);
+    if (::fsync(s.Descriptor) != 0)
+        Fail(FileStep::ReplaceSync, errno);
     int descriptor = s.Descriptor;
     s.Descriptor = -1;
-    if (::close(descriptor) != 0) Fail(FileStep::ReplaceClose, errno);
+    if (::close(descriptor) != 0)
+        Fail(FileStep::ReplaceClose, errno);
     if (::rename(s.ScratchName.c_str(), s.FinalName.c_str()) != 0) {
         Fail(FileStep::ReplaceRename, errno);
     }
     s.Replacing = false;
     s.FileMode = State::Mode::Closed;
     int directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory < 0) Fail(FileStep::ReplaceSyncDirectory, errno);
+    if (directory < 0)
+        Fail(FileStep::ReplaceSyncDirectory, errno);
     int synced = ::fsync(directory);
     int syncError = errno;
     ::close(directory);
@@ -356,8 +413,8 @@ void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecor
     source.OpenForReading(fileName);
     TextDataFile copy(host);
     copy.CreateReplacement(ScratchFileName, fileName);
-    std::vector<std::string> fields(static_cast<std::size_t>(linesPerRecord > 0 ? linesPerRecord
-                                                                                 : 1));
+    std::vector<std::string> fields(
+        static_cast<std::size_t>(linesPerRecord > 0 ? linesPerRecord : 1));
     do {
         // Kept records are copied whole: the read limit is for lookups and listings only.
         for (std::string& field : fields) {

@@ -27,7 +27,8 @@ const CustomerRecord Empty{};
 std::string LfOnly(std::string text) {
     std::string out;
     for (char c : text) {
-        if (c != '\r') out.push_back(c);
+        if (c != '\r')
+            out.push_back(c);
     }
     return out;
 }
@@ -54,14 +55,19 @@ TEST_F(CustomerFileTest, FindCustomerAnswersAndFillsTheRecord) {
         {"a leading blank is not trimmed", Three, " B2", false, RecordC3},
         {"trailing blank line gives a last empty record", Three + "\r\n", "Z9", false, Empty},
         {"the empty key finds the empty trailing record", Three + "\r\n", "", true, Empty},
-        {"a record cut short", "A1\r\nAcme Tools\r\n", "A1", true,
+        {"a record cut short",
+         "A1\r\nAcme Tools\r\n",
+         "A1",
+         true,
          {"A1", "Acme Tools", "", "", ""}},
         {"the first of duplicates counts", A1 + "A1\r\nSecond\r\n\r\n\r\n\r\n", "A1", true,
          RecordA1},
         {"LF-only lines read as lines", LfOnly(Three), "B2", true, RecordB2},
         {"lone CR lines read as lines", "A1\rX\rY\rZ\rW\r", "A1", true, {"A1", "X", "Y", "Z", "W"}},
         {"a long field is read to 255 and the next starts on the next line",
-         "L1\r\n" + longName + "\r\nbox\r\naddr\r\ncity\r\n", "L1", true,
+         "L1\r\n" + longName + "\r\nbox\r\naddr\r\ncity\r\n",
+         "L1",
+         true,
          {"L1", std::string(255, 'n'), "box", "addr", "city"}},
         {"nothing after a Ctrl-Z is found", A1 + "\x1a" + B2, "B2", false, RecordA1},
     };
@@ -85,8 +91,10 @@ TEST_F(CustomerFileTest, ReadNextCustomerStopsAtTheLastRecordOrAnEmptyAccount) {
         {"three records", Three, {true, true, false}, RecordC3},
         {"empty file", "", {false}, Empty},
         {"trailing blank line", Three + "\r\n", {true, true, true, false}, Empty},
-        {"empty account number in the middle", A1 + "\r\nNo number\r\n\r\n\r\n\r\n" + C3,
-         {true, false}, {"", "No number", "", "", ""}},
+        {"empty account number in the middle",
+         A1 + "\r\nNo number\r\n\r\n\r\n\r\n" + C3,
+         {true, false},
+         {"", "No number", "", "", ""}},
     };
     for (const Case& c : cases) {
         Write("win_f1.pas", c.File);
@@ -113,7 +121,8 @@ TEST_F(CustomerFileTest, ListAccountNumbersGivesEveryRecordsNumberWhole) {
         {"three records", Three, {"A1", "B2", "C3"}},
         {"trailing blank lines add one empty entry", Three + "\r\n\r\n", {"A1", "B2", "C3", ""}},
         {"duplicates", A1 + A1, {"A1", "A1"}},
-        {"fourteen characters stay whole", "ABCDEFGHIJKLMN\r\nLong\r\n\r\n\r\n\r\n",
+        {"fourteen characters stay whole",
+         "ABCDEFGHIJKLMN\r\nLong\r\n\r\n\r\n\r\n",
          {"ABCDEFGHIJKLMN"}},
         {"LF-only file", LfOnly(Three), {"A1", "B2", "C3"}},
     };

@@ -2,9 +2,8 @@
 // leaves every data file as it was. Each failure here is a real one of the operating
 // system: a missing file, an entry that is a directory, a directory or file that the user
 // may not write, a file-size limit standing for a full disk, the open-file limit.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -40,8 +39,9 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(".")) {
             std::filesystem::remove_all(entry.path());
         }
-        Write("win_f1.pas", "A1\r\nAcme\r\n12\r\n1 Main St\r\nSpringfield\r\n"
-                            "B2\r\nBolt & Co\r\n\r\n9 Side Rd\r\nShelbyville\r\n");
+        Write("win_f1.pas",
+              "A1\r\nAcme\r\n12\r\n1 Main St\r\nSpringfield\r\n"
+              "B2\r\nBolt & Co\r\n\r\n9 Side Rd\r\nShelbyville\r\n");
         Write("win_f2.pas", "41\r\n");
         Write("win_f3.pas", "NUT\r\nHex nut\r\n0.10\r\nNO\r\n");
         Write("win_f4.pas", "");
@@ -78,10 +78,10 @@ struct FailureCase {
 
 // Runs each case in this process and checks the stop box, the exit code and that nothing
 // in the directory changed.
-void ExpectStopsLeavingEverything(fake::FakeHost& host, const std::vector<FailureCase>& cases,
-                                  const std::function<void()>& prepare,
-                                  const std::function<std::map<std::string, std::string>()>&
-                                      snapshot) {
+void ExpectStopsLeavingEverything(
+    fake::FakeHost& host, const std::vector<FailureCase>& cases,
+    const std::function<void()>& prepare,
+    const std::function<std::map<std::string, std::string>()>& snapshot) {
     for (const FailureCase& c : cases) {
         prepare();
         auto before = snapshot();
@@ -89,7 +89,7 @@ void ExpectStopsLeavingEverything(fake::FakeHost& host, const std::vector<Failur
         host.Answer(Message(c.StopText).Ok());
         EXPECT_EQ(EndCode([&] { c.Operation(host); }), c.Code) << c.Name;
         EXPECT_EQ(host.Log(), (std::vector<std::string>{StopLine(c.StopText),
-                                                         "end-program " + std::to_string(c.Code)}))
+                                                        "end-program " + std::to_string(c.Code)}))
             << c.Name;
         EXPECT_EQ(snapshot(), before) << c.Name;
     }
@@ -97,9 +97,8 @@ void ExpectStopsLeavingEverything(fake::FakeHost& host, const std::vector<Failur
 
 TEST(RuntimeErrorStop, NumbersAndTextOfTheStop) {
     const std::vector<std::pair<int, int>> numbers = {
-        {ENOENT, 2},   {ENOTDIR, 3}, {EMFILE, 4},   {ENFILE, 4},    {EACCES, 5},
-        {EPERM, 5},    {EISDIR, 5},  {EROFS, 5},    {ENOSPC, 101},  {EFBIG, 101},
-        {EIO, EIO},    {EINVAL, EINVAL},
+        {ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4},   {ENFILE, 4},  {EACCES, 5}, {EPERM, 5},
+        {EISDIR, 5}, {EROFS, 5},   {ENOSPC, 101}, {EFBIG, 101}, {EIO, EIO},  {EINVAL, EINVAL},
     };
     for (const auto& [systemError, number] : numbers) {
         EXPECT_EQ(ErrorNumberFromErrno(systemError), number) << systemError;
@@ -117,32 +116,47 @@ TEST_F(FileFailureTest, AMissingFileStopsWithError2AndIsNotCreated) {
     CustomerRecord customer;
     ProductRecord product;
     const std::vector<std::pair<std::string, FailureCase>> cases = {
-        {"win_f1.pas", {"lookup", [&](Host& h) { FindCustomer(h, "A1", customer); },
-                        "Runtime error 2 at 0001:0010.", 2}},
-        {"win_f1.pas", {"listing", [](Host& h) { ListAccountNumbers(h); },
-                        "Runtime error 2 at 0001:0010.", 2}},
-        {"win_f1.pas", {"append", [](Host& h) { AppendCustomer(h, {"C3", "", "", "", ""}); },
-                        "Runtime error 2 at 0001:0030.", 2}},
-        {"win_f1.pas", {"removal", [](Host& h) { RemoveCustomer(h, "A1"); },
-                        "Runtime error 2 at 0001:0010.", 2}},
-        {"win_f3.pas", {"product lookup", [&](Host& h) { FindProduct(h, "NUT", product); },
-                        "Runtime error 2 at 0001:0010.", 2}},
-        {"win_f3.pas", {"product append", [](Host& h) { AppendProduct(h, {"X", "", "", "NO"}); },
-                        "Runtime error 2 at 0001:0030.", 2}},
-        {"win_f3.pas", {"product removal", [](Host& h) { RemoveProduct(h, "NUT"); },
-                        "Runtime error 2 at 0001:0010.", 2}},
-        {"win_f3.pas", {"code listing", [](Host& h) { ListProductCodes(h); },
-                        "Runtime error 2 at 0001:0010.", 2}},
-        {"win_f2.pas", {"invoice number", [](Host& h) { ReadInvoiceNumberText(h); },
-                        "Runtime error 2 at 0001:0010.", 2}},
-        {"win_f2.pas", {"advance", [](Host& h) { AdvanceInvoiceNumber(h); },
-                        "Runtime error 2 at 0001:0010.", 2}},
-        {"win_f5.pas", {"tax rate", [](Host& h) { ReadStoredTaxRate(h); },
-                        "Runtime error 2 at 0001:0010.", 2}},
-        {"win_f6.pas", {"posting", [](Host& h) { AppendInvoiceRecord(h, SmallInvoice()); },
-                        "Runtime error 2 at 0001:0030.", 2}},
-        {"win_f6.pas", {"report reading", [](Host& h) { ReadAllPostedInvoices(h); },
-                        "Runtime error 2 at 0001:0010.", 2}},
+        {"win_f1.pas",
+         {"lookup", [&](Host& h) { FindCustomer(h, "A1", customer); },
+          "Runtime error 2 at 0001:0010.", 2}},
+        {"win_f1.pas",
+         {"listing", [](Host& h) { ListAccountNumbers(h); }, "Runtime error 2 at 0001:0010.", 2}},
+        {"win_f1.pas",
+         {"append",
+          [](Host& h) {
+              AppendCustomer(h, {"C3", "", "", "", ""});
+          },
+          "Runtime error 2 at 0001:0030.", 2}},
+        {"win_f1.pas",
+         {"removal", [](Host& h) { RemoveCustomer(h, "A1"); }, "Runtime error 2 at 0001:0010.", 2}},
+        {"win_f3.pas",
+         {"product lookup", [&](Host& h) { FindProduct(h, "NUT", product); },
+          "Runtime error 2 at 0001:0010.", 2}},
+        {"win_f3.pas",
+         {"product append",
+          [](Host& h) {
+              AppendProduct(h, {"X", "", "", "NO"});
+          },
+          "Runtime error 2 at 0001:0030.", 2}},
+        {"win_f3.pas",
+         {"product removal", [](Host& h) { RemoveProduct(h, "NUT"); },
+          "Runtime error 2 at 0001:0010.", 2}},
+        {"win_f3.pas",
+         {"code listing", [](Host& h) { ListProductCodes(h); }, "Runtime error 2 at 0001:0010.",
+          2}},
+        {"win_f2.pas",
+         {"invoice number", [](Host& h) { ReadInvoiceNumberText(h); },
+          "Runtime error 2 at 0001:0010.", 2}},
+        {"win_f2.pas",
+         {"advance", [](Host& h) { AdvanceInvoiceNumber(h); }, "Runtime error 2 at 0001:0010.", 2}},
+        {"win_f5.pas",
+         {"tax rate", [](Host& h) { ReadStoredTaxRate(h); }, "Runtime error 2 at 0001:0010.", 2}},
+        {"win_f6.pas",
+         {"posting", [](Host& h) { AppendInvoiceRecord(h, SmallInvoice()); },
+          "Runtime error 2 at 0001:0030.", 2}},
+        {"win_f6.pas",
+         {"report reading", [](Host& h) { ReadAllPostedInvoices(h); },
+          "Runtime error 2 at 0001:0010.", 2}},
     };
     for (const auto& [missing, c] : cases) {
         const std::string missingName = missing;
@@ -172,19 +186,21 @@ TEST_F(FileFailureTest, ADirectoryStandingForAFileStopsWithError5) {
         FailureCase Failure;
     };
     const std::vector<Case> cases = {
-        {"win_f1.pas", {"lookup in a directory", [&](Host& h) { FindCustomer(h, "A1", customer); },
-                        "Runtime error 5 at 0001:0010.", 5}},
-        {"win_f6.pas", {"posting into a directory",
-                        [](Host& h) { AppendInvoiceRecord(h, SmallInvoice()); },
-                        "Runtime error 5 at 0001:0030.", 5}},
-        {"win_f6.pas", {"clearing a directory", [](Host& h) { ClearInvoiceDatabase(h); },
-                        "Runtime error 5 at 0001:0020.", 5}},
-        {"win_f5.pas", {"a new rate cannot be renamed over a directory",
-                        [](Host& h) { WriteTaxRateText(h, "0.07"); },
-                        "Runtime error 5 at 0005:0040.", 5}},
-        {"win_f2.pas", {"reading the number from a directory",
-                        [](Host& h) { AdvanceInvoiceNumber(h); },
-                        "Runtime error 5 at 0001:0010.", 5}},
+        {"win_f1.pas",
+         {"lookup in a directory", [&](Host& h) { FindCustomer(h, "A1", customer); },
+          "Runtime error 5 at 0001:0010.", 5}},
+        {"win_f6.pas",
+         {"posting into a directory", [](Host& h) { AppendInvoiceRecord(h, SmallInvoice()); },
+          "Runtime error 5 at 0001:0030.", 5}},
+        {"win_f6.pas",
+         {"clearing a directory", [](Host& h) { ClearInvoiceDatabase(h); },
+          "Runtime error 5 at 0001:0020.", 5}},
+        {"win_f5.pas",
+         {"a new rate cannot be renamed over a directory",
+          [](Host& h) { WriteTaxRateText(h, "0.07"); }, "Runtime error 5 at 0005:0040.", 5}},
+        {"win_f2.pas",
+         {"reading the number from a directory", [](Host& h) { AdvanceInvoiceNumber(h); },
+          "Runtime error 5 at 0001:0010.", 5}},
     };
     for (const Case& c : cases) {
         ExpectStopsLeavingEverything(host, {c.Failure}, directoryFor(c.Directory),
@@ -208,7 +224,8 @@ TEST_F(FileFailureTest, ADirectoryStandingForAFileStopsWithError5) {
 // Drops root's power to write anywhere (root ignores permission bits), so the read-only
 // directory and file below refuse this child as they refuse any user.
 bool BecomeUnprivileged() {
-    if (geteuid() != 0) return true;
+    if (geteuid() != 0)
+        return true;
     return setgid(65534) == 0 && setuid(65534) == 0 && geteuid() == 65534;
 }
 
@@ -226,7 +243,9 @@ TEST_F(FileFailureTest, AReadOnlyDirectoryOrFileStopsWithError5) {
         {"storing the tax rate", [](Host& h) { WriteTaxRateText(h, "0.07"); },
          "Runtime error 5 at 0001:0040."},
         {"appending to a read-only file",
-         [](Host& h) { AppendCustomer(h, {"C3", "", "", "", ""}); },
+         [](Host& h) {
+             AppendCustomer(h, {"C3", "", "", "", ""});
+         },
          "Runtime error 5 at 0001:0030."},
     };
     for (const Case& c : cases) {
@@ -292,14 +311,17 @@ TEST_F(FileFailureTest, AFullDiskStopsWithError101AndLeavesTheOldFiles) {
 std::function<bool()> OpenFileLimit(int spare) {
     return [spare] {
         rlimit limit{64, 64};
-        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return false;
         std::vector<int> held;
         for (;;) {
             int descriptor = open("/dev/null", O_RDONLY);
-            if (descriptor < 0) break;
+            if (descriptor < 0)
+                break;
             held.push_back(descriptor);
         }
-        if (errno != EMFILE || static_cast<int>(held.size()) < spare) return false;
+        if (errno != EMFILE || static_cast<int>(held.size()) < spare)
+            return false;
         for (int i = 0; i < spare; ++i) {
             close(held.back());
             held.pop_back();

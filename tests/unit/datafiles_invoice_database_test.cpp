@@ -16,7 +16,8 @@ using InvoiceDatabaseTest = test::ShopTest;
 
 std::string Right(std::string_view text, std::size_t width) {
     std::string column;
-    if (text.size() < width) column.assign(width - text.size(), ' ');
+    if (text.size() < width)
+        column.assign(width - text.size(), ' ');
     column += text;
     return column;
 }
@@ -46,9 +47,9 @@ CurrentInvoice TwoItemInvoice() {
 }
 
 TEST_F(InvoiceDatabaseTest, PostingAnInvoiceOfTwoItemsAppendsItsRecord) {
-    const std::string earlier = "*40\r\nB2\r\n03/04/94\r\n\r\n\r\n" +
-                                ItemLine("1", "NUT", "Hex nut", "0.10", "0.10", "0.10", "0.00",
-                                         "$ 0.10", "END");
+    const std::string earlier =
+        "*40\r\nB2\r\n03/04/94\r\n\r\n\r\n" +
+        ItemLine("1", "NUT", "Hex nut", "0.10", "0.10", "0.10", "0.00", "$ 0.10", "END");
     Write("win_f6.pas", earlier);
     AppendInvoiceRecord(host, TwoItemInvoice());
 
@@ -58,10 +59,10 @@ TEST_F(InvoiceDatabaseTest, PostingAnInvoiceOfTwoItemsAppendsItsRecord) {
                               "13.25" + std::string(11, ' ') + "0.06" + std::string(8, ' ') +
                               "$ 14.34" + "     ";
     const std::string second = std::string(14, ' ') + "1" + std::string(11, ' ') + "GEAR" +
-                               std::string(46, ' ') + "Spur gear" + std::string(10, ' ') +
-                               "12.50" + std::string(10, ' ') + "12.50" + std::string(10, ' ') +
-                               "13.25" + std::string(11, ' ') + "1.03" + std::string(8, ' ') +
-                               "$ 14.34" + "  END";
+                               std::string(46, ' ') + "Spur gear" + std::string(10, ' ') + "12.50" +
+                               std::string(10, ' ') + "12.50" + std::string(10, ' ') + "13.25" +
+                               std::string(11, ' ') + "1.03" + std::string(8, ' ') + "$ 14.34" +
+                               "  END";
     ASSERT_EQ(first.size(), 165u);
     ASSERT_EQ(second.size(), 165u);
     EXPECT_EQ(Read("win_f6.pas"), earlier + "*41\r\nA1\r\n03/05/94\r\n03/01/94\r\nPO 7\r\n" +
@@ -69,7 +70,9 @@ TEST_F(InvoiceDatabaseTest, PostingAnInvoiceOfTwoItemsAppendsItsRecord) {
 
     std::vector<PostedInvoice> posted = ReadAllPostedInvoices(host);
     ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[1], (PostedInvoice{"41", "A1", "03/05/94",
+    EXPECT_EQ(posted[1], (PostedInvoice{"41",
+                                        "A1",
+                                        "03/05/94",
                                         {{"3", "BOLT", "Hex bolt 10 mm", "0.75", "0.06", false},
                                          {"1", "GEAR", "Spur gear", "12.50", "1.03", true}}}));
 }
@@ -90,10 +93,10 @@ TEST_F(InvoiceDatabaseTest, PostingWithoutItemsAndWithLongTexts) {
     invoice.Items->Append({"2", "E", "", "1.00", "0.00", "2.00", ""});
     AppendInvoiceRecord(host, invoice);
     std::string bytes = Read("win_f6.pas");
-    EXPECT_EQ(bytes, "*7\r\n\r\n\r\n\r\n\r\n" +
-                         ItemLine("1", "C", std::string(60, 'd'), "1.00", "1.00", "", "0.00",
-                                  "", "END") +
-                         ItemLine("2", "E", "", "1.00", "2.00", "", "0.00", "", ""));
+    EXPECT_EQ(bytes,
+              "*7\r\n\r\n\r\n\r\n\r\n" +
+                  ItemLine("1", "C", std::string(60, 'd'), "1.00", "1.00", "", "0.00", "", "END") +
+                  ItemLine("2", "E", "", "1.00", "2.00", "", "0.00", "", ""));
     EXPECT_EQ(bytes.find(std::string(60, 'd')), std::string("*7\r\n\r\n\r\n\r\n\r\n").size() + 30);
 }
 
@@ -107,17 +110,17 @@ TEST_F(InvoiceDatabaseTest, ClearingLeavesAnEmptyFile) {
     EXPECT_EQ(ReadAllPostedInvoices(host).size(), 1u);
 }
 
-const std::string NutEnd = ItemLine("1", "NUT", "Hex nut", "0.10", "0.10", "0.10", "0.00",
-                                    "$ 0.10", "END");
-const std::string BoltOpen = ItemLine("3", "BOLT", "Hex bolt", "0.25", "0.75", "0.75", "0.06",
-                                      "$ 0.81", "");
+const std::string NutEnd =
+    ItemLine("1", "NUT", "Hex nut", "0.10", "0.10", "0.10", "0.00", "$ 0.10", "END");
+const std::string BoltOpen =
+    ItemLine("3", "BOLT", "Hex bolt", "0.25", "0.75", "0.75", "0.06", "$ 0.81", "");
 const ReportItemLine NutRow{"1", "NUT", "Hex nut", "0.10", "0.00", true};
 const ReportItemLine BoltRow{"3", "BOLT", "Hex bolt", "0.75", "0.06", false};
 
 std::string Header(std::string number, std::string account, std::string date = "01/02/94",
                    std::string purchaseOrder = "") {
-    return "*" + number + "\r\n" + account + "\r\n" + date + "\r\n01/01/94\r\n" +
-           purchaseOrder + "\r\n";
+    return "*" + number + "\r\n" + account + "\r\n" + date + "\r\n01/01/94\r\n" + purchaseOrder +
+           "\r\n";
 }
 
 struct ReaderCase {
@@ -130,7 +133,8 @@ TEST_F(InvoiceDatabaseTest, TheReaderFindsEveryRecordByItsStructure) {
     const std::vector<ReaderCase> cases = {
         {"empty file", "", {}},
         {"only an asterisk", "*", {}},
-        {"one record", Header("1", "A1") + BoltOpen + NutEnd,
+        {"one record",
+         Header("1", "A1") + BoltOpen + NutEnd,
          {{"1", "A1", "01/02/94", {BoltRow, NutRow}}}},
         {"a record without END is followed by another",
          Header("1", "A1") + BoltOpen + Header("2", "B2") + NutEnd,
@@ -142,9 +146,11 @@ TEST_F(InvoiceDatabaseTest, TheReaderFindsEveryRecordByItsStructure) {
         {"header lines beginning with an asterisk are header lines",
          "*1\r\n*A1\r\n*date\r\n*order\r\n*po\r\n" + NutEnd,
          {{"1", "*A1", "*date", {NutRow}}}},
-        {"a record without items", Header("1", "A1") + Header("2", "B2") + NutEnd,
+        {"a record without items",
+         Header("1", "A1") + Header("2", "B2") + NutEnd,
          {{"1", "A1", "01/02/94", {}}, {"2", "B2", "01/02/94", {NutRow}}}},
-        {"the last record without END runs to the end", Header("1", "A1") + BoltOpen + BoltOpen,
+        {"the last record without END runs to the end",
+         Header("1", "A1") + BoltOpen + BoltOpen,
          {{"1", "A1", "01/02/94", {BoltRow, BoltRow}}}},
         {"lines between records are passed over",
          "stray\r\n\r\n" + Header("1", "A1") + NutEnd + "\r\nnoise\r\n" + Header("2", "B2") +
@@ -153,11 +159,14 @@ TEST_F(InvoiceDatabaseTest, TheReaderFindsEveryRecordByItsStructure) {
         {"number and date cut to 15, account to 255",
          Header("1234567890123456789", std::string(300, 'a'), "01/02/1994 extra text") + NutEnd,
          {{"123456789012345", std::string(255, 'a'), "01/02/1994 extr", {NutRow}}}},
-        {"LF-only lines", "*1\nA1\n01/02/94\n\n\n" + NutEnd.substr(0, 165) + "\n",
+        {"LF-only lines",
+         "*1\nA1\n01/02/94\n\n\n" + NutEnd.substr(0, 165) + "\n",
          {{"1", "A1", "01/02/94", {NutRow}}}},
-        {"nothing after a Ctrl-Z", Header("1", "A1") + NutEnd + "\x1a" + Header("2", "B2"),
+        {"nothing after a Ctrl-Z",
+         Header("1", "A1") + NutEnd + "\x1a" + Header("2", "B2"),
          {{"1", "A1", "01/02/94", {NutRow}}}},
-        {"a short item line", Header("1", "A1") + "  5\r\n",
+        {"a short item line",
+         Header("1", "A1") + "  5\r\n",
          {{"1", "A1", "01/02/94", {{"5", "", "", "", "", false}}}}},
     };
     for (const ReaderCase& c : cases) {
@@ -167,14 +176,13 @@ TEST_F(InvoiceDatabaseTest, TheReaderFindsEveryRecordByItsStructure) {
 }
 
 TEST_F(InvoiceDatabaseTest, ItemTextsAreCleanedAsTheReportShowsThem) {
-    Write("win_f6.pas", Header("1", "A1") +
-                            ItemLine("12", "AB 12", "  Hex  bolt, zinc ", "0.25", "3.00", "3.00",
-                                     "0.00", "$ 3.00", "END"));
+    Write("win_f6.pas", Header("1", "A1") + ItemLine("12", "AB 12", "  Hex  bolt, zinc ", "0.25",
+                                                     "3.00", "3.00", "0.00", "$ 3.00", "END"));
     std::vector<PostedInvoice> posted = ReadAllPostedInvoices(host);
     ASSERT_EQ(posted.size(), 1u);
     ASSERT_EQ(posted[0].Items.size(), 1u);
-    EXPECT_EQ(posted[0].Items[0], (ReportItemLine{"12", "12", "Hex  bolt, zinc ", "3.00", "0.00",
-                                                  true}));
+    EXPECT_EQ(posted[0].Items[0],
+              (ReportItemLine{"12", "12", "Hex  bolt, zinc ", "3.00", "0.00", true}));
 }
 
 TEST_F(InvoiceDatabaseTest, ARecordPassedOverIsSkippedWholeWhereverTheCallerStopped) {

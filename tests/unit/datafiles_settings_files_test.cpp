@@ -67,12 +67,8 @@ TEST_F(SettingsFilesTest, TheTaxRateIsStoredAsTypedAndReadAsItsFirstWord) {
     EXPECT_FALSE(Exists("spare.pas"));
 
     const std::vector<std::pair<std::string, double>> cases = {
-        {"0.0825\r\n", 0.0825},
-        {"", 0},
-        {"\r\n", 0},
-        {"   \r\n  0.07", 0.07},
-        {"abc\r\n", 0},
-        {"0.0825 per cent\r\n", 0.0825},
+        {"0.0825\r\n", 0.0825},  {"", 0},        {"\r\n", 0},
+        {"   \r\n  0.07", 0.07}, {"abc\r\n", 0}, {"0.0825 per cent\r\n", 0.0825},
         {"8.25%\r\n", 0},
     };
     for (const auto& [file, rate] : cases) {

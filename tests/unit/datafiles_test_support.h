@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,8 +44,8 @@ inline int EndCode(const std::function<void()>& operation) {
 }
 
 struct ChildOutcome {
-    int ExitCode = -1;    // the program's exit code, or -1 when the child did not exit
-    std::string Log;      // the host's log lines, one per line
+    int ExitCode = -1;  // the program's exit code, or -1 when the child did not exit
+    std::string Log;    // the host's log lines, one per line
 };
 
 // Runs `prepare` and then `operation` in a forked child with its own host, which expects
@@ -94,7 +93,8 @@ inline ChildOutcome RunInChild(const std::function<bool()>& prepare,
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (WIFEXITED(status)) outcome.ExitCode = WEXITSTATUS(status);
+    if (WIFEXITED(status))
+        outcome.ExitCode = WEXITSTATUS(status);
     return outcome;
 }
 

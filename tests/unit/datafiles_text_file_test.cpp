@@ -1,7 +1,6 @@
 // How a data file is read and written: line ends, Ctrl-Z, read limits, widths, numbers, the
 // Ctrl-Z trim before an append, and the replacement of a whole file.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>
@@ -49,11 +48,14 @@ TEST_F(TextDataFileTest, ReadsLinesByEveryLineEndCtrlZAndLimit) {
         {"CR LF followed by a lone LF", "a\r\n\nb", 255, {"a", "", "b"}},
         {"a CR before CR LF", "a\r\r\nb", 255, {"a", "", "b"}},
         {"Ctrl-Z inside ends the file", "a\x1a\r\nb\r\n", 255, {"a"}},
-        {"Ctrl-Z at the start of a line", "a\r\n\x1a" "b\r\n", 255, {"a"}},
+        {"Ctrl-Z at the start of a line",
+         "a\r\n\x1a"
+         "b\r\n",
+         255,
+         {"a"}},
         {"Ctrl-Z at the end", "a\r\nb\x1a", 255, {"a", "b"}},
         {"only a Ctrl-Z", "\x1a", 255, {""}},
-        {"a line longer than the limit", longLine + "\r\nz\r\n", 255,
-         {std::string(255, 'x'), "z"}},
+        {"a line longer than the limit", longLine + "\r\nz\r\n", 255, {std::string(255, 'x'), "z"}},
         {"a small limit", "abcdef\r\ng\r\n", 3, {"abc", "g"}},
         {"blanks are kept", " a \r\n\tb\r\n", 255, {" a ", "\tb"}},
         {"Latin-1 characters pass through", "caf\xe9\r\n", 255, {"caf\xe9"}},
@@ -118,8 +120,12 @@ TEST_F(TextDataFileTest, ReadNumberTakesTheFirstWord) {
         {"  \t\r\n 0.0825 and more words", true, 0.0825},
         {"", true, 0},
         {"\r\n\r\n   ", true, 0},
-        {"\x1a" "0.5", true, 0},
-        {"0.5\x1a" "9", true, 0.5},
+        {"\x1a"
+         "0.5",
+         true, 0},
+        {"0.5\x1a"
+         "9",
+         true, 0.5},
         {"-3", true, -3},
         {"+2.5", true, 2.5},
         {"1e2", true, 100},
@@ -158,8 +164,9 @@ TEST_F(TextDataFileTest, WritesFieldsRightJustifiedAndWholeWithCrLf) {
     file.WriteInteger(9223372036854775807);
     file.EndLine();
     file.Close();
-    EXPECT_EQ(Read("f.pas"), "  abcabcdefghijklmnopqrstplain   \r\n"
-                             "-42              39223372036854775807\r\n");
+    EXPECT_EQ(Read("f.pas"),
+              "  abcabcdefghijklmnopqrstplain   \r\n"
+              "-42              39223372036854775807\r\n");
 }
 
 TEST_F(TextDataFileTest, CreateOrTruncateEmptiesAFileThatWasBeingRead) {
@@ -187,7 +194,10 @@ TEST_F(TextDataFileTest, AppendingCutsAtACtrlZInTheLast128Bytes) {
         {"plain file", "a\r\n", "a\r\nnew\r\n"},
         {"empty file", "", "new\r\n"},
         {"Ctrl-Z at the end", "a\r\n\x1a", "a\r\nnew\r\n"},
-        {"cut at the first of two", "a\r\n\x1a" "b\x1a", "a\r\nnew\r\n"},
+        {"cut at the first of two",
+         "a\r\n\x1a"
+         "b\x1a",
+         "a\r\nnew\r\n"},
         {"only a Ctrl-Z", "\x1a", "new\r\n"},
         {"Ctrl-Z before the last 128 bytes stays", early, early + "new\r\n"},
         {"Ctrl-Z within the last 128 bytes", late, std::string(150, 'l') + "new\r\n"},

@@ -1,7 +1,6 @@
 // The start-up steps that look at the shop directory: the tax rate read when its file is
 // there, and the message that names the missing files and offers to quit.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,9 +18,8 @@ using fake::Message;
 using test::EndCode;
 using StartupCheckTest = test::ShopTest;
 
-const std::vector<std::string> SevenFiles = {"win_f1.pas", "win_f2.pas", "win_f3.pas",
-                                             "win_f4.pas", "win_f5.pas", "win_f6.pas",
-                                             "mylogo.bmp"};
+const std::vector<std::string> SevenFiles = {"win_f1.pas", "win_f2.pas", "win_f3.pas", "win_f4.pas",
+                                             "win_f5.pas", "win_f6.pas", "mylogo.bmp"};
 
 std::string MessageLine(const std::string& text) {
     return "message none stop yes-no caption=\"ERROR - FILE(S) MISSING\" text=\"" + text + "\"";
@@ -44,7 +42,8 @@ struct CheckCase {
 std::vector<std::string> AllBut(std::vector<std::string> left) {
     std::vector<std::string> files;
     for (const std::string& name : SevenFiles) {
-        if (std::find(left.begin(), left.end(), name) == left.end()) files.push_back(name);
+        if (std::find(left.begin(), left.end(), name) == left.end())
+            files.push_back(name);
     }
     return files;
 }
@@ -54,15 +53,25 @@ TEST_F(StartupCheckTest, NamesTheMissingFiles) {
     const std::string notProperly = "\rProgram will not run properly!!" + ending;
     const std::vector<CheckCase> cases = {
         {"all seven present", SevenFiles, {}, ""},
-        {"only the logo missing", AllBut({"mylogo.bmp"}), {},
+        {"only the logo missing",
+         AllBut({"mylogo.bmp"}),
+         {},
          "**  MISSING  FILE  **\r\r MYLOGO.BMP.\r\r         Program will run" + ending},
-        {"one data file missing", AllBut({"win_f2.pas"}), {},
+        {"one data file missing",
+         AllBut({"win_f2.pas"}),
+         {},
          "**  MISSING  FILES  **\r\r WIN_F2.PAS,\r" + notProperly},
-        {"the first file and the logo missing", AllBut({"win_f1.pas", "mylogo.bmp"}), {},
+        {"the first file and the logo missing",
+         AllBut({"win_f1.pas", "mylogo.bmp"}),
+         {},
          "**  MISSING  FILES  **\r\rWIN_F1.PAS,\r MYLOGO.BMP.\r" + notProperly},
-        {"the first present, another missing", AllBut({"win_f4.pas"}), {},
+        {"the first present, another missing",
+         AllBut({"win_f4.pas"}),
+         {},
          "**  MISSING  FILES  **\r\r WIN_F4.PAS,\r" + notProperly},
-        {"everything missing", {}, {},
+        {"everything missing",
+         {},
+         {},
          "**  MISSING  FILES  **\r\rWIN_F1.PAS,\r WIN_F2.PAS,\r WIN_F3.PAS,\r WIN_F4.PAS,\r"
          " WIN_F5.PAS,\r WIN_F6.PAS,\r MYLOGO.BMP.\r" +
              notProperly},
@@ -72,7 +81,9 @@ TEST_F(StartupCheckTest, NamesTheMissingFiles) {
           "MyLogo.Bmp"},
          {},
          ""},
-        {"a near name is not the file", AllBut({"win_f6.pas"}), {"win_f6.pa", "win_f6.pas.bak"},
+        {"a near name is not the file",
+         AllBut({"win_f6.pas"}),
+         {"win_f6.pa", "win_f6.pas.bak"},
          "**  MISSING  FILES  **\r\r WIN_F6.PAS,\r" + notProperly},
     };
     for (const CheckCase& c : cases) {
@@ -82,10 +93,12 @@ TEST_F(StartupCheckTest, NamesTheMissingFiles) {
         for (const std::string& name : c.Files) Write(name, "");
         for (const std::string& name : c.Directories) std::filesystem::create_directory(name);
         host.ClearLog();
-        if (!c.Message.empty()) host.Answer(Message(c.Message).No());
+        if (!c.Message.empty())
+            host.Answer(Message(c.Message).No());
         CheckStartupFiles(host);
         std::vector<std::string> expected;
-        if (!c.Message.empty()) expected.push_back(MessageLine(Logged(c.Message)));
+        if (!c.Message.empty())
+            expected.push_back(MessageLine(Logged(c.Message)));
         EXPECT_EQ(host.Log(), expected) << c.Name;
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,15 +13,14 @@
 #include <string_view>
 #include <system_error>
 
-#include <stdlib.h>
-
 namespace tw::test {
 
 class TempShop {
 public:
     TempShop() {
         previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "tallywick-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tallywick-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             ADD_FAILURE() << "could not make a temporary shop directory";
             return;
@@ -54,7 +54,8 @@ public:
         std::ofstream out(name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        if (!out) ADD_FAILURE() << "could not write fixture file " << name;
+        if (!out)
+            ADD_FAILURE() << "could not write fixture file " << name;
     }
 
     static std::string ReadFile(const std::string& name) {
