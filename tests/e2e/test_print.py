@@ -1,0 +1,130 @@
+"""Printing an invoice as a user does it: compose it from the catalogue with the keyboard, print it
+through the system's print dialog to a PDF file, answer Yes to posting, then read the printed page
+back and compare both data files byte for byte. A screenshot of the window and a picture of the
+printed page are kept for people to look at."""
+
+import time
+import unittest
+
+import harness
+from harness import Tallywick, make_shop, pdf_pages, pdf_text, pdf_to_png, pdf_words
+
+CRLF = "\r\n"
+
+SHOP = {
+    "win_f1.pas": CRLF.join(["A100", "Harbor Hardware Co.", "1234", "17 Dock Street",
+                             "Port Alden, ME 04001", ""]).encode("latin-1"),
+    "win_f2.pas": b"1001\r\n",
+    "win_f3.pas": CRLF.join(["HAM16", "Claw hammer, 16 oz", "12.50", "YES",
+                             "ROPE", "Manila rope, per foot", "0.40", "NO", ""]).encode("latin-1"),
+    "win_f5.pas": b"0.0825\r\n",
+    "win_f6.pas": b"",
+}
+
+
+def right(text, width):
+    return text.rjust(width)
+
+
+def item_line(quantity, code, description, price, total, subtotal, tax, grand_total, end_mark):
+    return (right(quantity, 15) + right(code, 15) + right(description, 55) + right(price, 15) +
+            right(total, 15) + right(subtotal, 15) + right(tax, 15) + right(grand_total, 15) +
+            right(end_mark, 5) + CRLF)
+
+
+class PrintInvoice(unittest.TestCase):
+    def compose(self, program):
+        program.key("alt+i", "s")
+        program.wait_dialog("Account Number")
+        program.type("A100")
+        program.key("Return")
+        program.wait_dialog("ORDER  DATE")
+        program.type("03/01/94")
+        program.key("Return")
+        program.wait_dialog("PURCHASE ORDER")
+        program.type("PO-778")
+        program.key("Return")
+        for code, quantity, more in (("HAM16", "2", "y"), ("ROPE", "10", "n")):
+            program.wait_dialog("CODE  NUMBER")
+            program.type(code)
+            program.key("Return")
+            program.wait_dialog("QUANITY")
+            program.type(quantity)
+            program.key("Return")
+            program.wait_dialog("More Products?")
+            program.key(more)
+        program.wait_dialog_gone("More Products?")
+
+    def test_composed_invoice_prints_to_pdf_and_posts_under_the_printed_number(self):
+        shop = make_shop(files=SHOP)
+        with Tallywick("print_invoice", shop=shop, keep_shop=True) as program:
+            try:
+                program.wait_window("^TALLYWICK$")
+                program.main_frame()
+                today = time.strftime("%m/%d/%y")
+                self.compose(program)
+                window = program.wait_window("^TALLYWICK$")
+                program.screenshot("window", window=window)
+
+                program.key("alt+p", "Up", "Return")  # the "Print" item, last in its menu
+                program.wait_dialog("Print")
+                program.screenshot("print-dialog")
+                program.key("Return")  # no printer here: "Print to File (PDF)", $HOME/print.pdf
+                program.wait_dialog("?")
+                program.screenshot("post-question")
+                pdf = program.home / "print.pdf"
+                self.assertTrue(pdf.exists(), "nothing was printed to " + str(pdf))
+                self.assertEqual(harness.read_bytes(shop / "win_f2.pas"), b"1001\r\n",
+                                 "the number moved before the question was answered")
+                program.key("Return")  # Yes
+                program.wait_dialog_gone("?")
+
+                self.check_printed_page(pdf, today)
+                self.assertEqual(harness.read_bytes(shop / "win_f2.pas"), b"1002\r\n")
+                record = (CRLF.join(["*1001", "A100", today, "03/01/94", "PO-778", ""]) +
+                          item_line("2", "HAM16", "Claw hammer, 16 oz", "12.50", "25.00", "29.00",
+                                    "2.06", "$ 31.06", "") +
+                          item_line("10", "ROPE", "Manila rope, per foot", "0.40", "4.00", "29.00",
+                                    "0.00", "$ 31.06", "END"))
+                self.assertEqual(harness.read_bytes(shop / "win_f6.pas").decode("latin-1"), record)
+                self.assertTrue(program.running())
+            finally:
+                program.keep_shop = False
+
+    def check_printed_page(self, pdf, today):
+        pdf_to_png(pdf, "print_invoice-page")
+        self.assertEqual(pdf_pages(pdf), 1)
+        text = pdf_text(pdf)
+        for expected in ("BILL TO:", "Harbor Hardware Co.", "PO Box 1234", "17 Dock Street",
+                         "Port Alden, ME 04001", "Invoice Date: " + today,
+                         "Order Date: 03/01/94", "Invoice Number: 1001", "PO Number: PO-778",
+                         "Account Number:A100", "Claw hammer, 16 oz", "Manila rope, per foot",
+                         "Sub Total", "29.00", "2.06", "$ 31.06", "Thank You, Please Call Again"):
+            self.assertIn(expected, text)
+        self.assertNotIn("END", text)
+
+        # Places relative to "BILL" at page unit (30, -200): 0.72 pt per unit, whatever margins
+        # the printer has.
+        words = {}
+        for _, word, x0, y0, x1, _ in pdf_words(pdf):
+            words.setdefault(word, []).append((x0, y0, x1))
+        bill_x, bill_y, _ = words["BILL"][0]
+
+        def at(word, x, y, index=0, right_edge=False):
+            x0, y0, x1 = words[word][index]
+            self.assertAlmostEqual((x1 if right_edge else x0) - bill_x, (x - 30) * 0.72,
+                                   delta=1.5, msg=word)
+            self.assertAlmostEqual(y0 - bill_y, (-200 - y) * 0.72, delta=2.0, msg=word)
+
+        at("Number:", 510, -250, right_edge=True)
+        at("1001", 515, -250)
+        at("HAM16", 85, -380)
+        at("ROPE", 85, -395)
+        at("4.00", 560, -395)
+        at("29.00", 620, -725, right_edge=True)
+        at("Thank", 75, -740)
+        at("$", 540, -774)
+
+
+if __name__ == "__main__":
+    harness.main()
