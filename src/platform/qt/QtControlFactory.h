@@ -1,0 +1,17 @@
+// Makes the widget of one template control, sized and placed in dialog units, with its id as
+// object name. Routing its input to the dialog object is the dialog window's business.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/DialogTemplate.h"
+#include "platform/qt/QtDialogUnits.h"
+
+namespace tw::qt {
+
+QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const DialogUnits& units);
+
+// The object name a control's widget carries: "id<N>".
+QString ControlObjectName(int id);
+
+}  // namespace tw::qt

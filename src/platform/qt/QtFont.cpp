@@ -1,0 +1,95 @@
+#include "platform/qt/QtFont.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/QtLatin1.h"
+
+namespace tw::qt {
+
+namespace {
+
+// Family bits of a pitch-and-family byte.
+constexpr int FamilyRoman = 0x10;
+constexpr int FamilySwiss = 0x20;
+constexpr int FamilyModern = 0x30;
+constexpr int FamilyScript = 0x40;
+constexpr int FamilyDecorative = 0x50;
+constexpr int FixedPitch = 1;
+
+QString GenericFamily(QFont::StyleHint hint) {
+    switch (hint) {
+        case QFont::Serif: return QStringLiteral("serif");
+        case QFont::Monospace: return QStringLiteral("monospace");
+        case QFont::Cursive: return QStringLiteral("cursive");
+        case QFont::Decorative: return QStringLiteral("fantasy");
+        default: return QStringLiteral("sans-serif");
+    }
+}
+
+bool FaceExists(const QString& face) {
+    if (face.isEmpty()) return false;
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.begin(), families.end(), [&](const QString& family) {
+        return family.compare(face, Qt::CaseInsensitive) == 0;
+    });
+}
+
+// The face's cell height per pixel of em, measured once per face at a large size (the ratio
+// scales with the size) and remembered, since the page makes the same few fonts again and again.
+double CellToEmRatio(QFont font) {
+    static QHash<QString, double> known;
+    const QString key = font.family() + u'/' + QString::number(font.weight()) +
+                        (font.italic() ? u'i' : u'n');
+    if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
+    constexpr int probeSize = 1000;
+    font.setPixelSize(probeSize);
+    const double probeCell = QFontMetricsF(font).height();
+    const double ratio = probeCell > 0 ? probeCell / probeSize : 1.0;
+    known.insert(key, ratio);
+    return ratio;
+}
+
+}  // namespace
+
+QFont::StyleHint FamilyStyleHint(int pitchAndFamily) {
+    switch (pitchAndFamily & 0xF0) {
+        case FamilyRoman: return QFont::Serif;
+        case FamilySwiss: return QFont::SansSerif;
+        case FamilyModern: return QFont::Monospace;
+        case FamilyScript: return QFont::Cursive;
+        case FamilyDecorative: return QFont::Decorative;
+        default: return (pitchAndFamily & 3) == FixedPitch ? QFont::Monospace : QFont::SansSerif;
+    }
+}
+
+QFont MakeQFont(const FontSpec& spec, int pixels, bool isCellHeight) {
+    QFont font;
+    const QFont::StyleHint hint = FamilyStyleHint(spec.PitchAndFamily);
+    const QString face = FromLatin1(spec.Face);
+    if (FaceExists(face)) {
+        font.setFamily(face);
+    } else {
+        font.setFamily(GenericFamily(hint));
+    }
+    font.setStyleHint(hint, QFont::PreferDefault);
+    font.setWeight(spec.Weight <= 0 ? QFont::Normal
+                                    : static_cast<QFont::Weight>(std::clamp(spec.Weight, 100, 900)));
+    font.setItalic(spec.Italic);
+    font.setUnderline(spec.Underline);
+    font.setKerning(false);
+
+    const int wanted = std::max(pixels, 1);
+    if (!isCellHeight) {
+        font.setPixelSize(wanted);
+        return font;
+    }
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(wanted / CellToEmRatio(font)))));
+    return font;
+}
+
+}  // namespace tw::qt

@@ -1,0 +1,163 @@
+#include "platform/qt/QtHost.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDate>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/qt/QtBitmap.h"
+#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtMainWindow.h"
+#include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtPrinter.h"
+
+namespace tw {
+
+using qt::QtDialogWindow;
+using qt::QtMainWindow;
+
+namespace {
+
+// A status box shown without a dialog object; it goes when the program lets go of it.
+class QtModelessDialog : public ModelessDialog {
+public:
+    explicit QtModelessDialog(QtDialogWindow* window) : window_(window) {}
+    ~QtModelessDialog() override { delete window_.data(); }
+
+private:
+    QPointer<QtDialogWindow> window_;
+};
+
+}  // namespace
+
+QtHost::QtHost(int& argc, char** argv) {
+    if (QCoreApplication::instance() == nullptr) application_ = std::make_unique<QApplication>(argc, argv);
+    // The program ends when its main window closes, not when some last window does.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtHost::~QtHost() = default;
+
+QtDialogWindow* QtHost::InnermostDialog() const {
+    return modalDialogs_.empty() ? nullptr : modalDialogs_.back();
+}
+
+QWidget* QtHost::OwnerWidget(Owner owner) const {
+    switch (owner.Kind) {
+        case OwnerKind::None:
+        case OwnerKind::SystemModal: return nullptr;
+        case OwnerKind::MainWindow: return mainWindow_;
+        case OwnerKind::Dialog:
+            if (QtDialogWindow* dialog = InnermostDialog()) return dialog;
+            return mainWindow_;
+        case OwnerKind::Edit:
+            if (QtDialogWindow* dialog = InnermostDialog()) {
+                QWidget* control = dialog->Control(owner.ControlId);
+                return control != nullptr ? control->window() : dialog;
+            }
+            return mainWindow_;
+    }
+    return nullptr;
+}
+
+QWidget* QtHost::OwnerClient(Owner owner) const {
+    QWidget* widget = OwnerWidget(owner);
+    if (widget == nullptr) return nullptr;
+    if (widget == mainWindow_) return mainWindow_->Page();
+    if (auto* dialog = qobject_cast<QtDialogWindow*>(widget)) return dialog->Client();
+    return widget;
+}
+
+MessageResult QtHost::MessageBox(Owner owner, std::string_view text, std::string_view caption,
+                                 MessageIcon icon, MessageButtons buttons) {
+    return qt::ShowMessageBox(OwnerWidget(owner), text, caption, icon, buttons,
+                          owner.Kind == OwnerKind::SystemModal);
+}
+
+int QtHost::RunModal(Owner owner, Dialog& dialog) {
+    QtDialogWindow window(dialog.Template(), &dialog, OwnerWidget(owner), OwnerClient(owner));
+    modalDialogs_.push_back(&window);
+    const int result = window.RunModal();
+    modalDialogs_.pop_back();
+    return result;
+}
+
+std::unique_ptr<ModelessDialog> QtHost::ShowModeless(Owner owner, const DialogTemplate& dialogTemplate) {
+    auto* window = new QtDialogWindow(dialogTemplate, nullptr, OwnerWidget(owner), OwnerClient(owner));
+    window->setModal(false);
+    window->show();
+    // Painted now: the program goes on working without returning to the loop.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    window->repaint();
+    return std::make_unique<QtModelessDialog>(window);
+}
+
+std::unique_ptr<Printer> QtHost::PrintSetup(Owner owner) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), OwnerWidget(owner));
+    dialog.setAccessibleName(QStringLiteral("Print"));
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    const int copies = printer->copyCount();
+    return std::make_unique<qt::QtPrinter>(std::move(printer), copies);
+}
+
+void QtHost::SetCursor(Cursor cursor) {
+    if (cursor == Cursor::Wait) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++waitCursors_;
+        return;
+    }
+    for (; waitCursors_ > 0; --waitCursors_) QApplication::restoreOverrideCursor();
+}
+
+void QtHost::Beep() {
+    QApplication::beep();
+}
+
+std::optional<Bitmap> QtHost::ClipboardBitmap() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard->mimeData();
+    if (data == nullptr || !data->hasImage()) return std::nullopt;
+    const QImage image = clipboard->image();
+    if (image.isNull()) return std::nullopt;
+    return qt::FromQImage(image);
+}
+
+CalendarDate QtHost::Today() {
+    const QDate today = QDate::currentDate();
+    return CalendarDate{today.year(), today.month(), today.day()};
+}
+
+void QtHost::InvalidateMainWindow() {
+    if (mainWindow_ != nullptr) mainWindow_->Page()->update();
+}
+
+int QtHost::RunMainWindow(const MainWindowSpec& spec, WindowClient& client) {
+    QEventLoop loop;
+    QtMainWindow window(spec, client, [&loop] { loop.quit(); });
+    mainWindow_ = &window;
+    window.show();
+    loop.exec();
+    mainWindow_ = nullptr;
+    return 0;
+}
+
+void QtHost::EndProgram(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+void QtHost::CloseMainWindow() {
+    if (mainWindow_ != nullptr) mainWindow_->close();
+}
+
+}  // namespace tw

@@ -1,0 +1,65 @@
+// The host services on Qt 6: it owns the QApplication, shows the program's message boxes and
+// template dialogs, runs the main window and its loop, and opens the print dialog. What the
+// program does with them is none of its business. This header stays free of Qt headers so
+// main.cpp can hold a QtHost like any other object.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Host.h"
+
+class QApplication;
+class QWidget;
+
+namespace tw {
+
+namespace qt {
+class QtDialogWindow;
+class QtMainWindow;
+}  // namespace qt
+
+class QtHost : public Host {
+public:
+    // Makes the QApplication from the program's arguments (keep `argc` alive as long as the
+    // host), unless one exists already.
+    QtHost(int& argc, char** argv);
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    MessageResult MessageBox(Owner owner, std::string_view text, std::string_view caption,
+                             MessageIcon icon, MessageButtons buttons) override;
+    int RunModal(Owner owner, Dialog& dialog) override;
+    std::unique_ptr<ModelessDialog> ShowModeless(Owner owner,
+                                                 const DialogTemplate& dialogTemplate) override;
+    std::unique_ptr<Printer> PrintSetup(Owner owner) override;
+    void SetCursor(Cursor cursor) override;
+    void Beep() override;
+    std::optional<Bitmap> ClipboardBitmap() override;
+    CalendarDate Today() override;
+    void InvalidateMainWindow() override;
+    int RunMainWindow(const MainWindowSpec& spec, WindowClient& client) override;
+    [[noreturn]] void EndProgram(int code) override;
+
+    // Asks the main window to close, as its close box does (the client is asked CanClose).
+    // Nothing happens while there is no main window.
+    void CloseMainWindow();
+
+    // For tests: the main window while RunMainWindow runs (else null), and the innermost
+    // open modal dialog (else null).
+    qt::QtMainWindow* MainWindow() const { return mainWindow_; }
+    qt::QtDialogWindow* InnermostDialog() const;
+
+private:
+    // The window an owner names, and the area a dialog's position is counted from.
+    QWidget* OwnerWidget(Owner owner) const;
+    QWidget* OwnerClient(Owner owner) const;
+
+    std::unique_ptr<QApplication> application_;
+    qt::QtMainWindow* mainWindow_ = nullptr;
+    std::vector<qt::QtDialogWindow*> modalDialogs_;
+    int waitCursors_ = 0;
+};
+
+}  // namespace tw

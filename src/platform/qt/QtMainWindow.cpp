@@ -1,0 +1,102 @@
+#include "platform/qt/QtMainWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "platform/qt/QtLatin1.h"
+#include "platform/qt/QtMenuBuilder.h"
+#include "platform/qt/QtSurface.h"
+
+namespace tw::qt {
+
+// The white client area the page is painted on, at the logical DPI of the screen.
+class QtMainWindow::PageArea : public QWidget {
+public:
+    PageArea(QtMainWindow& window, WindowClient& client) : QWidget(&window), window_(window), client_(client) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAutoFillBackground(false);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(QStringLiteral("Page"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        // The whole page is drawn on every paint; a clip would keep the cost but not the rule.
+        painter.fillRect(rect(), Qt::white);
+        QtSurface surface(painter, logicalDpiX(), logicalDpiY(), QPoint(0, window_.ScrollOffset()));
+        client_.Paint(surface);
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        window_.scroller_->setPageStep(std::max(1, height() / std::max(1, window_.scrollSpec_.UnitY)));
+        update();
+    }
+
+    void wheelEvent(QWheelEvent* event) override {
+        QCoreApplication::sendEvent(window_.scroller_, event);
+    }
+
+private:
+    QtMainWindow& window_;
+    WindowClient& client_;
+};
+
+QtMainWindow::QtMainWindow(const MainWindowSpec& spec, WindowClient& client, std::function<void()> onClosed)
+    : client_(client), onClosed_(std::move(onClosed)), scrollSpec_(spec.Scroller) {
+    const QString caption = FromLatin1(spec.Caption);
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+    setObjectName(QStringLiteral("MainWindow"));
+
+    if (spec.Menu != nullptr) {
+        BuildMenuBar(*menuBar(), *spec.Menu, [this](int command) { client_.OnCommand(command); });
+    }
+
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    page_ = new PageArea(*this, client);
+    scroller_ = new QScrollBar(Qt::Vertical, central);
+    scroller_->setObjectName(QStringLiteral("VerticalScroller"));
+    scroller_->setRange(0, std::max(0, spec.Scroller.RangeY));
+    scroller_->setSingleStep(1);
+    scroller_->setTracking(true);  // the page follows the thumb while it is dragged
+    layout->addWidget(page_, 1);
+    layout->addWidget(scroller_);
+    setCentralWidget(central);
+    connect(scroller_, &QScrollBar::valueChanged, page_, [this] { page_->update(); });
+
+    move(spec.X, spec.Y);
+    resize(spec.Width, spec.Height);
+}
+
+QWidget* QtMainWindow::Page() const {
+    return page_;
+}
+
+int QtMainWindow::ScrollOffset() const {
+    return -scroller_->value() * scrollSpec_.UnitY;
+}
+
+void QtMainWindow::closeEvent(QCloseEvent* event) {
+    if (closed_ || !client_.CanClose()) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    client_.OnDestroy();
+    event->accept();
+    if (onClosed_) onClosed_();
+}
+
+}  // namespace tw::qt
