@@ -1,0 +1,116 @@
+"""Composing invoices from the keyboard only, as a user does: a catalogue invoice of two lines and
+a manual invoice of one line, then an account that is not on file. Every prompt and message is
+read as a screen reader meets it (caption, prompt, the offered text in the focused edit, wholly
+selected), and after each invoice the main window is back with nothing left open. Screenshots of
+a prompt, a question and the window after each invoice are kept for people to look at."""
+
+import time
+import unittest
+
+import harness
+from harness import Tallywick, find, is_dialog, make_shop, role, text_of, texts
+
+CRLF = "\r\n"
+
+SHOP = {
+    "win_f1.pas": CRLF.join(["A100", "Harbor Hardware Co.", "1234", "17 Dock Street",
+                             "Port Alden, ME 04001", ""]).encode("latin-1"),
+    "win_f2.pas": b"1001\r\n",
+    "win_f3.pas": CRLF.join(["HAMMER", "Claw hammer, 16 oz", "12.50", "YES",
+                             "ROPE", "Manila rope, per foot", "0.40", "NO", ""]).encode("latin-1"),
+    "win_f5.pas": b"0.0825\r\n",
+    "win_f6.pas": b"",
+}
+
+EDIT_ROLES = ("text", "entry")
+
+
+class Entry(unittest.TestCase):
+    def answer_prompt(self, program, caption, prompt, offered, typed=None, shot=None):
+        """Waits for the prompt, checks what it shows and offers, then types `typed` over the
+        offered text (None keeps it) and confirms with Enter."""
+        dialog = program.wait_dialog(caption)
+        shown = texts(dialog)
+        self.assertIn(prompt, shown, f"prompt {caption!r} shows {shown}")
+        focused = harness.wait_until(
+            lambda: (lambda n: n if n is not None and role(n) in EDIT_ROLES else None)(
+                program.focused()),
+            what=f"the edit of {caption!r} to have the focus")
+        self.assertEqual(text_of(focused), offered, f"text offered by {caption!r}")
+        if offered:
+            selection = harness.safe(lambda: focused.queryText().getSelection(0))
+            self.assertEqual(tuple(selection or ()), (0, len(offered)),
+                             f"the offered text of {caption!r} is not wholly selected")
+        if shot:
+            program.screenshot(shot)
+        if typed is not None:
+            program.type(typed)
+        program.key("Return")
+        program.wait_dialog_gone(caption)
+
+    def answer_message(self, program, caption, text, key, shot=None):
+        box = program.wait_dialog(caption)
+        shown = texts(box)
+        self.assertTrue(any(text in line for line in shown), f"{caption!r} shows {shown}")
+        if shot:
+            program.screenshot(shot)
+        program.key(key)
+        program.wait_dialog_gone(caption)
+
+    def assert_window_back(self, program, shot):
+        """Nothing left open over the main window, which has the keyboard again."""
+        program.wait_no_top_level(is_dialog, "every prompt and message to close")
+        window = program.wait_window("^TALLYWICK$")
+        harness.wait_until(lambda: program.active_window() == window,
+                           what="the main window to be active again")
+        time.sleep(0.5)  # the repaint the entry asked for
+        program.screenshot(shot, window=window)
+        self.assertTrue(program.running())
+
+    def test_catalogue_and_manual_invoices_from_the_keyboard(self):
+        with Tallywick("entry", shop=make_shop(files=SHOP)) as program:
+            program.wait_window("^TALLYWICK$")
+            program.main_frame()
+            today = time.strftime("%m/%d/%y")
+
+            program.key("alt+i", "s")  # "&Start Auto Invoice"
+            self.answer_prompt(program, "Account Number", "Enter Account No:", "", "A100")
+            self.answer_prompt(program, "ORDER  DATE", "Enter Order Date:", today, None,
+                               shot="order-date-prompt")
+            self.answer_prompt(program, "PURCHASE ORDER", "Enter Purchase Order:", "", "PO-1")
+            self.answer_prompt(program, "CODE  NUMBER", "Enter Product Code Number:", "", "HAMMER")
+            self.answer_prompt(program, "QUANITY", "Enter Quanity of Product:", "", "2")
+            self.answer_message(program, "More Products?", "Do another Product?", "y",
+                                shot="more-products")
+            self.answer_prompt(program, "CODE  NUMBER", "Enter Product Code Number:", "HAMMER",
+                               "ROPE")
+            self.answer_prompt(program, "QUANITY", "Enter Quanity of Product:", "2", "10")
+            self.answer_message(program, "More Products?", "Do another Product?", "n")
+            self.assert_window_back(program, "after-catalogue-invoice")
+
+            # The kept texts come back; Enter answers Yes at the taxable question.
+            program.key("alt+i", "t")  # "S&tart Manual Invoice"
+            self.answer_prompt(program, "Account Number", "Enter Account No:", "A100")
+            self.answer_prompt(program, "ORDER  DATE", "Enter Order Date:", today)
+            self.answer_prompt(program, "PURCHASE ORDER", "Enter Purchase Order:", "PO-1", "PO-2")
+            self.answer_prompt(program, "CODE  NUMBER", "Enter Product Code Number:", "ROPE",
+                               "LATCH")
+            self.answer_prompt(program, "DESCRIPTION", "Enter Product Description:",
+                               "Manila rope, per foot", "Gate latch, fitted")
+            self.answer_prompt(program, "UNIT PRICE", "Enter Product Price:", "0.40", "8.00")
+            self.answer_prompt(program, "QUANITY", "Enter Quanity of Product:", "10", "1")
+            self.answer_message(program, " TAX?", "Is Product Taxable?", "Return",
+                                shot="taxable-question")
+            self.answer_message(program, "More Products?", "Do another Product?", "n")
+            self.assert_window_back(program, "after-manual-invoice")
+
+            # A rejected input ends the command after one message; Enter closes it.
+            program.key("alt+i", "s")
+            self.answer_prompt(program, "Account Number", "Enter Account No:", "A100", "Z9")
+            self.answer_message(program, "ERROR", "Cannot find Account", "Return",
+                                shot="cannot-find-account")
+            self.assert_window_back(program, "after-rejected-account")
+
+
+if __name__ == "__main__":
+    harness.main()
