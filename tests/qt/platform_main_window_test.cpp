@@ -1,0 +1,221 @@
+// The main window on the real Qt backend: caption and placement, the menu bar built from a
+// template (texts, commands, picture items with their accessible names, no key bindings), the
+// scroller and its shift of the page, and closing through the client's consent.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QtTestApp.h"
+#include "platform/qt/QtMainWindow.h"
+
+namespace tw {
+namespace {
+
+using qt::QtMainWindow;
+using test::TestHost;
+
+const char* const SquarePicture[] = {
+    "30 20 2 1", "  c #00FFFF", "# c #FF0000",
+    "##############################", "#                            #", "#                            #",
+    "#                            #", "#                            #", "#                            #",
+    "#                            #", "#                            #", "#                            #",
+    "#                            #", "#                            #", "#                            #",
+    "#                            #", "#                            #", "#                            #",
+    "#                            #", "#                            #", "#                            #",
+    "#                            #", "##############################",
+};
+
+MenuTemplate SmallMenu() {
+    MenuTemplate menu;
+    menu.Id = 1100;
+    menu.Popups = {
+        {"&Invoice", {{false, "&Start Auto Invoice", 1200, nullptr}, {true, "", 0, nullptr},
+                      {false, "E&xit   Alt-F4", 24340, SquarePicture}}},
+        {"&Print", {{false, "         ", 1, nullptr}, {false, "Print", 1300, SquarePicture}}},
+        {"&Header", {{false, "&Paste\tCtrl+Ins", 1400, nullptr}}},
+    };
+    return menu;
+}
+
+class RecordingClient : public WindowClient {
+public:
+    void Paint(Surface& surface) override {
+        ++paints;
+        surface.SetPageMapping();
+        surface.FillLightGrey({0, -100, 100, -110});  // rows 96 to 105 at the top of the range
+    }
+    void OnCommand(int command) override { commands.push_back(command); }
+    bool CanClose() override {
+        ++closeAsked;
+        return closeAnswer;
+    }
+    void OnDestroy() override { ++destroyed; }
+
+    int paints = 0;
+    std::vector<int> commands;
+    int closeAsked = 0;
+    bool closeAnswer = true;
+    int destroyed = 0;
+};
+
+MainWindowSpec Spec(const MenuTemplate& menu) {
+    MainWindowSpec spec;
+    spec.Caption = "TALLYWICK";
+    spec.X = 0;
+    spec.Y = 0;
+    spec.Menu = &menu;
+    return spec;
+}
+
+// Runs the window and `inside` from its loop; the window is closed afterwards.
+int RunWindow(RecordingClient& client, const MenuTemplate& menu, std::function<void(QtMainWindow&)> inside) {
+    QtHost& host = TestHost();
+    QTimer::singleShot(0, [&host, inside] {
+        QtMainWindow* window = host.MainWindow();
+        if (window == nullptr) {
+            ADD_FAILURE() << "no main window while the loop runs";
+            return;
+        }
+        inside(*window);
+        host.CloseMainWindow();
+    });
+    return host.RunMainWindow(Spec(menu), client);
+}
+
+TEST(MainWindow, MenuBarFollowsItsTemplateAndDeliversCommandNumbers) {
+    const MenuTemplate menu = SmallMenu();
+    RecordingClient client;
+    const int code = RunWindow(client, menu, [](QtMainWindow& window) {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TALLYWICK"));
+        EXPECT_EQ(window.accessibleName(), QStringLiteral("TALLYWICK"));
+        EXPECT_EQ(window.size(), QSize(640, 480));
+        EXPECT_EQ(window.pos(), QPoint(0, 0));
+
+        const QList<QAction*> popups = window.menuBar()->actions();
+        ASSERT_EQ(popups.size(), 3);
+        QStringList titles;
+        for (QAction* popup : popups) titles << popup->text();
+        EXPECT_EQ(titles, (QStringList{"&Invoice", "&Print", "&Header"}));
+
+        QMenu* invoice = popups[0]->menu();
+        ASSERT_NE(invoice, nullptr);
+        const QList<QAction*> items = invoice->actions();
+        ASSERT_EQ(items.size(), 3);
+        EXPECT_EQ(items[0]->text(), QStringLiteral("&Start Auto Invoice"));
+        EXPECT_TRUE(items[1]->isSeparator());
+        EXPECT_TRUE(popups[2]->menu()->actions()[0]->shortcut().isEmpty());
+        for (QAction* popup : popups) {
+            for (QAction* item : popup->menu()->actions()) {
+                if (!item->isSeparator()) item->trigger();
+            }
+        }
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(client.commands, (std::vector<int>{1200, 24340, 1, 1300, 1400}));
+}
+
+TEST(MainWindow, PictureItemsShowThePictureAndKeepTheirTextAsAccessibleName) {
+    const MenuTemplate menu = SmallMenu();
+    RecordingClient client;
+    RunWindow(client, menu, [](QtMainWindow& window) {
+        QMenu* invoice = window.menuBar()->actions()[0]->menu();
+        QMenu* print = window.menuBar()->actions()[1]->menu();
+        invoice->popup(QPoint(0, 0));
+        print->popup(QPoint(0, 0));
+        QApplication::processEvents();
+
+        QAccessibleInterface* invoiceMenu = QAccessible::queryAccessibleInterface(invoice);
+        QAccessibleInterface* printMenu = QAccessible::queryAccessibleInterface(print);
+        ASSERT_NE(invoiceMenu, nullptr);
+        ASSERT_EQ(invoiceMenu->childCount(), 3);
+        EXPECT_EQ(invoiceMenu->child(2)->text(QAccessible::Name), QStringLiteral("Exit   Alt-F4"));
+        EXPECT_EQ(printMenu->child(1)->text(QAccessible::Name), QStringLiteral("Print"));
+        EXPECT_EQ(invoiceMenu->child(0)->text(QAccessible::Name), QStringLiteral("Start Auto Invoice"));
+
+        // The item is as big as its picture (30 x 20), the text item only as tall as a line.
+        const QRect exitItem = invoice->actionGeometry(invoice->actions()[2]);
+        EXPECT_GE(exitItem.height(), 20);
+        EXPECT_GE(exitItem.width(), 30);
+        const QImage shown = invoice->grab().toImage();
+        const QPoint picture = exitItem.topLeft() + QPoint(3, 3);
+        EXPECT_EQ(shown.pixel(picture), 0xFFFF0000) << "the picture's red frame at the item's corner";
+        EXPECT_EQ(shown.pixel(picture + QPoint(10, 10)), 0xFF00FFFF) << "its cyan ground";
+        invoice->hide();
+        print->hide();
+    });
+}
+
+TEST(MainWindow, ShortcutTextsBindNoKeys) {
+    const MenuTemplate menu = SmallMenu();
+    RecordingClient client;
+    RunWindow(client, menu, [](QtMainWindow& window) {
+        QTest::keyClick(window.Page(), Qt::Key_Insert, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_Insert, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
+    });
+    EXPECT_TRUE(client.commands.empty());
+}
+
+TEST(MainWindow, ScrollerHasTwentyStepsOfFifteenPixels) {
+    const MenuTemplate menu = SmallMenu();
+    RecordingClient client;
+    RunWindow(client, menu, [&client](QtMainWindow& window) {
+        QScrollBar* scroller = window.Scroller();
+        EXPECT_EQ(scroller->orientation(), Qt::Vertical);
+        EXPECT_EQ(scroller->minimum(), 0);
+        EXPECT_EQ(scroller->maximum(), 20);
+        EXPECT_EQ(scroller->singleStep(), 1);
+        EXPECT_TRUE(scroller->hasTracking());
+        EXPECT_TRUE(window.findChildren<QScrollBar*>().size() == 1) << "no horizontal scroll bar";
+
+        const QImage top = window.Page()->grab().toImage();
+        EXPECT_EQ(top.pixel(50, 96), 0xFFC0C0C0);
+        EXPECT_EQ(top.pixel(50, 95), 0xFFFFFFFF);
+        scroller->setValue(2);
+        const QImage scrolled = window.Page()->grab().toImage();
+        EXPECT_EQ(window.ScrollOffset(), -30);
+        EXPECT_EQ(scrolled.pixel(50, 66), 0xFFC0C0C0) << "two steps up: 30 pixels higher";
+        EXPECT_EQ(scrolled.pixel(50, 65), 0xFFFFFFFF);
+        EXPECT_EQ(scrolled.pixel(50, 96), 0xFFFFFFFF);
+        scroller->setValue(25);
+        EXPECT_EQ(window.ScrollOffset(), -300) << "at most 20 steps";
+
+        const int before = client.paints;
+        window.resize(800, 600);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(window.Page()->width(), 800 - scroller->width());
+        EXPECT_GT(client.paints, before) << "a resize repaints the page";
+        TestHost().InvalidateMainWindow();
+    });
+}
+
+TEST(MainWindow, ClosesOnlyWhenTheClientAgreesAndThenTellsItOnce) {
+    const MenuTemplate menu = SmallMenu();
+    RecordingClient client;
+    client.closeAnswer = false;
+    const int code = RunWindow(client, menu, [&client](QtMainWindow& window) {
+        window.close();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(client.destroyed, 0);
+        client.closeAnswer = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(client.closeAsked, 2);
+    EXPECT_EQ(client.destroyed, 1);
+    EXPECT_EQ(TestHost().MainWindow(), nullptr);
+    TestHost().InvalidateMainWindow();  // no window: nothing to repaint, and no harm
+    TestHost().CloseMainWindow();
+}
+
+}  // namespace
+}  // namespace tw

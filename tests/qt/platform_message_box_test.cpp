@@ -1,0 +1,135 @@
+// Message boxes on the real Qt backend: icon, buttons, Yes as the default, Y / N keys, line
+// breaks, and the window that owns the box.
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "QtTestApp.h"
+#include "platform/qt/QtDialogWindow.h"
+
+namespace tw {
+namespace {
+
+using test::TestHost;
+using test::WhenModal;
+
+TEST(MessageBox, KeysAnswerAsDesktopUsersExpect) {
+    struct Case {
+        const char* What;
+        MessageButtons Buttons;
+        Qt::Key Key;
+        MessageResult Expected;
+    };
+    const Case cases[] = {
+        {"Enter on Yes/No", MessageButtons::YesNo, Qt::Key_Return, MessageResult::Yes},
+        {"Y", MessageButtons::YesNo, Qt::Key_Y, MessageResult::Yes},
+        {"N", MessageButtons::YesNo, Qt::Key_N, MessageResult::No},
+        {"Escape on Yes/No", MessageButtons::YesNo, Qt::Key_Escape, MessageResult::No},
+        {"Enter on OK", MessageButtons::Ok, Qt::Key_Return, MessageResult::Ok},
+        {"Escape on OK", MessageButtons::Ok, Qt::Key_Escape, MessageResult::Ok},
+    };
+    for (const Case& c : cases) {
+        TestHost();
+        WhenModal<QMessageBox>([&c](QMessageBox* box) {
+            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box, c.Key);
+        });
+        EXPECT_EQ(TestHost().MessageBox(Owner::None(), "Post this invoice to Database?", "?",
+                                        MessageIcon::Question, c.Buttons),
+                  c.Expected)
+            << c.What;
+    }
+}
+
+TEST(MessageBox, ShowsIconButtonsCaptionAndLineBreaks) {
+    struct Case {
+        MessageIcon Icon;
+        MessageButtons Buttons;
+        QMessageBox::Icon ExpectedIcon;
+        QStringList ExpectedButtons;
+    };
+    const Case cases[] = {
+        {MessageIcon::Stop, MessageButtons::YesNo, QMessageBox::Critical, {"&Yes", "&No"}},
+        {MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, {"&Yes", "&No"}},
+        {MessageIcon::Warning, MessageButtons::Ok, QMessageBox::Warning, {"OK"}},
+    };
+    for (const Case& c : cases) {
+        WhenModal<QMessageBox>([&c](QMessageBox* box) {
+            EXPECT_EQ(box->icon(), c.ExpectedIcon);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("ERROR - FILE(S) MISSING"));
+            EXPECT_EQ(box->text(), QString::fromLatin1("**  MISSING  FILE  **\n\n MYLOGO.BMP.\n\xC9t\xE9"));
+            QStringList texts;
+            for (QAbstractButton* button : box->buttons()) texts << button->text();
+            texts.sort(Qt::CaseInsensitive);
+            QStringList expected = c.ExpectedButtons;
+            expected.sort(Qt::CaseInsensitive);
+            EXPECT_EQ(texts, expected);
+            EXPECT_EQ(box->defaultButton()->text(), c.ExpectedButtons.front());
+            EXPECT_EQ(box->parentWidget(), nullptr);
+            box->defaultButton()->click();
+        });
+        TestHost().MessageBox(Owner::None(), "**  MISSING  FILE  **\r\r MYLOGO.BMP.\r\n\xC9t\xE9",
+                              "ERROR - FILE(S) MISSING", c.Icon, c.Buttons);
+    }
+}
+
+TEST(MessageBox, TheStopBoxStaysAboveEverythingWithoutAnOwner) {
+    WhenModal<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->parentWidget(), nullptr);
+        EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(box->text(), QStringLiteral("Runtime error 2 at 0001:0002."));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(TestHost().MessageBox(Owner::SystemModal(), "Runtime error 2 at 0001:0002.", "", MessageIcon::Stop,
+                                    MessageButtons::Ok),
+              MessageResult::Ok);
+}
+
+// A dialog whose button 1 asks a question owned by the dialog or by one of its edits.
+class AskingDialog : public Dialog {
+public:
+    explicit AskingDialog(Owner owner) : owner_(owner) {
+        template_.Name = "ASKING";
+        template_.Width = 100;
+        template_.Height = 50;
+        template_.Controls = {
+            {ControlKind::Edit, 101, "", 5, 5, 60, 12, TabStop | Border, 0, nullptr},
+            {ControlKind::BwccButton, 1, "", 5, 25, 32, 20, TabStop | DefaultButton, 0, nullptr},
+        };
+    }
+    const DialogTemplate& Template() const override { return template_; }
+    bool OnCommand(int id, Notify, Controls& controls) override {
+        if (id != IdOk) return false;
+        QWidget* expectedParent = TestHost().InnermostDialog();
+        WhenModal<QMessageBox>([expectedParent](QMessageBox* box) {
+            EXPECT_EQ(box->parentWidget(), expectedParent);
+            QTest::keyClick(box, Qt::Key_N);
+        });
+        answer = TestHost().MessageBox(owner_, "Delete this customer?", "A100", MessageIcon::Question,
+                                       MessageButtons::YesNo);
+        controls.EndDialog(IdOk);
+        return true;
+    }
+    MessageResult answer = MessageResult::Ok;
+
+private:
+    Owner owner_;
+    DialogTemplate template_;
+};
+
+TEST(MessageBox, IsOwnedByTheInnermostDialogOrTheWindowOfItsEdit) {
+    for (Owner owner : {Owner::Dialog(), Owner::Edit(101)}) {
+        AskingDialog dialog(owner);
+        WhenModal<qt::QtDialogWindow>([](qt::QtDialogWindow* window) {
+            QTest::keyClick(window->Control(101), Qt::Key_Return);
+        });
+        EXPECT_EQ(TestHost().RunModal(Owner::None(), dialog), IdOk);
+        EXPECT_EQ(dialog.answer, MessageResult::No);
+    }
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,102 @@
+// Printing through the Qt printer without its dialog: copies as documents each in a file of
+// its own, pages within a document, the printable height, and the text's place on paper
+// read back from the PDF with pdftotext.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "QtTestApp.h"
+#include "platform/qt/QtPrinter.h"
+
+namespace tw {
+namespace {
+
+// Letter paper with half-inch margins: 10 inches of printable height, origin at (36, 36) pt.
+std::unique_ptr<QPrinter> PdfPrinter(const QString& file) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+    printer->setCopyCount(3);
+    return printer;
+}
+
+std::string PdfToTextBoxes(const QString& file) {
+    const std::string command = "pdftotext -bbox '" + file.toStdString() + "' - 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+void PrintCopies(Printer& printer, int pagesEach) {
+    for (int copy = 0; copy < printer.Copies(); ++copy) {
+        printer.StartDocument();
+        for (int page = 0; page < pagesEach; ++page) {
+            printer.StartPage();
+            Surface& surface = printer.PageSurface();
+            surface.SetPageMapping();
+            surface.DrawText(100, -200, "COPY" + std::to_string(copy + 1) + "PAGE" + std::to_string(page + 1));
+            printer.EndPage();
+        }
+        printer.EndDocument();
+    }
+}
+
+TEST(QtPrinter, EachCopyIsADocumentInItsOwnFileAndNoneOverwritesAnother) {
+    test::TestHost();
+    ASSERT_EQ(std::system("command -v pdftotext > /dev/null"), 0) << "pdftotext (poppler-utils) is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString first = dir.filePath("invoice.pdf");
+    {
+        QFile stale(dir.filePath("invoice-2.pdf"));  // left from an earlier run: kept
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("keep me");
+    }
+    auto qprinter = PdfPrinter(first);
+    QPrinter* device = qprinter.get();
+    auto printer = qt::MakeQtPrinter(std::move(qprinter), 3);
+    EXPECT_EQ(printer->Copies(), 3);
+    EXPECT_EQ(device->copyCount(), 1) << "the program's loop prints the copies, not the printer";
+    EXPECT_EQ(printer->PrintableHeight(), 1000);
+
+    PrintCopies(*printer, 2);
+    printer.reset();
+
+    QFile stale(dir.filePath("invoice-2.pdf"));
+    ASSERT_TRUE(stale.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stale.readAll(), QByteArray("keep me"));
+    const QString files[] = {first, dir.filePath("invoice-3.pdf"), dir.filePath("invoice-4.pdf")};
+    for (int copy = 0; copy < 3; ++copy) {
+        const std::string boxes = PdfToTextBoxes(files[copy]);
+        const std::regex page("<page ");
+        EXPECT_EQ(std::distance(std::sregex_iterator(boxes.begin(), boxes.end(), page), std::sregex_iterator()), 2)
+            << files[copy].toStdString();
+        for (int p = 1; p <= 2; ++p) {
+            const std::string word = "COPY" + std::to_string(copy + 1) + "PAGE" + std::to_string(p);
+            const std::regex box(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">)re" + word +
+                                 "</word>");
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(boxes, m, box)) << word << " not in " << boxes;
+            // Unit (100, -200) lies at 36 + 72 = 108 pt across and 36 + 144 = 180 pt down.
+            EXPECT_NEAR(std::stod(m[1]), 108.0, 1.0) << word;
+            EXPECT_NEAR(std::stod(m[2]), 180.0, 2.5) << word;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,196 @@
+// The Qt drawing surface rendered into an image at 96 dpi: fills, lines and texts at their
+// pixels, the scroll shift, fonts with their fallback faces, saved state and bitmaps.
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <functional>
+
+#include "QtTestApp.h"
+#include "platform/qt/QtFont.h"
+#include "platform/qt/QtSurface.h"
+
+namespace tw {
+namespace {
+
+using qt::QtSurface;
+
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Grey = 0xFFC0C0C0;
+constexpr QRgb Black = 0xFF000000;
+
+QImage Render(const std::function<void(Surface&)>& draw, int scrollOffset = 0) {
+    test::TestHost();
+    QImage image(700, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QtSurface surface(painter, 96, 96, QPoint(0, scrollOffset));
+    surface.SetPageMapping();
+    draw(surface);
+    painter.end();
+    return image;
+}
+
+// The first and last columns (or rows) in `range` holding a pixel darker than mid-grey.
+std::pair<int, int> DarkSpan(const QImage& image, bool columns, int from, int to, int acrossFrom, int acrossTo) {
+    int first = -1, last = -1;
+    for (int i = from; i <= to; ++i) {
+        for (int j = acrossFrom; j <= acrossTo; ++j) {
+            const QRgb pixel = columns ? image.pixel(i, j) : image.pixel(j, i);
+            if (qGray(pixel) < 100) {
+                if (first < 0) first = i;
+                last = i;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST(QtSurface, FillsAndLinesLandOnTheirPixelsAndFollowTheScroll) {
+    // A unit is 0.96 pixel: -180 maps to row 172.8 -> 173, -190 to 182.4 -> 182 (not covered).
+    for (int steps : {0, 3}) {
+        const int shift = -15 * steps;
+        const QImage image = Render(
+            [](Surface& s) {
+                s.FillLightGrey({10, -180, 630, -190});
+                s.DrawLine({10, -355}, {630, -355});
+                s.DrawLine({70, -355}, {70, -376});
+            },
+            shift);
+        struct Pixel {
+            int X, Y;
+            QRgb Colour;
+        };
+        const Pixel pixels[] = {
+            {300, 172, White}, {300, 173, Grey},  {300, 181, Grey},  {300, 182, White},
+            {9, 177, White},   {10, 177, Grey},   {604, 177, Grey},  {605, 177, White},
+            {300, 340, White}, {300, 341, Black}, {300, 342, White}, {10, 341, Black},
+            {605, 341, Black}, {606, 341, White}, {67, 350, Black},  {67, 361, Black},
+            {67, 362, White},  {66, 350, White},  {68, 350, White},
+        };
+        for (const Pixel& p : pixels) {
+            EXPECT_EQ(image.pixel(p.X, p.Y + shift), p.Colour)
+                << "pixel " << p.X << "," << p.Y << " scrolled " << steps << " steps";
+        }
+    }
+}
+
+TEST(QtSurface, TextHangsBelowItsPointAndRightAlignedTextEndsAtIt) {
+    Font label(FontSpec{16, 600, false, false, VariablePitchSwiss, "ttype"});
+    const QImage image = Render([&label](Surface& s) {
+        s.FillLightGrey({0, -200, 700, -400});
+        s.SelectFont(&label);
+        s.SetTextAlign(TextAlign::Right);
+        s.DrawText(510, -250, "Invoice Number:");
+        s.SetTextAlign(TextAlign::Left);
+        s.DrawText(515, -250, "1001");
+    });
+    // Reference points: x 510 -> 490 px (489.6), x 515 -> 494 px (494.4), y -250 -> 240 px.
+    const auto [right_first, right_last] = DarkSpan(image, true, 300, 491, 240, 256);
+    EXPECT_GE(right_last, 486);
+    EXPECT_LE(right_last, 489) << "a right-aligned text ends left of its point";
+    const auto [left_first, left_last] = DarkSpan(image, true, 492, 560, 240, 256);
+    EXPECT_GE(left_first, 494);
+    EXPECT_LE(left_first, 497);
+    const auto [top, bottom] = DarkSpan(image, false, 230, 270, 494, 540);
+    EXPECT_GE(top, 240) << "the text starts below its point";
+    EXPECT_LE(top, 244);
+    EXPECT_LE(bottom, 240 + 16);  // within its cell of 16 units (15.36 px)
+    // Opaque: behind the text the grey band is covered with white, within the text's cell only.
+    EXPECT_EQ(image.pixel(492, 245), Grey) << "the gap between the two texts keeps the band";
+    int whiteInCell = 0;
+    for (int x = 494; x < left_last; ++x) whiteInCell += image.pixel(x, 241) == White;
+    EXPECT_GT(whiteInCell, 0);
+    EXPECT_EQ(image.pixel(500, 239), Grey) << "above the cell";
+    EXPECT_EQ(image.pixel(500, 240 + 17), Grey) << "below the cell";
+}
+
+TEST(QtSurface, FontsFallBackByFamilyAndTakeTheirCellHeight) {
+    test::TestHost();
+    struct Case {
+        FontSpec Spec;
+        const char* FamilyPart;
+        bool Serif;
+    };
+    const Case cases[] = {
+        {{25, 700, false, true, VariablePitchSwiss, "ttype"}, "Sans", false},
+        {{25, 700, true, false, VariablePitchRoman, "ttype"}, "Serif", true},
+    };
+    for (const Case& c : cases) {
+        const QFont font = qt::MakeQFont(c.Spec, 24, true);
+        const QFontInfo info(font);
+        EXPECT_TRUE(info.family().contains(QLatin1String(c.FamilyPart))) << info.family().toStdString();
+        EXPECT_EQ(info.family().contains(QLatin1String("Serif")), c.Serif) << info.family().toStdString();
+        EXPECT_EQ(info.weight(), QFont::Bold);
+        EXPECT_EQ(info.italic(), c.Spec.Italic);
+        EXPECT_EQ(font.underline(), c.Spec.Underline);
+        EXPECT_NEAR(QFontMetrics(font).height(), 24, 1);
+    }
+}
+
+TEST(QtSurface, RestoreStateBringsBackMappingAlignmentAndFont) {
+    Font big(FontSpec{40, 400, false, false, VariablePitchSwiss, "ttype"});
+    const Font* before = nullptr;
+    const Font* inside = nullptr;
+    const QImage image = Render([&](Surface& s) {
+        s.SaveState();
+        before = s.SelectFont(&big);
+        s.SetTextAlign(TextAlign::Right);
+        s.RestoreState();
+        inside = s.SelectFont(nullptr);
+        s.SaveState();
+        s.RestoreState();
+        s.RestoreState();  // one too many: nothing to restore, the mapping stays
+        s.FillLightGrey({100, -100, 110, -110});
+    });
+    EXPECT_EQ(before, nullptr);
+    EXPECT_EQ(inside, nullptr) << "the font selected inside the saved state went with it";
+    EXPECT_EQ(image.pixel(100, 100), Grey);
+    {
+        QImage unmapped(50, 50, QImage::Format_RGB32);
+        unmapped.fill(Qt::white);
+        QPainter painter(&unmapped);
+        QtSurface s(painter, 96, 96, QPoint(0, 0));
+        s.SaveState();
+        s.SetPageMapping();
+        s.RestoreState();
+        s.FillLightGrey({10, 10, 20, 20});  // device pixels, y down, before any mapping
+        painter.end();
+        EXPECT_EQ(unmapped.pixel(10, 10), Grey);
+        EXPECT_EQ(unmapped.pixel(19, 19), Grey);
+        EXPECT_EQ(unmapped.pixel(20, 20), White);
+    }
+}
+
+TEST(QtSurface, BitmapsAreStretchedIntoTheirRectangle) {
+    // 4 bits per pixel, two rows of three: red green blue / blue green red, top row first.
+    Bitmap fourBit{3, 2, 4, 4, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, {0x01, 0x20, 0, 0, 0x21, 0x00, 0, 0}};
+    const QImage image = Render([&](Surface& s) { s.StretchBitmap(fourBit, {0, 0, 300, -200}); });
+    // 300 x 200 units are 288 x 192 pixels: cells of 96 x 96.
+    EXPECT_EQ(image.pixel(10, 10), 0xFFFF0000);
+    EXPECT_EQ(image.pixel(150, 10), 0xFF00FF00);
+    EXPECT_EQ(image.pixel(280, 90), 0xFF0000FF);
+    EXPECT_EQ(image.pixel(10, 150), 0xFF0000FF);
+    EXPECT_EQ(image.pixel(280, 150), 0xFFFF0000);
+    EXPECT_EQ(image.pixel(288, 150), White);
+
+    Bitmap truncated = fourBit;
+    truncated.Bits.resize(5);
+    Bitmap oneBit{9, 1, 1, 4, {0xFF000000, 0xFFFFFFFF}, {0x80, 0x80, 0, 0}};  // pixels 0 and 8 white
+    const QImage other = Render([&](Surface& s) {
+        s.FillLightGrey({0, 0, 300, -300});
+        s.StretchBitmap(truncated, {0, 0, 300, -200});
+        s.StretchBitmap(oneBit, {0, -250, 450, -350});  // 48 pixels a bitmap pixel
+    });
+    EXPECT_EQ(other.pixel(10, 10), Grey) << "a bitmap whose rows are cut short draws nothing";
+    EXPECT_EQ(other.pixel(20, 260), White);
+    EXPECT_EQ(other.pixel(100, 260), Black);
+    EXPECT_EQ(other.pixel(400, 260), White);
+    EXPECT_EQ(other.pixel(440, 260), White) << "past the bitmap the page stays";
+}
+
+}  // namespace
+}  // namespace tw
