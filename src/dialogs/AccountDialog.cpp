@@ -10,7 +10,9 @@ constexpr int AccountTextLimit = 50;
 
 AccountDialog::AccountDialog(Host& host) : host_(host) {}
 
-const DialogTemplate& AccountDialog::Template() const { return NewAccountTemplate(); }
+const DialogTemplate& AccountDialog::Template() const {
+    return NewAccountTemplate();
+}
 
 void AccountDialog::OnInit(Controls& controls) {
     // Nothing carries over from an earlier opening.
@@ -22,7 +24,8 @@ void AccountDialog::OnInit(Controls& controls) {
 
 bool AccountDialog::CanClose(Controls& controls) {
     for (const CheckedEdit& edit : edits_) {
-        if (!edit.CanClose(host_, controls)) return false;
+        if (!edit.CanClose(host_, controls))
+            return false;
     }
     entered_.AccountNumber = controls.GetText(101, AccountTextLimit);
     entered_.CompanyName = controls.GetText(102, AccountTextLimit);

@@ -14,7 +14,8 @@ bool IsAllowedAccountCharacter(char c) {
 
 bool CheckedEdit::CanClose(Host& host, Controls& controls) const {
     const std::string text = controls.GetText(Id, std::numeric_limits<int>::max());
-    if (std::all_of(text.begin(), text.end(), IsAllowedAccountCharacter)) return true;
+    if (std::all_of(text.begin(), text.end(), IsAllowedAccountCharacter))
+        return true;
     host.MessageBox(Owner::Edit(Id), "Invalid character", "Data error", MessageIcon::Warning,
                     MessageButtons::Ok);
     controls.SelectAllAndFocus(Id);

@@ -22,21 +22,27 @@ void AppendAll(Controls& controls, const std::vector<std::string>& entries) {
 }
 }  // namespace
 
-const DialogTemplate& DeleteDialog::Template() const { return DeleteTemplate(); }
+const DialogTemplate& DeleteDialog::Template() const {
+    return DeleteTemplate();
+}
 
 bool DeleteDialog::OnCommand(int id, Notify notify, Controls& controls) {
     switch (id) {
         case ListAccountsButton:
-            if (notify == Notify::Clicked) ListAccounts(controls);
+            if (notify == Notify::Clicked)
+                ListAccounts(controls);
             return true;
         case ListCodesButton:
-            if (notify == Notify::Clicked) ListCodes(controls);
+            if (notify == Notify::Clicked)
+                ListCodes(controls);
             return true;
         case DeleteInvoicesButton:
-            if (notify == Notify::Clicked) DeleteInvoices();
+            if (notify == Notify::Clicked)
+                DeleteInvoices();
             return true;
         case EntryList:
-            if (notify == Notify::SelectionChanged) DeleteSelected(controls);
+            if (notify == Notify::SelectionChanged)
+                DeleteSelected(controls);
             return true;
         default:
             return false;
@@ -65,22 +71,25 @@ void DeleteDialog::DeleteInvoices() {
 }
 
 void DeleteDialog::DeleteSelected(Controls& controls) {
-    if (mode_ == ListMode::Nothing || asking_) return;
+    if (mode_ == ListMode::Nothing || asking_)
+        return;
     const int index = controls.ListSelectedIndex(EntryList);
-    if (index < 0) return;
+    if (index < 0)
+        return;
     const std::string entry = controls.ListTextAt(EntryList, index);
     const bool accounts = mode_ == ListMode::AccountNumbers;
 
     asking_ = true;
-    const MessageResult answer =
-        host_.MessageBox(Owner::Dialog(), entry,
-                         accounts ? "Delete this customer?" : "Delete this code?",
-                         MessageIcon::Question, MessageButtons::YesNo);
+    const MessageResult answer = host_.MessageBox(
+        Owner::Dialog(), entry, accounts ? "Delete this customer?" : "Delete this code?",
+        MessageIcon::Question, MessageButtons::YesNo);
     if (answer == MessageResult::Yes) {
         controls.ListDeleteAt(EntryList, index);
         // The entry is the whole key, so the file loses exactly the records the list named.
-        if (accounts) RemoveCustomer(host_, entry);
-        else RemoveProduct(host_, entry);
+        if (accounts)
+            RemoveCustomer(host_, entry);
+        else
+            RemoveProduct(host_, entry);
     }
     asking_ = false;
 }

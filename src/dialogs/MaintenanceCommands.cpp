@@ -10,11 +10,13 @@ namespace tw {
 
 void RunNewCustomer(Host& host) {
     AccountDialog dialog(host);
-    if (host.RunModal(Owner::MainWindow(), dialog) != IdOk) return;
+    if (host.RunModal(Owner::MainWindow(), dialog) != IdOk)
+        return;
     const CustomerRecord& entered = dialog.Entered();
     CustomerRecord existing;  // only whether it exists matters
     if (FindCustomer(host, entered.AccountNumber, existing)) {
-        if (!AskReplaceExisting(host, Owner::MainWindow(), entered.AccountNumber)) return;
+        if (!AskReplaceExisting(host, Owner::MainWindow(), entered.AccountNumber))
+            return;
         RemoveCustomer(host, entered.AccountNumber);
     }
     AppendCustomer(host, entered);

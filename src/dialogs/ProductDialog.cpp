@@ -29,7 +29,8 @@ bool StoreEnteredProduct(Host& host, Controls& controls) {
     const std::string code = controls.GetText(CodeEdit, CodeLimit);
     ProductRecord existing;
     if (FindProduct(host, code, existing).Found) {
-        if (!AskReplaceExisting(host, Owner::Dialog(), code)) return false;
+        if (!AskReplaceExisting(host, Owner::Dialog(), code))
+            return false;
         RemoveProduct(host, code);
     }
     AppendProduct(host, ProductRecord{code, controls.GetText(DescriptionEdit, DescriptionLimit),
@@ -38,11 +39,15 @@ bool StoreEnteredProduct(Host& host, Controls& controls) {
     return true;
 }
 
-const DialogTemplate& ProductDialog::Template() const { return ProductCodeTemplate(); }
+const DialogTemplate& ProductDialog::Template() const {
+    return ProductCodeTemplate();
+}
 
 bool ProductDialog::OnCommand(int id, Notify, Controls& controls) {
-    if (id != IdOk) return false;
-    if (StoreEnteredProduct(host_, controls)) controls.EndDialog(IdOk);
+    if (id != IdOk)
+        return false;
+    if (StoreEnteredProduct(host_, controls))
+        controls.EndDialog(IdOk);
     return true;
 }
 

@@ -102,7 +102,8 @@ TEST(CheckedEditOnQt, RefusedCharacterWarnsThenSelectsTheWholeTextAndKeepsTheDia
         PressKey(window, Qt::Key_Return);  // OK: comes back once the warning is answered
 
         stillOpen = window->isVisible() && host.InnermostDialog() == window;
-        wholeTextSelected = address->hasSelectedText() && address->selectedText() == address->text();
+        wholeTextSelected =
+            address->hasSelectedText() && address->selectedText() == address->text();
         editFocused = window->focusWidget() == address;
         PressKey(window, Qt::Key_Escape);
     });

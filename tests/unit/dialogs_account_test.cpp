@@ -41,7 +41,8 @@ std::vector<std::string> Events(const FakeHost& host) {
     std::vector<std::string> events;
     for (const std::string& line : host.Log()) {
         for (const char* prefix : {"message ", "focus ", "press ", "dialog-end "}) {
-            if (line.rfind(prefix, 0) == 0) events.push_back(line);
+            if (line.rfind(prefix, 0) == 0)
+                events.push_back(line);
         }
     }
     return events;
@@ -66,7 +67,8 @@ const CustomerRecord Bolt{"B200", "Bolt and Nut", "", "9 Oak Ave", "Waco, TX 767
 TEST(CheckedEdit, AllowsExactlySpaceCommaHyphenPointSlashDigitsAndLetters) {
     std::set<int> allowed;
     for (int code = 0; code < 256; ++code) {
-        if (IsAllowedAccountCharacter(static_cast<char>(code))) allowed.insert(code);
+        if (IsAllowedAccountCharacter(static_cast<char>(code)))
+            allowed.insert(code);
     }
     std::set<int> expected{' '};
     for (int code = ','; code <= '9'; ++code) expected.insert(code);
@@ -123,16 +125,24 @@ TEST_P(RefusedCharacters, AreReportedOnOkInTheOrderOfTheEditsOneAtATime) {
 
 INSTANTIATE_TEST_SUITE_P(
     AccountDialog, RefusedCharacters,
-    ::testing::Values(
-        RefusalCase{"CompanyBeforeAddress",
-                    {"A100", "Smith & Sons", "12", "12 Main #5", "Austin, TX 78701"},
-                    102, "Smith and Sons", 104, "12 Main 5"},
-        RefusalCase{"AccountBeforeCity",
-                    {"A(1)", "Acme", "12", "1 Elm St", "Z\xFCrich"},
-                    101, "A1", 105, "Zurich"},
-        RefusalCase{"TabInBoxApostropheInAddress",
-                    {"A100", "Acme", "Box\t9", "O'Hara St", "Austin"},
-                    103, "Box 9", 104, "OHara St"}),
+    ::testing::Values(RefusalCase{"CompanyBeforeAddress",
+                                  {"A100", "Smith & Sons", "12", "12 Main #5", "Austin, TX 78701"},
+                                  102,
+                                  "Smith and Sons",
+                                  104,
+                                  "12 Main 5"},
+                      RefusalCase{"AccountBeforeCity",
+                                  {"A(1)", "Acme", "12", "1 Elm St", "Z\xFCrich"},
+                                  101,
+                                  "A1",
+                                  105,
+                                  "Zurich"},
+                      RefusalCase{"TabInBoxApostropheInAddress",
+                                  {"A100", "Acme", "Box\t9", "O'Hara St", "Austin"},
+                                  103,
+                                  "Box 9",
+                                  104,
+                                  "OHara St"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct StoreCase {
@@ -160,7 +170,8 @@ TEST_P(StoringACustomer, AppendsOrReplacesAsAnswered) {
     RunNewCustomer(host);
 
     std::vector<std::string> expected{"press 1", "dialog-end NEWACCOUNT 1"};
-    if (c.ReplaceAnswer) expected.push_back(ReplaceLine(c.QuestionCaption));
+    if (c.ReplaceAnswer)
+        expected.push_back(ReplaceLine(c.QuestionCaption));
     EXPECT_EQ(Events(host), expected);
     EXPECT_EQ(TempShop::ReadFile("win_f1.pas"), c.After);
 }
@@ -172,26 +183,41 @@ const std::string Fifty(50, 'N');
 
 INSTANTIATE_TEST_SUITE_P(
     AccountDialog, StoringACustomer,
-    ::testing::Values(
-        StoreCase{"NewNumberAppendedWithoutQuestion", RecordBytes(Acme), Bolt, {}, "",
-                  RecordBytes(Acme) + RecordBytes(Bolt)},
-        StoreCase{"YesReplacesAndMovesItToTheEnd", RecordBytes(Acme) + RecordBytes(Bolt),
-                  NewAcme, true, "A100", RecordBytes(Bolt) + RecordBytes(NewAcme)},
-        StoreCase{"YesLeavesExactlyOneRecordOfDuplicates",
-                  RecordBytes(Acme) + RecordBytes(Bolt) + RecordBytes(OldAcme2), NewAcme, true,
-                  "A100", RecordBytes(Bolt) + RecordBytes(NewAcme)},
-        StoreCase{"NoLeavesTheFileByteIdentical", RecordBytes(Acme) + RecordBytes(Bolt),
-                  NewAcme, false, "A100", RecordBytes(Acme) + RecordBytes(Bolt)},
-        StoreCase{"NumberDifferingOnlyInCaseIsNew", RecordBytes(Acme),
-                  {"a100", "Lower", "", "", ""}, {}, "",
-                  RecordBytes(Acme) + CrLf({"a100", "Lower", "", "", ""})},
-        StoreCase{"EmptyTextsAreAccepted", RecordBytes(Acme), Empty, {}, "",
-                  RecordBytes(Acme) + RecordBytes(Empty)},
-        StoreCase{"EmptyNumberMeetsTheEmptyRecordOfAnEmptyFile", "", Empty, true, "",
-                  RecordBytes(Empty)},
-        StoreCase{"FiftyCharacterNumberStoredWhole", RecordBytes(Acme),
-                  {Fifty + "XYZ", "Long", "", "", ""}, {}, "",
-                  RecordBytes(Acme) + CrLf({Fifty, "Long", "", "", ""})}),
+    ::testing::Values(StoreCase{"NewNumberAppendedWithoutQuestion",
+                                RecordBytes(Acme),
+                                Bolt,
+                                {},
+                                "",
+                                RecordBytes(Acme) + RecordBytes(Bolt)},
+                      StoreCase{"YesReplacesAndMovesItToTheEnd",
+                                RecordBytes(Acme) + RecordBytes(Bolt), NewAcme, true, "A100",
+                                RecordBytes(Bolt) + RecordBytes(NewAcme)},
+                      StoreCase{"YesLeavesExactlyOneRecordOfDuplicates",
+                                RecordBytes(Acme) + RecordBytes(Bolt) + RecordBytes(OldAcme2),
+                                NewAcme, true, "A100", RecordBytes(Bolt) + RecordBytes(NewAcme)},
+                      StoreCase{"NoLeavesTheFileByteIdentical",
+                                RecordBytes(Acme) + RecordBytes(Bolt), NewAcme, false, "A100",
+                                RecordBytes(Acme) + RecordBytes(Bolt)},
+                      StoreCase{"NumberDifferingOnlyInCaseIsNew",
+                                RecordBytes(Acme),
+                                {"a100", "Lower", "", "", ""},
+                                {},
+                                "",
+                                RecordBytes(Acme) + CrLf({"a100", "Lower", "", "", ""})},
+                      StoreCase{"EmptyTextsAreAccepted",
+                                RecordBytes(Acme),
+                                Empty,
+                                {},
+                                "",
+                                RecordBytes(Acme) + RecordBytes(Empty)},
+                      StoreCase{"EmptyNumberMeetsTheEmptyRecordOfAnEmptyFile", "", Empty, true, "",
+                                RecordBytes(Empty)},
+                      StoreCase{"FiftyCharacterNumberStoredWhole",
+                                RecordBytes(Acme),
+                                {Fifty + "XYZ", "Long", "", "", ""},
+                                {},
+                                "",
+                                RecordBytes(Acme) + CrLf({Fifty, "Long", "", "", ""})}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(AccountDialog, CancelStoresNothingAndTheNextOpeningStartsEmpty) {

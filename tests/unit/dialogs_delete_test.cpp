@@ -29,7 +29,9 @@ constexpr int List = 403;
 std::string Customer(const std::string& account, const std::string& company) {
     return CrLf({account, company, "1", "2 Main St", "Austin, TX"});
 }
-std::string Product(const std::string& code) { return CrLf({code, "Thing", "1.00", "NO"}); }
+std::string Product(const std::string& code) {
+    return CrLf({code, "Thing", "1.00", "NO"});
+}
 
 std::string AskLine(const std::string& caption, const std::string& entry) {
     return "message dialog question yes-no caption=\"" + caption + "\" text=\"" + entry + "\"";
@@ -38,7 +40,8 @@ std::string AskLine(const std::string& caption, const std::string& entry) {
 std::vector<std::string> Messages(const FakeHost& host) {
     std::vector<std::string> messages;
     for (const std::string& line : host.Shown()) {
-        if (line.rfind("message ", 0) == 0) messages.push_back(line);
+        if (line.rfind("message ", 0) == 0)
+            messages.push_back(line);
     }
     return messages;
 }
@@ -75,19 +78,32 @@ INSTANTIATE_TEST_SUITE_P(
     DeleteDialog, Listing,
     ::testing::Values(
         ListingCase{"EmptyCustomerFileGivesOneEmptyEntry", "", "", ListAccounts, {""}},
-        ListingCase{"AccountsUnsorted", Customer("Z9", "Zed") + Customer("A1", "Ay"), "",
-                    ListAccounts, {"Z9", "A1"}},
+        ListingCase{"AccountsUnsorted",
+                    Customer("Z9", "Zed") + Customer("A1", "Ay"),
+                    "",
+                    ListAccounts,
+                    {"Z9", "A1"}},
         ListingCase{"TrailingBlankLineGivesOneMoreEmptyEntry",
-                    Customer("A1", "Ay") + "\r\n", "", ListAccounts, {"A1", ""}},
+                    Customer("A1", "Ay") + "\r\n",
+                    "",
+                    ListAccounts,
+                    {"A1", ""}},
         ListingCase{"DuplicatesListedTwice",
-                    Customer("A1", "Ay") + Customer("B2", "Bee") + Customer("A1", "Again"), "",
-                    ListAccounts, {"A1", "B2", "A1"}},
+                    Customer("A1", "Ay") + Customer("B2", "Bee") + Customer("A1", "Again"),
+                    "",
+                    ListAccounts,
+                    {"A1", "B2", "A1"}},
         ListingCase{"LongAccountNumberListedWhole",
-                    Customer(Fourteen, "Long") + Customer("ABCDEFGHIJ", "Ten"), "",
-                    ListAccounts, {Fourteen, "ABCDEFGHIJ"}},
+                    Customer(Fourteen, "Long") + Customer("ABCDEFGHIJ", "Ten"),
+                    "",
+                    ListAccounts,
+                    {Fourteen, "ABCDEFGHIJ"}},
         ListingCase{"EmptyProductFileGivesOneEmptyEntry", "", "", ListCodes, {""}},
-        ListingCase{"CodesUnsorted", "", Product("W5") + Product("B1") + Product("W5"),
-                    ListCodes, {"W5", "B1", "W5"}}),
+        ListingCase{"CodesUnsorted",
+                    "",
+                    Product("W5") + Product("B1") + Product("W5"),
+                    ListCodes,
+                    {"W5", "B1", "W5"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DeleteDialog, YesRemovesBothDuplicatesFromTheFileButOnlyTheSelectedEntry) {
@@ -192,8 +208,8 @@ TEST(DeleteDialog, ListedCodesDeleteFromTheProductFileOnly) {
 }
 
 TEST(DeleteDialog, DeleteInvoicesAsksAndYesLeavesAnExistingEmptyDatabase) {
-    const std::string posted = "*1001\r\nA1\r\n03/05/94\r\n03/05/94\r\nPO\r\n" +
-                               std::string(160, ' ') + "  END\r\n";
+    const std::string posted =
+        "*1001\r\nA1\r\n03/05/94\r\n03/05/94\r\nPO\r\n" + std::string(160, ' ') + "  END\r\n";
     const std::string warning =
         "message dialog warning yes-no caption=\"Delete  All Invoices?\" text=\"Caution: "
         "Answering yes will\\rerase all invoices in the database !\"";
@@ -212,7 +228,8 @@ TEST(DeleteDialog, DeleteInvoicesAsksAndYesLeavesAnExistingEmptyDatabase) {
         SCOPED_TRACE(present ? "database present" : "database missing");
         TempShop shop;
         TempShop::WriteFile("win_f1.pas", Customer("A1", "Ay"));
-        if (present) TempShop::WriteFile("win_f6.pas", posted);
+        if (present)
+            TempShop::WriteFile("win_f6.pas", posted);
         FakeHost host;
         // The list is left alone: the listed entry still asks afterwards.
         host.Answer(DialogNamed("DELETE")

@@ -35,7 +35,8 @@ std::vector<std::string> Events(const FakeHost& host) {
     std::vector<std::string> events;
     for (const std::string& line : host.Log()) {
         for (const char* prefix : {"message ", "press ", "dialog-end "}) {
-            if (line.rfind(prefix, 0) == 0) events.push_back(line);
+            if (line.rfind(prefix, 0) == 0)
+                events.push_back(line);
         }
     }
     return events;
@@ -57,7 +58,8 @@ TEST_P(TaxableButtons, GiveYesOnlyWhenYesAloneIsChecked) {
     TempShop shop;
     TempShop::WriteFile("win_f3.pas", Hammer);
     FakeHost host;
-    DialogAnswer answer = DialogNamed("PRODUCTCODE").Type(301, "S3").Type(302, "Saw").Type(303, "9");
+    DialogAnswer answer =
+        DialogNamed("PRODUCTCODE").Type(301, "S3").Type(302, "Saw").Type(303, "9");
     for (int id : c.Clicks) answer.Check(id);
     host.Answer(answer.Ok());
 
@@ -131,52 +133,75 @@ const std::string NewHammer = CrLf({"H1", "Steel hammer", "14.00", "YES"});
 INSTANTIATE_TEST_SUITE_P(
     ProductDialog, StoringAProduct,
     ::testing::Values(
-        StoreCase{"NewCodeAppended", Hammer,
+        StoreCase{"NewCodeAppended",
+                  Hammer,
                   [](DialogAnswer a) {
-                      return a.Type(301, "N7").Type(302, "Nails, box of 100").Type(303, "3.10")
-                          .Check(305).Ok();
+                      return a.Type(301, "N7")
+                          .Type(302, "Nails, box of 100")
+                          .Type(303, "3.10")
+                          .Check(305)
+                          .Ok();
                   },
-                  {}, {"press 1", "dialog-end PRODUCTCODE 1"}, Hammer + Nails},
-        StoreCase{"TextsCutToTenFiftyTen", "",
+                  {},
+                  {"press 1", "dialog-end PRODUCTCODE 1"},
+                  Hammer + Nails},
+        StoreCase{"TextsCutToTenFiftyTen",
+                  "",
                   [](DialogAnswer a) {
                       return a.Type(301, "ABCDEFGHIJKLMN")
                           .Type(302, std::string(50, 'd') + "overflow")
                           .Type(303, "1234567.8901")
                           .Ok();
                   },
-                  {}, {"press 1", "dialog-end PRODUCTCODE 1"},
+                  {},
+                  {"press 1", "dialog-end PRODUCTCODE 1"},
                   // the empty file's empty record does not match the code
                   CrLf({"ABCDEFGHIJ", std::string(50, 'd'), "1234567.89", "NO"})},
-        StoreCase{"YesReplacesAndMovesItToTheEnd", Hammer + Nails,
-                  [](DialogAnswer a) { return TypeHammer(a).Ok(); }, {true},
-                  {"press 1", ReplaceLine("H1"), "dialog-end PRODUCTCODE 1"}, Nails + NewHammer},
-        StoreCase{"NoKeepsTheDialogOpenWithItsTextsAndOkAsksAgain", Hammer + Nails,
-                  [](DialogAnswer a) { return TypeHammer(a).Ok().Ok(); }, {false, true},
+        StoreCase{"YesReplacesAndMovesItToTheEnd",
+                  Hammer + Nails,
+                  [](DialogAnswer a) { return TypeHammer(a).Ok(); },
+                  {true},
+                  {"press 1", ReplaceLine("H1"), "dialog-end PRODUCTCODE 1"},
+                  Nails + NewHammer},
+        StoreCase{"NoKeepsTheDialogOpenWithItsTextsAndOkAsksAgain",
+                  Hammer + Nails,
+                  [](DialogAnswer a) { return TypeHammer(a).Ok().Ok(); },
+                  {false, true},
                   {"press 1", ReplaceLine("H1"), "press 1", ReplaceLine("H1"),
                    "dialog-end PRODUCTCODE 1"},
                   Nails + NewHammer},
-        StoreCase{"NoThenCancelStoresNothing", Hammer + Nails,
-                  [](DialogAnswer a) { return TypeHammer(a).Ok().Cancel(); }, {false},
+        StoreCase{"NoThenCancelStoresNothing",
+                  Hammer + Nails,
+                  [](DialogAnswer a) { return TypeHammer(a).Ok().Cancel(); },
+                  {false},
                   {"press 1", ReplaceLine("H1"), "press 2", "dialog-end PRODUCTCODE 2"},
                   Hammer + Nails},
-        StoreCase{"NoThenAnotherCodeIsAppended", Hammer,
+        StoreCase{"NoThenAnotherCodeIsAppended",
+                  Hammer,
                   [](DialogAnswer a) { return TypeHammer(a).Ok().Type(301, "H2").Ok(); },
                   {false},
                   {"press 1", ReplaceLine("H1"), "press 1", "dialog-end PRODUCTCODE 1"},
                   Hammer + CrLf({"H2", "Steel hammer", "14.00", "YES"})},
-        StoreCase{"QuestionCaptionIsTheCutCode", CrLf({"LONGCODE12", "Old", "1", "NO"}),
+        StoreCase{"QuestionCaptionIsTheCutCode",
+                  CrLf({"LONGCODE12", "Old", "1", "NO"}),
                   [](DialogAnswer a) {
                       return a.Type(301, "LONGCODE1234").Type(302, "New").Type(303, "2").Ok();
                   },
-                  {true}, {"press 1", ReplaceLine("LONGCODE12"), "dialog-end PRODUCTCODE 1"},
+                  {true},
+                  {"press 1", ReplaceLine("LONGCODE12"), "dialog-end PRODUCTCODE 1"},
                   CrLf({"LONGCODE12", "New", "2", "NO"})},
-        StoreCase{"CodeDifferingOnlyInCaseIsNew", Hammer,
-                  [](DialogAnswer a) { return a.Type(301, "h1").Type(302, "Small").Ok(); }, {},
+        StoreCase{"CodeDifferingOnlyInCaseIsNew",
+                  Hammer,
+                  [](DialogAnswer a) { return a.Type(301, "h1").Type(302, "Small").Ok(); },
+                  {},
                   {"press 1", "dialog-end PRODUCTCODE 1"},
                   Hammer + CrLf({"h1", "Small", "", "NO"})},
-        StoreCase{"CancelStoresNothing", Hammer,
-                  [](DialogAnswer a) { return TypeHammer(a).Cancel(); }, {},
-                  {"press 2", "dialog-end PRODUCTCODE 2"}, Hammer}),
+        StoreCase{"CancelStoresNothing",
+                  Hammer,
+                  [](DialogAnswer a) { return TypeHammer(a).Cancel(); },
+                  {},
+                  {"press 2", "dialog-end PRODUCTCODE 2"},
+                  Hammer}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ProductDialog, OpensWithEmptyEditsThatHaveNoLimitOfTheirOwn) {

@@ -30,7 +30,8 @@ public:
     void SetCaption(std::string_view text) override { Caption = std::string(text); }
     std::string GetText(int id, int maxChars) override {
         std::string text = Texts[id];
-        if (maxChars >= 0 && static_cast<int>(text.size()) > maxChars) text.resize(maxChars);
+        if (maxChars >= 0 && static_cast<int>(text.size()) > maxChars)
+            text.resize(maxChars);
         return text;
     }
     void SetText(int id, std::string_view text) override { Texts[id] = std::string(text); }
@@ -59,7 +60,8 @@ public:
             return;
         }
         Lists[id].erase(Lists[id].begin() + index);
-        if (Selected == index) Selected = -1;
+        if (Selected == index)
+            Selected = -1;
     }
     int ListCount(int id) override { return static_cast<int>(Lists[id].size()); }
     void EndDialog(int result) override { Ended.push_back(result); }
