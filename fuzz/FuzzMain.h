@@ -1,0 +1,40 @@
+// The libFuzzer side of a target: a private working directory for the data files the target
+// writes, and a crash (which libFuzzer keeps as a reproducer) for every broken promise.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "FuzzSupport.h"
+
+namespace tw::fuzz {
+
+// Run by libFuzzer once per input.
+inline int RunOneInput(std::string (*target)(Bytes), const std::uint8_t* data, std::size_t size) {
+    // Made once per process under $TMPDIR, which the fuzz stage points at a directory it removes.
+    static const bool entered = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tallywick-fuzz-XXXXXX").string();
+        return mkdtemp(pattern.data()) != nullptr && ::chdir(pattern.c_str()) == 0;
+    }();
+    if (!entered) {
+        std::fputs("fuzz: could not make a working directory\n", stderr);
+        std::abort();
+    }
+    const std::string findings = target(Bytes(data, size));
+    if (!findings.empty()) {
+        std::fputs(findings.c_str(), stderr);
+        std::abort();
+    }
+    return 0;
+}
+
+}  // namespace tw::fuzz
+
+#define TW_FUZZ_TARGET(function)                                                          \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {   \
+        return tw::fuzz::RunOneInput(function, data, size);                               \
+    }

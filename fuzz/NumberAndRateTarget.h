@@ -1,0 +1,53 @@
+// The invoice-number and tax-rate readers over arbitrary file contents: the number text keeps
+// to its limit, advancing always stores a whole number one above the old one (or 1), and a
+// stored rate is always a finite number.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "datafiles/SettingsFiles.h"
+#include "model/Amount.h"
+#include "platform/fake/FakeHost.h"
+
+namespace tw::fuzz {
+
+namespace detail {
+
+inline std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace detail
+
+inline std::string RunNumberAndRate(Bytes bytes) {
+    Findings findings;
+    if (!WriteInputFile("win_f2.pas", bytes) || !WriteInputFile("win_f5.pas", bytes))
+        return "could not write the input files\n";
+    fake::FakeHost host;
+
+    const std::string before = ReadInvoiceNumberText(host);
+    findings.Expect(before.size() <= 255, "invoice number text over 255 characters");
+    findings.Expect(before.find_first_of("\r\n\x1a") == std::string::npos,
+                    "invoice number text holds a line end or Ctrl-Z");
+    std::int64_t number = 0;
+    std::int64_t expected = 1;
+    if (ParseWholeNumber(detail::TrimBlanks(before), number))
+        expected = number < std::numeric_limits<std::int64_t>::max() ? number + 1 : number;
+    AdvanceInvoiceNumber(host);
+    findings.Expect(ReadInvoiceNumberText(host) == std::to_string(expected),
+                    "advancing did not store the next number");
+
+    findings.Expect(std::isfinite(ReadStoredTaxRate(host)), "a stored rate that is not finite");
+    // Whatever the tax prompt held is stored as typed and read back as a finite number.
+    WriteTaxRateText(host, before);
+    findings.Expect(std::isfinite(ReadStoredTaxRate(host)), "a typed rate that is not finite");
+    return findings.Text();
+}
+
+}  // namespace tw::fuzz

@@ -1,0 +1,4 @@
+A100
+X
+B200
+after the end mark

@@ -1,0 +1,4 @@
+#include "FuzzMain.h"
+#include "LogoDecoderTarget.h"
+
+TW_FUZZ_TARGET(tw::fuzz::RunLogoDecoder)

@@ -1,0 +1,4 @@
+#include "FuzzMain.h"
+#include "RecordFilesTarget.h"
+
+TW_FUZZ_TARGET(tw::fuzz::RunRecordFiles)
