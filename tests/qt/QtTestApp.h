@@ -20,14 +20,16 @@ inline QtHost& TestHost() {
     static char name[] = "qt_platform_test";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QtHost host(argc, argv);
-    return host;
+    // Never destroyed: a QApplication torn down among the static destructors crashes.
+    static QtHost* host = new QtHost(argc, argv);
+    return *host;
 }
 
 // Once a visible modal window of type T is the active one, runs `action` on it. A window that
 // never comes fails the test, and whatever modal window is up is then closed so nothing hangs.
 template <class T>
 void WhenModal(std::function<void(T*)> action, QWidget* notThis = nullptr) {
+    TestHost();  // timers need the application
     auto* timer = new QTimer();
     auto* clock = new QElapsedTimer();
     clock->start();
