@@ -50,6 +50,7 @@ struct PlacedText {
     const char* Text;
 };
 
+// clang-format off
 // Right-aligned at their colons, so the values that follow line up at x = 515.
 constexpr PlacedText HeaderLabels[] = {
     {510, -220, "  Invoice Date:"},
@@ -68,6 +69,7 @@ constexpr PlacedText ColumnHeadings[] = {
     {460, -725, "Sub Total"},
     {503, -740, "Tax"},
 };
+// clang-format on
 
 // The row above the first item; each item moves down one row before it draws.
 constexpr int FirstItemRowY = -365;
@@ -101,7 +103,8 @@ void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host) {
         y -= 15;
     };
     billToLine(customer.CompanyName);
-    if (!customer.POBox.empty()) billToLine(customer.POBox);
+    if (!customer.POBox.empty())
+        billToLine(customer.POBox);
     billToLine(customer.Address);
     billToLine(customer.CityStateZip);
 
@@ -141,7 +144,8 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
     surface.SaveState();
     surface.SetPageMapping();
 
-    if (logo.LogoBitmap && invoice.LogoVisible) DrawLogo(surface, logo);
+    if (logo.LogoBitmap && invoice.LogoVisible)
+        DrawLogo(surface, logo);
     DrawFrame(surface);
 
     {
@@ -155,11 +159,13 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
         const Font label = MakePlainFont(16, 600);
         const SelectedFont selected(surface, label);
         DrawLabels(surface);
-        if (invoice.HeaderPresent) DrawHeader(surface, invoice, host);
+        if (invoice.HeaderPresent)
+            DrawHeader(surface, invoice, host);
         if (invoice.ItemsPresent) {
             DrawTotals(surface, invoice);
             invoice.ItemRowY = FirstItemRowY;
-            if (invoice.Items) DrawItems(surface, *invoice.Items, invoice.ItemRowY);
+            if (invoice.Items)
+                DrawItems(surface, *invoice.Items, invoice.ItemRowY);
         }
     }
 

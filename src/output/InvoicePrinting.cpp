@@ -13,13 +13,15 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
         DrawInvoicePage(printer.PageSurface(), invoice, logo, host);
         printer.EndPage();
     });
-    if (!printed || !invoice.ItemsPresent) return;
+    if (!printed || !invoice.ItemsPresent)
+        return;
 
     // The window already shows what was printed, so nothing asks for a repaint here.
     const MessageResult answer =
         host.MessageBox(Owner::MainWindow(), "Post this invoice to Database?", "?",
                         MessageIcon::Question, MessageButtons::YesNo);
-    if (answer == MessageResult::Yes) PostInvoice(host, invoice);
+    if (answer == MessageResult::Yes)
+        PostInvoice(host, invoice);
 }
 
 void PostInvoice(Host& host, const CurrentInvoice& invoice) {

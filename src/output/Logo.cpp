@@ -26,7 +26,8 @@ std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t at) {
 }
 
 std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+    return static_cast<std::uint32_t>(bytes[at]) |
+           (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
            (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
            (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
@@ -35,7 +36,9 @@ std::int32_t I32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::int32_t>(U32(bytes, at));
 }
 
-bool SideFits(std::int64_t side) { return side > 0 && side <= LargestSide; }
+bool SideFits(std::int64_t side) {
+    return side > 0 && side <= LargestSide;
+}
 
 std::int64_t RowBytes(std::int64_t width, int bitsPerPixel) {
     return (width * bitsPerPixel + 31) / 32 * 4;
@@ -43,12 +46,15 @@ std::int64_t RowBytes(std::int64_t width, int bitsPerPixel) {
 
 // A pasted picture must hold every pixel its sizes promise before it may be drawn.
 bool IsWholeBitmap(const Bitmap& bitmap) {
-    if (!SideFits(bitmap.Width) || !SideFits(bitmap.Height)) return false;
+    if (!SideFits(bitmap.Width) || !SideFits(bitmap.Height))
+        return false;
     const int bits = bitmap.BitsPerPixel;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 32) return false;
-    const std::int64_t needed = bits == 32 ? std::int64_t{bitmap.Width} * 4
-                                           : (std::int64_t{bitmap.Width} * bits + 7) / 8;
-    if (bitmap.Stride < needed) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 32)
+        return false;
+    const std::int64_t needed =
+        bits == 32 ? std::int64_t{bitmap.Width} * 4 : (std::int64_t{bitmap.Width} * bits + 7) / 8;
+    if (bitmap.Stride < needed)
+        return false;
     if (static_cast<std::int64_t>(bitmap.Bits.size()) <
         std::int64_t{bitmap.Stride} * bitmap.Height) {
         return false;
@@ -61,17 +67,23 @@ bool IsWholeBitmap(const Bitmap& bitmap) {
 std::optional<Bitmap> DecodeLogoFile(std::span<const std::uint8_t> bytes, std::int32_t& width,
                                      std::int32_t& height) {
     const std::size_t fileSize = bytes.size();
-    if (fileSize < ColourTableStart) return std::nullopt;
-    if (U32(bytes, 14) != InfoHeaderSize) return std::nullopt;  // the 12-byte header, or none
+    if (fileSize < ColourTableStart)
+        return std::nullopt;
+    if (U32(bytes, 14) != InfoHeaderSize)
+        return std::nullopt;  // the 12-byte header, or none
     const int bits = U16(bytes, 28);
-    if (bits > 8) return std::nullopt;
+    if (bits > 8)
+        return std::nullopt;
     width = I32(bytes, 18);
     height = I32(bytes, 22);
 
-    if (bits != 1 && bits != 4 && bits != 8) return std::nullopt;
-    if (U32(bytes, 30) != 0) return std::nullopt;  // compressed rows
+    if (bits != 1 && bits != 4 && bits != 8)
+        return std::nullopt;
+    if (U32(bytes, 30) != 0)
+        return std::nullopt;  // compressed rows
     // A negative height is a top-down picture; it is refused like any other odd layout.
-    if (!SideFits(width) || !SideFits(height)) return std::nullopt;
+    if (!SideFits(width) || !SideFits(height))
+        return std::nullopt;
 
     // The table is as long as the header says where it says so; a shorter table must not
     // shift the pixels, which is why they are found through the file header's offset.
@@ -80,13 +92,16 @@ std::optional<Bitmap> DecodeLogoFile(std::span<const std::uint8_t> bytes, std::i
     const std::uint32_t colours =
         coloursUsed == 0 || coloursUsed > tableLimit ? tableLimit : coloursUsed;
     const std::size_t tableEnd = ColourTableStart + std::size_t{colours} * 4;
-    if (tableEnd > fileSize) return std::nullopt;
+    if (tableEnd > fileSize)
+        return std::nullopt;
 
     const std::size_t pixelsAt = U32(bytes, 10);
-    if (pixelsAt < tableEnd || pixelsAt > fileSize) return std::nullopt;
+    if (pixelsAt < tableEnd || pixelsAt > fileSize)
+        return std::nullopt;
     const std::int64_t rowBytes = RowBytes(width, bits);
     const std::int64_t imageBytes = rowBytes * height;
-    if (imageBytes > static_cast<std::int64_t>(fileSize - pixelsAt)) return std::nullopt;
+    if (imageBytes > static_cast<std::int64_t>(fileSize - pixelsAt))
+        return std::nullopt;
 
     Bitmap bitmap;
     bitmap.Width = width;
@@ -114,18 +129,23 @@ std::optional<Bitmap> DecodeLogoFile(std::span<const std::uint8_t> bytes, std::i
 void LoadLogo(std::string_view fileName, Logo& logo) {
     ReleaseLogo(logo);
     std::ifstream in(std::string(fileName), std::ios::binary);
-    if (!in) return;
+    if (!in)
+        return;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<std::uintmax_t>(size) > LargestFile) return;
+    if (size <= 0 || static_cast<std::uintmax_t>(size) > LargestFile)
+        return;
     in.seekg(0, std::ios::beg);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (in.gcount() != size) return;
+    if (in.gcount() != size)
+        return;
     logo.LogoBitmap = DecodeLogoFile(bytes, logo.LogoWidth, logo.LogoHeight);
 }
 
-void ReleaseLogo(Logo& logo) { logo.LogoBitmap.reset(); }
+void ReleaseLogo(Logo& logo) {
+    logo.LogoBitmap.reset();
+}
 
 void PasteLogo(Host& host, Logo& logo) {
     host.SetCursor(Cursor::Wait);

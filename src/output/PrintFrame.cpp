@@ -9,7 +9,8 @@ namespace tw {
 
 bool RunPrintJob(Host& host, const std::function<void(Printer&)>& body) {
     std::unique_ptr<Printer> printer = host.PrintSetup(Owner::MainWindow());
-    if (!printer) return false;
+    if (!printer)
+        return false;
 
     std::optional<PrintingDialog> printingDialog(std::in_place, host);
     host.SetCursor(Cursor::Wait);

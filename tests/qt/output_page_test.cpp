@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,8 +77,9 @@ protected:
     }
 
     void SetRedLogo(int width, int height) {
-        logo.LogoBitmap = Bitmap{width, height, 32, width * 4, {},
-                                 std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+        logo.LogoBitmap =
+            Bitmap{width,     height, 32,
+                   width * 4, {},     std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
         for (std::size_t i = 0; i < logo.LogoBitmap->Bits.size(); i += 4) {
             const std::uint32_t red = Red;
             std::memcpy(&logo.LogoBitmap->Bits[i], &red, 4);
@@ -160,7 +160,7 @@ TEST_F(PageOnQt, ScrolledDownTwoStepsThePageIsDrawnThirtyPixelsHigher) {
 TEST_F(PageOnQt, LogoCoversOneUnitPerPixelAndTheBandLiesOverATallOne) {
     SetRedLogo(150, 200);
     const QImage image = Render();
-    EXPECT_EQ(image.pixel(19, 24), Red);   // (20, -25) is its top-left corner
+    EXPECT_EQ(image.pixel(19, 24), Red);  // (20, -25) is its top-left corner
     EXPECT_EQ(image.pixel(18, 30), White);
     EXPECT_EQ(image.pixel(19, 23), White);
     EXPECT_EQ(image.pixel(162, 100), Red);  // 150 units are 144 pixels

@@ -27,12 +27,18 @@ std::atomic<std::size_t> largestAllocation{0};
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
-    if (trackAllocations && size > largestAllocation) largestAllocation = size;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (trackAllocations && size > largestAllocation)
+        largestAllocation = size;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace tw {
 namespace {
@@ -46,7 +52,7 @@ struct BmpShape {
     std::int32_t Height = 0;
     std::uint16_t Bits = 8;
     std::uint32_t Compression = 0;
-    std::uint32_t ColoursUsed = 0;      // the header's field
+    std::uint32_t ColoursUsed = 0;     // the header's field
     std::uint32_t ColoursWritten = 0;  // entries actually in the file; 0: 2^bits
     std::uint32_t InfoHeaderSize = 40;
     std::uint32_t Gap = 0;  // bytes between the colour table and the pixel rows
@@ -107,7 +113,9 @@ Bytes MakeBmp(const BmpShape& s) {
     return b;
 }
 
-std::uint32_t Colour(std::uint32_t i) { return 0xFF000000u | (i << 16) | ((255 - i) << 8) | 7; }
+std::uint32_t Colour(std::uint32_t i) {
+    return 0xFF000000u | (i << 16) | ((255 - i) << 8) | 7;
+}
 
 std::optional<Bitmap> Decode(const Bytes& file, std::int32_t& width, std::int32_t& height) {
     largestAllocation = 0;
@@ -237,8 +245,9 @@ TEST(LogoFile, LoadLogoReadsTheFileAndAMissingOneGivesNoLogo) {
 }
 
 Bitmap Picture(int width, int height) {
-    return Bitmap{width, height, 32, width * 4, {},
-                  std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0x80)};
+    return Bitmap{width, height,
+                  32,    width * 4,
+                  {},    std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0x80)};
 }
 
 TEST(PasteLogo, ClipboardImageBecomesTheLogoAndTheWindowRepaints) {

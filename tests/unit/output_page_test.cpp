@@ -106,14 +106,10 @@ const Ops HeaderWithoutPOBox = {
 };
 
 const Ops HeaderWithPOBox = {
-    "text 40,-230 \"Acme Hardware\"",
-    "text 40,-245 \"PO Box 12\"",
-    "text 40,-260 \"12 Elm Street\"",
-    "text 40,-275 \"Springfield IL 62701\"",
-    "text 515,-220 \"03/05/94\"",
-    "text 515,-235 \"03/01/94\"",
-    "text 510,-285 \"A100\"",
-    "text 515,-250 \"41\"",
+    "text 40,-230 \"Acme Hardware\"", "text 40,-245 \"PO Box 12\"",
+    "text 40,-260 \"12 Elm Street\"", "text 40,-275 \"Springfield IL 62701\"",
+    "text 515,-220 \"03/05/94\"",     "text 515,-235 \"03/01/94\"",
+    "text 510,-285 \"A100\"",         "text 515,-250 \"41\"",
     "text 515,-265 \"PO-778\"",
 };
 
@@ -194,8 +190,8 @@ TEST_F(InvoicePage, ItemsWithPOBoxMoveAddressAndCityDownOneLine) {
     invoice.ItemsPresent = true;
     invoice.Customer.POBox = "PO Box 12";
     AddTwoItems();
-    EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithPOBox + TotalsAndTwoItems +
-                          LabelFontReleased + GrandTotal + PageEnd);
+    EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithPOBox + TotalsAndTwoItems + LabelFontReleased +
+                          GrandTotal + PageEnd);
 }
 
 TEST_F(InvoicePage, ItemsPresentBeforeAnyItemIsStoredShowsTotalsWithoutRows) {
@@ -217,7 +213,8 @@ TEST_F(InvoicePage, TwentyTwoItemsRunOnDownAcrossTheRuleWithoutLimit) {
     }
     Ops rows;
     for (const std::string& op : Draw()) {
-        if (op.rfind("text 25,", 0) == 0) rows.push_back(op);
+        if (op.rfind("text 25,", 0) == 0)
+            rows.push_back(op);
     }
     ASSERT_EQ(rows.size(), 22u);
     EXPECT_EQ(rows[0], "text 25,-380 \"1\"");
@@ -232,8 +229,8 @@ TEST_F(InvoicePage, LogoIsDrawnFirstOnePixelPerUnitOnlyWhileVisible) {
     logo.LogoBitmap = Bitmap{150, 60, 32, 600, {}, std::vector<std::uint8_t>(600 * 60)};
     logo.LogoWidth = 150;
     logo.LogoHeight = 60;
-    EXPECT_EQ(Draw(), PageStart + Ops{"bitmap 20,-25,170,-85 150x60"} + Frame +
-                          LabelFontReleased + PageEnd);
+    EXPECT_EQ(Draw(), PageStart + Ops{"bitmap 20,-25,170,-85 150x60"} + Frame + LabelFontReleased +
+                          PageEnd);
 
     invoice.LogoVisible = false;  // as during an invoice entry
     EXPECT_EQ(Draw(), PageStart + Frame + LabelFontReleased + PageEnd);
@@ -292,7 +289,8 @@ TEST_F(InvoicePage, SurfaceIsLeftAsTheCallerHadIt) {
     // Every page font was deselected before the next one was made.
     int selectedPageFonts = 0;
     for (const std::string& op : surface.Ops()) {
-        if (op.rfind("font ", 0) != 0) continue;
+        if (op.rfind("font ", 0) != 0)
+            continue;
         selectedPageFonts += op == "font default" || op == "font 12/400/0/caller" ? -1 : 1;
         EXPECT_GE(selectedPageFonts, 0);
         EXPECT_LE(selectedPageFonts, 1);

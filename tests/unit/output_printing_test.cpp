@@ -174,13 +174,11 @@ TEST_F(Printing, YesPostsUnderThePrintedNumberAndAdvancesIt) {
 
     EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n");
     const std::string record =
-        "*41\r\nA100\r\n03/05/94\r\n03/01/94\r\nPO-778\r\n" +
-        Right("2", 15) + Right("BOLT", 15) + Right("Hex bolt 1/4 in", 55) + Right("2.50", 15) +
-        Right("5.00", 15) + Right("13.00", 15) + Right("0.41", 15) + Right("$ 13.41", 15) +
-        Right("", 5) + "\r\n" +
-        Right("1", 15) + Right("SAW", 15) + Right("Saw", 55) + Right("8.00", 15) +
-        Right("8.00", 15) + Right("13.00", 15) + Right("0.00", 15) + Right("$ 13.41", 15) +
-        Right("END", 5) + "\r\n";
+        "*41\r\nA100\r\n03/05/94\r\n03/01/94\r\nPO-778\r\n" + Right("2", 15) + Right("BOLT", 15) +
+        Right("Hex bolt 1/4 in", 55) + Right("2.50", 15) + Right("5.00", 15) + Right("13.00", 15) +
+        Right("0.41", 15) + Right("$ 13.41", 15) + Right("", 5) + "\r\n" + Right("1", 15) +
+        Right("SAW", 15) + Right("Saw", 55) + Right("8.00", 15) + Right("8.00", 15) +
+        Right("13.00", 15) + Right("0.00", 15) + Right("$ 13.41", 15) + Right("END", 5) + "\r\n";
     EXPECT_EQ(TempShop::ReadFile("win_f6.pas"), EarlierRecord + record);
     EXPECT_EQ(host.Invalidations(), 0);
     EXPECT_TRUE(invoice.ItemsPresent);  // the invoice stays on screen
