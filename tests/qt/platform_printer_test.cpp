@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -96,6 +98,34 @@ TEST(QtPrinter, EachCopyIsADocumentInItsOwnFileAndNoneOverwritesAnother) {
             EXPECT_NEAR(std::stod(m[2]), 180.0, 2.5) << word;
         }
     }
+}
+
+TEST(QtPrinter, PrintSetupIsTheSystemsPrintDialogAndCancelGivesNoPrinter) {
+    QtHost& host = test::TestHost();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());  // where "Print to File" would write
+
+    test::WhenModal<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(host.PrintSetup(Owner::None()), nullptr);
+
+    QPrinter* chosen = nullptr;
+    test::WhenModal<QPrintDialog>([&chosen](QPrintDialog* dialog) {
+        chosen = dialog->printer();
+        auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+        if (copies == nullptr) {
+            ADD_FAILURE() << "the dialog shows no copy count";
+            dialog->reject();
+            return;
+        }
+        copies->setValue(2);
+        dialog->accept();
+    });
+    const std::unique_ptr<Printer> printer = host.PrintSetup(Owner::None());
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->Copies(), 2);
+    EXPECT_EQ(chosen->copyCount(), 1);
+    EXPECT_GT(printer->PrintableHeight(), 0);
 }
 
 }  // namespace
