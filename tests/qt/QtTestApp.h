@@ -19,7 +19,8 @@ inline QtHost& TestHost() {
     static int argc = 1;
     static char name[] = "qt_platform_test";
     static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Never destroyed: a QApplication torn down among the static destructors crashes.
     static QtHost* host = new QtHost(argc, argv);
     return *host;
@@ -37,7 +38,8 @@ void WhenModal(std::function<void(T*)> action, QWidget* notThis = nullptr) {
     QObject::connect(timer, &QTimer::timeout, [timer, clock, action, skip] {
         QWidget* modal = QApplication::activeModalWidget();
         T* window = qobject_cast<T*>(modal);
-        if (window != nullptr && window->isVisible() && window->isActiveWindow() && modal != skip.data()) {
+        if (window != nullptr && window->isVisible() && window->isActiveWindow() &&
+            modal != skip.data()) {
             timer->stop();
             timer->deleteLater();
             delete clock;
@@ -49,7 +51,8 @@ void WhenModal(std::function<void(T*)> action, QWidget* notThis = nullptr) {
             timer->deleteLater();
             delete clock;
             ADD_FAILURE() << "the expected modal window never came";
-            if (modal != nullptr) modal->close();
+            if (modal != nullptr)
+                modal->close();
         }
     });
     timer->start(5);

@@ -41,7 +41,8 @@ DialogTemplate SmallTemplate(std::uint32_t frame = 0) {
         {ControlKind::Shade, 107, "", 2, 36, 100, 30, 0, ShadeRecessedPanel, nullptr},
         {ControlKind::RadioButton, 104, "Yes", 6, 40, 30, 10, TabStop, 0, nullptr},
         {ControlKind::RadioButton, 105, "No", 40, 40, 30, 10, TabStop, 0, nullptr},
-        {ControlKind::ListBox, 106, "", 110, 36, 60, 40, Border | VScroll | NotifySelection, 0, nullptr},
+        {ControlKind::ListBox, 106, "", 110, 36, 60, 40, Border | VScroll | NotifySelection, 0,
+         nullptr},
         {ControlKind::PushButton, 103, "&Apply", 4, 80, 40, 14, TabStop, 0, nullptr},
         {ControlKind::BwccButton, 1, "", 60, 80, 32, 20, TabStop | DefaultButton, 0, nullptr},
         {ControlKind::BwccButton, 2, "", 100, 80, 32, 20, TabStop, 0, nullptr},
@@ -57,11 +58,14 @@ public:
     void OnInit(Controls& controls) override {
         controls.SetText(101, "abc");
         controls.LimitText(102, 10);
-        if (onInit) onInit(controls);
+        if (onInit)
+            onInit(controls);
     }
     bool OnCommand(int id, Notify notify, Controls& controls) override {
-        commands.push_back(std::to_string(id) + (notify == Notify::SelectionChanged ? " selection" : ""));
-        if (onCommand) return onCommand(id, notify, controls);
+        commands.push_back(std::to_string(id) +
+                           (notify == Notify::SelectionChanged ? " selection" : ""));
+        if (onCommand)
+            return onCommand(id, notify, controls);
         return false;
     }
     bool CanClose(Controls&) override {
@@ -98,9 +102,10 @@ TEST(TemplateDialog, ControlsStandAtTheirDialogUnitPlacesWithNamesAndFocus) {
             QRect Rect;
         };
         const Place places[] = {
-            {100, QRect(8, 12, 60, 20)},  {101, QRect(80, 8, 80, 24)},   {102, QRect(80, 40, 240, 24)},
-            {104, QRect(12, 80, 60, 20)}, {106, QRect(220, 72, 120, 80)}, {103, QRect(8, 160, 80, 28)},
-            {1, QRect(120, 160, 64, 40)}, {2, QRect(200, 160, 64, 40)},
+            {100, QRect(8, 12, 60, 20)},    {101, QRect(80, 8, 80, 24)},
+            {102, QRect(80, 40, 240, 24)},  {104, QRect(12, 80, 60, 20)},
+            {106, QRect(220, 72, 120, 80)}, {103, QRect(8, 160, 80, 28)},
+            {1, QRect(120, 160, 64, 40)},   {2, QRect(200, 160, 64, 40)},
         };
         for (const Place& p : places) {
             QWidget* control = window->Control(p.Id);
@@ -127,7 +132,8 @@ TEST(TemplateDialog, ControlsStandAtTheirDialogUnitPlacesWithNamesAndFocus) {
         const int order[] = {102, 104, 105, 103, 1, 2, 101};
         for (int id : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), window->Control(id)) << "after Tab expected " << id;
+            EXPECT_EQ(QApplication::focusWidget(), window->Control(id))
+                << "after Tab expected " << id;
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
@@ -163,7 +169,8 @@ TEST(TemplateDialog, ButtonsEscapeAndTheCloseBoxRouteByNumber) {
              EXPECT_TRUE(w->isVisible());
              QTest::mouseClick(Find<QPushButton>(w, 2), Qt::LeftButton);
          },
-         IdCancel, {"103", "2"}},
+         IdCancel,
+         {"103", "2"}},
         {"the close box", [](QtDialogWindow* w) { w->close(); }, IdCancel, {"2"}},
         {"Enter on a focused Apply presses Apply, not OK",
          [](QtDialogWindow* w) {
@@ -172,7 +179,8 @@ TEST(TemplateDialog, ButtonsEscapeAndTheCloseBoxRouteByNumber) {
              EXPECT_TRUE(w->isVisible());
              QTest::mouseClick(Find<QPushButton>(w, 1), Qt::LeftButton);
          },
-         IdOk, {"103", "1"}},
+         IdOk,
+         {"103", "1"}},
     };
     for (const Case& c : cases) {
         ScriptedDialog dialog(SmallTemplate());
@@ -186,8 +194,10 @@ TEST(TemplateDialog, AHandledOkKeepsTheDialogOpenUntilItEndsItself) {
     ScriptedDialog dialog(SmallTemplate());
     int oks = 0;
     dialog.onCommand = [&oks](int id, Notify, Controls& controls) {
-        if (id != IdOk) return false;
-        if (++oks == 2) controls.EndDialog(7);
+        if (id != IdOk)
+            return false;
+        if (++oks == 2)
+            controls.EndDialog(7);
         return true;
     };
     WhenModal<QtDialogWindow>([](QtDialogWindow* window) {
@@ -215,7 +225,8 @@ TEST(TemplateDialog, EditsStopAtTheirLimitAndAtTheRightEdge) {
     WhenModal<QtDialogWindow>([](QtDialogWindow* window) {
         auto* autoScrolling = Find<QLineEdit>(window, 102);
         EXPECT_EQ(QApplication::focusWidget(), autoScrolling) << "OnInit's focus is kept";
-        EXPECT_EQ(Find<QLineEdit>(window, 101)->selectedText(), QString()) << "only the first tab stop is preselected";
+        EXPECT_EQ(Find<QLineEdit>(window, 101)->selectedText(), QString())
+            << "only the first tab stop is preselected";
         QTest::keyClicks(autoScrolling, "0123456789X");
         auto* fixed = Find<QLineEdit>(window, 101);
         fixed->clear();
@@ -269,7 +280,8 @@ TEST(TemplateDialog, ListSelectionByTheUserIsReportedAndTheProgramsChangesAreNot
         if (id == 106 && notify == Notify::SelectionChanged) {
             const int index = controls.ListSelectedIndex(106);
             seen.push_back(std::to_string(index) + " " + controls.ListTextAt(106, index));
-            if (index == 1) controls.ListDeleteAt(106, 1);
+            if (index == 1)
+                controls.ListDeleteAt(106, 1);
         }
         return false;
     };
@@ -282,7 +294,8 @@ TEST(TemplateDialog, ListSelectionByTheUserIsReportedAndTheProgramsChangesAreNot
         QApplication::processEvents();
         EXPECT_EQ(list->count(), 2);
         EXPECT_TRUE(list->selectedItems().isEmpty()) << "a deletion leaves nothing selected";
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
         QApplication::processEvents();
         QTest::keyClick(list, Qt::Key_Escape);
     });
@@ -295,7 +308,8 @@ TEST(TemplateDialog, TitledDialogShowsItsCaptionAndOwnsTheBoxesItAsksFor) {
     dialog.onInit = [](Controls& controls) { controls.SetCaption("ORDER  DATE"); };
     MessageResult answer = MessageResult::Ok;
     dialog.onCommand = [&](int id, Notify, Controls&) {
-        if (id != 103) return false;
+        if (id != 103)
+            return false;
         QtDialogWindow* self = TestHost().InnermostDialog();
         WhenModal<QMessageBox>([self](QMessageBox* box) {
             EXPECT_EQ(box->parentWidget(), self);

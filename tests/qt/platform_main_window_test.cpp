@@ -24,22 +24,39 @@ using qt::QtMainWindow;
 using test::TestHost;
 
 const char* const SquarePicture[] = {
-    "30 20 2 1", "  c #00FFFF", "# c #FF0000",
-    "##############################", "#                            #", "#                            #",
-    "#                            #", "#                            #", "#                            #",
-    "#                            #", "#                            #", "#                            #",
-    "#                            #", "#                            #", "#                            #",
-    "#                            #", "#                            #", "#                            #",
-    "#                            #", "#                            #", "#                            #",
-    "#                            #", "##############################",
+    "30 20 2 1",
+    "  c #00FFFF",
+    "# c #FF0000",
+    "##############################",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "#                            #",
+    "##############################",
 };
 
 MenuTemplate SmallMenu() {
     MenuTemplate menu;
     menu.Id = 1100;
     menu.Popups = {
-        {"&Invoice", {{false, "&Start Auto Invoice", 1200, nullptr}, {true, "", 0, nullptr},
-                      {false, "E&xit   Alt-F4", 24340, SquarePicture}}},
+        {"&Invoice",
+         {{false, "&Start Auto Invoice", 1200, nullptr},
+          {true, "", 0, nullptr},
+          {false, "E&xit   Alt-F4", 24340, SquarePicture}}},
         {"&Print", {{false, "         ", 1, nullptr}, {false, "Print", 1300, SquarePicture}}},
         {"&Header", {{false, "&Paste\tCtrl+Ins", 1400, nullptr}}},
     };
@@ -77,7 +94,8 @@ MainWindowSpec Spec(const MenuTemplate& menu) {
 }
 
 // Runs the window and `inside` from its loop; the window is closed afterwards.
-int RunWindow(RecordingClient& client, const MenuTemplate& menu, std::function<void(QtMainWindow&)> inside) {
+int RunWindow(RecordingClient& client, const MenuTemplate& menu,
+              std::function<void(QtMainWindow&)> inside) {
     QtHost& host = TestHost();
     QTimer::singleShot(0, [&host, inside] {
         QtMainWindow* window = host.MainWindow();
@@ -115,7 +133,8 @@ TEST(MainWindow, MenuBarFollowsItsTemplateAndDeliversCommandNumbers) {
         EXPECT_TRUE(popups[2]->menu()->actions()[0]->shortcut().isEmpty());
         for (QAction* popup : popups) {
             for (QAction* item : popup->menu()->actions()) {
-                if (!item->isSeparator()) item->trigger();
+                if (!item->isSeparator())
+                    item->trigger();
             }
         }
     });
@@ -139,7 +158,8 @@ TEST(MainWindow, PictureItemsShowThePictureAndKeepTheirTextAsAccessibleName) {
         ASSERT_EQ(invoiceMenu->childCount(), 3);
         EXPECT_EQ(invoiceMenu->child(2)->text(QAccessible::Name), QStringLiteral("Exit   Alt-F4"));
         EXPECT_EQ(printMenu->child(1)->text(QAccessible::Name), QStringLiteral("Print"));
-        EXPECT_EQ(invoiceMenu->child(0)->text(QAccessible::Name), QStringLiteral("Start Auto Invoice"));
+        EXPECT_EQ(invoiceMenu->child(0)->text(QAccessible::Name),
+                  QStringLiteral("Start Auto Invoice"));
 
         // The item is as big as its picture (30 x 20), the text item only as tall as a line.
         const QRect exitItem = invoice->actionGeometry(invoice->actions()[2]);
@@ -147,7 +167,8 @@ TEST(MainWindow, PictureItemsShowThePictureAndKeepTheirTextAsAccessibleName) {
         EXPECT_GE(exitItem.width(), 30);
         const QImage shown = invoice->grab().toImage();
         const QPoint picture = exitItem.topLeft() + QPoint(3, 3);
-        EXPECT_EQ(shown.pixel(picture), 0xFFFF0000) << "the picture's red frame at the item's corner";
+        EXPECT_EQ(shown.pixel(picture), 0xFFFF0000)
+            << "the picture's red frame at the item's corner";
         EXPECT_EQ(shown.pixel(picture + QPoint(10, 10)), 0xFF00FFFF) << "its cyan ground";
         invoice->hide();
         print->hide();

@@ -34,7 +34,8 @@ TEST(MessageBox, KeysAnswerAsDesktopUsersExpect) {
     for (const Case& c : cases) {
         TestHost();
         WhenModal<QMessageBox>([&c](QMessageBox* box) {
-            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box, c.Key);
+            QTest::keyClick(
+                QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box, c.Key);
         });
         EXPECT_EQ(TestHost().MessageBox(Owner::None(), "Post this invoice to Database?", "?",
                                         MessageIcon::Question, c.Buttons),
@@ -59,7 +60,8 @@ TEST(MessageBox, ShowsIconButtonsCaptionAndLineBreaks) {
         WhenModal<QMessageBox>([&c](QMessageBox* box) {
             EXPECT_EQ(box->icon(), c.ExpectedIcon);
             EXPECT_EQ(box->windowTitle(), QStringLiteral("ERROR - FILE(S) MISSING"));
-            EXPECT_EQ(box->text(), QString::fromLatin1("**  MISSING  FILE  **\n\n MYLOGO.BMP.\n\xC9t\xE9"));
+            EXPECT_EQ(box->text(),
+                      QString::fromLatin1("**  MISSING  FILE  **\n\n MYLOGO.BMP.\n\xC9t\xE9"));
             QStringList texts;
             for (QAbstractButton* button : box->buttons()) texts << button->text();
             texts.sort(Qt::CaseInsensitive);
@@ -83,8 +85,8 @@ TEST(MessageBox, TheStopBoxStaysAboveEverythingWithoutAnOwner) {
         EXPECT_EQ(box->text(), QStringLiteral("Runtime error 2 at 0001:0002."));
         QTest::keyClick(box, Qt::Key_Return);
     });
-    EXPECT_EQ(TestHost().MessageBox(Owner::SystemModal(), "Runtime error 2 at 0001:0002.", "", MessageIcon::Stop,
-                                    MessageButtons::Ok),
+    EXPECT_EQ(TestHost().MessageBox(Owner::SystemModal(), "Runtime error 2 at 0001:0002.", "",
+                                    MessageIcon::Stop, MessageButtons::Ok),
               MessageResult::Ok);
 }
 
@@ -102,14 +104,15 @@ public:
     }
     const DialogTemplate& Template() const override { return template_; }
     bool OnCommand(int id, Notify, Controls& controls) override {
-        if (id != IdOk) return false;
+        if (id != IdOk)
+            return false;
         QWidget* expectedParent = TestHost().InnermostDialog();
         WhenModal<QMessageBox>([expectedParent](QMessageBox* box) {
             EXPECT_EQ(box->parentWidget(), expectedParent);
             QTest::keyClick(box, Qt::Key_N);
         });
-        answer = TestHost().MessageBox(owner_, "Delete this customer?", "A100", MessageIcon::Question,
-                                       MessageButtons::YesNo);
+        answer = TestHost().MessageBox(owner_, "Delete this customer?", "A100",
+                                       MessageIcon::Question, MessageButtons::YesNo);
         controls.EndDialog(IdOk);
         return true;
     }

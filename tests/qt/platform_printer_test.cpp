@@ -35,7 +35,8 @@ std::unique_ptr<QPrinter> PdfPrinter(const QString& file) {
 std::string PdfToTextBoxes(const QString& file) {
     const std::string command = "pdftotext -bbox '" + file.toStdString() + "' - 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
+    if (pipe == nullptr)
+        return {};
     std::string out;
     char buffer[4096];
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
@@ -50,7 +51,8 @@ void PrintCopies(Printer& printer, int pagesEach) {
             printer.StartPage();
             Surface& surface = printer.PageSurface();
             surface.SetPageMapping();
-            surface.DrawText(100, -200, "COPY" + std::to_string(copy + 1) + "PAGE" + std::to_string(page + 1));
+            surface.DrawText(100, -200,
+                             "COPY" + std::to_string(copy + 1) + "PAGE" + std::to_string(page + 1));
             printer.EndPage();
         }
         printer.EndDocument();
@@ -59,7 +61,8 @@ void PrintCopies(Printer& printer, int pagesEach) {
 
 TEST(QtPrinter, EachCopyIsADocumentInItsOwnFileAndNoneOverwritesAnother) {
     test::TestHost();
-    ASSERT_EQ(std::system("command -v pdftotext > /dev/null"), 0) << "pdftotext (poppler-utils) is missing";
+    ASSERT_EQ(std::system("command -v pdftotext > /dev/null"), 0)
+        << "pdftotext (poppler-utils) is missing";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString first = dir.filePath("invoice.pdf");
@@ -85,12 +88,15 @@ TEST(QtPrinter, EachCopyIsADocumentInItsOwnFileAndNoneOverwritesAnother) {
     for (int copy = 0; copy < 3; ++copy) {
         const std::string boxes = PdfToTextBoxes(files[copy]);
         const std::regex page("<page ");
-        EXPECT_EQ(std::distance(std::sregex_iterator(boxes.begin(), boxes.end(), page), std::sregex_iterator()), 2)
+        EXPECT_EQ(std::distance(std::sregex_iterator(boxes.begin(), boxes.end(), page),
+                                std::sregex_iterator()),
+                  2)
             << files[copy].toStdString();
         for (int p = 1; p <= 2; ++p) {
             const std::string word = "COPY" + std::to_string(copy + 1) + "PAGE" + std::to_string(p);
-            const std::regex box(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">)re" + word +
-                                 "</word>");
+            const std::regex box(
+                R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">)re" +
+                word + "</word>");
             std::smatch m;
             ASSERT_TRUE(std::regex_search(boxes, m, box)) << word << " not in " << boxes;
             // Unit (100, -200) lies at 36 + 72 = 108 pt across and 36 + 144 = 180 pt down.

@@ -34,13 +34,15 @@ QImage Render(const std::function<void(Surface&)>& draw, int scrollOffset = 0) {
 }
 
 // The first and last columns (or rows) in `range` holding a pixel darker than mid-grey.
-std::pair<int, int> DarkSpan(const QImage& image, bool columns, int from, int to, int acrossFrom, int acrossTo) {
+std::pair<int, int> DarkSpan(const QImage& image, bool columns, int from, int to, int acrossFrom,
+                             int acrossTo) {
     int first = -1, last = -1;
     for (int i = from; i <= to; ++i) {
         for (int j = acrossFrom; j <= acrossTo; ++j) {
             const QRgb pixel = columns ? image.pixel(i, j) : image.pixel(j, i);
             if (qGray(pixel) < 100) {
-                if (first < 0) first = i;
+                if (first < 0)
+                    first = i;
                 last = i;
                 break;
             }
@@ -122,8 +124,10 @@ TEST(QtSurface, FontsFallBackByFamilyAndTakeTheirCellHeight) {
     for (const Case& c : cases) {
         const QFont font = qt::MakeQFont(c.Spec, 24, true);
         const QFontInfo info(font);
-        EXPECT_TRUE(info.family().contains(QLatin1String(c.FamilyPart))) << info.family().toStdString();
-        EXPECT_EQ(info.family().contains(QLatin1String("Serif")), c.Serif) << info.family().toStdString();
+        EXPECT_TRUE(info.family().contains(QLatin1String(c.FamilyPart)))
+            << info.family().toStdString();
+        EXPECT_EQ(info.family().contains(QLatin1String("Serif")), c.Serif)
+            << info.family().toStdString();
         EXPECT_EQ(info.weight(), QFont::Bold);
         EXPECT_EQ(info.italic(), c.Spec.Italic);
         EXPECT_EQ(font.underline(), c.Spec.Underline);
@@ -167,7 +171,8 @@ TEST(QtSurface, RestoreStateBringsBackMappingAlignmentAndFont) {
 
 TEST(QtSurface, BitmapsAreStretchedIntoTheirRectangle) {
     // 4 bits per pixel, two rows of three: red green blue / blue green red, top row first.
-    Bitmap fourBit{3, 2, 4, 4, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, {0x01, 0x20, 0, 0, 0x21, 0x00, 0, 0}};
+    Bitmap fourBit{
+        3, 2, 4, 4, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, {0x01, 0x20, 0, 0, 0x21, 0x00, 0, 0}};
     const QImage image = Render([&](Surface& s) { s.StretchBitmap(fourBit, {0, 0, 300, -200}); });
     // 300 x 200 units are 288 x 192 pixels: cells of 96 x 96.
     EXPECT_EQ(image.pixel(10, 10), 0xFFFF0000);
@@ -179,7 +184,8 @@ TEST(QtSurface, BitmapsAreStretchedIntoTheirRectangle) {
 
     Bitmap truncated = fourBit;
     truncated.Bits.resize(5);
-    Bitmap oneBit{9, 1, 1, 4, {0xFF000000, 0xFFFFFFFF}, {0x80, 0x80, 0, 0}};  // pixels 0 and 8 white
+    Bitmap oneBit{
+        9, 1, 1, 4, {0xFF000000, 0xFFFFFFFF}, {0x80, 0x80, 0, 0}};  // pixels 0 and 8 white
     const QImage other = Render([&](Surface& s) {
         s.FillLightGrey({0, 0, 300, -300});
         s.StretchBitmap(truncated, {0, 0, 300, -200});

@@ -22,13 +22,16 @@ namespace {
 // scrolling no more text than fits between its borders, so typing stops at the right edge.
 class EditInputValidator : public QValidator {
 public:
-    EditInputValidator(QLineEdit* edit, bool scrolls) : QValidator(edit), edit_(edit), scrolls_(scrolls) {}
+    EditInputValidator(QLineEdit* edit, bool scrolls)
+        : QValidator(edit), edit_(edit), scrolls_(scrolls) {}
 
     State validate(QString& input, int& /*position*/) const override {
         for (const QChar c : input) {
-            if (c.unicode() > 0xFF) return Invalid;
+            if (c.unicode() > 0xFF)
+                return Invalid;
         }
-        if (!scrolls_ && edit_->fontMetrics().horizontalAdvance(input) > TextRoom()) return Invalid;
+        if (!scrolls_ && edit_->fontMetrics().horizontalAdvance(input) > TextRoom())
+            return Invalid;
         return Acceptable;
     }
 
@@ -37,12 +40,13 @@ private:
         QStyleOptionFrame option;
         option.initFrom(edit_);
         option.rect = edit_->rect();
-        option.lineWidth = edit_->hasFrame()
-                               ? edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit_)
-                               : 0;
+        option.lineWidth = edit_->hasFrame() ? edit_->style()->pixelMetric(
+                                                   QStyle::PM_DefaultFrameWidth, &option, edit_)
+                                             : 0;
         option.midLineWidth = 0;
         option.state |= QStyle::State_Sunken;
-        const QRect contents = edit_->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit_);
+        const QRect contents =
+            edit_->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit_);
         const QMargins margins = edit_->textMargins();
         constexpr int innerMargin = 2;  // QLineEdit's own space at each side
         constexpr int cursorWidth = 1;
@@ -57,8 +61,10 @@ QWidget* MakeStatic(const ControlTemplate& control, QWidget* parent) {
     auto* label = new QLabel(FromLatin1(control.Text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setAlignment(((control.Flags & AlignRight) != 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-    if ((control.Flags & Border) != 0) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setAlignment(((control.Flags & AlignRight) != 0 ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignTop);
+    if ((control.Flags & Border) != 0)
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
     return label;
 }
 
@@ -76,12 +82,14 @@ QWidget* MakeButton(const ControlTemplate& control, QWidget* parent) {
     if (control.Kind == ControlKind::BwccButton) {
         // The library's OK and Cancel faces: a standard icon beside the word.
         const bool isCancel = control.Id == 2;
-        button->setText(control.Text.empty() ? (isCancel ? QStringLiteral("Cancel") : QStringLiteral("OK"))
-                                             : FromLatin1(control.Text));
+        button->setText(control.Text.empty()
+                            ? (isCancel ? QStringLiteral("Cancel") : QStringLiteral("OK"))
+                            : FromLatin1(control.Text));
         button->setIcon(parent->style()->standardIcon(isCancel ? QStyle::SP_DialogCancelButton
                                                                : QStyle::SP_DialogOkButton));
     }
-    if ((control.Flags & DefaultButton) != 0) button->setDefault(true);
+    if ((control.Flags & DefaultButton) != 0)
+        button->setDefault(true);
     return button;
 }
 
@@ -91,20 +99,29 @@ QWidget* MakeListBox(const ControlTemplate& control, QWidget* parent) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy((control.Flags & VScroll) != 0 ? Qt::ScrollBarAsNeeded
-                                                                     : Qt::ScrollBarAlwaysOff);
-    list->setFrameStyle((control.Flags & Border) != 0 ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+                                                                    : Qt::ScrollBarAlwaysOff);
+    list->setFrameStyle((control.Flags & Border) != 0 ? QFrame::Box | QFrame::Plain
+                                                      : QFrame::NoFrame);
     return list;
 }
 
 QWidget* MakeShade(const ControlTemplate& control, QWidget* parent) {
     auto* frame = new QFrame(parent);
     switch (control.ShadeStyle) {
-        case ShadeGroove: frame->setFrameStyle(QFrame::HLine | QFrame::Sunken); break;
-        case ShadeRidge: frame->setFrameStyle(QFrame::HLine | QFrame::Raised); break;
-        case ShadeVerticalRidge: frame->setFrameStyle(QFrame::VLine | QFrame::Raised); break;
+        case ShadeGroove:
+            frame->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+            break;
+        case ShadeRidge:
+            frame->setFrameStyle(QFrame::HLine | QFrame::Raised);
+            break;
+        case ShadeVerticalRidge:
+            frame->setFrameStyle(QFrame::VLine | QFrame::Raised);
+            break;
         case ShadeRecessedPanel:
         case ShadeRecessedCaptionPanel:
-        default: frame->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+        default:
+            frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            break;
     }
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     return frame;
@@ -112,7 +129,8 @@ QWidget* MakeShade(const ControlTemplate& control, QWidget* parent) {
 
 QWidget* MakeIcon(const ControlTemplate& control, QWidget* parent) {
     auto* label = new QLabel(parent);
-    if (control.Picture != nullptr) label->setPixmap(QPixmap(control.Picture));
+    if (control.Picture != nullptr)
+        label->setPixmap(QPixmap(control.Picture));
     return label;
 }
 
@@ -125,26 +143,39 @@ QString ControlObjectName(int id) {
 QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const DialogUnits& units) {
     QWidget* widget = nullptr;
     switch (control.Kind) {
-        case ControlKind::Static: widget = MakeStatic(control, parent); break;
-        case ControlKind::Edit: widget = MakeEdit(control, parent); break;
+        case ControlKind::Static:
+            widget = MakeStatic(control, parent);
+            break;
+        case ControlKind::Edit:
+            widget = MakeEdit(control, parent);
+            break;
         case ControlKind::PushButton:
-        case ControlKind::BwccButton: widget = MakeButton(control, parent); break;
+        case ControlKind::BwccButton:
+            widget = MakeButton(control, parent);
+            break;
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(FromLatin1(control.Text), parent);
             radio->setAutoExclusive(false);  // the dialog groups each run of radio buttons
             widget = radio;
             break;
         }
-        case ControlKind::ListBox: widget = MakeListBox(control, parent); break;
-        case ControlKind::Shade: widget = MakeShade(control, parent); break;
-        case ControlKind::Icon: widget = MakeIcon(control, parent); break;
+        case ControlKind::ListBox:
+            widget = MakeListBox(control, parent);
+            break;
+        case ControlKind::Shade:
+            widget = MakeShade(control, parent);
+            break;
+        case ControlKind::Icon:
+            widget = MakeIcon(control, parent);
+            break;
     }
     QRect place = units.Rect(control.X, control.Y, control.Width, control.Height);
     if (control.Kind == ControlKind::Icon) {
         // An icon control takes the size of its picture.
         const auto* label = static_cast<QLabel*>(widget);
         const QSize picture = label->pixmap().size();
-        if (!picture.isEmpty()) place.setSize(picture);
+        if (!picture.isEmpty())
+            place.setSize(picture);
     }
     widget->setGeometry(place);
     widget->setObjectName(ControlObjectName(control.Id));
@@ -153,8 +184,12 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const Dial
     switch (control.Kind) {
         case ControlKind::Static:
         case ControlKind::Shade:
-        case ControlKind::Icon: widget->setFocusPolicy(Qt::NoFocus); break;
-        default: widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); break;
+        case ControlKind::Icon:
+            widget->setFocusPolicy(Qt::NoFocus);
+            break;
+        default:
+            widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            break;
     }
     // A label reads its own text out, so only the buttons get a name here.
     if (control.Kind == ControlKind::PushButton || control.Kind == ControlKind::BwccButton ||

@@ -26,7 +26,8 @@ int MulDiv(int value, int numerator, int denominator) {
 }  // namespace
 
 QFont TemplateFont(const DialogTemplate& dialogTemplate) {
-    if (dialogTemplate.FontFace.empty()) return QApplication::font();
+    if (dialogTemplate.FontFace.empty())
+        return QApplication::font();
     const QString face = FromLatin1(dialogTemplate.FontFace);
     QFont font;
     if (face.compare(QLatin1String("Helv"), Qt::CaseInsensitive) == 0 ||

@@ -3,10 +3,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,15 +30,20 @@ bool IsBorlandClass(const std::string& className) {
 
 // The label that names an edit: a static on its row to its left, else the nearest static
 // above it that overlaps it sideways.
-const ControlTemplate* LabelOf(const ControlTemplate& edit, const std::vector<ControlTemplate>& controls) {
+const ControlTemplate* LabelOf(const ControlTemplate& edit,
+                               const std::vector<ControlTemplate>& controls) {
     const ControlTemplate* best = nullptr;
     int bestDistance = 0;
     for (const ControlTemplate& c : controls) {
-        if (c.Kind != ControlKind::Static) continue;
+        if (c.Kind != ControlKind::Static)
+            continue;
         const int middle = c.Y + c.Height / 2;
-        const bool sameRow = middle >= edit.Y && middle <= edit.Y + edit.Height && c.X + c.Width <= edit.X + 2;
-        const bool above = c.Y + c.Height <= edit.Y + 2 && c.X < edit.X + edit.Width && c.X + c.Width > edit.X;
-        if (!sameRow && !above) continue;
+        const bool sameRow =
+            middle >= edit.Y && middle <= edit.Y + edit.Height && c.X + c.Width <= edit.X + 2;
+        const bool above =
+            c.Y + c.Height <= edit.Y + 2 && c.X < edit.X + edit.Width && c.X + c.Width > edit.X;
+        if (!sameRow && !above)
+            continue;
         const int distance = sameRow ? edit.X - (c.X + c.Width) : 1000 + edit.Y - (c.Y + c.Height);
         if (best == nullptr || distance < bestDistance) {
             best = &c;
@@ -66,7 +71,8 @@ void QtDialogWindow::Build(const DialogTemplate& dialogTemplate) {
     const QString caption = FromLatin1(dialogTemplate.WindowText);
 
     setFont(TemplateFont(dialogTemplate));
-    if (IsBorlandClass(dialogTemplate.ClassName)) setPalette(QPalette(QColor(192, 192, 192)));
+    if (IsBorlandClass(dialogTemplate.ClassName))
+        setPalette(QPalette(QColor(192, 192, 192)));
     setWindowTitle(caption);
     setAccessibleName(caption.isEmpty() ? FromLatin1(dialogTemplate.Name) : caption);
     setObjectName(FromLatin1(dialogTemplate.Name));
@@ -74,7 +80,8 @@ void QtDialogWindow::Build(const DialogTemplate& dialogTemplate) {
     int border = 0;
     if (titled) {
         Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if ((dialogTemplate.Flags & DialogSysMenu) != 0) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if ((dialogTemplate.Flags & DialogSysMenu) != 0)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         setWindowFlags(flags);
     } else {
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -114,8 +121,10 @@ void QtDialogWindow::Build(const DialogTemplate& dialogTemplate) {
             case ControlKind::PushButton:
             case ControlKind::BwccButton: {
                 auto* button = static_cast<QPushButton*>(widget);
-                if (button->isDefault()) defaultButton_ = button;
-                connect(button, &QPushButton::clicked, this, [this, id] { Command(id, Notify::Clicked); });
+                if (button->isDefault())
+                    defaultButton_ = button;
+                connect(button, &QPushButton::clicked, this,
+                        [this, id] { Command(id, Notify::Clicked); });
                 break;
             }
             case ControlKind::RadioButton:
@@ -126,28 +135,38 @@ void QtDialogWindow::Build(const DialogTemplate& dialogTemplate) {
                 if ((control.Flags & NotifySelection) != 0) {
                     auto* list = static_cast<QListWidget*>(widget);
                     connect(list, &QListWidget::itemSelectionChanged, this, [this, id] {
-                        if (quietLists_ > 0) return;
+                        if (quietLists_ > 0)
+                            return;
                         // Answered from the loop, once the list has finished its own work.
                         QPointer<QtDialogWindow> self(this);
-                        QMetaObject::invokeMethod(this, [self, id] {
-                            if (self && !self->ended_) self->Command(id, Notify::SelectionChanged);
-                        }, Qt::QueuedConnection);
+                        QMetaObject::invokeMethod(
+                            this,
+                            [self, id] {
+                                if (self && !self->ended_)
+                                    self->Command(id, Notify::SelectionChanged);
+                            },
+                            Qt::QueuedConnection);
                     });
                 }
                 break;
-            case ControlKind::Shade: shades.push_back(widget); break;
-            default: break;
+            case ControlKind::Shade:
+                shades.push_back(widget);
+                break;
+            default:
+                break;
         }
 
         if ((control.Flags & TabStop) != 0 && widget->focusPolicy() != Qt::NoFocus) {
-            if (previous != nullptr) setTabOrder(previous, widget);
+            if (previous != nullptr)
+                setTabOrder(previous, widget);
             previous = widget;
             tabStops_.push_back(widget);
         }
     }
 
     for (const ControlTemplate& control : dialogTemplate.Controls) {
-        if (control.Kind != ControlKind::Edit && control.Kind != ControlKind::ListBox) continue;
+        if (control.Kind != ControlKind::Edit && control.Kind != ControlKind::ListBox)
+            continue;
         if (const ControlTemplate* label = LabelOf(control, dialogTemplate.Controls)) {
             QWidget* labelWidget = made[label];
             labelled_[labelWidget].push_back(made[&control]);
@@ -161,7 +180,8 @@ void QtDialogWindow::Build(const DialogTemplate& dialogTemplate) {
 
 void QtDialogWindow::UpdateEditNames(QWidget* label) {
     const auto found = labelled_.find(label);
-    if (found == labelled_.end()) return;
+    if (found == labelled_.end())
+        return;
     const QString name = static_cast<QLabel*>(label)->text().trimmed();
     for (QWidget* edit : found->second) edit->setAccessibleName(name);
 }
@@ -173,17 +193,21 @@ QWidget* QtDialogWindow::Control(int id) const {
 
 QWidget* QtDialogWindow::FirstTabStop() const {
     for (QWidget* widget : tabStops_) {
-        if (widget->isEnabled()) return widget;
+        if (widget->isEnabled())
+            return widget;
     }
     return nullptr;
 }
 
 int QtDialogWindow::RunModal() {
-    if (dialog_ != nullptr) dialog_->OnInit(*this);
-    if (ended_) return result_;
+    if (dialog_ != nullptr)
+        dialog_->OnInit(*this);
+    if (ended_)
+        return result_;
     QWidget* first = focusRequest_ ? focusRequest_.data() : FirstTabStop();
     if (!focusRequest_) {
-        if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(first))
+            edit->selectAll();
     }
     focusRequest_ = first;
     setWindowModality(Qt::ApplicationModal);
@@ -193,12 +217,15 @@ int QtDialogWindow::RunModal() {
 
 void QtDialogWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (focusRequest_) focusRequest_->setFocus(Qt::OtherFocusReason);
+    if (focusRequest_)
+        focusRequest_->setFocus(Qt::OtherFocusReason);
 }
 
 void QtDialogWindow::Command(int id, Notify notify) {
-    if (ended_) return;
-    if (dialog_ == nullptr) return;  // a window that only shows takes no commands
+    if (ended_)
+        return;
+    if (dialog_ == nullptr)
+        return;  // a window that only shows takes no commands
     if (id == IdOk && notify == Notify::Clicked) {
         if (!dialog_->OnCommand(IdOk, notify, *this) && !ended_ && dialog_->CanClose(*this)) {
             EndDialog(IdOk);
@@ -206,7 +233,8 @@ void QtDialogWindow::Command(int id, Notify notify) {
         return;
     }
     if (id == IdCancel && notify == Notify::Clicked) {
-        if (!dialog_->OnCommand(IdCancel, notify, *this) && !ended_) EndDialog(IdCancel);
+        if (!dialog_->OnCommand(IdCancel, notify, *this) && !ended_)
+            EndDialog(IdCancel);
         return;
     }
     dialog_->OnCommand(id, notify, *this);
@@ -217,7 +245,8 @@ void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (enter && modifiers == Qt::NoModifier) {
         // A focused push button is pressed, otherwise the default button, otherwise OK.
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused != nullptr && focused->isEnabled()) {
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+            focused != nullptr && focused->isEnabled()) {
             focused->click();
         } else if (defaultButton_ != nullptr && defaultButton_->isEnabled()) {
             defaultButton_->click();
@@ -231,10 +260,12 @@ void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
 
 // Tab and Shift+Tab go from tab stop to tab stop in template order, radio buttons included.
 bool QtDialogWindow::focusNextPrevChild(bool next) {
-    if (tabStops_.empty()) return QDialog::focusNextPrevChild(next);
+    if (tabStops_.empty())
+        return QDialog::focusNextPrevChild(next);
     const auto count = static_cast<int>(tabStops_.size());
     const auto found = std::find(tabStops_.begin(), tabStops_.end(), focusWidget());
-    int index = found != tabStops_.end() ? static_cast<int>(found - tabStops_.begin()) : (next ? -1 : count);
+    int index = found != tabStops_.end() ? static_cast<int>(found - tabStops_.begin())
+                                         : (next ? -1 : count);
     for (int step = 0; step < count; ++step) {
         index = (index + (next ? 1 : -1) + count) % count;
         QWidget* candidate = tabStops_[static_cast<std::size_t>(index)];
@@ -284,13 +315,16 @@ void QtDialogWindow::SetText(int id, std::string_view text) {
 }
 
 void QtDialogWindow::LimitText(int id, int maxChars) {
-    if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) edit->setMaxLength(std::max(0, maxChars));
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(id)))
+        edit->setMaxLength(std::max(0, maxChars));
 }
 
 void QtDialogWindow::SelectAllAndFocus(int id) {
     QWidget* widget = Control(id);
-    if (widget == nullptr) return;
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+    if (widget == nullptr)
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->selectAll();
     focusRequest_ = widget;
     widget->setFocus(Qt::OtherFocusReason);
 }
@@ -321,21 +355,24 @@ void QtDialogWindow::ListAppend(int id, std::string_view text) {
 int QtDialogWindow::ListSelectedIndex(int id) {
     if (auto* list = qobject_cast<QListWidget*>(Control(id))) {
         const QList<QListWidgetItem*> selected = list->selectedItems();
-        if (!selected.isEmpty()) return list->row(selected.first());
+        if (!selected.isEmpty())
+            return list->row(selected.first());
     }
     return -1;
 }
 
 std::string QtDialogWindow::ListTextAt(int id, int index) {
     if (auto* list = qobject_cast<QListWidget*>(Control(id))) {
-        if (const QListWidgetItem* item = list->item(index)) return ToLatin1(item->text());
+        if (const QListWidgetItem* item = list->item(index))
+            return ToLatin1(item->text());
     }
     return {};
 }
 
 void QtDialogWindow::ListDeleteAt(int id, int index) {
     auto* list = qobject_cast<QListWidget*>(Control(id));
-    if (list == nullptr || index < 0 || index >= list->count()) return;
+    if (list == nullptr || index < 0 || index >= list->count())
+        return;
     ++quietLists_;
     delete list->takeItem(index);
     // Nothing is selected after a deletion; the next selection is the user's.
@@ -345,14 +382,16 @@ void QtDialogWindow::ListDeleteAt(int id, int index) {
 }
 
 int QtDialogWindow::ListCount(int id) {
-    if (auto* list = qobject_cast<QListWidget*>(Control(id))) return list->count();
+    if (auto* list = qobject_cast<QListWidget*>(Control(id)))
+        return list->count();
     return 0;
 }
 
 void QtDialogWindow::EndDialog(int result) {
     ended_ = true;
     result_ = result;
-    if (isVisible()) done(result);
+    if (isVisible())
+        done(result);
 }
 
 }  // namespace tw::qt

@@ -23,16 +23,22 @@ constexpr int FixedPitch = 1;
 
 QString GenericFamily(QFont::StyleHint hint) {
     switch (hint) {
-        case QFont::Serif: return QStringLiteral("serif");
-        case QFont::Monospace: return QStringLiteral("monospace");
-        case QFont::Cursive: return QStringLiteral("cursive");
-        case QFont::Decorative: return QStringLiteral("fantasy");
-        default: return QStringLiteral("sans-serif");
+        case QFont::Serif:
+            return QStringLiteral("serif");
+        case QFont::Monospace:
+            return QStringLiteral("monospace");
+        case QFont::Cursive:
+            return QStringLiteral("cursive");
+        case QFont::Decorative:
+            return QStringLiteral("fantasy");
+        default:
+            return QStringLiteral("sans-serif");
     }
 }
 
 bool FaceExists(const QString& face) {
-    if (face.isEmpty()) return false;
+    if (face.isEmpty())
+        return false;
     const QStringList families = QFontDatabase::families();
     return std::any_of(families.begin(), families.end(), [&](const QString& family) {
         return family.compare(face, Qt::CaseInsensitive) == 0;
@@ -43,9 +49,10 @@ bool FaceExists(const QString& face) {
 // scales with the size) and remembered, since the page makes the same few fonts again and again.
 double CellToEmRatio(QFont font) {
     static QHash<QString, double> known;
-    const QString key = font.family() + u'/' + QString::number(font.weight()) +
-                        (font.italic() ? u'i' : u'n');
-    if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
+    const QString key =
+        font.family() + u'/' + QString::number(font.weight()) + (font.italic() ? u'i' : u'n');
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
     constexpr int probeSize = 1000;
     font.setPixelSize(probeSize);
     const double probeCell = QFontMetricsF(font).height();
@@ -58,12 +65,18 @@ double CellToEmRatio(QFont font) {
 
 QFont::StyleHint FamilyStyleHint(int pitchAndFamily) {
     switch (pitchAndFamily & 0xF0) {
-        case FamilyRoman: return QFont::Serif;
-        case FamilySwiss: return QFont::SansSerif;
-        case FamilyModern: return QFont::Monospace;
-        case FamilyScript: return QFont::Cursive;
-        case FamilyDecorative: return QFont::Decorative;
-        default: return (pitchAndFamily & 3) == FixedPitch ? QFont::Monospace : QFont::SansSerif;
+        case FamilyRoman:
+            return QFont::Serif;
+        case FamilySwiss:
+            return QFont::SansSerif;
+        case FamilyModern:
+            return QFont::Monospace;
+        case FamilyScript:
+            return QFont::Cursive;
+        case FamilyDecorative:
+            return QFont::Decorative;
+        default:
+            return (pitchAndFamily & 3) == FixedPitch ? QFont::Monospace : QFont::SansSerif;
     }
 }
 
@@ -77,8 +90,9 @@ QFont MakeQFont(const FontSpec& spec, int pixels, bool isCellHeight) {
         font.setFamily(GenericFamily(hint));
     }
     font.setStyleHint(hint, QFont::PreferDefault);
-    font.setWeight(spec.Weight <= 0 ? QFont::Normal
-                                    : static_cast<QFont::Weight>(std::clamp(spec.Weight, 100, 900)));
+    font.setWeight(spec.Weight <= 0
+                       ? QFont::Normal
+                       : static_cast<QFont::Weight>(std::clamp(spec.Weight, 100, 900)));
     font.setItalic(spec.Italic);
     font.setUnderline(spec.Underline);
     font.setKerning(false);

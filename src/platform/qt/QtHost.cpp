@@ -40,7 +40,8 @@ private:
 }  // namespace
 
 QtHost::QtHost(int& argc, char** argv) {
-    if (QCoreApplication::instance() == nullptr) application_ = std::make_unique<QApplication>(argc, argv);
+    if (QCoreApplication::instance() == nullptr)
+        application_ = std::make_unique<QApplication>(argc, argv);
     // The program ends when its main window closes, not when some last window does.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
@@ -54,10 +55,13 @@ QtDialogWindow* QtHost::InnermostDialog() const {
 QWidget* QtHost::OwnerWidget(Owner owner) const {
     switch (owner.Kind) {
         case OwnerKind::None:
-        case OwnerKind::SystemModal: return nullptr;
-        case OwnerKind::MainWindow: return mainWindow_;
+        case OwnerKind::SystemModal:
+            return nullptr;
+        case OwnerKind::MainWindow:
+            return mainWindow_;
         case OwnerKind::Dialog:
-            if (QtDialogWindow* dialog = InnermostDialog()) return dialog;
+            if (QtDialogWindow* dialog = InnermostDialog())
+                return dialog;
             return mainWindow_;
         case OwnerKind::Edit:
             if (QtDialogWindow* dialog = InnermostDialog()) {
@@ -71,16 +75,19 @@ QWidget* QtHost::OwnerWidget(Owner owner) const {
 
 QWidget* QtHost::OwnerClient(Owner owner) const {
     QWidget* widget = OwnerWidget(owner);
-    if (widget == nullptr) return nullptr;
-    if (widget == mainWindow_) return mainWindow_->Page();
-    if (auto* dialog = qobject_cast<QtDialogWindow*>(widget)) return dialog->Client();
+    if (widget == nullptr)
+        return nullptr;
+    if (widget == mainWindow_)
+        return mainWindow_->Page();
+    if (auto* dialog = qobject_cast<QtDialogWindow*>(widget))
+        return dialog->Client();
     return widget;
 }
 
 MessageResult QtHost::MessageBox(Owner owner, std::string_view text, std::string_view caption,
                                  MessageIcon icon, MessageButtons buttons) {
     return qt::ShowMessageBox(OwnerWidget(owner), text, caption, icon, buttons,
-                          owner.Kind == OwnerKind::SystemModal);
+                              owner.Kind == OwnerKind::SystemModal);
 }
 
 int QtHost::RunModal(Owner owner, Dialog& dialog) {
@@ -91,8 +98,10 @@ int QtHost::RunModal(Owner owner, Dialog& dialog) {
     return result;
 }
 
-std::unique_ptr<ModelessDialog> QtHost::ShowModeless(Owner owner, const DialogTemplate& dialogTemplate) {
-    auto* window = new QtDialogWindow(dialogTemplate, nullptr, OwnerWidget(owner), OwnerClient(owner));
+std::unique_ptr<ModelessDialog> QtHost::ShowModeless(Owner owner,
+                                                     const DialogTemplate& dialogTemplate) {
+    auto* window =
+        new QtDialogWindow(dialogTemplate, nullptr, OwnerWidget(owner), OwnerClient(owner));
     window->setModal(false);
     window->show();
     // Painted now: the program goes on working without returning to the loop.
@@ -105,7 +114,8 @@ std::unique_ptr<Printer> QtHost::PrintSetup(Owner owner) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), OwnerWidget(owner));
     dialog.setAccessibleName(QStringLiteral("Print"));
-    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
     const int copies = printer->copyCount();
     return std::make_unique<qt::QtPrinter>(std::move(printer), copies);
 }
@@ -126,9 +136,11 @@ void QtHost::Beep() {
 std::optional<Bitmap> QtHost::ClipboardBitmap() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard->mimeData();
-    if (data == nullptr || !data->hasImage()) return std::nullopt;
+    if (data == nullptr || !data->hasImage())
+        return std::nullopt;
     const QImage image = clipboard->image();
-    if (image.isNull()) return std::nullopt;
+    if (image.isNull())
+        return std::nullopt;
     return qt::FromQImage(image);
 }
 
@@ -138,7 +150,8 @@ CalendarDate QtHost::Today() {
 }
 
 void QtHost::InvalidateMainWindow() {
-    if (mainWindow_ != nullptr) mainWindow_->Page()->update();
+    if (mainWindow_ != nullptr)
+        mainWindow_->Page()->update();
 }
 
 int QtHost::RunMainWindow(const MainWindowSpec& spec, WindowClient& client) {
@@ -157,7 +170,8 @@ void QtHost::EndProgram(int code) {
 }
 
 void QtHost::CloseMainWindow() {
-    if (mainWindow_ != nullptr) mainWindow_->close();
+    if (mainWindow_ != nullptr)
+        mainWindow_->close();
 }
 
 }  // namespace tw

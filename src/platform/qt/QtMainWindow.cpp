@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -19,7 +19,8 @@ namespace tw::qt {
 // The white client area the page is painted on, at the logical DPI of the screen.
 class QtMainWindow::PageArea : public QWidget {
 public:
-    PageArea(QtMainWindow& window, WindowClient& client) : QWidget(&window), window_(window), client_(client) {
+    PageArea(QtMainWindow& window, WindowClient& client)
+        : QWidget(&window), window_(window), client_(client) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAutoFillBackground(false);
         setFocusPolicy(Qt::StrongFocus);
@@ -37,7 +38,8 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        window_.scroller_->setPageStep(std::max(1, height() / std::max(1, window_.scrollSpec_.UnitY)));
+        window_.scroller_->setPageStep(
+            std::max(1, height() / std::max(1, window_.scrollSpec_.UnitY)));
         update();
     }
 
@@ -50,7 +52,8 @@ private:
     WindowClient& client_;
 };
 
-QtMainWindow::QtMainWindow(const MainWindowSpec& spec, WindowClient& client, std::function<void()> onClosed)
+QtMainWindow::QtMainWindow(const MainWindowSpec& spec, WindowClient& client,
+                           std::function<void()> onClosed)
     : client_(client), onClosed_(std::move(onClosed)), scrollSpec_(spec.Scroller) {
     const QString caption = FromLatin1(spec.Caption);
     setWindowTitle(caption);
@@ -96,7 +99,8 @@ void QtMainWindow::closeEvent(QCloseEvent* event) {
     closed_ = true;
     client_.OnDestroy();
     event->accept();
-    if (onClosed_) onClosed_();
+    if (onClosed_)
+        onClosed_();
 }
 
 }  // namespace tw::qt

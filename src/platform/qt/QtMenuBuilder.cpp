@@ -17,7 +17,8 @@ constexpr int PictureMargin = 3;
 
 QPixmap PictureOf(const QObject* object) {
     const auto* action = qobject_cast<const QAction*>(object);
-    if (action == nullptr) return {};
+    if (action == nullptr)
+        return {};
     return action->property(PicturePropertyName).value<QPixmap>();
 }
 
@@ -49,7 +50,8 @@ public:
                 plain.text.clear();
                 plain.icon = QIcon();
                 QProxyStyle::drawControl(element, &plain, painter, widget);
-                const QRect area = option->rect.adjusted(PictureMargin, PictureMargin, -PictureMargin, -PictureMargin);
+                const QRect area = option->rect.adjusted(PictureMargin, PictureMargin,
+                                                         -PictureMargin, -PictureMargin);
                 painter->drawPixmap(area.topLeft(), picture);
                 return;
             }
@@ -96,7 +98,8 @@ void BuildMenuBar(QMenuBar& bar, const MenuTemplate& menu, std::function<void(in
                 action->setProperty(PicturePropertyName, QPixmap(item.Picture));
             }
             const int command = item.Command;
-            QObject::connect(action, &QAction::triggered, qmenu, [onCommand, command] { onCommand(command); });
+            QObject::connect(action, &QAction::triggered, qmenu,
+                             [onCommand, command] { onCommand(command); });
             qmenu->addAction(action);
         }
     }

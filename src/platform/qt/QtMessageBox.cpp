@@ -13,9 +13,12 @@ namespace {
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::Stop: return QMessageBox::Critical;
-        case MessageIcon::Question: return QMessageBox::Question;
-        case MessageIcon::Warning: return QMessageBox::Warning;
+        case MessageIcon::Stop:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
     }
     return QMessageBox::NoIcon;
 }
@@ -30,7 +33,8 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const auto modifiers = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-            if (modifiers == Qt::NoModifier && (key->key() == Qt::Key_Y || key->key() == Qt::Key_N)) {
+            if (modifiers == Qt::NoModifier &&
+                (key->key() == Qt::Key_Y || key->key() == Qt::Key_N)) {
                 (key->key() == Qt::Key_Y ? yes_ : no_)->click();
                 return true;
             }
@@ -54,7 +58,8 @@ MessageResult ShowMessageBox(QWidget* parent, std::string_view text, std::string
     box.setWindowTitle(FromLatin1(caption));
     box.setAccessibleName(FromLatin1(caption));
     box.setWindowModality(Qt::ApplicationModal);
-    if (systemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (systemModal)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
     if (buttons == MessageButtons::Ok) {
         QPushButton* ok = box.addButton(QMessageBox::Ok);
@@ -74,7 +79,8 @@ MessageResult ShowMessageBox(QWidget* parent, std::string_view text, std::string
     // Escape (and the close box) answer No, the one way out that is not Yes.
     YesNoKeys keys(yes, no);
     box.installEventFilter(&keys);
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(yes), static_cast<QAbstractButton*>(no)}) {
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(yes), static_cast<QAbstractButton*>(no)}) {
         button->installEventFilter(&keys);
     }
     box.exec();
@@ -82,4 +88,3 @@ MessageResult ShowMessageBox(QWidget* parent, std::string_view text, std::string
 }
 
 }  // namespace tw::qt
-

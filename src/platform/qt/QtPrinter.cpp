@@ -12,13 +12,15 @@ QtPrinter::QtPrinter(std::unique_ptr<QPrinter> printer, int copies)
 
 QtPrinter::~QtPrinter() {
     surface_.reset();
-    if (painter_.isActive()) painter_.end();
+    if (painter_.isActive())
+        painter_.end();
 }
 
 int QtPrinter::PrintableHeight() const {
     const QRectF area = printer_->pageRect(QPrinter::DevicePixel);
     const int dpi = printer_->resolution();
-    if (dpi <= 0) return 0;
+    if (dpi <= 0)
+        return 0;
     return static_cast<int>(std::floor(area.height() * 100.0 / dpi));
 }
 
@@ -27,11 +29,13 @@ int QtPrinter::PrintableHeight() const {
 QString QtPrinter::NextOutputFile() {
     const QFileInfo first(firstOutputFile_);
     const QString suffix = first.suffix();
-    const QString stem = suffix.isEmpty() ? firstOutputFile_
-                                          : firstOutputFile_.left(firstOutputFile_.size() - suffix.size() - 1);
+    const QString stem = suffix.isEmpty()
+                             ? firstOutputFile_
+                             : firstOutputFile_.left(firstOutputFile_.size() - suffix.size() - 1);
     for (;; ++nextSuffix_) {
         QString candidate = stem + QLatin1Char('-') + QString::number(nextSuffix_);
-        if (!suffix.isEmpty()) candidate += QLatin1Char('.') + suffix;
+        if (!suffix.isEmpty())
+            candidate += QLatin1Char('.') + suffix;
         if (!QFileInfo::exists(candidate)) {
             ++nextSuffix_;
             return candidate;
@@ -40,8 +44,10 @@ QString QtPrinter::NextOutputFile() {
 }
 
 void QtPrinter::StartDocument() {
-    if (painter_.isActive()) EndDocument();
-    if (documents_ > 0 && !firstOutputFile_.isEmpty()) printer_->setOutputFileName(NextOutputFile());
+    if (painter_.isActive())
+        EndDocument();
+    if (documents_ > 0 && !firstOutputFile_.isEmpty())
+        printer_->setOutputFileName(NextOutputFile());
     ++documents_;
     pagesInDocument_ = 0;
     surface_.reset();
@@ -51,21 +57,25 @@ void QtPrinter::StartDocument() {
 }
 
 void QtPrinter::StartPage() {
-    if (!painter_.isActive()) return;
+    if (!painter_.isActive())
+        return;
     // The document's first page began with the document.
-    if (pagesInDocument_ > 0) printer_->newPage();
+    if (pagesInDocument_ > 0)
+        printer_->newPage();
     ++pagesInDocument_;
 }
 
 Surface& QtPrinter::PageSurface() {
-    if (!surface_) surface_.emplace(painter_, printer_->resolution(), printer_->resolution(), QPoint(0, 0));
+    if (!surface_)
+        surface_.emplace(painter_, printer_->resolution(), printer_->resolution(), QPoint(0, 0));
     return *surface_;
 }
 
 void QtPrinter::EndPage() {}
 
 void QtPrinter::EndDocument() {
-    if (painter_.isActive()) painter_.end();
+    if (painter_.isActive())
+        painter_.end();
 }
 
 std::unique_ptr<Printer> MakeQtPrinter(std::unique_ptr<QPrinter> printer, int copies) {

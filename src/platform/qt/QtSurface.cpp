@@ -30,7 +30,8 @@ QtSurface::QtSurface(QPainter& painter, int dpiX, int dpiY, QPoint origin)
     : painter_(painter), dpiX_(dpiX), dpiY_(dpiY), origin_(origin) {}
 
 QPoint QtSurface::ToDevice(int x, int y) const {
-    if (!mapped_) return origin_ + QPoint(x, y);
+    if (!mapped_)
+        return origin_ + QPoint(x, y);
     const long dx = std::lround(static_cast<double>(x) * dpiX_ / 100.0);
     const long dy = std::lround(-static_cast<double>(y) * dpiY_ / 100.0);
     return origin_ + QPoint(static_cast<int>(dx), static_cast<int>(dy));
@@ -50,14 +51,16 @@ QRect QtSurface::DeviceRect(const PageRect& rect) const {
 
 const QFont& QtSurface::DrawFont() {
     const auto key = std::make_pair(selectedSpec_, mapped_);
-    if (drawFontKey_ == key) return drawFont_;
+    if (drawFontKey_ == key)
+        return drawFont_;
     const int systemCell = static_cast<int>(std::lround(16.0 * dpiY_ / 96.0));
     if (!selectedSpec_ || selectedSpec_->Height == 0) {
         drawFont_ = MakeQFont(selectedSpec_ ? *selectedSpec_ : DefaultFontSpec(), systemCell, true);
     } else {
         const int height = std::abs(selectedSpec_->Height);
         const int pixels =
-            mapped_ ? static_cast<int>(std::lround(static_cast<double>(height) * dpiY_ / 100.0)) : height;
+            mapped_ ? static_cast<int>(std::lround(static_cast<double>(height) * dpiY_ / 100.0))
+                    : height;
         drawFont_ = MakeQFont(*selectedSpec_, pixels, selectedSpec_->Height > 0);
     }
     drawFontKey_ = key;
@@ -70,7 +73,8 @@ void QtSurface::SaveState() {
 }
 
 void QtSurface::RestoreState() {
-    if (saved_.empty()) return;
+    if (saved_.empty())
+        return;
     painter_.restore();
     State state = std::move(saved_.back());
     saved_.pop_back();
@@ -86,7 +90,8 @@ void QtSurface::SetPageMapping() {
 
 void QtSurface::FillLightGrey(const PageRect& rect) {
     const QRect device = DeviceRect(rect);
-    if (device.isEmpty()) return;
+    if (device.isEmpty())
+        return;
     painter_.fillRect(device, LightGrey);
 }
 
@@ -129,7 +134,8 @@ const Font* QtSurface::SelectFont(const Font* font) {
 void QtSurface::StretchBitmap(const Bitmap& bitmap, const PageRect& dest) {
     const QImage image = ToQImage(bitmap);
     const QRect device = DeviceRect(dest);
-    if (image.isNull() || device.isEmpty()) return;
+    if (image.isNull() || device.isEmpty())
+        return;
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_.drawImage(device, image);
