@@ -42,9 +42,8 @@ public:
     int RunMainWindow(const MainWindowSpec& spec, WindowClient& client) override;
     [[noreturn]] void EndProgram(int code) override;
 
-    // Asks the main window to close, as its close box does (the client is asked CanClose).
-    // Nothing happens while there is no main window.
-    void CloseMainWindow();
+    // As the close box does: the client is asked CanClose. Nothing while there is no window.
+    void CloseMainWindow() override;
 
     // For tests: the main window while RunMainWindow runs (else null), and the innermost
     // open modal dialog (else null).
