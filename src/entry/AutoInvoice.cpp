@@ -18,9 +18,11 @@ std::string CutToCapacity(const std::string& text, int capacity) {
 }
 
 void EnterCatalogueInvoice(Host& host, CurrentInvoice& invoice) {
-    if (!EnterInvoiceHeader(host, invoice, ErrorCaption)) return;
+    if (!EnterInvoiceHeader(host, invoice, ErrorCaption))
+        return;
     do {
-        if (!EnterProductCode(host, invoice)) return;
+        if (!EnterProductCode(host, invoice))
+            return;
         ProductRecord product;
         ProductLookup lookup = FindProduct(host, invoice.CodeText, product);
         if (!lookup.Found) {
@@ -30,7 +32,8 @@ void EnterCatalogueInvoice(Host& host, CurrentInvoice& invoice) {
         }
         // The page shows the items from here on, even if this line is never recorded.
         invoice.ItemsPresent = true;
-        if (!EnterQuantity(host, invoice)) return;
+        if (!EnterQuantity(host, invoice))
+            return;
 
         std::string priceText = CutToCapacity(product.UnitPrice, ShortTextCapacity);
         invoice.Price = ParseAmount(priceText);

@@ -32,8 +32,7 @@ bool EnterInvoiceHeader(Host& host, CurrentInvoice& invoice,
     ResetForNewInvoice(invoice);
     host.InvalidateMainWindow();
 
-    if (!Ask(host, "Account Number", "Enter Account No:", invoice.AccountText,
-             ShortTextCapacity)) {
+    if (!Ask(host, "Account Number", "Enter Account No:", invoice.AccountText, ShortTextCapacity)) {
         return false;
     }
     CustomerRecord customer;
@@ -43,15 +42,15 @@ bool EnterInvoiceHeader(Host& host, CurrentInvoice& invoice,
     }
     if (!customer.POBox.empty()) {
         customer.POBox = std::string(POBoxPrefix) + customer.POBox;
-        if (customer.POBox.size() > CustomerLineLimit) customer.POBox.resize(CustomerLineLimit);
+        if (customer.POBox.size() > CustomerLineLimit)
+            customer.POBox.resize(CustomerLineLimit);
     }
     invoice.Customer = customer;
 
     CalendarDate today = host.Today();
     UpdateTodayText(invoice, today.Year, today.Month, today.Day);
     invoice.OrderDateText = invoice.TodayText;
-    if (!Ask(host, "ORDER  DATE", "Enter Order Date:", invoice.OrderDateText,
-             ShortTextCapacity)) {
+    if (!Ask(host, "ORDER  DATE", "Enter Order Date:", invoice.OrderDateText, ShortTextCapacity)) {
         return false;
     }
     invoice.InvoiceDateText = invoice.TodayText;
@@ -87,14 +86,13 @@ bool EnterQuantity(Host& host, CurrentInvoice& invoice) {
         return false;
     }
     invoice.Quantity = ParseQuantity(invoice.QuantityText);
-    return invoice.Quantity != 0 ||
-           ContinueWithZero(host, "Product Quanity = 0\r\r    Continue?");
+    return invoice.Quantity != 0 || ContinueWithZero(host, "Product Quanity = 0\r\r    Continue?");
 }
 
 bool RecordLineAskingForMore(Host& host, CurrentInvoice& invoice) {
-    bool another = host.MessageBox(Owner::MainWindow(), "Do another Product?", "More Products?",
-                                   MessageIcon::Question,
-                                   MessageButtons::YesNo) == MessageResult::Yes;
+    bool another =
+        host.MessageBox(Owner::MainWindow(), "Do another Product?", "More Products?",
+                        MessageIcon::Question, MessageButtons::YesNo) == MessageResult::Yes;
     AppendCurrentLine(invoice, another ? "" : "END");
     return another;
 }

@@ -9,10 +9,12 @@ using namespace entry;
 
 void EnterManualInvoice(Host& host, CurrentInvoice& invoice) {
     // The one difference in the header: this command's "Cannot find Account" has no caption.
-    if (!EnterInvoiceHeader(host, invoice, "")) return;
+    if (!EnterInvoiceHeader(host, invoice, ""))
+        return;
     do {
         // The code is kept on the line as typed and never looked up.
-        if (!EnterProductCode(host, invoice)) return;
+        if (!EnterProductCode(host, invoice))
+            return;
 
         if (!Ask(host, "DESCRIPTION", "Enter Product Description:", invoice.DescriptionText,
                  LongTextCapacity)) {
@@ -36,11 +38,12 @@ void EnterManualInvoice(Host& host, CurrentInvoice& invoice) {
             return;
         }
 
-        if (!EnterQuantity(host, invoice)) return;
+        if (!EnterQuantity(host, invoice))
+            return;
 
-        invoice.ItemTaxable = host.MessageBox(Owner::MainWindow(), "Is Product Taxable?", " TAX?",
-                                              MessageIcon::Question,
-                                              MessageButtons::YesNo) == MessageResult::Yes;
+        invoice.ItemTaxable =
+            host.MessageBox(Owner::MainWindow(), "Is Product Taxable?", " TAX?",
+                            MessageIcon::Question, MessageButtons::YesNo) == MessageResult::Yes;
         invoice.ItemsPresent = true;
         ApplyLineAmounts(invoice);
     } while (RecordLineAskingForMore(host, invoice));

@@ -52,7 +52,8 @@ private:
 int RunPrompt(Host& host, std::string_view caption, std::string_view prompt, std::string& text,
               int capacity) {
     PromptDialog dialog(caption, prompt, text, capacity);
-    if (host.RunModal(Owner::MainWindow(), dialog) != IdOk) return IdCancel;
+    if (host.RunModal(Owner::MainWindow(), dialog) != IdOk)
+        return IdCancel;
     text = dialog.TakeConfirmedText();
     return IdOk;
 }

@@ -25,7 +25,8 @@ std::unique_ptr<QtHost> host;
 
 // Made on first use, so listing the tests needs no display.
 QtHost& Host() {
-    if (!host) host = std::make_unique<QtHost>(hostArgc, hostArgv);
+    if (!host)
+        host = std::make_unique<QtHost>(hostArgc, hostArgv);
     return *host;
 }
 
@@ -44,10 +45,11 @@ void Press(QWidget* target, int key, const QString& text = {}) {
 
 void TypeText(QWidget* target, const QString& text) {
     for (QChar c : text) {
-        int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+        int key = c.isLetter()  ? Qt::Key_A + (c.toUpper().unicode() - 'A')
                   : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
                                 : Qt::Key_unknown;
-        if (c.unicode() > 127) key = Qt::Key_unknown;
+        if (c.unicode() > 127)
+            key = Qt::Key_unknown;
         Press(target, key, QString(c));
     }
 }
@@ -92,7 +94,8 @@ TEST(QtPrompt, TypingReplacesTheSelectedTextRefusesTheEleventhCharacterAndEnterC
         QLineEdit* edit = PromptEdit(dialog);
         ASSERT_NE(edit, nullptr);
         shownCaption = dialog.windowTitle();
-        if (auto* label = qobject_cast<QLabel*>(dialog.Control(100))) shownPrompt = label->text();
+        if (auto* label = qobject_cast<QLabel*>(dialog.Control(100)))
+            shownPrompt = label->text();
         selected = edit->selectedText();
         maxLength = edit->maxLength();
         QWidget* target = KeyboardTarget(dialog);
@@ -118,7 +121,8 @@ TEST(QtPrompt, EscapeLeavesTheCallersText) {
     WhenThePromptOpens([&](qt::QtDialogWindow& dialog) {
         QWidget* target = KeyboardTarget(dialog);
         TypeText(target, "B2");
-        if (QLineEdit* edit = PromptEdit(dialog)) afterTyping = edit->text();
+        if (QLineEdit* edit = PromptEdit(dialog))
+            afterTyping = edit->text();
         Press(target, Qt::Key_Escape);
     });
     EXPECT_EQ(RunPrompt(Host(), "Account Number", "Enter Account No:", text, 11), 2);

@@ -9,10 +9,12 @@ namespace {
 
 struct LineCase {
     const char* Name;
-    Steps Lines;  // after the accepted header of AcmeHeader()
+    Steps Lines;                     // after the accepted header of AcmeHeader()
     std::vector<std::string> After;  // from the line texts on
 };
-void PrintTo(const LineCase& row, std::ostream* out) { *out << row.Name; }
+void PrintTo(const LineCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 const std::string HeaderOnly = "flags header=1 items=0 logo=1";
 const std::string WithItems = "flags header=1 items=1 logo=1";
@@ -28,20 +30,19 @@ const LineCase LineCases[] = {
       ZeroTotals}},
 
     {"CodeOfBlanksIsLookedUpNotEmpty",
-     {Ask("CODE  NUMBER", "G2", Type("  ")),
-      Notice("Product Code Error", "Unable to find code"), Repaint()},
+     {Ask("CODE  NUMBER", "G2", Type("  ")), Notice("Product Code Error", "Unable to find code"),
+      Repaint()},
      {HeaderOnly, "line code=\"  \" description=\"Gadget\" price=\"4.00\" quantity=\"3\"",
       ZeroTotals}},
 
     {"UnknownCode",
-     {Ask("CODE  NUMBER", "G2", Type("NOPE")),
-      Notice("Product Code Error", "Unable to find code"), Repaint()},
+     {Ask("CODE  NUMBER", "G2", Type("NOPE")), Notice("Product Code Error", "Unable to find code"),
+      Repaint()},
      {HeaderOnly, "line code=\"NOPE\" description=\"Gadget\" price=\"4.00\" quantity=\"3\"",
       ZeroTotals}},
 
     {"CancelAtQuantityLeavesTheFoundCodeWithoutItsLine",
-     {Ask("CODE  NUMBER", "G2", Type("W1")), Ask("QUANITY", "3", TypeThenCancel("2")),
-      Repaint()},
+     {Ask("CODE  NUMBER", "G2", Type("W1")), Ask("QUANITY", "3", TypeThenCancel("2")), Repaint()},
      {WithItems, "line code=\"W1\" description=\"Gadget\" price=\"4.00\" quantity=\"3\"",
       ZeroTotals}},
 
@@ -68,8 +69,8 @@ const LineCase LineCases[] = {
       Ask("CODE  NUMBER", "W1", Type("G2")), Ask("QUANITY", "2", Type("1")), AnotherProduct(No),
       Repaint()},
      {WithItems, "line code=\"G2\" description=\"Gadget\" price=\"4.00\" quantity=\"1\"",
-      "totals sub=\"6.50\" tax=\"0.18\" grand=\"$ 6.68\"",
-      "item 2|W1|Widget|1.25|0.18|2.50|", "item 1|G2|Gadget|4.00|0.00|4.00|END"}},
+      "totals sub=\"6.50\" tax=\"0.18\" grand=\"$ 6.68\"", "item 2|W1|Widget|1.25|0.18|2.50|",
+      "item 1|G2|Gadget|4.00|0.00|4.00|END"}},
 
     {"LineRecordedThenCancelAtTheNextCodeHasNoEndMark",
      {Ask("CODE  NUMBER", "G2", Type("W1")), Ask("QUANITY", "3", Keep()), AnotherProduct(Yes),
@@ -94,8 +95,8 @@ const LineCase LineCases[] = {
     // The record's price line "3.00000000E1" is cut to "3.00000000": the page shows 3 and 3
     // is charged, never the 30 that the whole line would read as.
     {"LongProductTextsAreCutAndThePriceReadFromTheCutText",
-     {Ask("CODE  NUMBER", "G2", Type("LONG")), Ask("QUANITY", "3", Type("1")),
-      AnotherProduct(No), Repaint()},
+     {Ask("CODE  NUMBER", "G2", Type("LONG")), Ask("QUANITY", "3", Type("1")), AnotherProduct(No),
+      Repaint()},
      {WithItems,
       "line code=\"LONG\" description=\"" + LongDescription().substr(0, 50) +
           "\" price=\"3.00000000\" quantity=\"1\"",
@@ -127,17 +128,17 @@ TEST_F(EntryShop, AutoInvoiceShowsItemsFromTheFoundCodeOnAndTheLogoOnlyAtTheEnd)
                        (invoice.ItemsPresent ? "items " : "") +
                        std::to_string(invoice.Items ? invoice.Items->Size() : 0));
     });
-    Script(host, Join({AcmeHeader(), {Ask("CODE  NUMBER", "G2", Type("W1")),
-                                      Ask("QUANITY", "3", Keep()), AnotherProduct(Yes),
-                                      Ask("CODE  NUMBER", "W1", Keep()),
-                                      Ask("QUANITY", "3", Keep()), AnotherProduct(No)}}));
+    Script(host, Join({AcmeHeader(),
+                       {Ask("CODE  NUMBER", "G2", Type("W1")), Ask("QUANITY", "3", Keep()),
+                        AnotherProduct(Yes), Ask("CODE  NUMBER", "W1", Keep()),
+                        Ask("QUANITY", "3", Keep()), AnotherProduct(No)}}));
     RunAutoInvoice(host, invoice);
     // Five looks belong to the header's prompts; then, per line: the code prompt, the
     // quantity prompt, "Do another Product?" (answered, the line not yet recorded).
     ASSERT_GE(seen.size(), 5u);
     std::vector<std::string> lines(seen.begin() + 5, seen.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"0", "0", "items 0", "items 0",
-                                               "items 1", "items 1", "items 1"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"0", "0", "items 0", "items 0", "items 1", "items 1",
+                                               "items 1"}));
     EXPECT_TRUE(invoice.LogoVisible);
     EXPECT_EQ(host.Invalidations(), 2);
 }

@@ -12,11 +12,14 @@ struct DateCase {
     Steps Session;
     std::string InvoiceDate;
 };
-void PrintTo(const DateCase& row, std::ostream* out) { *out << row.Name; }
+void PrintTo(const DateCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 const DateCase DateCases[] = {
     {"TypedDateInWordsIsTakenWhole",
-     {Ask("INVOICE  DATE", "12/31/05", Type("March the fifth")), Repaint()}, "March the fifth"},
+     {Ask("INVOICE  DATE", "12/31/05", Type("March the fifth")), Repaint()},
+     "March the fifth"},
     {"TodayOfferedAndKept", {Ask("INVOICE  DATE", "12/31/05", Keep()), Repaint()}, "12/31/05"},
     {"EmptiedDate", {Ask("INVOICE  DATE", "12/31/05", Type("")), Repaint()}, ""},
     {"FiftyCharactersAtMost",
@@ -24,7 +27,8 @@ const DateCase DateCases[] = {
      std::string(50, 'd')},
     // Nothing is repainted, though the invoice now holds today's date.
     {"CancelLeavesTodaysDate",
-     {Ask("INVOICE  DATE", "12/31/05", TypeThenCancel("March the fifth"))}, "12/31/05"},
+     {Ask("INVOICE  DATE", "12/31/05", TypeThenCancel("March the fifth"))},
+     "12/31/05"},
 };
 
 class InvoiceDate : public EntryShop, public ::testing::WithParamInterface<DateCase> {};
@@ -54,7 +58,9 @@ struct TaxCase {
     Amount Rate;
     std::string AccountText;
 };
-void PrintTo(const TaxCase& row, std::ostream* out) { *out << row.Name; }
+void PrintTo(const TaxCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 const TaxCase TaxCases[] = {
     {"RateAsMultiplier", Type("0.0825"), "0.0825\r\n", 0.0825, "0.0825"},

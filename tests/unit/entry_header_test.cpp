@@ -13,14 +13,18 @@ struct HeaderCase {
     Steps Session;
     std::vector<std::string> After;
 };
-void PrintTo(const HeaderCase& row, std::ostream* out) { *out << row.Name; }
+void PrintTo(const HeaderCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 struct Command {
     const char* Name;
     void (*Run)(Host&, CurrentInvoice&);
     const char* AccountErrorCaption;
 };
-void PrintTo(const Command& row, std::ostream* out) { *out << row.Name; }
+void PrintTo(const Command& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 const Command Commands[] = {
     {"Auto", RunAutoInvoice, "ERROR"},
@@ -88,12 +92,13 @@ TEST_P(EntryHeader, EndsAsScripted) {
     EXPECT_EQ(Summary(invoice), row.After);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothCommands, EntryHeader,
-    ::testing::Combine(::testing::ValuesIn(Commands), ::testing::ValuesIn(HeaderCases)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
-    });
+INSTANTIATE_TEST_SUITE_P(BothCommands, EntryHeader,
+                         ::testing::Combine(::testing::ValuesIn(Commands),
+                                            ::testing::ValuesIn(HeaderCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) + "_" +
+                                    std::get<1>(info.param).Name;
+                         });
 
 // The page may be repainted while any prompt or box is open; it must never show the logo
 // then, and the header only once the purchase order is accepted.

@@ -13,7 +13,9 @@ struct LineCase {
     Steps Lines;                     // after the accepted header of AcmeHeader()
     std::vector<std::string> After;  // the flags, then from the line texts on
 };
-void PrintTo(const LineCase& row, std::ostream* out) { *out << row.Name; }
+void PrintTo(const LineCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 const std::string HeaderOnly = "flags header=1 items=0 logo=1";
 const std::string WithItems = "flags header=1 items=1 logo=1";
@@ -35,8 +37,9 @@ Steps CodeDescriptionPrice(const std::string& price) {
 const LineCase LineCases[] = {
     {"CodeNotInTheCatalogueIsAccepted",
      {Ask("CODE  NUMBER", "G2", Type("FREE1")),
-      Ask("DESCRIPTION", "Gadget", Type("Hand-made thing")), Ask("UNIT PRICE", "4.00", Type("2.50")),
-      Ask("QUANITY", "3", Type("4")), TaxableYes, AnotherProduct(No), Repaint()},
+      Ask("DESCRIPTION", "Gadget", Type("Hand-made thing")),
+      Ask("UNIT PRICE", "4.00", Type("2.50")), Ask("QUANITY", "3", Type("4")), TaxableYes,
+      AnotherProduct(No), Repaint()},
      {WithItems, LineOf("FREE1", "Hand-made thing", "2.50", "4"),
       "totals sub=\"10.00\" tax=\"0.70\" grand=\"$ 10.70\"",
       "item 4|FREE1|Hand-made thing|2.50|0.70|10.00|END"}},
@@ -120,13 +123,12 @@ const LineCase LineCases[] = {
     {"TwoLinesOfferingThePreviousLinesTexts",
      {Ask("CODE  NUMBER", "G2", Type("FREE1")), Ask("DESCRIPTION", "Gadget", Type("Thing")),
       Ask("UNIT PRICE", "4.00", Type("2.50")), Ask("QUANITY", "3", Type("4")), TaxableYes,
-      AnotherProduct(Yes),
-      Ask("CODE  NUMBER", "FREE1", Type("FREE2")), Ask("DESCRIPTION", "Thing", Keep()),
-      Ask("UNIT PRICE", "2.50", Keep()), Ask("QUANITY", "4", Keep()), TaxableNo,
-      AnotherProduct(No), Repaint()},
+      AnotherProduct(Yes), Ask("CODE  NUMBER", "FREE1", Type("FREE2")),
+      Ask("DESCRIPTION", "Thing", Keep()), Ask("UNIT PRICE", "2.50", Keep()),
+      Ask("QUANITY", "4", Keep()), TaxableNo, AnotherProduct(No), Repaint()},
      {WithItems, LineOf("FREE2", "Thing", "2.50", "4"),
-      "totals sub=\"20.00\" tax=\"0.70\" grand=\"$ 20.70\"",
-      "item 4|FREE1|Thing|2.50|0.70|10.00|", "item 4|FREE2|Thing|2.50|0.00|10.00|END"}},
+      "totals sub=\"20.00\" tax=\"0.70\" grand=\"$ 20.70\"", "item 4|FREE1|Thing|2.50|0.70|10.00|",
+      "item 4|FREE2|Thing|2.50|0.00|10.00|END"}},
 
     {"LineRecordedThenCancelAtTheNextCodeHasNoEndMark",
      Join({CodeDescriptionPrice("2.50"),
@@ -155,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(ByHand, ManualInvoiceLines, ::testing::ValuesIn(LineCas
 // day: each prompt offers what the one before left, the tax text comes back at the account
 // prompt, and the new rate applies to the new line.
 TEST_F(EntryShop, TextsAreKeptFromOneInvoiceToTheNext) {
+    // One step a line, as the user meets them.
+    // clang-format off
     std::vector<std::string> expected = Script(
         host,
         {
@@ -184,6 +188,7 @@ TEST_F(EntryShop, TextsAreKeptFromOneInvoiceToTheNext) {
             AnotherProduct(No),
             Repaint(),
         });
+    // clang-format on
 
     RunAutoInvoice(host, invoice);
     RunEnterTax(host, invoice);

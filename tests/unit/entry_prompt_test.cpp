@@ -19,20 +19,22 @@ struct PromptCase {
     int Result;
     std::string Text;  // the caller's text afterwards; it starts as "old"
 };
-void PrintTo(const PromptCase& row, std::ostream* out) { *out << row.Name; }
+void PrintTo(const PromptCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 const PromptCase PromptCases[] = {
     {"OkOnTheOfferedText", 11, [](DialogAnswer a) { return a.Ok(); }, 1, "old"},
     {"TypingReplacesTheOfferedText", 11, [](DialogAnswer a) { return a.Type("new").Ok(); }, 1,
      "new"},
     {"EmptiedEditGivesAnEmptyText", 11, [](DialogAnswer a) { return a.Type("").Ok(); }, 1, ""},
-    {"TenCharactersAtCapacityEleven", 11,
-     [](DialogAnswer a) { return a.Type("0123456789X").Ok(); }, 1, "0123456789"},
+    {"TenCharactersAtCapacityEleven", 11, [](DialogAnswer a) { return a.Type("0123456789X").Ok(); },
+     1, "0123456789"},
     {"FiftyCharactersAtCapacityFiftyOne", 51,
      [](DialogAnswer a) { return a.Type(std::string(50, 'x') + "Y").Ok(); }, 1,
      std::string(50, 'x')},
-    {"SpacesAndLettersAreHandedBack", 11, [](DialogAnswer a) { return a.Type("  a b ").Ok(); },
-     1, "  a b "},
+    {"SpacesAndLettersAreHandedBack", 11, [](DialogAnswer a) { return a.Type("  a b ").Ok(); }, 1,
+     "  a b "},
     {"CancelLeavesTheText", 11, [](DialogAnswer a) { return a.Type("new").Cancel(); }, 2, "old"},
     {"CloseBoxLeavesTheText", 11, [](DialogAnswer a) { return a.Type("new").CloseBox(); }, 2,
      "old"},
@@ -50,8 +52,7 @@ TEST_P(Prompt, HandsBackTheTextOnlyOnOk) {
     ASSERT_GE(host.Log().size(), 2u);
     EXPECT_EQ(host.Log()[0], "focus 101 all-selected");
     EXPECT_EQ(host.Log()[1], "dialog 32517 owner=window caption=\"Some Caption\" 101=\"old\"/" +
-                                 std::to_string(row.Capacity - 1) +
-                                 " 100=\"Enter Something:\"");
+                                 std::to_string(row.Capacity - 1) + " 100=\"Enter Something:\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, Prompt, ::testing::ValuesIn(PromptCases),
@@ -67,10 +68,11 @@ TEST(PromptInARow, EachPromptIsANewDialogCarryingOnlyTheCallersText) {
     EXPECT_EQ(RunPrompt(host, "Second", "B:", second, 51), 1);
     EXPECT_EQ(first, "typed");
     EXPECT_EQ(second, "two");
-    EXPECT_EQ(host.Shown(), (std::vector<std::string>{
-                                "dialog 32517 owner=window caption=\"First\" 101=\"one\"/10 100=\"A:\"",
-                                "dialog 32517 owner=window caption=\"Second\" 101=\"two\"/50 100=\"B:\"",
-                            }));
+    EXPECT_EQ(host.Shown(),
+              (std::vector<std::string>{
+                  "dialog 32517 owner=window caption=\"First\" 101=\"one\"/10 100=\"A:\"",
+                  "dialog 32517 owner=window caption=\"Second\" 101=\"two\"/50 100=\"B:\"",
+              }));
 }
 
 }  // namespace

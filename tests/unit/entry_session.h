@@ -45,10 +45,18 @@ struct PromptAction {
     std::optional<std::string> Typed;  // typed over the selected initial text
     bool Confirmed = true;             // OK, or else Cancel
 };
-inline PromptAction Type(std::string text) { return {std::move(text), true}; }
-inline PromptAction Keep() { return {std::nullopt, true}; }  // OK on the offered text
-inline PromptAction Cancel() { return {std::nullopt, false}; }
-inline PromptAction TypeThenCancel(std::string text) { return {std::move(text), false}; }
+inline PromptAction Type(std::string text) {
+    return {std::move(text), true};
+}
+inline PromptAction Keep() {
+    return {std::nullopt, true};
+}  // OK on the offered text
+inline PromptAction Cancel() {
+    return {std::nullopt, false};
+}
+inline PromptAction TypeThenCancel(std::string text) {
+    return {std::move(text), false};
+}
 
 struct Step {
     enum class Kind { Repaint, Prompt, Message };
@@ -73,7 +81,9 @@ inline Step MessageStep(std::string caption, std::string text, std::string iconA
     return step;
 }
 
-inline Step Repaint() { return Step{}; }
+inline Step Repaint() {
+    return Step{};
+}
 inline Step Ask(std::string caption, std::string initial, PromptAction action) {
     Step step;
     step.What = Step::Kind::Prompt;
@@ -136,7 +146,8 @@ inline std::vector<std::string> Script(fake::FakeHost& host, const Steps& steps,
                                      std::to_string(shape->second.MaxChars) + " 100=\"" +
                                      shape->second.Prompt + "\"");
                 fake::DialogAnswer answer = fake::Prompt(step.Caption);
-                if (step.Action.Typed) answer.Type(*step.Action.Typed);
+                if (step.Action.Typed)
+                    answer.Type(*step.Action.Typed);
                 host.Answer(step.Action.Confirmed ? answer.Ok() : answer.Cancel());
                 break;
             }
@@ -146,9 +157,12 @@ inline std::vector<std::string> Script(fake::FakeHost& host, const Steps& steps,
                                      fake::Escaped(caption) + "\" text=\"" +
                                      fake::Escaped(step.Text) + "\"");
                 fake::MessageAnswer answer = fake::Message(step.Text);
-                if (step.Answer == MessageResult::Yes) answer.Yes();
-                else if (step.Answer == MessageResult::No) answer.No();
-                else answer.Ok();
+                if (step.Answer == MessageResult::Yes)
+                    answer.Yes();
+                else if (step.Answer == MessageResult::No)
+                    answer.No();
+                else
+                    answer.Ok();
                 host.Answer(answer);
                 break;
             }
@@ -183,9 +197,9 @@ inline std::vector<std::string> Summary(const CurrentInvoice& invoice) {
         "customer " + quoted(invoice.Customer.AccountNumber + "|" + invoice.Customer.CompanyName +
                              "|" + invoice.Customer.POBox + "|" + invoice.Customer.Address + "|" +
                              invoice.Customer.CityStateZip),
-        "line code=" + quoted(invoice.CodeText) + " description=" +
-            quoted(invoice.DescriptionText) + " price=" + quoted(invoice.PriceText) +
-            " quantity=" + quoted(invoice.QuantityText),
+        "line code=" + quoted(invoice.CodeText) +
+            " description=" + quoted(invoice.DescriptionText) +
+            " price=" + quoted(invoice.PriceText) + " quantity=" + quoted(invoice.QuantityText),
         "totals sub=" + quoted(invoice.SubtotalText) + " tax=" + quoted(invoice.TaxTotalText) +
             " grand=" + quoted(invoice.GrandTotalText),
     };
@@ -208,7 +222,9 @@ inline std::vector<std::string> Concat(std::vector<std::string> head,
 }
 
 // A long line from the file: a PO box of 255 characters, the most a read keeps.
-inline std::string LongPOBox() { return std::string(255, '9'); }
+inline std::string LongPOBox() {
+    return std::string(255, '9');
+}
 inline std::string LongDescription() {
     return "Hexagon bolt, zinc plated, 10 mm, box of one hundred pieces";  // 59 characters
 }
@@ -221,13 +237,15 @@ protected:
         TempShop::WriteFile("win_f1.pas",
                             "A100\r\nAcme Tools\r\n123\r\n1 Main St\r\nSpringfield IL 62701\r\n"
                             "B200\r\nBolt Bros\r\n\r\n2 Side Rd\r\nShelbyville IL 62565\r\n"
-                            "C300\r\nCog Co\r\n" + LongPOBox() + "\r\n3 Gear Ln\r\nOgdenville\r\n");
+                            "C300\r\nCog Co\r\n" +
+                                LongPOBox() + "\r\n3 Gear Ln\r\nOgdenville\r\n");
         TempShop::WriteFile("win_f3.pas",
                             "W1\r\nWidget\r\n1.25\r\nYES\r\n"
                             "G2\r\nGadget\r\n4.00\r\nNO\r\n"
                             "SP\r\nSpaced price\r\n12.50 \r\nYES\r\n"
                             "LOW\r\nLower-case tax word\r\n2.00\r\nyes\r\n"
-                            "LONG\r\n" + LongDescription() + "\r\n3.00000000E1\r\nYES\r\n");
+                            "LONG\r\n" +
+                                LongDescription() + "\r\n3.00000000E1\r\nYES\r\n");
         host.SetToday(2005, 12, 31);
         MakePreviousInvoice();
     }
@@ -260,7 +278,8 @@ protected:
 };
 
 // The summary lines of the previous invoice that a new entry leaves alone.
-inline const std::string PreviousCustomer = "customer \"B200|Bolt Bros||2 Side Rd|Shelbyville IL 62565\"";
+inline const std::string PreviousCustomer =
+    "customer \"B200|Bolt Bros||2 Side Rd|Shelbyville IL 62565\"";
 inline const std::string PreviousLine =
     "line code=\"G2\" description=\"Gadget\" price=\"4.00\" quantity=\"3\"";
 inline const std::string PreviousItem = "item 3|G2|Gadget|4.00|0.00|12.00|END";
