@@ -13,8 +13,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "datafiles/InvoiceDatabase.h"
 #include "output/Report.h"
+#include "output/ReportInvoices.h"
 #include "platform/fake/FakeHost.h"
 
 namespace {
@@ -175,7 +175,10 @@ void BM_ReportAgainstPlainRead(benchmark::State& state) {
         state.SetIterationTime(report);
         // The share of the report that goes into reading the database, for whoever profiles.
         const auto databaseStart = Clock::now();
-        benchmark::DoNotOptimize(tw::ReadAllPostedInvoices(host).size());
+        {
+            const tw::ReportInvoices invoices(host);
+            benchmark::DoNotOptimize(invoices.HasRows("A100000"));
+        }
         databaseSeconds += std::chrono::duration<double>(Clock::now() - databaseStart).count();
         pages = counting.Pages;
         calls = counting.surface.Calls;

@@ -1,15 +1,10 @@
 #include "output/Report.h"
 
-#include <cstddef>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
-
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
-#include "datafiles/InvoiceDatabase.h"
 #include "datafiles/TextDataFile.h"
 #include "output/PrintFrame.h"
+#include "output/ReportInvoices.h"
 #include "output/ReportLayout.h"
 
 namespace tw {
@@ -30,37 +25,12 @@ private:
     Printer& printer_;
 };
 
-// The posted invoices of each account number, in posting order. Account numbers are keys
-// compared exactly: same length, same characters, letter case counting.
-using InvoicesByAccount = std::unordered_map<std::string_view, std::vector<const PostedInvoice*>>;
-
-InvoicesByAccount GroupByAccount(const std::vector<PostedInvoice>& invoices) {
-    InvoicesByAccount byAccount;
-    byAccount.reserve(invoices.size());
-    for (const PostedInvoice& invoice : invoices) {
-        byAccount[invoice.AccountNumber].push_back(&invoice);
-    }
-    return byAccount;
-}
-
-bool AnyItems(const std::vector<const PostedInvoice*>* invoices) {
-    if (!invoices)
-        return false;
-    for (const PostedInvoice* invoice : *invoices) {
-        if (!invoice->Items.empty())
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void DrawReportPage(Host& host, ReportPages& pages) {
-    // Each file is read once, whatever the number of customers: the database first, grouped
-    // by account, then the customers one by one from the customer file.
-    const std::vector<PostedInvoice> invoices = ReadAllPostedInvoices(host);
-    const InvoicesByAccount byAccount = GroupByAccount(invoices);
-
+    // Each file is read once, whatever the number of customers: the database first, kept by
+    // account, then the customers one by one from the customer file.
+    const ReportInvoices invoices(host);
     TextDataFile customerFile(host);
     customerFile.OpenForReading(CustomerFileName);
 
@@ -69,15 +39,9 @@ void DrawReportPage(Host& host, ReportPages& pages) {
     bool more = true;
     while (more) {
         more = ReadNextCustomer(customerFile, customer);
-        auto found = byAccount.find(customer.AccountNumber);
-        const std::vector<const PostedInvoice*>* ofCustomer =
-            found == byAccount.end() ? nullptr : &found->second;
-        layout.StartBlock(customer, AnyItems(ofCustomer));
-        if (ofCustomer) {
-            for (const PostedInvoice* invoice : *ofCustomer) {
-                for (const ReportItemLine& line : invoice->Items) layout.Row(*invoice, line);
-            }
-        }
+        layout.StartBlock(customer, invoices.HasRows(customer.AccountNumber));
+        invoices.ForEachRow(customer.AccountNumber,
+                            [&layout](const ReportRow& row) { layout.Row(row); });
         layout.EndBlock();
     }
     customerFile.Close();

@@ -106,7 +106,7 @@ void ReportLayout::StartBlock(const CustomerRecord& customer, bool hasRows) {
     DrawHeadingsAndRule();
 }
 
-void ReportLayout::Row(const PostedInvoice& invoice, const ReportItemLine& line) {
+void ReportLayout::Row(const ReportRow& row) {
     if (!rowsStartHere_ && !Fits(y_ - BodyFontHeight)) {
         EndPage();
         StartPage(false);
@@ -114,13 +114,13 @@ void ReportLayout::Row(const PostedInvoice& invoice, const ReportItemLine& line)
         DrawHeadingsAndRule();
     }
     rowsStartHere_ = false;
-    surface_->DrawText(InvoiceX, y_, invoice.InvoiceNumber);
-    surface_->DrawText(QuantityX, y_, line.Quantity);
-    surface_->DrawText(CodeX, y_, line.Code);
-    surface_->DrawText(DescriptionX, y_, line.Description);
-    surface_->DrawText(TaxX, y_, line.Tax);
-    surface_->DrawText(TotalX, y_, line.Total);
-    surface_->DrawText(DateX, y_, invoice.InvoiceDate);
+    surface_->DrawText(InvoiceX, y_, row.InvoiceNumber);
+    surface_->DrawText(QuantityX, y_, row.Quantity);
+    surface_->DrawText(CodeX, y_, row.Code);
+    surface_->DrawText(DescriptionX, y_, row.Description);
+    surface_->DrawText(TaxX, y_, row.Tax);
+    surface_->DrawText(TotalX, y_, row.Total);
+    surface_->DrawText(DateX, y_, row.InvoiceDate);
     y_ -= RowStep;
 }
 

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "datafiles/InvoiceDatabase.h"
 #include "model/CurrentInvoice.h"
 #include "output/Report.h"
+#include "output/ReportInvoices.h"
 #include "platform/Font.h"
 
 namespace tw {
@@ -22,7 +22,7 @@ public:
     // One customer's block: account line, company line, headings and rule. `hasRows` says
     // whether rows will follow, so that the block never stands alone at the foot of a page.
     void StartBlock(const CustomerRecord& customer, bool hasRows);
-    void Row(const PostedInvoice& invoice, const ReportItemLine& line);
+    void Row(const ReportRow& row);
     void EndBlock();
 
     // Ends the last page.
