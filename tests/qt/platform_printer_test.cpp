@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "QtTestApp.h"
@@ -42,6 +41,24 @@ std::string PdfToTextBoxes(const QString& file) {
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
     pclose(pipe);
     return out;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The top-left corner in points of the word `word` in pdftotext's boxes, if it is there.
+bool FindWord(const std::string& boxes, const std::string& word, double& xMin, double& yMin) {
+    const std::size_t end = boxes.find(">" + word + "</word>");
+    if (end == std::string::npos)
+        return false;
+    const std::size_t start = boxes.rfind("<word ", end);
+    if (start == std::string::npos)
+        return false;
+    return std::sscanf(boxes.c_str() + start, "<word xMin=\"%lf\" yMin=\"%lf\"", &xMin, &yMin) == 2;
 }
 
 void PrintCopies(Printer& printer, int pagesEach) {
@@ -87,21 +104,14 @@ TEST(QtPrinter, EachCopyIsADocumentInItsOwnFileAndNoneOverwritesAnother) {
     const QString files[] = {first, dir.filePath("invoice-3.pdf"), dir.filePath("invoice-4.pdf")};
     for (int copy = 0; copy < 3; ++copy) {
         const std::string boxes = PdfToTextBoxes(files[copy]);
-        const std::regex page("<page ");
-        EXPECT_EQ(std::distance(std::sregex_iterator(boxes.begin(), boxes.end(), page),
-                                std::sregex_iterator()),
-                  2)
-            << files[copy].toStdString();
+        EXPECT_EQ(Count(boxes, "<page "), 2) << files[copy].toStdString();
         for (int p = 1; p <= 2; ++p) {
             const std::string word = "COPY" + std::to_string(copy + 1) + "PAGE" + std::to_string(p);
-            const std::regex box(
-                R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">)re" +
-                word + "</word>");
-            std::smatch m;
-            ASSERT_TRUE(std::regex_search(boxes, m, box)) << word << " not in " << boxes;
+            double x = 0, y = 0;
+            ASSERT_TRUE(FindWord(boxes, word, x, y)) << word << " not in " << boxes;
             // Unit (100, -200) lies at 36 + 72 = 108 pt across and 36 + 144 = 180 pt down.
-            EXPECT_NEAR(std::stod(m[1]), 108.0, 1.0) << word;
-            EXPECT_NEAR(std::stod(m[2]), 180.0, 2.5) << word;
+            EXPECT_NEAR(x, 108.0, 1.0) << word;
+            EXPECT_NEAR(y, 180.0, 2.5) << word;
         }
     }
 }
