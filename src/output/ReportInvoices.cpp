@@ -15,9 +15,14 @@ namespace {
 // enough for thousands of rows.
 constexpr std::size_t TextBlockSize = 64 * 1024;
 
-// The reader gives every text cut to its column (55 characters at most), so one length
-// byte always holds it; a longer text would be cut here, never overrun.
-constexpr std::size_t LongestText = 255;
+// A text's length stands in one byte before it, or, from this length on (never for the
+// texts the reader gives, which it cuts to their columns), in the bytes of a size after a
+// byte of this value.
+constexpr unsigned char LongLength = 255;
+
+std::size_t StoredSize(std::string_view text) {
+    return (text.size() < LongLength ? 1 : 1 + sizeof(std::size_t)) + text.size();
+}
 
 }  // namespace
 
@@ -42,14 +47,20 @@ void ReportInvoices::MakeRoom(std::size_t needed) {
 
 void ReportInvoices::AppendTexts(std::initializer_list<std::string_view> texts) {
     std::size_t needed = 0;
-    for (std::string_view text : texts) needed += 1 + std::min(text.size(), LongestText);
+    for (std::string_view text : texts) needed += StoredSize(text);
     MakeRoom(needed);
     for (std::string_view text : texts) {
-        text = text.substr(0, LongestText);
-        *blockFree_++ = static_cast<char>(text.size());
-        if (!text.empty())
-            std::memcpy(blockFree_, text.data(), text.size());
-        blockFree_ += text.size();
+        const std::size_t length = text.size();
+        if (length < LongLength) {
+            *blockFree_++ = static_cast<char>(length);
+        } else {
+            *blockFree_++ = static_cast<char>(LongLength);
+            std::memcpy(blockFree_, &length, sizeof length);
+            blockFree_ += sizeof length;
+        }
+        if (length > 0)
+            std::memcpy(blockFree_, text.data(), length);
+        blockFree_ += length;
     }
 }
 
@@ -58,9 +69,14 @@ std::string_view ReportInvoices::EndInvoice() {
 }
 
 std::string_view ReportInvoices::NextText(std::string_view& texts) {
-    const std::size_t length = static_cast<unsigned char>(texts.front());
-    const std::string_view text = texts.substr(1, length);
-    texts.remove_prefix(1 + text.size());
+    std::size_t length = static_cast<unsigned char>(texts.front());
+    texts.remove_prefix(1);
+    if (length == LongLength) {
+        std::memcpy(&length, texts.data(), sizeof length);
+        texts.remove_prefix(sizeof length);
+    }
+    const std::string_view text = texts.substr(0, length);
+    texts.remove_prefix(length);
     return text;
 }
 
