@@ -49,6 +49,12 @@ void RemoveCustomer(Host& host, std::string_view accountNumber) {
     RemoveRecordsByKey(host, CustomerFileName, CustomerLines, accountNumber);
 }
 
+void ReplaceCustomer(Host& host, const CustomerRecord& record) {
+    ReplaceRecordsByKey(host, CustomerFileName, CustomerLines, record.AccountNumber,
+                        {record.AccountNumber, record.CompanyName, record.POBox, record.Address,
+                         record.CityStateZip});
+}
+
 std::vector<std::string> ListAccountNumbers(Host& host) {
     std::vector<std::string> numbers;
     TextDataFile file(host);

@@ -22,6 +22,10 @@ bool ReadNextCustomer(TextDataFile& file, CustomerRecord& record);
 void AppendCustomer(Host& host, const CustomerRecord& record);
 void RemoveCustomer(Host& host, std::string_view accountNumber);
 
+// Every record of the record's account number removed and the record appended, in one
+// atomic rewrite.
+void ReplaceCustomer(Host& host, const CustomerRecord& record);
+
 // The account numbers of all records in file order, whole (so a listed number always names
 // exactly the records that its removal drops).
 std::vector<std::string> ListAccountNumbers(Host& host);

@@ -49,6 +49,11 @@ void RemoveProduct(Host& host, std::string_view code) {
     RemoveRecordsByKey(host, ProductFileName, ProductLines, code);
 }
 
+void ReplaceProduct(Host& host, const ProductRecord& record) {
+    ReplaceRecordsByKey(host, ProductFileName, ProductLines, record.Code,
+                        {record.Code, record.Description, record.UnitPrice, record.Taxable});
+}
+
 std::vector<std::string> ListProductCodes(Host& host) {
     std::vector<std::string> codes;
     TextDataFile file(host);

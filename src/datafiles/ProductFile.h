@@ -26,6 +26,9 @@ ProductLookup FindProduct(Host& host, std::string_view code, ProductRecord& reco
 void AppendProduct(Host& host, const ProductRecord& record);
 void RemoveProduct(Host& host, std::string_view code);
 
+// Every record of the record's code removed and the record appended, in one atomic rewrite.
+void ReplaceProduct(Host& host, const ProductRecord& record);
+
 // The codes of all records in file order, each cut to 10 characters.
 std::vector<std::string> ListProductCodes(Host& host);
 

@@ -409,6 +409,11 @@ void TextDataFile::Close() {
 
 void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
                         std::string_view key) {
+    ReplaceRecordsByKey(host, fileName, linesPerRecord, key, {});
+}
+
+void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
+                         std::string_view key, const std::vector<std::string>& newRecord) {
     TextDataFile source(host);
     source.OpenForReading(fileName);
     TextDataFile copy(host);
@@ -429,6 +434,10 @@ void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecor
         }
     } while (!source.AtEnd());
     source.Close();
+    for (const std::string& field : newRecord) {
+        copy.WriteField(field);
+        copy.EndLine();
+    }
     copy.CommitReplacement();
 }
 

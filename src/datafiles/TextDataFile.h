@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datafiles/RuntimeErrorStop.h"
 #include "platform/Host.h"
@@ -68,5 +69,10 @@ private:
 // order, through "spare.pas" renamed over the file.
 void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
                         std::string_view key);
+
+// The same rewrite with `newRecord` appended at the end of the copy, so replacing a record is
+// one atomic step: a crash leaves the old file or the new one, never the file without it.
+void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
+                         std::string_view key, const std::vector<std::string>& newRecord);
 
 }  // namespace tw

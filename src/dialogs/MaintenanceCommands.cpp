@@ -17,7 +17,8 @@ void RunNewCustomer(Host& host) {
     if (FindCustomer(host, entered.AccountNumber, existing)) {
         if (!AskReplaceExisting(host, Owner::MainWindow(), entered.AccountNumber))
             return;
-        RemoveCustomer(host, entered.AccountNumber);
+        ReplaceCustomer(host, entered);
+        return;
     }
     AppendCustomer(host, entered);
 }

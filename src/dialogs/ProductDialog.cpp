@@ -28,14 +28,16 @@ std::string ReadTaxableText(Controls& controls) {
 bool StoreEnteredProduct(Host& host, Controls& controls) {
     const std::string code = controls.GetText(CodeEdit, CodeLimit);
     ProductRecord existing;
-    if (FindProduct(host, code, existing).Found) {
-        if (!AskReplaceExisting(host, Owner::Dialog(), code))
-            return false;
-        RemoveProduct(host, code);
-    }
-    AppendProduct(host, ProductRecord{code, controls.GetText(DescriptionEdit, DescriptionLimit),
-                                      controls.GetText(UnitPriceEdit, UnitPriceLimit),
-                                      ReadTaxableText(controls)});
+    const bool exists = FindProduct(host, code, existing).Found;
+    if (exists && !AskReplaceExisting(host, Owner::Dialog(), code))
+        return false;
+    const ProductRecord entered{code, controls.GetText(DescriptionEdit, DescriptionLimit),
+                                controls.GetText(UnitPriceEdit, UnitPriceLimit),
+                                ReadTaxableText(controls)};
+    if (exists)
+        ReplaceProduct(host, entered);  // one rewrite: the old record is never lost
+    else
+        AppendProduct(host, entered);
     return true;
 }
 
