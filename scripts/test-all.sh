@@ -35,7 +35,7 @@ stage_build() {
 
 stage_unit_qt() {
   run_tests ctest --test-dir "$BUILD" -L '^(unit|qt)$' --output-on-failure --no-tests=error \
-    --timeout 300 -j "$JOBS"
+    --timeout 120 -j "$JOBS"
 }
 
 stage_e2e() {
