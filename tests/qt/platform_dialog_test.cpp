@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@
 #include "platform/qt/QtDialogWindow.h"
 
 namespace tw {
+
+void PrintTo(CheckState state, std::ostream* os) {
+    *os << (state == CheckState::Checked ? "Checked" : "Unchecked");
+}
+
 namespace {
 
 using qt::QtDialogWindow;
@@ -243,31 +249,77 @@ TEST(TemplateDialog, EditsStopAtTheirLimitAndAtTheRightEdge) {
     EXPECT_FALSE(narrow.empty());
 }
 
-TEST(TemplateDialog, RadioRunIsExclusiveAndStartsUnchecked) {
-    ScriptedDialog dialog(SmallTemplate());
-    std::vector<CheckState> states;
+TEST(TemplateDialog, RadioRunsAreExclusiveStartUncheckedAndReadAsRadioButtons) {
+    // A third radio button that starts a group of its own right after the Yes / No run.
+    DialogTemplate t = SmallTemplate();
+    const auto no = std::find_if(t.Controls.begin(), t.Controls.end(),
+                                 [](const ControlTemplate& c) { return c.Id == 105; });
+    t.Controls.insert(no + 1, {ControlKind::RadioButton, 108, "Other", 70, 40, 30, 10,
+                               TabStop | Group, 0, nullptr});
+    ScriptedDialog dialog(t);
+    std::vector<std::vector<CheckState>> states;
     dialog.onCommand = [&](int id, Notify, Controls& controls) {
-        if (id == 104 || id == 105 || id == IdOk) {
-            states.push_back(controls.GetCheck(104));
-            states.push_back(controls.GetCheck(105));
-        }
+        if (id == 104 || id == 105 || id == 108 || id == IdOk)
+            states.push_back(
+                {controls.GetCheck(104), controls.GetCheck(105), controls.GetCheck(108)});
         return false;
     };
+    using enum CheckState;
     WhenModal<QtDialogWindow>([](QtDialogWindow* window) {
+        for (int id : {104, 105, 108}) {
+            QAccessibleInterface* radio =
+                QAccessible::queryAccessibleInterface(window->Control(id));
+            ASSERT_NE(radio, nullptr);
+            EXPECT_EQ(radio->role(), QAccessible::RadioButton) << id;
+        }
         QTest::keyClick(Find<QLineEdit>(window, 101), Qt::Key_Return);
     });
     EXPECT_EQ(TestHost().RunModal(Owner::None(), dialog), IdOk);
-    EXPECT_EQ(states, (std::vector<CheckState>{CheckState::Unchecked, CheckState::Unchecked}));
+    EXPECT_EQ(states, (std::vector<std::vector<CheckState>>{{Unchecked, Unchecked, Unchecked}}));
 
     states.clear();
     WhenModal<QtDialogWindow>([](QtDialogWindow* window) {
-        QTest::mouseClick(Find<QRadioButton>(window, 104), Qt::LeftButton);
-        QTest::mouseClick(Find<QRadioButton>(window, 105), Qt::LeftButton);
+        for (int id : {104, 108, 105, 105})
+            QTest::mouseClick(Find<QRadioButton>(window, id), Qt::LeftButton);
         QTest::keyClick(Find<QLineEdit>(window, 101), Qt::Key_Escape);
     });
     TestHost().RunModal(Owner::None(), dialog);
-    EXPECT_EQ(states, (std::vector<CheckState>{CheckState::Checked, CheckState::Unchecked,
-                                               CheckState::Unchecked, CheckState::Checked}));
+    EXPECT_EQ(states, (std::vector<std::vector<CheckState>>{
+                          {Checked, Unchecked, Unchecked},
+                          {Checked, Unchecked, Checked},
+                          {Unchecked, Checked, Checked},
+                          {Unchecked, Checked, Checked},  // a second click keeps it checked
+                      }));
+}
+
+TEST(TemplateDialog, FramesHaveATitleAndACloseBoxOnlyWithASystemMenu) {
+    struct Case {
+        const char* What;
+        std::uint32_t Frame;
+        bool Frameless;
+        bool CloseBox;
+    };
+    const Case cases[] = {
+        {"caption and system menu", DialogCaption | DialogSysMenu | DialogModalFrame, false, true},
+        {"caption only", DialogCaption, false, false},
+        {"no caption", DialogThinBorder, true, false},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialog dialog(SmallTemplate(c.Frame));
+        WhenModal<QtDialogWindow>([&c](QtDialogWindow* window) {
+            const Qt::WindowFlags flags = window->windowFlags();
+            EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), c.Frameless) << c.What;
+            EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.CloseBox) << c.What;
+            if (!c.Frameless) {
+                EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << c.What;
+                EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint)) << c.What;
+            }
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint)) << c.What;
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << c.What;
+            window->close();
+        });
+        TestHost().RunModal(Owner::None(), dialog);
+    }
 }
 
 TEST(TemplateDialog, ListSelectionByTheUserIsReportedAndTheProgramsChangesAreNot) {

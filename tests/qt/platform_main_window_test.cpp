@@ -1,12 +1,14 @@
 // The main window on the real Qt backend: caption and placement, the menu bar built from a
 // template (texts, commands, picture items with their accessible names, no key bindings), the
 // scroller and its shift of the page, and closing through the client's consent.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -15,13 +17,16 @@
 #include <vector>
 
 #include "QtTestApp.h"
+#include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtMainWindow.h"
 
 namespace tw {
 namespace {
 
+using qt::QtDialogWindow;
 using qt::QtMainWindow;
 using test::TestHost;
+using test::WhenModal;
 
 const char* const SquarePicture[] = {
     "30 20 2 1",
@@ -67,6 +72,7 @@ class RecordingClient : public WindowClient {
 public:
     void Paint(Surface& surface) override {
         ++paints;
+        paintedHeaders.push_back(header);
         surface.SetPageMapping();
         surface.FillLightGrey({0, -100, 100, -110});  // rows 96 to 105 at the top of the range
     }
@@ -78,6 +84,8 @@ public:
     void OnDestroy() override { ++destroyed; }
 
     int paints = 0;
+    std::string header;  // what the page shows, as a command's prompts change it
+    std::vector<std::string> paintedHeaders;
     std::vector<int> commands;
     int closeAsked = 0;
     bool closeAnswer = true;
@@ -217,6 +225,86 @@ TEST(MainWindow, ScrollerHasTwentyStepsOfFifteenPixels) {
         EXPECT_EQ(window.Page()->width(), 800 - scroller->width());
         EXPECT_GT(client.paints, before) << "a resize repaints the page";
         TestHost().InvalidateMainWindow();
+    });
+}
+
+// A prompt whose OnInit changes what the page shows, as an entry command's prompts do.
+class HeaderPrompt : public Dialog {
+public:
+    explicit HeaderPrompt(std::function<void()> onInit) : onInit_(std::move(onInit)) {
+        template_.Name = "PROMPT";
+        template_.Flags = DialogCaption;
+        template_.Width = 100;
+        template_.Height = 40;
+        template_.Controls = {
+            {ControlKind::Edit, 101, "", 5, 5, 60, 12, TabStop | Border, 0, nullptr}};
+    }
+    const DialogTemplate& Template() const override { return template_; }
+    void OnInit(Controls&) override {
+        if (onInit_)
+            onInit_();
+    }
+
+private:
+    std::function<void()> onInit_;
+    DialogTemplate template_;
+};
+
+// Whatever was painted while the modal window of type T was up, then closes it.
+template <class T>
+void ReadPaintsThenClose(RecordingClient& client, std::vector<std::string>& seen) {
+    WhenModal<T>([&client, &seen](T* window) {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        seen = client.paintedHeaders;
+        window->close();
+    });
+}
+
+// The page was painted, and every time with this header.
+auto DrawnOnlyWith(const std::string& header) {
+    return testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(header));
+}
+
+TEST(MainWindow, ThePageIsDrawnAgainFromTheClientWhileACommandsNextWindowWaits) {
+    const MenuTemplate menu = SmallMenu();
+    RecordingClient client;
+    RunWindow(client, menu, [&client](QtMainWindow&) {
+        QApplication::processEvents();
+        QtHost& host = TestHost();
+        std::vector<std::string> seen;
+
+        // The account accepted at one prompt is on the page while the next prompt waits.
+        HeaderPrompt account([&client] { client.header = "A100"; });
+        WhenModal<QtDialogWindow>([](QtDialogWindow* window) { window->close(); });
+        host.RunModal(Owner::MainWindow(), account);
+        client.paintedHeaders.clear();
+        HeaderPrompt orderDate(nullptr);
+        ReadPaintsThenClose<QtDialogWindow>(client, seen);
+        host.RunModal(Owner::MainWindow(), orderDate);
+        EXPECT_THAT(seen, DrawnOnlyWith("A100")) << "after a prompt closed";
+
+        // And under a message box that follows a change.
+        client.header = "B200";
+        client.paintedHeaders.clear();
+        ReadPaintsThenClose<QMessageBox>(client, seen);
+        host.MessageBox(Owner::MainWindow(), "Do another Product?", "?", MessageIcon::Question,
+                        MessageButtons::YesNo);
+        EXPECT_THAT(seen, DrawnOnlyWith("B200")) << "under a message box";
+
+        // A status box paints the page before the program goes on working.
+        client.header = "C300";
+        client.paintedHeaders.clear();
+        DialogTemplate status;
+        status.Name = "PRINTING";
+        status.Width = 80;
+        status.Height = 30;
+        auto shown = host.ShowModeless(Owner::MainWindow(), status);
+        EXPECT_THAT(client.paintedHeaders, DrawnOnlyWith("C300")) << "when a status box opens";
+        client.header = "D400";
+        client.paintedHeaders.clear();
+        shown.reset();
+        QApplication::processEvents();
+        EXPECT_THAT(client.paintedHeaders, DrawnOnlyWith("D400")) << "when a status box closes";
     });
 }
 

@@ -2,6 +2,8 @@
 // breaks, and the window that owns the box.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +90,43 @@ TEST(MessageBox, TheStopBoxStaysAboveEverythingWithoutAnOwner) {
     EXPECT_EQ(TestHost().MessageBox(Owner::SystemModal(), "Runtime error 2 at 0001:0002.", "",
                                     MessageIcon::Stop, MessageButtons::Ok),
               MessageResult::Ok);
+}
+
+TEST(MessageBox, IsWideEnoughForItsWholeCaptionAndHasOnlyATitleAndACloseBox) {
+    struct Case {
+        const char* Text;
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {"A100", "Delete this customer?"},
+        {"Y", "ERROR - FILE(S) MISSING"},
+        {"Post this invoice to Database?", "?"},
+    };
+    for (const Case& c : cases) {
+        WhenModal<QMessageBox>([&c](QMessageBox* box) {
+            QFont titleFont = box->font();
+            titleFont.setBold(true);
+            const QFontMetrics metrics(titleFont);
+            // The caption in a bold title font, beside the window icon and three frame buttons.
+            const int captionRoom =
+                metrics.horizontalAdvance(QLatin1String(c.Caption)) + 4 * metrics.height();
+            EXPECT_GE(box->width(), captionRoom) << c.Caption;
+            const QLabel* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(text, nullptr);
+            EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text()))
+                << "the text is shown whole: " << c.Text;
+
+            const Qt::WindowFlags flags = box->windowFlags();
+            EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+            EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+            EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        TestHost().MessageBox(Owner::None(), c.Text, c.Caption, MessageIcon::Question,
+                              MessageButtons::YesNo);
+    }
 }
 
 // A dialog whose button 1 asks a question owned by the dialog or by one of its edits.

@@ -153,12 +153,11 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const Dial
         case ControlKind::BwccButton:
             widget = MakeButton(control, parent);
             break;
-        case ControlKind::RadioButton: {
-            auto* radio = new QRadioButton(FromLatin1(control.Text), parent);
-            radio->setAutoExclusive(false);  // the dialog groups each run of radio buttons
-            widget = radio;
+        case ControlKind::RadioButton:
+            // Exclusive within the button group the dialog gives each run; staying
+            // auto-exclusive is also what makes it read as a radio button.
+            widget = new QRadioButton(FromLatin1(control.Text), parent);
             break;
-        }
         case ControlKind::ListBox:
             widget = MakeListBox(control, parent);
             break;

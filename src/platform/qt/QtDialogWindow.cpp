@@ -107,8 +107,9 @@ void QtDialogWindow::Build(const DialogTemplate& dialogTemplate) {
         byId_.emplace(control.Id, widget);
         const int id = control.Id;
 
+        // A run of radio buttons ends at any other control and at one that starts a group.
         if (control.Kind == ControlKind::RadioButton) {
-            if (radioRun == nullptr) {
+            if (radioRun == nullptr || (control.Flags & Group) != 0) {
                 radioRun = new QButtonGroup(this);
                 radioRun->setExclusive(true);
             }

@@ -27,14 +27,34 @@ using qt::QtMainWindow;
 
 namespace {
 
-// A status box shown without a dialog object; it goes when the program lets go of it.
+// A status box shown without a dialog object; it goes when the program lets go of it, and
+// the page it covered is drawn again.
 class QtModelessDialog : public ModelessDialog {
 public:
-    explicit QtModelessDialog(QtDialogWindow* window) : window_(window) {}
-    ~QtModelessDialog() override { delete window_.data(); }
+    QtModelessDialog(QtDialogWindow* window, QWidget* page) : window_(window), page_(page) {}
+    ~QtModelessDialog() override {
+        delete window_.data();
+        if (page_)
+            page_->update();
+    }
 
 private:
     QPointer<QtDialogWindow> window_;
+    QPointer<QWidget> page_;
+};
+
+// Redraws the page from the invoice as it is now whenever a window opens or closes over it,
+// as the window system does for an area it uncovers: the backing store would otherwise show
+// the page as it was before the command began until the command ends.
+class PageRefresh {
+public:
+    explicit PageRefresh(QtHost& host) : host_(host) { host_.InvalidateMainWindow(); }
+    ~PageRefresh() { host_.InvalidateMainWindow(); }
+    PageRefresh(const PageRefresh&) = delete;
+    PageRefresh& operator=(const PageRefresh&) = delete;
+
+private:
+    QtHost& host_;
 };
 
 }  // namespace
@@ -86,11 +106,13 @@ QWidget* QtHost::OwnerClient(Owner owner) const {
 
 MessageResult QtHost::MessageBox(Owner owner, std::string_view text, std::string_view caption,
                                  MessageIcon icon, MessageButtons buttons) {
+    const PageRefresh refresh(*this);
     return qt::ShowMessageBox(OwnerWidget(owner), text, caption, icon, buttons,
                               owner.Kind == OwnerKind::SystemModal);
 }
 
 int QtHost::RunModal(Owner owner, Dialog& dialog) {
+    const PageRefresh refresh(*this);
     QtDialogWindow window(dialog.Template(), &dialog, OwnerWidget(owner), OwnerClient(owner));
     modalDialogs_.push_back(&window);
     const int result = window.RunModal();
@@ -103,14 +125,17 @@ std::unique_ptr<ModelessDialog> QtHost::ShowModeless(Owner owner,
     auto* window =
         new QtDialogWindow(dialogTemplate, nullptr, OwnerWidget(owner), OwnerClient(owner));
     window->setModal(false);
+    InvalidateMainWindow();
     window->show();
     // Painted now: the program goes on working without returning to the loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     window->repaint();
-    return std::make_unique<QtModelessDialog>(window);
+    return std::make_unique<QtModelessDialog>(
+        window, mainWindow_ != nullptr ? mainWindow_->Page() : nullptr);
 }
 
 std::unique_ptr<Printer> QtHost::PrintSetup(Owner owner) {
+    const PageRefresh refresh(*this);
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), OwnerWidget(owner));
     dialog.setAccessibleName(QStringLiteral("Print"));

@@ -1,9 +1,15 @@
 #include "platform/qt/QtMessageBox.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMessageBox>
 #include <QObject>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 #include "platform/qt/QtLatin1.h"
 
@@ -47,19 +53,67 @@ private:
     QAbstractButton* no_;
 };
 
+// A message box never narrower than its caption: Qt sizes a box by its text alone (plus a
+// little), so a short question under a longer caption had its title cut short by the window
+// manager. Qt sizes the box again on several events, so the rule is applied after each.
+class CaptionWideBox : public QMessageBox {
+public:
+    explicit CaptionWideBox(QWidget* parent) : QMessageBox(parent) {}
+
+    void SetCaption(const QString& caption) {
+        setWindowTitle(caption);
+        minimumWidth_ = CaptionRoom(caption);
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (isVisible() && width() < minimumWidth_) {
+            QLayout* boxLayout = layout();
+            const int height = boxLayout != nullptr && boxLayout->hasHeightForWidth()
+                                   ? boxLayout->totalHeightForWidth(minimumWidth_)
+                                   : this->height();
+            setFixedSize(minimumWidth_, std::max(height, this->height()));
+        }
+        return handled;
+    }
+
+private:
+    // Title bars draw their text in a bold face of about the application's size, with the
+    // window icon and up to three frame buttons beside it; each of those takes about a line's
+    // height and a little padding.
+    static int CaptionRoom(const QString& caption) {
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        const QFontMetrics metrics(titleFont);
+        constexpr int frameButtons = 4;
+        constexpr int padding = 24;
+        const int room =
+            metrics.horizontalAdvance(caption) + frameButtons * (metrics.height() + 6) + padding;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen != nullptr ? std::min(room, screen->availableGeometry().width()) : room;
+    }
+
+    int minimumWidth_ = 0;
+};
+
 }  // namespace
 
 MessageResult ShowMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
                              MessageIcon icon, MessageButtons buttons, bool systemModal) {
-    QMessageBox box(parent);
+    CaptionWideBox box(parent);
     box.setIcon(BoxIcon(icon));
     box.setTextFormat(Qt::PlainText);
     box.setText(MessageText(text));
-    box.setWindowTitle(FromLatin1(caption));
+    box.SetCaption(FromLatin1(caption));
     box.setAccessibleName(FromLatin1(caption));
-    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowModality(Qt::ApplicationModal);  // resets the window flags: set them after
+    // A title with its close box; a message box is neither minimised nor maximised.
+    Qt::WindowFlags frame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (systemModal)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        frame |= Qt::WindowStaysOnTopHint;
+    box.setWindowFlags(frame);
 
     if (buttons == MessageButtons::Ok) {
         QPushButton* ok = box.addButton(QMessageBox::Ok);
