@@ -19,19 +19,22 @@ constexpr int SubtotalWidth = 15;
 constexpr int TaxWidth = 15;
 constexpr int GrandTotalWidth = 15;
 constexpr int EndMarkWidth = 5;
+constexpr int ItemLineWidth = QuantityWidth + CodeWidth + DescriptionWidth + PriceWidth +
+                              TotalWidth + SubtotalWidth + TaxWidth + GrandTotalWidth +
+                              EndMarkWidth;
 
 constexpr int InvoiceNumberLimit = 15;
 constexpr int InvoiceDateLimit = 15;
 
 // A right-justified value: its filling is everything up to the last space.
-std::string AfterLastSpace(const std::string& text) {
+std::string_view AfterLastSpace(std::string_view text) {
     std::size_t space = text.rfind(' ');
-    return space == std::string::npos ? text : text.substr(space + 1);
+    return space == std::string_view::npos ? text : text.substr(space + 1);
 }
 
-std::string WithoutLeadingSpaces(const std::string& text) {
+std::string_view WithoutLeadingSpaces(std::string_view text) {
     std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 void WriteLine(TextDataFile& file, std::string_view text) {
@@ -86,7 +89,7 @@ InvoiceDatabaseReader::InvoiceDatabaseReader(TextDataFile& file) : file_(file) {
 void InvoiceDatabaseReader::PassOverRecordRest() {
     if (place_ == Place::AtInvoiceDate)
         ReadInvoiceDate();
-    ReportItemLine ignored;
+    ReportItemText ignored;
     while (place_ == Place::InItems && ReadItemLine(ignored)) {
     }
     place_ = Place::BetweenRecords;
@@ -123,6 +126,19 @@ std::string InvoiceDatabaseReader::ReadInvoiceDate() {
 }
 
 bool InvoiceDatabaseReader::ReadItemLine(ReportItemLine& line) {
+    ReportItemText text;
+    if (!ReadItemLine(text))
+        return false;
+    line.Quantity.assign(text.Quantity);
+    line.Code.assign(text.Code);
+    line.Description.assign(text.Description);
+    line.Total.assign(text.Total);
+    line.Tax.assign(text.Tax);
+    line.EndMark = text.EndMark;
+    return true;
+}
+
+bool InvoiceDatabaseReader::ReadItemLine(ReportItemText& line) {
     if (place_ != Place::InItems)
         return false;
     // A marker line ends a record whose last item carries no end mark.
@@ -131,16 +147,25 @@ bool InvoiceDatabaseReader::ReadItemLine(ReportItemLine& line) {
         place_ = Place::BetweenRecords;
         return false;
     }
-    std::string quantity = file_.ReadField(QuantityWidth);
-    std::string code = file_.ReadField(CodeWidth);
-    std::string description = file_.ReadField(DescriptionWidth);
-    file_.ReadField(PriceWidth);
-    std::string total = file_.ReadField(TotalWidth);
-    file_.ReadField(SubtotalWidth);
-    std::string tax = file_.ReadField(TaxWidth);
-    file_.ReadField(GrandTotalWidth);
-    std::string endMark = file_.ReadField(EndMarkWidth);
+    // The nine columns lie side by side in one line: reading the line once and cutting it
+    // gives the same fields as reading them one after another, each stopping at the line end.
+    file_.ReadField(itemText_, ItemLineWidth);
     file_.SkipLine();
+    std::string_view rest = itemText_;
+    auto column = [&rest](std::size_t width) {
+        std::string_view field = rest.substr(0, width);
+        rest.remove_prefix(field.size());
+        return field;
+    };
+    std::string_view quantity = column(QuantityWidth);
+    std::string_view code = column(CodeWidth);
+    std::string_view description = column(DescriptionWidth);
+    column(PriceWidth);
+    std::string_view total = column(TotalWidth);
+    column(SubtotalWidth);
+    std::string_view tax = column(TaxWidth);
+    column(GrandTotalWidth);
+    std::string_view endMark = column(EndMarkWidth);
     line.Quantity = AfterLastSpace(quantity);
     line.Code = AfterLastSpace(code);
     line.Description = WithoutLeadingSpaces(description);
@@ -163,7 +188,8 @@ std::vector<PostedInvoice> ReadAllPostedInvoices(Host& host) {
         invoice.Items.clear();
         ReportItemLine line;
         while (reader.ReadItemLine(line)) invoice.Items.push_back(line);
-        invoices.push_back(invoice);
+        invoices.push_back(std::move(invoice));
+        invoice = PostedInvoice();
     }
     file.Close();
     return invoices;

@@ -37,6 +37,17 @@ struct ReportItemLine {
     bool operator==(const ReportItemLine&) const = default;
 };
 
+// The same line's texts as views of the reader's own copy of the line, valid until the
+// reader's next step; for a caller that copies them elsewhere anyway.
+struct ReportItemText {
+    std::string_view Quantity;
+    std::string_view Code;
+    std::string_view Description;
+    std::string_view Total;
+    std::string_view Tax;
+    bool EndMark = false;
+};
+
 // One posted invoice as the report reads it: the invoice number (at most 15 characters after
 // the "*"), the account number (at most 255), the invoice date (at most 15) and its items.
 struct PostedInvoice {
@@ -59,6 +70,7 @@ public:
     std::string ReadInvoiceDate();
     // False when the record has no further item line.
     bool ReadItemLine(ReportItemLine& line);
+    bool ReadItemLine(ReportItemText& line);
 
 private:
     // Where the file stands within the structure of a record.
@@ -70,6 +82,7 @@ private:
     void PassOverRecordRest();
 
     TextDataFile& file_;
+    std::string itemText_;  // the item line being cut into columns
     Place place_ = Place::BetweenRecords;
 };
 

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -20,8 +22,26 @@ constexpr std::size_t BufferSize = 64 * 1024;
 constexpr std::size_t AppendTrimWindow = 128;
 constexpr std::size_t NumberWordKept = 64;
 
-bool EndsLine(char c) {
-    return c == '\r' || c == '\n';
+// The first of [from, to) that ends a line or the file (CR, LF or Ctrl-Z). All three lie
+// below 27, so eight characters at a time are passed over while none of them is that low.
+std::size_t FindLineStop(const char* data, std::size_t from, std::size_t to) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t High = 0x8080808080808080ULL;
+    std::size_t i = from;
+    while (to - i >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        // Some byte is below 27 (or has its high bit set, which the exact check sorts out).
+        if (((word - 27 * Ones) | word) & High)
+            break;
+        i += 8;
+    }
+    for (; i < to; ++i) {
+        const char c = data[i];
+        if (c == '\r' || c == '\n' || c == CtrlZ)
+            break;
+    }
+    return i;
 }
 
 // An optional sign, digits, an optional point with digits, an optional exponent.
@@ -220,8 +240,14 @@ bool TextDataFile::AtEnd() {
 }
 
 std::string TextDataFile::ReadField(int limit) {
-    State& s = *state_;
     std::string field;
+    ReadField(field, limit);
+    return field;
+}
+
+void TextDataFile::ReadField(std::string& field, int limit) {
+    State& s = *state_;
+    field.clear();
     std::size_t wanted = limit > 0 ? static_cast<std::size_t>(limit) : 0;
     while (field.size() < wanted) {
         if (s.Position == s.Length) {
@@ -233,8 +259,7 @@ std::string TextDataFile::ReadField(int limit) {
         std::size_t stop = s.Length;
         if (stop - start > wanted - field.size())
             stop = start + (wanted - field.size());
-        std::size_t i = start;
-        while (i < stop && !EndsLine(s.Buffer[i]) && s.Buffer[i] != CtrlZ) ++i;
+        std::size_t i = FindLineStop(s.Buffer.data(), start, stop);
         field.append(s.Buffer.data() + start, i - start);
         s.Position = i;
         if (i < stop) {
@@ -245,7 +270,6 @@ std::string TextDataFile::ReadField(int limit) {
             break;
         }
     }
-    return field;
 }
 
 std::string TextDataFile::ReadWholeField() {
@@ -261,7 +285,7 @@ void TextDataFile::SkipLine() {
                 return;
         }
         std::size_t i = s.Position;
-        while (i < s.Length && !EndsLine(s.Buffer[i]) && s.Buffer[i] != CtrlZ) ++i;
+        i = FindLineStop(s.Buffer.data(), i, s.Length);
         s.Position = i;
         if (i == s.Length)
             continue;

@@ -29,6 +29,8 @@ public:
     void OpenForAppending(std::string_view name);
 
     std::string ReadField(int limit = DefaultFieldLimit);
+    // The same into `field`, whose storage is reused (for readers of many lines).
+    void ReadField(std::string& field, int limit = DefaultFieldLimit);
     // The next character without taking it; -1 at the end of the file (or at a Ctrl-Z).
     int PeekChar();
     void SkipLine();

@@ -91,7 +91,7 @@ ReportInvoices::ReportInvoices(Host& host) {
         InvoiceDatabaseReader reader(file);
         std::string number;
         std::string account;
-        ReportItemLine line;  // these three are reused, and so is their storage
+        ReportItemText line;  // views into the reader's own copy of the line
         while (reader.FindNextRecord(number, account)) {
             StartInvoice();
             AppendTexts({number, reader.ReadInvoiceDate()});
