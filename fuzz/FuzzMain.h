@@ -2,6 +2,7 @@
 // writes, and a crash (which libFuzzer keeps as a reproducer) for every broken promise.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,18 +14,25 @@
 
 namespace tw::fuzz {
 
-// Run by libFuzzer once per input.
+// Run by libFuzzer once per input. The working directory is the private one only while the
+// target runs, so that paths given to libFuzzer (corpus, artifacts) keep their meaning.
 inline int RunOneInput(std::string (*target)(Bytes), const std::uint8_t* data, std::size_t size) {
     // Made once per process under $TMPDIR, which the fuzz stage points at a directory it removes.
-    static const bool entered = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tallywick-fuzz-XXXXXX").string();
-        return mkdtemp(pattern.data()) != nullptr && ::chdir(pattern.c_str()) == 0;
+    static const int work = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tallywick-fuzz-XXXXXX").string();
+        return mkdtemp(pattern.data()) != nullptr
+                   ? ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                   : -1;
     }();
-    if (!entered) {
-        std::fputs("fuzz: could not make a working directory\n", stderr);
+    static const int start = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (work < 0 || start < 0 || ::fchdir(work) != 0) {
+        std::fputs("fuzz: could not enter a working directory\n", stderr);
         std::abort();
     }
     const std::string findings = target(Bytes(data, size));
+    if (::fchdir(start) != 0)
+        std::abort();
     if (!findings.empty()) {
         std::fputs(findings.c_str(), stderr);
         std::abort();
