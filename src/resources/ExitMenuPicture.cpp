@@ -2,6 +2,7 @@
 // door beside EXIT in large red letters and alt-f4 in small black ones, on a cyan ground.
 // Sixteen colours, 140 x 34.
 #include "resources/Resources.h"
+#include "resources/SixteenColours.h"
 
 namespace tw {
 
@@ -10,22 +11,7 @@ namespace {
 // clang-format off
 const char* const ExitMenuXpm[] = {
     "140 34 16 1",
-    "# c #000000",  // black
-    "r c #800000",  // dark red
-    "g c #008000",  // dark green
-    "o c #808000",  // olive
-    "n c #000080",  // navy
-    "p c #800080",  // purple
-    "t c #008080",  // teal
-    "+ c #C0C0C0",  // light grey
-    "= c #808080",  // dark grey
-    "R c #FF0000",  // red
-    "G c #00FF00",  // green
-    "Y c #FFFF00",  // yellow
-    "B c #0000FF",  // blue
-    "M c #FF00FF",  // magenta
-    ". c #00FFFF",  // cyan
-    "W c #FFFFFF",  // white
+    TW_SIXTEEN_COLOURS,
     "............................................................................................................................................",
     "............................................................................................................................................",
     "........#######################.............................................................................................................",

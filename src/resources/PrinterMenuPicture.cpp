@@ -1,6 +1,7 @@
 // Menu bitmap 1102, shown in place of the "Print" item: a grey printer with a lined sheet of
 // paper in its feed, on a cyan ground. Sixteen colours, 40 x 40.
 #include "resources/Resources.h"
+#include "resources/SixteenColours.h"
 
 namespace tw {
 
@@ -9,22 +10,7 @@ namespace {
 // clang-format off
 const char* const PrinterMenuXpm[] = {
     "40 40 16 1",
-    "# c #000000",  // black
-    "r c #800000",  // dark red
-    "g c #008000",  // dark green
-    "o c #808000",  // olive
-    "n c #000080",  // navy
-    "p c #800080",  // purple
-    "t c #008080",  // teal
-    "+ c #C0C0C0",  // light grey
-    "= c #808080",  // dark grey
-    "R c #FF0000",  // red
-    "G c #00FF00",  // green
-    "Y c #FFFF00",  // yellow
-    "B c #0000FF",  // blue
-    "M c #FF00FF",  // magenta
-    ". c #00FFFF",  // cyan
-    "W c #FFFFFF",  // white
+    TW_SIXTEEN_COLOURS,
     "........................................",
     "........................................",
     "...........##################...........",
