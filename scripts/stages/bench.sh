@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of the build tree (bench/*_bench, bench/qt/*_bench) and prints
+# their figures: each program's way beside its baseline and the ratio, with the ratio it is to
+# stay below. Fails when a benchmark program fails or reports an error; a ratio above its target
+# is printed as missed but fails the stage only with TW_BENCH_STRICT=1, since shared machines
+# time unevenly.
+#
+#   scripts/stages/bench.sh     (TW_BUILD_DIR=build, the tree the test command builds)
+set -uo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+BUILD=${TW_BUILD_DIR:-build}
+STRICT=${TW_BENCH_STRICT:-0}
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+# The ratio each figure is to stay below, by the start of its name.
+target_of() {
+  case "$1" in
+    "start-up"*|"repaint"*) echo 1.5 ;;
+    "FindCustomer"*|"RemoveRecordsByKey"*) echo 2 ;;
+    *) echo "" ;;
+  esac
+}
+
+mapfile -t programs < <(find -L "$BUILD/bench" -maxdepth 1 -type f -name '*_bench' -perm -u+x | sort)
+if ((${#programs[@]} == 0)); then
+  echo "bench: no benchmark programs under $BUILD/bench (build the tree first)"
+  exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+for program in "${programs[@]}"; do
+  name=$(basename "$program")
+  echo "==== bench: $name"
+  if ! "$program" --benchmark_counters_tabular=true 2>&1 | tee "$work/$name.log"; then
+    echo "bench: $name FAILED"
+    failed=$((failed + 1))
+  elif grep -q "error_occurred\|ERROR OCCURRED" "$work/$name.log"; then
+    echo "bench: $name reported an error"
+    failed=$((failed + 1))
+  fi
+done
+
+echo "==== bench: figures (medians; ratio = the program's time over its baseline's)"
+missed=0
+while IFS= read -r line; do
+  figure=${line#figure: }
+  ratio=$(sed -E 's/.*ratio ([0-9.]+).*/\1/' <<<"$line")
+  target=$(target_of "$figure")
+  verdict=""
+  if [[ -n "$target" ]]; then
+    if awk -v r="$ratio" -v t="$target" 'BEGIN {exit !(r < t)}'; then
+      verdict="  [target < $target: met]"
+    else
+      verdict="  [target < $target: MISSED]"
+      missed=$((missed + 1))
+    fi
+  fi
+  echo "$figure$verdict"
+done < <(cat "$work"/*.log | grep '^figure: ')
+
+if ((failed > 0)); then
+  echo "bench: $failed benchmark program(s) failed"
+  exit 1
+fi
+if ((missed > 0 && STRICT == 1)); then
+  echo "bench: $missed target(s) missed"
+  exit 1
+fi
