@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "FuzzSupport.h"
 
@@ -18,12 +20,18 @@ namespace tw::fuzz {
 // target runs, so that paths given to libFuzzer (corpus, artifacts) keep their meaning.
 inline int RunOneInput(std::string (*target)(Bytes), const std::uint8_t* data, std::size_t size) {
     // Made once per process under $TMPDIR, which the fuzz stage points at a directory it removes.
+    static std::string made;
     static const int work = [] {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tallywick-fuzz-XXXXXX").string();
-        return mkdtemp(pattern.data()) != nullptr
-                   ? ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                   : -1;
+        if (mkdtemp(pattern.data()) == nullptr)
+            return -1;
+        made = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
+        return ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }();
     static const int start = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (work < 0 || start < 0 || ::fchdir(work) != 0) {
