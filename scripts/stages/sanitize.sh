@@ -21,5 +21,5 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON \
   -DTW_BUILD_TESTS=ON -DTW_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized || { echo "sanitize: configuring failed"; exit 1; }
 cmake --build "$BUILD" -j "$JOBS" || { echo "sanitize: building failed"; exit 1; }
-ctest --test-dir "$BUILD" -L '^(unit|qt)$' --output-on-failure --no-tests=error --timeout 600 \
+ctest --test-dir "$BUILD" -L '^(unit|qt)$' --output-on-failure --no-tests=error --timeout 300 \
   -j "$JOBS"
