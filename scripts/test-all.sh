@@ -16,7 +16,7 @@ RESULTS=$WORK/results  # one line per test run: passed failed
 # A stage is a function stage_<name>; the ones in FATAL stop the run when they fail, the others
 # count their failures and let the rest run. Further stages go into this list where they belong:
 # the sanitizer tree and the fuzzing after unit_qt, the .deb before e2e (which installs it).
-STAGES=(deps configure build unit_qt e2e)
+STAGES=(deps configure build unit_qt sanitize fuzz package e2e bench)
 FATAL=" deps configure build "
 
 stage_deps() {
@@ -36,6 +36,25 @@ stage_build() {
 stage_unit_qt() {
   run_tests ctest --test-dir "$BUILD" -L '^(unit|qt)$' --output-on-failure --no-tests=error \
     --timeout 120 -j "$JOBS"
+}
+
+stage_sanitize() {
+  run_tests bash scripts/stages/sanitize.sh
+}
+
+stage_fuzz() {
+  # Prints a ctest-style summary: each fuzz target counts as one test.
+  run_tests bash scripts/stages/fuzz.sh
+}
+
+stage_package() {
+  # The .deb is built and installed before the end-to-end tests, which start the installed one.
+  TW_BUILD_DIR="$BUILD" bash scripts/stages/package.sh
+}
+
+stage_bench() {
+  # The figures are printed; a missed target fails the stage only with TW_BENCH_STRICT=1.
+  TW_BUILD_DIR="$BUILD" bash scripts/stages/bench.sh
 }
 
 stage_e2e() {

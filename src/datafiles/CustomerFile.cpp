@@ -11,7 +11,7 @@ constexpr int CustomerLines = 5;
 void ReadCustomerRecord(TextDataFile& file, CustomerRecord& record) {
     for (std::string* field : {&record.AccountNumber, &record.CompanyName, &record.POBox,
                                &record.Address, &record.CityStateZip}) {
-        *field = file.ReadField();
+        file.ReadField(*field);
         file.SkipLine();
     }
 }

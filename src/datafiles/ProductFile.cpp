@@ -14,7 +14,7 @@ constexpr std::string_view TaxedMark = "YES";
 void ReadProductRecord(TextDataFile& file, ProductRecord& record) {
     for (std::string* field :
          {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable}) {
-        *field = file.ReadField();
+        file.ReadField(*field);
         file.SkipLine();
     }
 }

@@ -306,6 +306,49 @@ void TextDataFile::SkipLine() {
     }
 }
 
+void TextDataFile::CopyLines(int count, TextDataFile& copy) {
+    State& s = *state_;
+    std::string& out = copy.state_->Pending;
+    int line = 0;
+    while (line < count) {
+        if (s.Position == s.Length)
+            Refill(FileStep::ReadField);
+        // Lines that already end in CR LF inside the buffer go over as they stand, in one piece.
+        const std::size_t run = s.Position;
+        std::size_t i = run;
+        while (line < count) {
+            const std::size_t end = FindLineStop(s.Buffer.data(), i, s.Length);
+            if (end + 1 >= s.Length || s.Buffer[end] != '\r' || s.Buffer[end + 1] != '\n')
+                break;
+            i = end + 2;
+            ++line;
+        }
+        out.append(s.Buffer.data() + run, i - run);
+        s.Position = i;
+        if (line == count)
+            break;
+        // Any other line (across the buffer's end, a lone CR or LF, a Ctrl-Z, the file's end)
+        // goes field by field, as ReadWholeField and SkipLine read it.
+        for (;;) {
+            if (s.Position == s.Length) {
+                Refill(FileStep::ReadField);
+                if (s.Position == s.Length)
+                    break;
+            }
+            const std::size_t end = FindLineStop(s.Buffer.data(), s.Position, s.Length);
+            out.append(s.Buffer.data() + s.Position, end - s.Position);
+            s.Position = end;
+            if (end < s.Length)
+                break;
+        }
+        copy.EndLine();
+        SkipLine();
+        ++line;
+    }
+    if (out.size() >= BufferSize)
+        copy.Flush(FileStep::EndLine);
+}
+
 bool TextDataFile::ReadNumber(double& value) {
     State& s = *state_;
     value = 0;
@@ -442,19 +485,18 @@ void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerReco
     source.OpenForReading(fileName);
     TextDataFile copy(host);
     copy.CreateReplacement(ScratchFileName, fileName);
-    std::vector<std::string> fields(
-        static_cast<std::size_t>(linesPerRecord > 0 ? linesPerRecord : 1));
+    const int lines = linesPerRecord > 0 ? linesPerRecord : 1;
+    std::string first;
     do {
         // Kept records are copied whole: the read limit is for lookups and listings only.
-        for (std::string& field : fields) {
-            field = source.ReadWholeField();
-            source.SkipLine();
-        }
-        if (fields.front() != key) {
-            for (const std::string& field : fields) {
-                copy.WriteField(field);
-                copy.EndLine();
-            }
+        source.ReadField(first, std::numeric_limits<int>::max());
+        source.SkipLine();
+        if (first != key) {
+            copy.WriteField(first);
+            copy.EndLine();
+            source.CopyLines(lines - 1, copy);
+        } else {
+            for (int line = 1; line < lines; ++line) source.SkipLine();
         }
     } while (!source.AtEnd());
     source.Close();

@@ -37,6 +37,9 @@ public:
     bool AtEnd();
     // Reads the rest of the current line whole, whatever its length (for rewrites).
     std::string ReadWholeField();
+    // Copies the next `count` lines, read whole, to `copy` as fields each ended by CR LF: what
+    // ReadWholeField, SkipLine, WriteField and EndLine would do, without a string per line.
+    void CopyLines(int count, TextDataFile& copy);
 
     void WriteField(std::string_view text, int width = 0);
     void EndLine();
