@@ -7,7 +7,7 @@ packages=(
   # building
   build-essential cmake ninja-build qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang  # the fuzz targets and their sanitizer runtimes
+  clang libclang-rt-14-dev  # the fuzz targets and their sanitizer runtimes (only recommended by clang)
   # the page fonts: "ttype" does not exist, so Qt falls back by family
   fonts-dejavu-core fonts-liberation2
   # the end-to-end tests: a headless desktop, keystrokes, the accessibility tree, PDFs, screenshots
