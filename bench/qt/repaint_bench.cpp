@@ -84,13 +84,13 @@ public:
 
     void SaveState() override {
         QtSurface::SaveState();
-        saved_.push_back({mapped_, right_, spec_});
+        saved_.push_back({mapped_, right_, description_});
     }
     void RestoreState() override {
         QtSurface::RestoreState();
         if (saved_.empty())
             return;
-        std::tie(mapped_, right_, spec_) = saved_.back();
+        std::tie(mapped_, right_, description_) = saved_.back();
         saved_.pop_back();
     }
     void SetPageMapping() override {
@@ -102,7 +102,7 @@ public:
         right_ = align == tw::TextAlign::Right;
     }
     const tw::Font* SelectFont(const tw::Font* font) override {
-        spec_ = font != nullptr ? std::optional<tw::FontSpec>(font->Spec()) : std::nullopt;
+        description_ = font != nullptr ? std::optional<tw::FontSpec>(font->Description()) : std::nullopt;
         return QtSurface::SelectFont(font);
     }
     void FillLightGrey(const tw::PageRect& rect) override {
@@ -145,21 +145,21 @@ private:
 
     // The font as the Qt surface makes it for the selection and mapping in force.
     std::size_t FontIndex() {
-        tw::FontSpec spec;
+        tw::FontSpec description;
         int pixels = 16 * Dpi / 96;
         bool cell = true;
-        if (spec_ && spec_->Height != 0) {
-            spec = *spec_;
-            const int height = std::abs(spec.Height);
+        if (description_ && description_->Height != 0) {
+            description = *description_;
+            const int height = std::abs(description.Height);
             pixels = mapped_ ? static_cast<int>(std::lround(height * Dpi / 100.0)) : height;
-            cell = spec.Height > 0;
-        } else if (spec_) {
-            spec = *spec_;
+            cell = description.Height > 0;
+        } else if (description_) {
+            description = *description_;
         } else {
-            spec.Weight = 700;
-            spec.PitchAndFamily = tw::VariablePitchSwiss;
+            description.Weight = 700;
+            description.PitchAndFamily = tw::VariablePitchSwiss;
         }
-        const QFont font = tw::qt::MakeQFont(spec, pixels, cell);
+        const QFont font = tw::qt::MakeQFont(description, pixels, cell);
         for (std::size_t i = 0; i < page_.Fonts.size(); ++i) {
             if (page_.Fonts[i] == font)
                 return i;
@@ -171,7 +171,7 @@ private:
     StraightPage& page_;
     bool mapped_ = false;
     bool right_ = false;
-    std::optional<tw::FontSpec> spec_;
+    std::optional<tw::FontSpec> description_;
     std::vector<std::tuple<bool, bool, std::optional<tw::FontSpec>>> saved_;
 };
 

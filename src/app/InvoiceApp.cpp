@@ -8,7 +8,7 @@ namespace tw {
 int RunInvoiceApp(Host& host) {
     CurrentInvoice invoice;  // empty, LogoVisible set
     InvoiceWindow window(host, invoice);
-    return host.RunMainWindow(window.Spec(), window);
+    return host.RunMainWindow(window.Description(), window);
 }
 
 }  // namespace tw

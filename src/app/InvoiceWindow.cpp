@@ -19,16 +19,16 @@ InvoiceWindow::InvoiceWindow(Host& host, CurrentInvoice& invoice) : host_(host),
     CheckStartupFiles(host_);
 }
 
-MainWindowSpec InvoiceWindow::Spec() const {
-    MainWindowSpec spec;
-    spec.Caption = "TALLYWICK";
-    spec.X = 0;
-    spec.Y = 0;
-    spec.Width = 640;
-    spec.Height = 480;
-    spec.Menu = &MainMenuTemplate();
-    spec.Scroller = ScrollerSpec{8, 15, 0, 20};
-    return spec;
+MainWindowSpec InvoiceWindow::Description() const {
+    MainWindowSpec description;
+    description.Caption = "TALLYWICK";
+    description.X = 0;
+    description.Y = 0;
+    description.Width = 640;
+    description.Height = 480;
+    description.Menu = &MainMenuTemplate();
+    description.Scroller = ScrollerSpec{8, 15, 0, 20};
+    return description;
 }
 
 void InvoiceWindow::Paint(Surface& surface) { DrawInvoicePage(surface, invoice_, logo_, host_); }

@@ -16,7 +16,7 @@ public:
     // which may end the program before the window is ever shown.
     InvoiceWindow(Host& host, CurrentInvoice& invoice);
 
-    MainWindowSpec Spec() const;
+    MainWindowSpec Description() const;
 
     void Paint(Surface& surface) override;
     void OnCommand(int command) override;

@@ -25,13 +25,13 @@ struct FontSpec {
 // A surface that has it selected copies what it needs, so the owner decides its lifetime.
 class Font {
 public:
-    explicit Font(FontSpec spec) : spec_(std::move(spec)) {}
+    explicit Font(FontSpec description) : description_(std::move(description)) {}
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
-    const FontSpec& Spec() const { return spec_; }
+    const FontSpec& Description() const { return description_; }
 
 private:
-    FontSpec spec_;
+    FontSpec description_;
 };
 
 }  // namespace tw

@@ -75,7 +75,7 @@ public:
 
     // Makes the main window, shows it and runs the message loop until it is destroyed.
     // Returns the program's exit code.
-    virtual int RunMainWindow(const MainWindowSpec& spec, WindowClient& client) = 0;
+    virtual int RunMainWindow(const MainWindowSpec& description, WindowClient& client) = 0;
 
     // Asks the main window to close, as its close box does (CanClose first).
     virtual void CloseMainWindow() = 0;

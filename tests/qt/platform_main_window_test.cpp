@@ -92,13 +92,13 @@ public:
     int destroyed = 0;
 };
 
-MainWindowSpec Spec(const MenuTemplate& menu) {
-    MainWindowSpec spec;
-    spec.Caption = "TALLYWICK";
-    spec.X = 0;
-    spec.Y = 0;
-    spec.Menu = &menu;
-    return spec;
+MainWindowSpec Description(const MenuTemplate& menu) {
+    MainWindowSpec description;
+    description.Caption = "TALLYWICK";
+    description.X = 0;
+    description.Y = 0;
+    description.Menu = &menu;
+    return description;
 }
 
 // Runs the window and `inside` from its loop; the window is closed afterwards.
@@ -114,7 +114,7 @@ int RunWindow(RecordingClient& client, const MenuTemplate& menu,
         inside(*window);
         host.CloseMainWindow();
     });
-    return host.RunMainWindow(Spec(menu), client);
+    return host.RunMainWindow(Description(menu), client);
 }
 
 TEST(MainWindow, MenuBarFollowsItsTemplateAndDeliversCommandNumbers) {

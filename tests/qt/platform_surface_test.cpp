@@ -113,7 +113,7 @@ TEST(QtSurface, TextHangsBelowItsPointAndRightAlignedTextEndsAtIt) {
 TEST(QtSurface, FontsFallBackByFamilyAndTakeTheirCellHeight) {
     test::TestHost();
     struct Case {
-        FontSpec Spec;
+        FontSpec Description;
         const char* FamilyPart;
         bool Serif;
     };
@@ -122,15 +122,15 @@ TEST(QtSurface, FontsFallBackByFamilyAndTakeTheirCellHeight) {
         {{25, 700, true, false, VariablePitchRoman, "ttype"}, "Serif", true},
     };
     for (const Case& c : cases) {
-        const QFont font = qt::MakeQFont(c.Spec, 24, true);
+        const QFont font = qt::MakeQFont(c.Description, 24, true);
         const QFontInfo info(font);
         EXPECT_TRUE(info.family().contains(QLatin1String(c.FamilyPart)))
             << info.family().toStdString();
         EXPECT_EQ(info.family().contains(QLatin1String("Serif")), c.Serif)
             << info.family().toStdString();
         EXPECT_EQ(info.weight(), QFont::Bold);
-        EXPECT_EQ(info.italic(), c.Spec.Italic);
-        EXPECT_EQ(font.underline(), c.Spec.Underline);
+        EXPECT_EQ(info.italic(), c.Description.Italic);
+        EXPECT_EQ(font.underline(), c.Description.Underline);
         EXPECT_NEAR(QFontMetrics(font).height(), 24, 1);
     }
 }

@@ -48,17 +48,17 @@ TEST(InvoiceWindow, DescribesTheMainWindow) {
     FakeHost host;
     CurrentInvoice invoice;
     InvoiceWindow window(host, invoice);
-    MainWindowSpec spec = window.Spec();
-    EXPECT_EQ(spec.Caption, "TALLYWICK");
-    EXPECT_EQ(spec.X, 0);
-    EXPECT_EQ(spec.Y, 0);
-    EXPECT_EQ(spec.Width, 640);
-    EXPECT_EQ(spec.Height, 480);
-    EXPECT_EQ(spec.Menu, &MainMenuTemplate());
-    EXPECT_EQ(spec.Scroller.UnitX, 8);
-    EXPECT_EQ(spec.Scroller.UnitY, 15);
-    EXPECT_EQ(spec.Scroller.RangeX, 0);
-    EXPECT_EQ(spec.Scroller.RangeY, 20);
+    MainWindowSpec description = window.Description();
+    EXPECT_EQ(description.Caption, "TALLYWICK");
+    EXPECT_EQ(description.X, 0);
+    EXPECT_EQ(description.Y, 0);
+    EXPECT_EQ(description.Width, 640);
+    EXPECT_EQ(description.Height, 480);
+    EXPECT_EQ(description.Menu, &MainMenuTemplate());
+    EXPECT_EQ(description.Scroller.UnitX, 8);
+    EXPECT_EQ(description.Scroller.UnitY, 15);
+    EXPECT_EQ(description.Scroller.RangeX, 0);
+    EXPECT_EQ(description.Scroller.RangeY, 20);
 }
 
 TEST(InvoiceWindow, StartsWithTheStoredTaxRateAndTheLogoAndShowsNothingWhenAllFilesArePresent) {

@@ -461,10 +461,10 @@ void FakeHost::Beep() { log_.push_back("beep"); }
 
 void FakeHost::InvalidateMainWindow() { log_.push_back("invalidate"); }
 
-int FakeHost::RunMainWindow(const MainWindowSpec& spec, WindowClient&) {
-    log_.push_back("main-window caption=\"" + spec.Caption + "\" " + std::to_string(spec.X) + "," +
-                   std::to_string(spec.Y) + " " + std::to_string(spec.Width) + "x" +
-                   std::to_string(spec.Height));
+int FakeHost::RunMainWindow(const MainWindowSpec& description, WindowClient&) {
+    log_.push_back("main-window caption=\"" + description.Caption + "\" " + std::to_string(description.X) + "," +
+                   std::to_string(description.Y) + " " + std::to_string(description.Width) + "x" +
+                   std::to_string(description.Height));
     return 0;
 }
 

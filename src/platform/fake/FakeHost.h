@@ -146,7 +146,7 @@ public:
     std::optional<Bitmap> ClipboardBitmap() override { return clipboard_; }
     CalendarDate Today() override { return today_; }
     void InvalidateMainWindow() override;
-    int RunMainWindow(const MainWindowSpec& spec, WindowClient& client) override;
+    int RunMainWindow(const MainWindowSpec& description, WindowClient& client) override;
     void CloseMainWindow() override { AddLog("close-main-window"); }
     [[noreturn]] void EndProgram(int code) override;
 

@@ -12,11 +12,11 @@ std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_strin
 
 }  // namespace
 
-std::string RecordingSurface::Describe(const FontSpec& spec) {
-    std::string text = std::to_string(spec.Height) + "/" + std::to_string(spec.Weight);
-    if (spec.Italic) text += "/i";
-    if (spec.Underline) text += "/u";
-    text += "/" + std::to_string(spec.PitchAndFamily) + "/" + spec.Face;
+std::string RecordingSurface::Describe(const FontSpec& description) {
+    std::string text = std::to_string(description.Height) + "/" + std::to_string(description.Weight);
+    if (description.Italic) text += "/i";
+    if (description.Underline) text += "/u";
+    text += "/" + std::to_string(description.PitchAndFamily) + "/" + description.Face;
     return text;
 }
 
@@ -62,7 +62,7 @@ void RecordingSurface::DrawText(int x, int y, std::string_view text) {
 const Font* RecordingSurface::SelectFont(const Font* font) {
     const Font* previous = font_;
     font_ = font;
-    ops_.push_back(font ? "font " + Describe(font->Spec()) : std::string("font default"));
+    ops_.push_back(font ? "font " + Describe(font->Description()) : std::string("font default"));
     return previous;
 }
 

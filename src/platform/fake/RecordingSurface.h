@@ -29,7 +29,7 @@ public:
     const Font* SelectedFont() const { return font_; }
     TextAlign Align() const { return align_; }
 
-    static std::string Describe(const FontSpec& spec);
+    static std::string Describe(const FontSpec& description);
 
 private:
     struct State {

@@ -80,21 +80,21 @@ QFont::StyleHint FamilyStyleHint(int pitchAndFamily) {
     }
 }
 
-QFont MakeQFont(const FontSpec& spec, int pixels, bool isCellHeight) {
+QFont MakeQFont(const FontSpec& description, int pixels, bool isCellHeight) {
     QFont font;
-    const QFont::StyleHint hint = FamilyStyleHint(spec.PitchAndFamily);
-    const QString face = FromLatin1(spec.Face);
+    const QFont::StyleHint hint = FamilyStyleHint(description.PitchAndFamily);
+    const QString face = FromLatin1(description.Face);
     if (FaceExists(face)) {
         font.setFamily(face);
     } else {
         font.setFamily(GenericFamily(hint));
     }
     font.setStyleHint(hint, QFont::PreferDefault);
-    font.setWeight(spec.Weight <= 0
+    font.setWeight(description.Weight <= 0
                        ? QFont::Normal
-                       : static_cast<QFont::Weight>(std::clamp(spec.Weight, 100, 900)));
-    font.setItalic(spec.Italic);
-    font.setUnderline(spec.Underline);
+                       : static_cast<QFont::Weight>(std::clamp(description.Weight, 100, 900)));
+    font.setItalic(description.Italic);
+    font.setUnderline(description.Underline);
     font.setKerning(false);
 
     const int wanted = std::max(pixels, 1);

@@ -10,7 +10,7 @@ namespace tw::qt {
 
 // `pixels` is the wanted height in device pixels: of the whole cell (ascent plus descent) when
 // `isCellHeight`, as a positive font height asks, otherwise of the em (a negative height).
-QFont MakeQFont(const FontSpec& spec, int pixels, bool isCellHeight);
+QFont MakeQFont(const FontSpec& description, int pixels, bool isCellHeight);
 
 // The face used when the description names none that exists, by pitch and family.
 QFont::StyleHint FamilyStyleHint(int pitchAndFamily);

@@ -179,9 +179,9 @@ void QtHost::InvalidateMainWindow() {
         mainWindow_->Page()->update();
 }
 
-int QtHost::RunMainWindow(const MainWindowSpec& spec, WindowClient& client) {
+int QtHost::RunMainWindow(const MainWindowSpec& description, WindowClient& client) {
     QEventLoop loop;
-    QtMainWindow window(spec, client, [&loop] { loop.quit(); });
+    QtMainWindow window(description, client, [&loop] { loop.quit(); });
     mainWindow_ = &window;
     window.show();
     loop.exec();

@@ -39,7 +39,7 @@ public:
     std::optional<Bitmap> ClipboardBitmap() override;
     CalendarDate Today() override;
     void InvalidateMainWindow() override;
-    int RunMainWindow(const MainWindowSpec& spec, WindowClient& client) override;
+    int RunMainWindow(const MainWindowSpec& description, WindowClient& client) override;
     [[noreturn]] void EndProgram(int code) override;
 
     // As the close box does: the client is asked CanClose. Nothing while there is no window.

@@ -52,16 +52,16 @@ private:
     WindowClient& client_;
 };
 
-QtMainWindow::QtMainWindow(const MainWindowSpec& spec, WindowClient& client,
+QtMainWindow::QtMainWindow(const MainWindowSpec& description, WindowClient& client,
                            std::function<void()> onClosed)
-    : client_(client), onClosed_(std::move(onClosed)), scrollSpec_(spec.Scroller) {
-    const QString caption = FromLatin1(spec.Caption);
+    : client_(client), onClosed_(std::move(onClosed)), scrollSpec_(description.Scroller) {
+    const QString caption = FromLatin1(description.Caption);
     setWindowTitle(caption);
     setAccessibleName(caption);
     setObjectName(QStringLiteral("MainWindow"));
 
-    if (spec.Menu != nullptr) {
-        BuildMenuBar(*menuBar(), *spec.Menu, [this](int command) { client_.OnCommand(command); });
+    if (description.Menu != nullptr) {
+        BuildMenuBar(*menuBar(), *description.Menu, [this](int command) { client_.OnCommand(command); });
     }
 
     auto* central = new QWidget(this);
@@ -71,7 +71,7 @@ QtMainWindow::QtMainWindow(const MainWindowSpec& spec, WindowClient& client,
     page_ = new PageArea(*this, client);
     scroller_ = new QScrollBar(Qt::Vertical, central);
     scroller_->setObjectName(QStringLiteral("VerticalScroller"));
-    scroller_->setRange(0, std::max(0, spec.Scroller.RangeY));
+    scroller_->setRange(0, std::max(0, description.Scroller.RangeY));
     scroller_->setSingleStep(1);
     scroller_->setTracking(true);  // the page follows the thumb while it is dragged
     layout->addWidget(page_, 1);
@@ -79,8 +79,8 @@ QtMainWindow::QtMainWindow(const MainWindowSpec& spec, WindowClient& client,
     setCentralWidget(central);
     connect(scroller_, &QScrollBar::valueChanged, page_, [this] { page_->update(); });
 
-    move(spec.X, spec.Y);
-    resize(spec.Width, spec.Height);
+    move(description.X, description.Y);
+    resize(description.Width, description.Height);
 }
 
 QWidget* QtMainWindow::Page() const {

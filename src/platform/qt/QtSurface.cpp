@@ -18,10 +18,10 @@ const QColor LightGrey(192, 192, 192);
 // The surface's own font when none is selected: a bold sans of a 16-pixel cell at 96 dpi,
 // the size of the system font the page was made for.
 FontSpec DefaultFontSpec() {
-    FontSpec spec;
-    spec.Weight = 700;
-    spec.PitchAndFamily = VariablePitchSwiss;
-    return spec;
+    FontSpec description;
+    description.Weight = 700;
+    description.PitchAndFamily = VariablePitchSwiss;
+    return description;
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ void QtSurface::DrawText(int x, int y, std::string_view text) {
 const Font* QtSurface::SelectFont(const Font* font) {
     const Font* previous = selected_;
     selected_ = font;
-    selectedSpec_ = font != nullptr ? std::optional<FontSpec>(font->Spec()) : std::nullopt;
+    selectedSpec_ = font != nullptr ? std::optional<FontSpec>(font->Description()) : std::nullopt;
     return previous;
 }
 
