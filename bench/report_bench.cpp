@@ -102,6 +102,7 @@ public:
     void FillLightGrey(const tw::PageRect&) override { ++Calls; }
     void DrawLine(tw::PagePoint, tw::PagePoint) override { ++Calls; }
     void SetTextAlign(tw::TextAlign) override { ++Calls; }
+    void SetTextBackground(tw::TextBackground) override { ++Calls; }
     void DrawText(int, int, std::string_view text) override {
         ++Calls;
         Characters += text.size();

@@ -61,6 +61,9 @@ void ReportLayout::StartPage(bool withTitle) {
     surface_->SaveState();
     surface_->SetPageMapping();
     surface_->SetTextAlign(TextAlign::Left);
+    // Rows stand 15 apart in a font whose cell is 20 high: on an opaque ground each row would
+    // cut off the foot of the row above it.
+    surface_->SetTextBackground(TextBackground::Transparent);
     if (withTitle) {
         Font titleFont = MakePlainFont(TitleFontHeight, TitleFontWeight);
         fontBefore_ = surface_->SelectFont(&titleFont);

@@ -12,11 +12,14 @@ namespace tw {
 
 enum class TextAlign { Left, Right };
 
+// Whether a text clears its cell to white first (the default) or leaves what lies beneath.
+enum class TextBackground { Opaque, Transparent };
+
 class Surface {
 public:
     virtual ~Surface() = default;
 
-    // Saved state: mapping, text alignment and the selected font.
+    // Saved state: mapping, text alignment, text background and the selected font.
     virtual void SaveState() = 0;
     virtual void RestoreState() = 0;
 
@@ -30,9 +33,11 @@ public:
     virtual void DrawLine(PagePoint from, PagePoint to) = 0;
 
     virtual void SetTextAlign(TextAlign align) = 0;
+    virtual void SetTextBackground(TextBackground background) = 0;
 
     // The text hangs below (x, y): the top-left of its first cell when left-aligned,
-    // the top-right of its last cell when right-aligned. Black on opaque white.
+    // the top-right of its last cell when right-aligned. Black, on white unless the text
+    // background is transparent.
     virtual void DrawText(int x, int y, std::string_view text) = 0;
 
     // Selects `font` (nullptr: the surface's own default font) and returns the font that

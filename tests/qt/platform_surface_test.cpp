@@ -110,6 +110,21 @@ TEST(QtSurface, TextHangsBelowItsPointAndRightAlignedTextEndsAtIt) {
     EXPECT_EQ(image.pixel(500, 240 + 17), Grey) << "below the cell";
 }
 
+TEST(QtSurface, TransparentTextLeavesWhatLiesBeneathItsCell) {
+    Font label(FontSpec{16, 600, false, false, VariablePitchSwiss, "ttype"});
+    const QImage image = Render([&label](Surface& s) {
+        s.FillLightGrey({0, -200, 700, -400});
+        s.SelectFont(&label);
+        s.SetTextBackground(TextBackground::Transparent);
+        s.DrawText(515, -250, "1001");
+    });
+    const auto [left_first, left_last] = DarkSpan(image, true, 492, 560, 240, 256);
+    ASSERT_GT(left_last, left_first) << "the text is drawn";
+    int whiteInCell = 0;
+    for (int x = 494; x < left_last; ++x) whiteInCell += image.pixel(x, 241) == White;
+    EXPECT_EQ(whiteInCell, 0) << "no white ground behind a transparent text";
+}
+
 TEST(QtSurface, FontsFallBackByFamilyAndTakeTheirCellHeight) {
     test::TestHost();
     struct Case {

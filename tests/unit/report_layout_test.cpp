@@ -59,6 +59,7 @@ std::vector<std::string> PageStart() {
     return {"save",
             "mapping",
             "align left",
+            "background transparent",
             "font 30/800/34/ttype",
             "text 20,-20 \"INVOICE  REPORT\"",
             "font 20/600/34/ttype"};

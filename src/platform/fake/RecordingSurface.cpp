@@ -21,7 +21,7 @@ std::string RecordingSurface::Describe(const FontSpec& description) {
 }
 
 void RecordingSurface::SaveState() {
-    saved_.push_back({align_, font_, mapped_});
+    saved_.push_back({align_, background_, font_, mapped_});
     ops_.push_back("save");
 }
 
@@ -32,6 +32,7 @@ void RecordingSurface::RestoreState() {
         return;
     }
     align_ = saved_.back().Align;
+    background_ = saved_.back().Background;
     font_ = saved_.back().SelectedFont;
     mapped_ = saved_.back().Mapped;
     saved_.pop_back();
@@ -53,6 +54,12 @@ void RecordingSurface::DrawLine(PagePoint from, PagePoint to) {
 void RecordingSurface::SetTextAlign(TextAlign align) {
     align_ = align;
     ops_.push_back(align == TextAlign::Left ? "align left" : "align right");
+}
+
+void RecordingSurface::SetTextBackground(TextBackground background) {
+    background_ = background;
+    ops_.push_back(background == TextBackground::Opaque ? "background opaque"
+                                                        : "background transparent");
 }
 
 void RecordingSurface::DrawText(int x, int y, std::string_view text) {

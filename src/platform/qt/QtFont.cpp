@@ -21,18 +21,23 @@ constexpr int FamilyScript = 0x40;
 constexpr int FamilyDecorative = 0x50;
 constexpr int FixedPitch = 1;
 
-QString GenericFamily(QFont::StyleHint hint) {
+// The faces a missing face falls back to, best first. The Liberation faces have the metrics of
+// the faces a shop's printer driver would put in for a sans-serif or serif page font, so texts
+// keep the widths the page's columns were laid out for; the generic name comes last.
+QStringList FallbackFamilies(QFont::StyleHint hint) {
     switch (hint) {
         case QFont::Serif:
-            return QStringLiteral("serif");
+            return {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
+                    QStringLiteral("serif")};
         case QFont::Monospace:
-            return QStringLiteral("monospace");
+            return {QStringLiteral("Liberation Mono"), QStringLiteral("monospace")};
         case QFont::Cursive:
-            return QStringLiteral("cursive");
+            return {QStringLiteral("cursive")};
         case QFont::Decorative:
-            return QStringLiteral("fantasy");
+            return {QStringLiteral("fantasy")};
         default:
-            return QStringLiteral("sans-serif");
+            return {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                    QStringLiteral("sans-serif")};
     }
 }
 
@@ -87,7 +92,7 @@ QFont MakeQFont(const FontSpec& description, int pixels, bool isCellHeight) {
     if (FaceExists(face)) {
         font.setFamily(face);
     } else {
-        font.setFamily(GenericFamily(hint));
+        font.setFamilies(FallbackFamilies(hint));
     }
     font.setStyleHint(hint, QFont::PreferDefault);
     font.setWeight(description.Weight <= 0

@@ -69,7 +69,7 @@ const QFont& QtSurface::DrawFont() {
 
 void QtSurface::SaveState() {
     painter_.save();
-    saved_.push_back(State{mapped_, align_, selected_, selectedSpec_});
+    saved_.push_back(State{mapped_, align_, background_, selected_, selectedSpec_});
 }
 
 void QtSurface::RestoreState() {
@@ -80,6 +80,7 @@ void QtSurface::RestoreState() {
     saved_.pop_back();
     mapped_ = state.Mapped;
     align_ = state.Align;
+    background_ = state.Background;
     selected_ = state.Selected;
     selectedSpec_ = std::move(state.SelectedSpec);
 }
@@ -109,6 +110,10 @@ void QtSurface::SetTextAlign(TextAlign align) {
     align_ = align;
 }
 
+void QtSurface::SetTextBackground(TextBackground background) {
+    background_ = background;
+}
+
 void QtSurface::DrawText(int x, int y, std::string_view text) {
     const QString qtext = FromLatin1(text);
     const QFont& font = DrawFont();
@@ -117,7 +122,8 @@ void QtSurface::DrawText(int x, int y, std::string_view text) {
     const QPoint at = ToDevice(x, y);
     const int left = align_ == TextAlign::Right ? at.x() - width : at.x();
     painter_.save();
-    painter_.fillRect(QRect(left, at.y(), width, metrics.height()), Qt::white);
+    if (background_ == TextBackground::Opaque)
+        painter_.fillRect(QRect(left, at.y(), width, metrics.height()), Qt::white);
     painter_.setFont(font);
     painter_.setPen(Qt::black);
     painter_.drawText(QPoint(left, at.y() + metrics.ascent()), qtext);

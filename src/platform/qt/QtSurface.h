@@ -25,6 +25,7 @@ public:
     void FillLightGrey(const PageRect& rect) override;
     void DrawLine(PagePoint from, PagePoint to) override;
     void SetTextAlign(TextAlign align) override;
+    void SetTextBackground(TextBackground background) override;
     void DrawText(int x, int y, std::string_view text) override;
     const Font* SelectFont(const Font* font) override;
     void StretchBitmap(const Bitmap& bitmap, const PageRect& dest) override;
@@ -36,6 +37,7 @@ private:
     struct State {
         bool Mapped;
         TextAlign Align;
+        TextBackground Background;
         const Font* Selected;
         std::optional<FontSpec> SelectedSpec;
     };
@@ -52,6 +54,7 @@ private:
     // Before SetPageMapping a unit is one device pixel with y growing downward.
     bool mapped_ = false;
     TextAlign align_ = TextAlign::Left;
+    TextBackground background_ = TextBackground::Opaque;
     const Font* selected_ = nullptr;
     std::optional<FontSpec> selectedSpec_;  // a copy: the caller may release its font
     std::vector<State> saved_;
