@@ -9,11 +9,8 @@ namespace {
 constexpr int CustomerLines = 5;
 
 void ReadCustomerRecord(TextDataFile& file, CustomerRecord& record) {
-    for (std::string* field : {&record.AccountNumber, &record.CompanyName, &record.POBox,
-                               &record.Address, &record.CityStateZip}) {
-        file.ReadField(*field);
-        file.SkipLine();
-    }
+    ReadRecord(file, {&record.AccountNumber, &record.CompanyName, &record.POBox, &record.Address,
+                      &record.CityStateZip});
 }
 
 }  // namespace
@@ -35,14 +32,9 @@ bool ReadNextCustomer(TextDataFile& file, CustomerRecord& record) {
 }
 
 void AppendCustomer(Host& host, const CustomerRecord& record) {
-    TextDataFile file(host);
-    file.OpenForAppending(CustomerFileName);
-    for (const std::string* field : {&record.AccountNumber, &record.CompanyName, &record.POBox,
-                                     &record.Address, &record.CityStateZip}) {
-        file.WriteField(*field);
-        file.EndLine();
-    }
-    file.Close();
+    AppendRecord(host, CustomerFileName,
+                 {&record.AccountNumber, &record.CompanyName, &record.POBox, &record.Address,
+                  &record.CityStateZip});
 }
 
 void RemoveCustomer(Host& host, std::string_view accountNumber) {

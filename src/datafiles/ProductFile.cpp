@@ -12,11 +12,7 @@ constexpr int ListedCodeLimit = 10;
 constexpr std::string_view TaxedMark = "YES";
 
 void ReadProductRecord(TextDataFile& file, ProductRecord& record) {
-    for (std::string* field :
-         {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable}) {
-        file.ReadField(*field);
-        file.SkipLine();
-    }
+    ReadRecord(file, {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable});
 }
 
 }  // namespace
@@ -35,14 +31,8 @@ ProductLookup FindProduct(Host& host, std::string_view code, ProductRecord& reco
 }
 
 void AppendProduct(Host& host, const ProductRecord& record) {
-    TextDataFile file(host);
-    file.OpenForAppending(ProductFileName);
-    for (const std::string* field :
-         {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable}) {
-        file.WriteField(*field);
-        file.EndLine();
-    }
-    file.Close();
+    AppendRecord(host, ProductFileName,
+                 {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable});
 }
 
 void RemoveProduct(Host& host, std::string_view code) {

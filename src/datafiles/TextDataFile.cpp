@@ -474,6 +474,24 @@ void TextDataFile::Close() {
     }
 }
 
+void ReadRecord(TextDataFile& file, std::initializer_list<std::string*> fields) {
+    for (std::string* field : fields) {
+        file.ReadField(*field);
+        file.SkipLine();
+    }
+}
+
+void AppendRecord(Host& host, std::string_view fileName,
+                  std::initializer_list<const std::string*> fields) {
+    TextDataFile file(host);
+    file.OpenForAppending(fileName);
+    for (const std::string* field : fields) {
+        file.WriteField(*field);
+        file.EndLine();
+    }
+    file.Close();
+}
+
 void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
                         std::string_view key) {
     ReplaceRecordsByKey(host, fileName, linesPerRecord, key, {});

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,13 @@ private:
 
 // Removes every record whose first field equals `key`, keeping all others whole and in
 // order, through "spare.pas" renamed over the file.
+// One record of a record file: each field one line, read with the default limit.
+void ReadRecord(TextDataFile& file, std::initializer_list<std::string*> fields);
+
+// Appends one record, each field a line of its own.
+void AppendRecord(Host& host, std::string_view fileName,
+                  std::initializer_list<const std::string*> fields);
+
 void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
                         std::string_view key);
 
