@@ -306,6 +306,16 @@ void TextDataFile::SkipLine() {
     }
 }
 
+int TextDataFile::PeekLineEquals(std::string_view text) const {
+    const State& s = *state_;
+    if (s.FileMode != State::Mode::Reading || s.Position >= s.Length)
+        return -1;
+    const std::size_t end = FindLineStop(s.Buffer.data(), s.Position, s.Length);
+    if (end + 1 >= s.Length || s.Buffer[end] != '\r' || s.Buffer[end + 1] != '\n')
+        return -1;
+    return std::string_view(s.Buffer.data() + s.Position, end - s.Position) == text ? 1 : 0;
+}
+
 void TextDataFile::CopyLines(int count, TextDataFile& copy) {
     State& s = *state_;
     std::string& out = copy.state_->Pending;
@@ -506,6 +516,12 @@ void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerReco
     const int lines = linesPerRecord > 0 ? linesPerRecord : 1;
     std::string first;
     do {
+        // Most records are kept and lie whole in the buffer: they go over line by line as they
+        // stand, without their key being taken out first.
+        if (source.PeekLineEquals(key) == 0) {
+            source.CopyLines(lines, copy);
+            continue;
+        }
         // Kept records are copied whole: the read limit is for lookups and listings only.
         source.ReadField(first, std::numeric_limits<int>::max());
         source.SkipLine();

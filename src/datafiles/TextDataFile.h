@@ -41,6 +41,9 @@ public:
     // Copies the next `count` lines, read whole, to `copy` as fields each ended by CR LF: what
     // ReadWholeField, SkipLine, WriteField and EndLine would do, without a string per line.
     void CopyLines(int count, TextDataFile& copy);
+    // Whether the line at the current position is exactly `text`, when the buffer alone can
+    // tell (the whole line and its CR LF are in it): 1 or 0, else -1. Consumes nothing.
+    int PeekLineEquals(std::string_view text) const;
 
     void WriteField(std::string_view text, int width = 0);
     void EndLine();
