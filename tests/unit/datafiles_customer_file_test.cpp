@@ -192,6 +192,26 @@ TEST_F(CustomerFileTest, RemoveCustomerRewritesTheFileWithoutTheKeysRecords) {
     }
 }
 
+TEST_F(CustomerFileTest, ARewriteOfAFileLargerThanItsBufferKeepsEveryOtherByte) {
+    // Records of differing lengths, some with lone LFs, so that record and line ends fall on
+    // every place of the rewrite's read buffer; one of them is replaced.
+    std::string before, after;
+    for (int n = 0; n < 4000; ++n) {
+        const std::string number = "N" + std::to_string(n);
+        const std::string company(static_cast<std::size_t>(n % 97), 'c');
+        const bool lf = n % 13 == 0;
+        const std::string end = lf ? "\n" : "\r\n";
+        before += number + end + company + end + "\r\n" + "street" + end + "city" + end;
+        if (number != "N2345")
+            after += number + "\r\n" + company + "\r\n\r\nstreet\r\ncity\r\n";
+    }
+    ASSERT_GT(before.size(), 3u * 64 * 1024);
+    const CustomerRecord replaced{"N2345", "New", "1", "2", "3"};
+    Write("win_f1.pas", before);
+    ReplaceCustomer(host, replaced);
+    EXPECT_EQ(Read("win_f1.pas"), after + "N2345\r\nNew\r\n1\r\n2\r\n3\r\n");
+}
+
 TEST_F(CustomerFileTest, ReplacingACustomerMovesItBehindTheOthers) {
     Write("win_f1.pas", Three);
     const CustomerRecord replaced{"A1", "Acme Tools & Dies", "12", "1 Main St", "Springfield"};
