@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "PairedRuns.h"
 #include "output/Report.h"
 #include "output/ReportInvoices.h"
 #include "platform/fake/FakeHost.h"
@@ -21,26 +22,14 @@ namespace {
 
 // A shop directory made for one benchmark and removed afterwards; the working directory
 // follows it, as the program opens its files by fixed names.
-class BenchShop {
+class BenchShop : public tw::bench::ScratchShop {
 public:
     BenchShop(int customers, int invoices) {
-        previous_ = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tallywick-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        if (!Ready())
             return;
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
         WriteCustomers(customers);
         WriteInvoices(customers, invoices);
     }
-    ~BenchShop() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-        if (!dir_.empty())
-            std::filesystem::remove_all(dir_, ignored);
-    }
-    bool Ready() const { return !dir_.empty(); }
 
 private:
     static std::string Account(int customer) { return "A" + std::to_string(100000 + customer); }
@@ -89,9 +78,6 @@ private:
             }
         }
     }
-
-    std::filesystem::path previous_;
-    std::filesystem::path dir_;
 };
 
 class CountingSurface : public tw::Surface {

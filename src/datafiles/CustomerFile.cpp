@@ -1,5 +1,7 @@
 #include "datafiles/CustomerFile.h"
 
+#include <limits>
+
 #include "datafiles/DataFileNames.h"
 
 namespace tw {
@@ -48,21 +50,10 @@ void ReplaceCustomer(Host& host, const CustomerRecord& record) {
 }
 
 std::vector<std::string> ListAccountNumbers(Host& host) {
-    std::vector<std::string> numbers;
-    TextDataFile file(host);
-    file.OpenForReading(CustomerFileName);
-    do {
-        // Whole, like the key that RemoveCustomer compares, so a listed number is one that
-        // a removal finds.
-        numbers.push_back(file.ReadWholeField());
-        file.SkipLine();
-        for (int line = 1; line < CustomerLines; ++line) {
-            file.ReadField();
-            file.SkipLine();
-        }
-    } while (!file.AtEnd());
-    file.Close();
-    return numbers;
+    // Whole, like the key that RemoveCustomer compares, so a listed number is one that a
+    // removal finds.
+    return ListFirstFields(host, CustomerFileName, CustomerLines,
+                           std::numeric_limits<int>::max());
 }
 
 }  // namespace tw

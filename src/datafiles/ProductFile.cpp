@@ -45,19 +45,7 @@ void ReplaceProduct(Host& host, const ProductRecord& record) {
 }
 
 std::vector<std::string> ListProductCodes(Host& host) {
-    std::vector<std::string> codes;
-    TextDataFile file(host);
-    file.OpenForReading(ProductFileName);
-    do {
-        codes.push_back(file.ReadField(ListedCodeLimit));
-        file.SkipLine();
-        for (int line = 1; line < ProductLines; ++line) {
-            file.ReadField();
-            file.SkipLine();
-        }
-    } while (!file.AtEnd());
-    file.Close();
-    return codes;
+    return ListFirstFields(host, ProductFileName, ProductLines, ListedCodeLimit);
 }
 
 }  // namespace tw

@@ -502,6 +502,23 @@ void AppendRecord(Host& host, std::string_view fileName,
     file.Close();
 }
 
+std::vector<std::string> ListFirstFields(Host& host, std::string_view fileName, int linesPerRecord,
+                                         int firstFieldLimit) {
+    std::vector<std::string> firsts;
+    TextDataFile file(host);
+    file.OpenForReading(fileName);
+    do {
+        firsts.push_back(file.ReadField(firstFieldLimit));
+        file.SkipLine();
+        for (int line = 1; line < linesPerRecord; ++line) {
+            file.ReadField();
+            file.SkipLine();
+        }
+    } while (!file.AtEnd());
+    file.Close();
+    return firsts;
+}
+
 void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
                         std::string_view key) {
     ReplaceRecordsByKey(host, fileName, linesPerRecord, key, {});

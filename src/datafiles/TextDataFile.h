@@ -83,6 +83,10 @@ void ReadRecord(TextDataFile& file, std::initializer_list<std::string*> fields);
 void AppendRecord(Host& host, std::string_view fileName,
                   std::initializer_list<const std::string*> fields);
 
+// The first field of every record in file order, each read with `firstFieldLimit`.
+std::vector<std::string> ListFirstFields(Host& host, std::string_view fileName, int linesPerRecord,
+                                         int firstFieldLimit);
+
 void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
                         std::string_view key);
 

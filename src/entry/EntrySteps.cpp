@@ -22,6 +22,17 @@ void RejectInput(Host& host, std::string_view text, std::string_view caption) {
     host.MessageBox(Owner::MainWindow(), text, caption, MessageIcon::Stop, MessageButtons::Ok);
 }
 
+bool AskNotEmpty(Host& host, std::string_view caption, std::string_view prompt, std::string& text,
+                 int capacity, std::string_view whenEmpty) {
+    if (!Ask(host, caption, prompt, text, capacity))
+        return false;
+    if (text.empty()) {
+        RejectInput(host, whenEmpty);
+        return false;
+    }
+    return true;
+}
+
 bool ContinueWithZero(Host& host, std::string_view text) {
     return host.MessageBox(Owner::MainWindow(), text, ErrorCaption, MessageIcon::Stop,
                            MessageButtons::YesNo) == MessageResult::Yes;
@@ -65,24 +76,13 @@ bool EnterInvoiceHeader(Host& host, CurrentInvoice& invoice,
 }
 
 bool EnterProductCode(Host& host, CurrentInvoice& invoice) {
-    if (!Ask(host, "CODE  NUMBER", "Enter Product Code Number:", invoice.CodeText,
-             ShortTextCapacity)) {
-        return false;
-    }
-    if (invoice.CodeText.empty()) {
-        RejectInput(host, "No Product Code");
-        return false;
-    }
-    return true;
+    return AskNotEmpty(host, "CODE  NUMBER", "Enter Product Code Number:", invoice.CodeText,
+                       ShortTextCapacity, "No Product Code");
 }
 
 bool EnterQuantity(Host& host, CurrentInvoice& invoice) {
-    if (!Ask(host, "QUANITY", "Enter Quanity of Product:", invoice.QuantityText,
-             ShortTextCapacity)) {
-        return false;
-    }
-    if (invoice.QuantityText.empty()) {
-        RejectInput(host, "No Product Quanity");
+    if (!AskNotEmpty(host, "QUANITY", "Enter Quanity of Product:", invoice.QuantityText,
+                     ShortTextCapacity, "No Product Quanity")) {
         return false;
     }
     invoice.Quantity = ParseQuantity(invoice.QuantityText);

@@ -27,6 +27,11 @@ bool Ask(Host& host, std::string_view caption, std::string_view prompt, std::str
 // The error box of a rejected input, after which the command ends.
 void RejectInput(Host& host, std::string_view text, std::string_view caption = ErrorCaption);
 
+// A prompt whose answer may not be empty: an empty text gets the error box `whenEmpty`.
+// True when the user confirmed a text that has characters (spaces count).
+bool AskNotEmpty(Host& host, std::string_view caption, std::string_view prompt, std::string& text,
+                 int capacity, std::string_view whenEmpty);
+
 // The error box that asks whether to go on with a zero amount; true on Yes.
 bool ContinueWithZero(Host& host, std::string_view text);
 

@@ -16,21 +16,10 @@ void EnterManualInvoice(Host& host, CurrentInvoice& invoice) {
         if (!EnterProductCode(host, invoice))
             return;
 
-        if (!Ask(host, "DESCRIPTION", "Enter Product Description:", invoice.DescriptionText,
-                 LongTextCapacity)) {
-            return;
-        }
-        if (invoice.DescriptionText.empty()) {
-            RejectInput(host, "No Description");
-            return;
-        }
-
-        if (!Ask(host, "UNIT PRICE", "Enter Product Price:", invoice.PriceText,
-                 ShortTextCapacity)) {
-            return;
-        }
-        if (invoice.PriceText.empty()) {
-            RejectInput(host, "No Product Price");
+        if (!AskNotEmpty(host, "DESCRIPTION", "Enter Product Description:",
+                         invoice.DescriptionText, LongTextCapacity, "No Description") ||
+            !AskNotEmpty(host, "UNIT PRICE", "Enter Product Price:", invoice.PriceText,
+                         ShortTextCapacity, "No Product Price")) {
             return;
         }
         invoice.Price = ParseAmount(invoice.PriceText);
