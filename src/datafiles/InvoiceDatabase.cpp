@@ -75,13 +75,16 @@ void AppendInvoiceRecord(Host& host, const CurrentInvoice& invoice) {
     if (invoice.Items) {
         StoreItems(file, *invoice.Items, invoice.SubtotalText, invoice.GrandTotalText);
     }
-    file.Close();
+    // On the disk before the command ends, like the number it was posted under.
+    file.CloseSynced();
 }
 
 void ClearInvoiceDatabase(Host& host) {
+    // An empty file renamed over the database, never the database emptied in place: the
+    // backup is a hard link to the old file and must keep its contents.
     TextDataFile file(host);
-    file.CreateOrTruncate(InvoiceDatabaseFileName);
-    file.Close();
+    file.CreateReplacement(ScratchFileName, InvoiceDatabaseFileName);
+    file.CommitReplacement(true);
 }
 
 InvoiceDatabaseReader::InvoiceDatabaseReader(TextDataFile& file) : file_(file) {}

@@ -23,7 +23,7 @@ void StoreItem(TextDataFile& file, const LineItem& item, std::string_view subtot
 void StoreItems(TextDataFile& file, const LineItemList& items, std::string_view subtotalText,
                 std::string_view grandTotalText);
 
-// Creates "win_f6.pas" anew, empty.
+// Replaces "win_f6.pas" by an empty file, the old one kept in the backups.
 void ClearInvoiceDatabase(Host& host);
 
 // One item line as the report shows it, cleaned.

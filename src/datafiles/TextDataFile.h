@@ -1,7 +1,8 @@
 // One open data file and its checked steps: CR LF lines (a lone CR or LF also ends a line
 // when reading), Ctrl-Z as the end, fields read with a limit, fields written with a width.
 // A failed step stops the program through RuntimeErrorStop; callers never see an error.
-// Not responsible for what the lines mean: each file's own functions know their records.
+// Not responsible for what the lines mean (each file's own functions know their records),
+// nor for how a file is safely appended to or replaced (SafeAppend, AtomicReplace).
 #pragma once
 
 #include <cstdint>
@@ -54,12 +55,15 @@ public:
     bool ReadNumber(double& value);
 
     void Close();
+    // The same, with the appended lines synced to the disk before the file is closed.
+    void CloseSynced();
 
-    // Replacement of a whole file: the new contents go to a scratch file that is synced and
-    // then renamed over `finalName` in one step, with the directory synced after it.
-    // A failure before the rename leaves `finalName` as it was (the scratch file is removed).
+    // Replacement of a whole file (AtomicReplace): the new contents go to a scratch file that
+    // is synced and then renamed over `finalName` on commit. A failure before the rename
+    // leaves `finalName` as it was (the scratch file is removed). With `backUpOld` the old
+    // file is kept in the backups first.
     void CreateReplacement(std::string_view scratchName, std::string_view finalName);
-    void CommitReplacement();  // the same as Close
+    void CommitReplacement(bool backUpOld = false);
 
 private:
     struct State;
@@ -74,8 +78,6 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Removes every record whose first field equals `key`, keeping all others whole and in
-// order, through "spare.pas" renamed over the file.
 // One record of a record file: each field one line, read with the default limit.
 void ReadRecord(TextDataFile& file, std::initializer_list<std::string*> fields);
 
@@ -87,6 +89,9 @@ void AppendRecord(Host& host, std::string_view fileName,
 std::vector<std::string> ListFirstFields(Host& host, std::string_view fileName, int linesPerRecord,
                                          int firstFieldLimit);
 
+// Removes every record whose first field equals `key`, keeping all others whole and in
+// order, through "spare.pas" renamed over the file; the old file is kept in the backups
+// when a record was removed.
 void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
                         std::string_view key);
 
