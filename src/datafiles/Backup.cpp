@@ -158,7 +158,7 @@ int KeepBackup(const std::string& path, std::string_view dataName, std::string& 
     // The folder is the shop's own: a link standing in its place is not followed.
     int folder = ::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
-        return errno == ELOOP ? EACCES : errno;
+        return errno;
     const std::string base = std::string(dataName) + "." + Stamp();
     int error = EEXIST;
     for (int sequence = 1; sequence <= MostPerSecond && error == EEXIST; ++sequence) {
