@@ -62,12 +62,11 @@ void WriteTaxRateText(Host& host, std::string_view text) {
 Amount ReadStoredTaxRate(Host& host) {
     TextDataFile file(host);
     file.OpenForReading(TaxRateFileName);
-    double rate = 0;
-    if (!file.ReadNumber(rate))
-        rate = 0;
-    file.SkipLine();
+    const std::string text = ReadFirstLine(file);
     file.Close();
-    return rate;
+    // The line holds the rate as it was typed; the tax command's own conversion of the same
+    // text gives the rate it applied, so after a restart the rate is the same.
+    return ParseAmount(text);
 }
 
 }  // namespace tw

@@ -18,7 +18,8 @@ void AdvanceInvoiceNumber(Host& host);
 
 void WriteTaxRateText(Host& host, std::string_view text);
 
-// The first word of "win_f5.pas" as a number; 0 when it is not one or the file is blank.
+// The first line of "win_f5.pas" read as the tax command reads what is typed (ParseAmount):
+// 0 when it is not a number or the file is blank.
 Amount ReadStoredTaxRate(Host& host);
 
 }  // namespace tw
