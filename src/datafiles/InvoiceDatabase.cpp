@@ -44,6 +44,15 @@ void WriteLine(TextDataFile& file, std::string_view text) {
 
 }  // namespace
 
+bool AmountsFitItemLine(std::string_view total, std::string_view tax, std::string_view subtotalText,
+                        std::string_view grandTotalText) {
+    auto fits = [](std::string_view text, int width) {
+        return text.size() <= static_cast<std::size_t>(width);
+    };
+    return fits(total, TotalWidth) && fits(tax, TaxWidth) && fits(subtotalText, SubtotalWidth) &&
+           fits(grandTotalText, GrandTotalWidth);
+}
+
 void StoreItem(TextDataFile& file, const LineItem& item, std::string_view subtotalText,
                std::string_view grandTotalText) {
     file.WriteField(item.Quantity, QuantityWidth);
