@@ -14,7 +14,9 @@ namespace tw {
 std::string ReadInvoiceNumberText(Host& host);
 
 // The stored number plus one (64-bit, blanks around it ignored; not a number counts as 0).
-void AdvanceInvoiceNumber(Host& host);
+// False, with nothing written, when the stored number is the largest there is: the next one
+// cannot be stored, and storing the same one again would hand it out twice.
+bool AdvanceInvoiceNumber(Host& host);
 
 void WriteTaxRateText(Host& host, std::string_view text);
 

@@ -49,10 +49,17 @@ TEST_F(SettingsFilesTest, AdvanceInvoiceNumberStoresTheNextNumber) {
     };
     for (const auto& [before, after] : cases) {
         Write("win_f2.pas", before);
-        AdvanceInvoiceNumber(host);
+        EXPECT_TRUE(AdvanceInvoiceNumber(host)) << before;
         EXPECT_EQ(Read("win_f2.pas"), after) << before;
         EXPECT_FALSE(Exists("spare.pas"));
     }
+
+    // The largest number has no next one: nothing is stored, so it is never handed out twice.
+    Write("win_f2.pas", "9223372036854775806\r\n");
+    EXPECT_TRUE(AdvanceInvoiceNumber(host));
+    EXPECT_EQ(Read("win_f2.pas"), "9223372036854775807\r\n");
+    EXPECT_FALSE(AdvanceInvoiceNumber(host));
+    EXPECT_EQ(Read("win_f2.pas"), "9223372036854775807\r\n");
 }
 
 TEST_F(SettingsFilesTest, TheTaxRateIsStoredAsTypedAndReadAsTheTaxCommandAppliedIt) {
