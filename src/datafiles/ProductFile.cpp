@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "datafiles/DataFileNames.h"
+#include "datafiles/RecordFiles.h"
 #include "datafiles/TextDataFile.h"
 
 namespace tw {
