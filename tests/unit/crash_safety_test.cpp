@@ -4,12 +4,12 @@
 // next start must work.
 //
 // The steps are counted in the child itself: this program defines the system calls that the
-// data files write with (open, write, fsync, close, rename, ftruncate, fchmod, unlink), and
-// the program's code, linked into it, calls these definitions, which pass each call on to the
-// kernel and may end the process right before it (or, for a write, in its middle: one byte,
-// half or all but one of its bytes written, as a crash of the machine could leave them).
-// A kill leaves what the kernel was given; what a power cut leaves also depends on the syncs,
-// which this test cannot observe.
+// data files write with (open, write, fsync, close, rename, ftruncate, fchmod, unlink, and
+// linkat and mkdir for the backups), and the program's code, linked into it, calls these
+// definitions, which pass each call on to the kernel and may end the process right before it (or,
+// for a write, in its middle: one byte, half or all but one of its bytes written, as a crash of the
+// machine could leave them). A kill leaves what the kernel was given; what a power cut leaves also
+// depends on the syncs, which this test cannot observe.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -138,6 +138,18 @@ int fchmod(int descriptor, mode_t mode) noexcept {
     if (StepBegins("fchmod"))
         Die();
     return static_cast<int>(::syscall(SYS_fchmod, descriptor, mode));
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept {
+    if (StepBegins("linkat"))
+        Die();
+    return static_cast<int>(::syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
+}
+
+int mkdir(const char* path, mode_t mode) noexcept {
+    if (StepBegins("mkdir"))
+        Die();
+    return static_cast<int>(::syscall(SYS_mkdirat, AT_FDCWD, path, mode));
 }
 
 int unlink(const char* path) noexcept {
