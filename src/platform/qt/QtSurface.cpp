@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/TextFit.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtLatin1.h"
@@ -194,12 +193,16 @@ double QtSurface::TextWidth(std::string_view text) {
     return width / DevicePerUnitX();
 }
 
-void QtSurface::DrawTextInRoom(int x, int y, std::string_view text, int room) {
+TextFit QtSurface::FitInRoom(std::string_view text, int room) {
     MadeFont& made = Current();
     double width = 0;
     for (const char c : text) width += made.Advance(static_cast<unsigned char>(c));
-    const TextFit fit = FitToRoom(text, width, room * DevicePerUnitX(),
-                                  [&made](unsigned char c) { return made.Advance(c); });
+    return FitToRoom(text, width, room * DevicePerUnitX(),
+                     [&made](unsigned char c) { return made.Advance(c); });
+}
+
+void QtSurface::DrawTextInRoom(int x, int y, std::string_view text, int room) {
+    const TextFit fit = FitInRoom(text, room);
     DrawFitted(ToDevice(x, y), text.substr(0, fit.Shown), fit.Percent);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "platform/TextFit.h"
 
 namespace tw::qt {
 
@@ -41,6 +42,8 @@ public:
 protected:
     // The selected font as the current mapping sizes it, at `percent` of its width.
     const QFont& DrawFont(int percent = 100);
+    // How DrawTextInRoom fits `text` into `room` page units in the selected font.
+    TextFit FitInRoom(std::string_view text, int room);
 
 private:
     // A font made for one selection and mapping, with what drawing needs of it measured once:
