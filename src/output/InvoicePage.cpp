@@ -66,8 +66,8 @@ constexpr Rule FrameLines[] = {
 //   item description              150   430           the price column
 //   item price                    435   510           the grey bar at 515 down the item area
 //   item total                    560   630           the frame's right edge
-//   "Sub Total", "Tax"            460.. 555           the total column, where their values stand
-//   subtotal, tax (right-aligned) 620   from *        * a blank past the label's end
+//   "Sub Total", "Tax"            460.. *             * a blank past the label's end, where
+//   subtotal, tax (right-aligned) 620   from *          the value's room begins
 //   greeting                      75    444           the upright pair at 449 beside the totals
 //   "TOTAL" caption               450   535           the grand total at 540
 //   grand total                   540   630           the frame's right edge
@@ -102,8 +102,8 @@ constexpr PlacedText ColumnHeadings[] = {
 };
 // clang-format on
 
-constexpr PlacedText SubTotalLabel{460, -725, "Sub Total", 560 - Gap};
-constexpr PlacedText TaxLabel{503, -740, "Tax", 560 - Gap};
+constexpr PlacedText SubTotalLabel{460, -725, "Sub Total", 0};
+constexpr PlacedText TaxLabel{503, -740, "Tax", 0};
 
 struct Column {
     int X;
@@ -133,6 +133,11 @@ int AfterLabel(Surface& surface, int ownX, double labelEnd) {
     return std::max(ownX, static_cast<int>(std::ceil(labelEnd + surface.TextWidth(" "))));
 }
 
+// "Sub Total" and "Tax" reach to where their values may begin.
+int AfterLabel(Surface& surface, const PlacedText& label) {
+    return AfterLabel(surface, 0, label.X + surface.TextWidth(label.Text));
+}
+
 void DrawLogo(Surface& surface, const Logo& logo) {
     // One logo pixel per page unit, top-left corner 0.2 inch in and 0.25 inch down.
     const PageRect dest{20, -25, 20 + logo.LogoWidth, -25 - logo.LogoHeight};
@@ -154,7 +159,7 @@ void DrawLabels(Surface& surface) {
         DrawLeft(surface, heading.X, heading.Y, heading.Text, heading.RoomRight);
     }
     for (const PlacedText& label : {SubTotalLabel, TaxLabel})
-        DrawLeft(surface, label.X, label.Y, label.Text, label.RoomRight);
+        DrawLeft(surface, label.X, label.Y, label.Text, AfterLabel(surface, label));
 }
 
 void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host) {
@@ -183,9 +188,8 @@ void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host) {
 
 // Right-aligned at 620, each keeping a blank clear of its label.
 void DrawTotals(Surface& surface, const CurrentInvoice& invoice) {
-    const int subTotalLeft =
-        AfterLabel(surface, 0, SubTotalLabel.X + surface.TextWidth(SubTotalLabel.Text));
-    const int taxLeft = AfterLabel(surface, 0, TaxLabel.X + surface.TextWidth(TaxLabel.Text));
+    const int subTotalLeft = AfterLabel(surface, SubTotalLabel);
+    const int taxLeft = AfterLabel(surface, TaxLabel);
     surface.SetTextAlign(TextAlign::Right);
     surface.DrawTextInRoom(TotalsRight, -725, invoice.SubtotalText, TotalsRight - subTotalLeft);
     surface.DrawTextInRoom(TotalsRight, -740, invoice.TaxTotalText, TotalsRight - taxLeft);

@@ -45,9 +45,10 @@ constexpr int FirstRowBelowAccount =
 //
 //   text                    x     room up to
 //   title                   20    630
-//   "Account No.:",         40    630 (the value after it moves instead: it starts at 140
-//   "    Company:"                 or a blank past the label's end, whichever is further)
-//   account number, company 140+  630
+//   "Account No.:",         40    its value's x
+//   "    Company:"
+//   account number, company *     630 (* 140, or a blank past the label's end, whichever is
+//                                 further right)
 //   headings                40..  the next heading less Gap; DATE 630
 //   row columns             45..  the next column less Gap; the date 630
 constexpr int Gap = 5;
@@ -71,11 +72,12 @@ void DrawInRoom(Surface& surface, int x, int y, std::string_view text, int roomR
     surface.DrawTextInRoom(x, y, text, roomRight - x);
 }
 
-// A label and the value after it, the value at ValueX unless the label reaches past it.
+// A label and the value after it, the value at ValueX unless the label reaches past it; the
+// label's room ends where the value begins.
 void DrawLabelled(Surface& surface, int y, std::string_view label, std::string_view value) {
-    DrawInRoom(surface, LabelX, y, label, RightEdge);
     const double labelEnd = LabelX + surface.TextWidth(label) + surface.TextWidth(" ");
     const int x = std::max(ValueX, static_cast<int>(std::ceil(labelEnd)));
+    DrawInRoom(surface, LabelX, y, label, x);
     DrawInRoom(surface, x, y, value, RightEdge);
 }
 

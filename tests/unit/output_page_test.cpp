@@ -72,8 +72,8 @@ const Ops Frame = {
     "text 230,-358 \"DESCRIPTION\" room 205",
     "text 440,-358 \"PRICE\" room 120",
     "text 565,-358 \"TOTAL\" room 65",
-    "text 460,-725 \"Sub Total\" room 95",
-    "text 503,-740 \"Tax\" room 52",
+    "text 460,-725 \"Sub Total\" room 64",
+    "text 503,-740 \"Tax\" room 28",
 };
 
 const Ops LabelFontReleased = {"font default"};

@@ -42,9 +42,9 @@ void AddBlock(std::vector<std::string>& ops, int y, const std::string& account,
     const std::string rule = std::to_string(y - 71);
     // The values start a blank past their labels, which reach 140 (room: up to 630).
     ops.insert(ops.end(), {
-                              "text 40" + at + "\"Account No.:\" room 590",
+                              "text 40" + at + "\"Account No.:\" room 105",
                               "text 145" + at + "\"" + account + "\" room 485",
-                              "text 40" + companyAt + "\"    Company:\" room 590",
+                              "text 40" + companyAt + "\"    Company:\" room 106",
                               "text 146" + companyAt + "\"" + company + "\" room 484",
                               "text 40" + headingsAt + "\"INV\" room 45",
                               "text 90" + headingsAt + "\"QUAN\" room 55",
