@@ -51,28 +51,29 @@ constexpr Rule FrameLines[] = {
 
 // Where each text may reach: a text wider than its room is condensed into it (see
 // Surface::DrawTextInRoom). A text's room runs from its x to the next text on its line, less
-// Gap; the last text of a line reaches the frame's right edge (630). Item rows and the header
-// lines stand 15 apart in a 16-high font: a cell reaching one unit into the next row's does
-// not put the two on one line. Right-aligned texts have their room to the left of x.
+// Gap; the last text of a line reaches the right edge of the page the form is drawn for: 640
+// wide (6.4 inches), the frame leaving 10 on either side. Item rows and the header lines
+// stand 15 apart in a 16-high font: a cell reaching one unit into the next row's does not put
+// the two on one line. Right-aligned texts have their room to the left of x.
 //
 //   text                          x     room up to    why
 //   "BILL TO:", bill-to lines     30/40 295           the grey bar at 300 between the blocks
 //   header labels (right-aligned) 510   from 335      the same bar's right edge, 330
-//   header values                 515   630           the frame's right edge
-//   account number                *     630           * a blank past its label's end, at least 510
+//   header values                 515   640           the page's right edge
+//   account number                *     640           * a blank past its label's end, at least 510
 //   column headings               20..  next heading  QUAN 85, CODE 225, DESCRIPTION 435,
-//                                                     PRICE 560, TOTAL 630
+//                                                     PRICE 560, TOTAL 640
 //   item quantity, code           25,85 80, 145       the next column
 //   item description              150   430           the price column
 //   item price                    435   510           the grey bar at 515 down the item area
-//   item total                    560   630           the frame's right edge
+//   item total                    560   640           the page's right edge
 //   "Sub Total", "Tax"            460.. *             * a blank past the label's end, where
 //   subtotal, tax (right-aligned) 620   from *          the value's room begins
 //   greeting                      75    444           the upright pair at 449 beside the totals
 //   "TOTAL" caption               450   535           the grand total at 540
-//   grand total                   540   630           the frame's right edge
+//   grand total                   540   640           the page's right edge
 constexpr int Gap = 5;
-constexpr int RightEdge = 630;
+constexpr int RightEdge = 640;
 constexpr int BillToRight = 300 - Gap;
 constexpr int LabelsLeft = 330 + Gap;
 

@@ -39,20 +39,21 @@ constexpr int FirstRowBelowAccount =
 
 // Where each text may reach: a text wider than its room is condensed into it (see
 // Surface::DrawTextInRoom). A text's room runs from its x to the next text's x on its line,
-// less Gap; the last text of a line reaches RightEdge, the right edge of the invoice page's
-// frame: the printable width both pages are laid out for. Rows stand 15 apart in a 20-high
-// font: a cell reaching into the next row's does not put the two rows on one line.
+// less Gap; the last text of a line reaches RightEdge, the right edge of the page both pages
+// are drawn for: 640 wide (6.4 inches), as the invoice's frame (10 to 630) shows. Rows stand
+// 15 apart in a 20-high font: a cell reaching into the next row's does not put the two rows on
+// one line.
 //
 //   text                    x     room up to
-//   title                   20    630
+//   title                   20    640
 //   "Account No.:",         40    its value's x
 //   "    Company:"
-//   account number, company *     630 (* 140, or a blank past the label's end, whichever is
+//   account number, company *     640 (* 140, or a blank past the label's end, whichever is
 //                                 further right)
-//   headings                40..  the next heading less Gap; DATE 630
-//   row columns             45..  the next column less Gap; the date 630
+//   headings                40..  the next heading less Gap; DATE 640
+//   row columns             45..  the next column less Gap; the date 640
 constexpr int Gap = 5;
-constexpr int RightEdge = 630;
+constexpr int RightEdge = 640;
 
 struct Column {
     int X;

@@ -71,7 +71,7 @@ const Ops Frame = {
     "text 90,-358 \"CODE\" room 135",
     "text 230,-358 \"DESCRIPTION\" room 205",
     "text 440,-358 \"PRICE\" room 120",
-    "text 565,-358 \"TOTAL\" room 65",
+    "text 565,-358 \"TOTAL\" room 75",
     "text 460,-725 \"Sub Total\" room 64",
     "text 503,-740 \"Tax\" room 28",
 };
@@ -80,7 +80,7 @@ const Ops LabelFontReleased = {"font default"};
 
 const Ops GrandTotal = {
     "font 22/800/34/ttype",
-    "text 540,-774 \"$ 14.07\" room 90",
+    "text 540,-774 \"$ 14.07\" room 100",
     "font default",
 };
 
@@ -98,19 +98,19 @@ const Ops HeaderWithoutPOBox = {
     "text 40,-230 \"Acme Hardware\" room 255",
     "text 40,-245 \"12 Elm Street\" room 255",
     "text 40,-260 \"Springfield IL 62701\" room 255",
-    "text 515,-220 \"03/05/94\" room 115",
-    "text 515,-235 \"03/01/94\" room 115",
-    "text 514,-285 \"A100\" room 116",
-    "text 515,-250 \"41\" room 115",
-    "text 515,-265 \"PO-778\" room 115",
+    "text 515,-220 \"03/05/94\" room 125",
+    "text 515,-235 \"03/01/94\" room 125",
+    "text 514,-285 \"A100\" room 126",
+    "text 515,-250 \"41\" room 125",
+    "text 515,-265 \"PO-778\" room 125",
 };
 
 const Ops HeaderWithPOBox = {
     "text 40,-230 \"Acme Hardware\" room 255", "text 40,-245 \"PO Box 12\" room 255",
     "text 40,-260 \"12 Elm Street\" room 255", "text 40,-275 \"Springfield IL 62701\" room 255",
-    "text 515,-220 \"03/05/94\" room 115",     "text 515,-235 \"03/01/94\" room 115",
-    "text 514,-285 \"A100\" room 116",         "text 515,-250 \"41\" room 115",
-    "text 515,-265 \"PO-778\" room 115",
+    "text 515,-220 \"03/05/94\" room 125",     "text 515,-235 \"03/01/94\" room 125",
+    "text 514,-285 \"A100\" room 126",         "text 515,-250 \"41\" room 125",
+    "text 515,-265 \"PO-778\" room 125",
 };
 
 // Two items; their tax and end mark never appear.
@@ -123,12 +123,12 @@ const Ops TotalsAndTwoItems = {
     "text 85,-380 \"BOLT\" room 60",
     "text 150,-380 \"Hex bolt 1/4 in\" room 280",
     "text 435,-380 \"2.50\" room 75",
-    "text 560,-380 \"5.00\" room 70",
+    "text 560,-380 \"5.00\" room 80",
     "text 25,-395 \"1\" room 55",
     "text 85,-395 \"SAW\" room 60",
     "text 150,-395 \"\" room 280",
     "text 435,-395 \"8.00\" room 75",
-    "text 560,-395 \"8.00\" room 70",
+    "text 560,-395 \"8.00\" room 80",
 };
 
 class InvoicePage : public ::testing::Test {
@@ -243,17 +243,17 @@ TEST_F(InvoicePage, LogoIsDrawnFirstOnePixelPerUnitOnlyWhileVisible) {
 TEST_F(InvoicePage, HeaderValuesAreDrawnWhole) {
     invoice.HeaderPresent = true;
     invoice.InvoiceDateText = "March 5th,  1994";  // 16 characters, two blanks inside
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-220 \"March 5th,  1994\" room 115"));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-220 \"March 5th,  1994\" room 125"));
 }
 
 TEST_F(InvoicePage, InvoiceNumberIsReadAfreshOnEveryDrawingWithAHeader) {
     invoice.HeaderPresent = true;
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"41\" room 115"));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"41\" room 125"));
     TempShop::WriteFile("win_f2.pas", "57\r\nextra line\r\n");
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"57\" room 115"));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"57\" room 125"));
     EXPECT_EQ(invoice.InvoiceNumberText, "57");
     TempShop::WriteFile("win_f2.pas", "");
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"\" room 115"));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"\" room 125"));
     EXPECT_EQ(invoice.InvoiceNumberText, "");
 }
 
@@ -310,12 +310,12 @@ TEST(LineItemRow, LowersTheRowFirstAndDrawsFiveColumnsNeverTaxOrEndMark) {
                                  "text 85,-380 \"AB 12\" room 60",
                                  "text 150,-380 \"Two  spaces\" room 280",
                                  "text 435,-380 \"\" room 75",
-                                 "text 560,-380 \"36.00\" room 70",
+                                 "text 560,-380 \"36.00\" room 80",
                                  "text 25,-395 \"\" room 55",
                                  "text 85,-395 \"\" room 60",
                                  "text 150,-395 \"\" room 280",
                                  "text 435,-395 \"\" room 75",
-                                 "text 560,-395 \"\" room 70",
+                                 "text 560,-395 \"\" room 80",
                              }));
 }
 

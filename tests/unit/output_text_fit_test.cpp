@@ -141,7 +141,7 @@ TEST_F(WidestTexts, InvoiceTextsKeepToRoomsThatNeverMeetOnALine) {
     const std::vector<Placed> placed = Rooms(surface.Ops());
     ExpectNoRoomsOverlap(placed, 1);
     for (const Placed& p : placed) {
-        EXPECT_LE(p.Right, 630) << p.Op;
+        EXPECT_LE(p.Right, 640) << p.Op;
         EXPECT_GE(p.Left, 10) << p.Op;
     }
 
@@ -151,13 +151,13 @@ TEST_F(WidestTexts, InvoiceTextsKeepToRoomsThatNeverMeetOnALine) {
         std::find(ops.begin(), ops.end(), "text 85,-380 \"WWWWWWWWWW\" room 60 at 60% shows 7"),
         ops.end());
     // The account number starts a blank past its label's colon at 510, not on it, and is
-    // condensed (128 units into 116).
-    EXPECT_NE(std::find(ops.begin(), ops.end(), "text 514,-285 \"WWWWWWWWWW\" room 116 at 90%"),
+    // condensed (128 units into 126).
+    EXPECT_NE(std::find(ops.begin(), ops.end(), "text 514,-285 \"WWWWWWWWWW\" room 126 at 98%"),
               ops.end());
-    // The grand total, 154 units in this surface's widths, gets the 90 up to the frame.
-    EXPECT_NE(std::find(ops.begin(), ops.end(),
-                        "text 540,-774 \"$ 9999999999.99\" room 90 at 60% shows 14"),
-              ops.end());
+    // The grand total, 154 units in this surface's widths, gets the 100 up to the page's edge.
+    EXPECT_NE(
+        std::find(ops.begin(), ops.end(), "text 540,-774 \"$ 9999999999.99\" room 100 at 64%"),
+        ops.end());
 }
 
 TEST_F(WidestTexts, ReportTextsKeepToRoomsThatNeverMeetOnALine) {
@@ -173,8 +173,8 @@ TEST_F(WidestTexts, ReportTextsKeepToRoomsThatNeverMeetOnALine) {
     const std::vector<Placed> placed = Rooms(ops);
     // Rows 15 apart in the body font's 20-high cells reach 5 into each other.
     ExpectNoRoomsOverlap(placed, 5);
-    for (const Placed& p : placed) EXPECT_LE(p.Right, 630) << p.Op;
-    EXPECT_NE(std::find(ops.begin(), ops.end(), "text 146,-65 \"" + Ws50 + "\" room 484 at 60%"),
+    for (const Placed& p : placed) EXPECT_LE(p.Right, 640) << p.Op;
+    EXPECT_NE(std::find(ops.begin(), ops.end(), "text 146,-65 \"" + Ws50 + "\" room 494 at 61%"),
               ops.end());
     EXPECT_NE(
         std::find(ops.begin(), ops.end(), "text 150,-126 \"WWWWWWWWWW\" room 75 at 60% shows 7"),

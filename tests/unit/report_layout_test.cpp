@@ -43,16 +43,16 @@ void AddBlock(std::vector<std::string>& ops, int y, const std::string& account,
     // The values start a blank past their labels, which reach 140 (room: up to 630).
     ops.insert(ops.end(), {
                               "text 40" + at + "\"Account No.:\" room 105",
-                              "text 145" + at + "\"" + account + "\" room 485",
+                              "text 145" + at + "\"" + account + "\" room 495",
                               "text 40" + companyAt + "\"    Company:\" room 106",
-                              "text 146" + companyAt + "\"" + company + "\" room 484",
+                              "text 146" + companyAt + "\"" + company + "\" room 494",
                               "text 40" + headingsAt + "\"INV\" room 45",
                               "text 90" + headingsAt + "\"QUAN\" room 55",
                               "text 150" + headingsAt + "\"CODE\" room 70",
                               "text 225" + headingsAt + "\"DESCRIPTION\" room 210",
                               "text 440" + headingsAt + "\"TAX\" room 50",
                               "text 495" + headingsAt + "\"TOTAL\" room 75",
-                              "text 575" + headingsAt + "\"DATE\" room 55",
+                              "text 575" + headingsAt + "\"DATE\" room 65",
                               "line 40," + rule + " 620," + rule,
                           });
 }
@@ -63,7 +63,7 @@ std::vector<std::string> PageStart() {
             "align left",
             "background transparent",
             "font 30/800/34/ttype",
-            "text 20,-20 \"INVOICE  REPORT\" room 610",
+            "text 20,-20 \"INVOICE  REPORT\" room 620",
             "font 20/600/34/ttype"};
 }
 
@@ -94,14 +94,14 @@ TEST_F(ReportLayoutTest, OneInvoiceOfTwoItemsGivesRowsAt126And141AndTheNextBlock
                                         "text 230,-126 \"Wing nut\" room 205",
                                         "text 440,-126 \"0.25\" room 50",
                                         "text 495,-126 \"3.00\" room 75",
-                                        "text 575,-126 \"03/05/94\" room 55 at 78%",
+                                        "text 575,-126 \"03/05/94\" room 65 at 92%",
                                         "text 45,-141 \"1001\" room 50",
                                         "text 100,-141 \"12\" room 45",
                                         "text 150,-141 \"B2\" room 75",
                                         "text 230,-141 \"Bolt\" room 205",
                                         "text 440,-141 \"0.00\" room 50",
                                         "text 495,-141 \"6.00\" room 75",
-                                        "text 575,-141 \"03/05/94\" room 55 at 78%",
+                                        "text 575,-141 \"03/05/94\" room 65 at 92%",
                                     });
     AddBlock(expected, -216, "B200", "Bolt & Nut");
     AddPageEnd(expected);
