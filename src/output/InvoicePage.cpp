@@ -176,15 +176,17 @@ void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host) {
     billToLine(customer.Address);
     billToLine(customer.CityStateZip);
 
-    DrawLeft(surface, ValuesX, -220, invoice.InvoiceDateText, RightEdge);
-    DrawLeft(surface, ValuesX, -235, invoice.OrderDateText, RightEdge);
+    // The labels end at 510: the values keep at least a blank clear of them.
+    const int valuesX = AfterLabel(surface, ValuesX, 510);
+    DrawLeft(surface, valuesX, -220, invoice.InvoiceDateText, RightEdge);
+    DrawLeft(surface, valuesX, -235, invoice.OrderDateText, RightEdge);
     // Its label ends right at 510, where the number was meant to begin.
     DrawLeft(surface, AfterLabel(surface, 510, 510), -285, customer.AccountNumber, RightEdge);
     // Read afresh on every drawing, so the page always shows what the file holds now and
     // a print posts the very number it has just printed.
     invoice.InvoiceNumberText = ReadInvoiceNumberText(host);
-    DrawLeft(surface, ValuesX, -250, invoice.InvoiceNumberText, RightEdge);
-    DrawLeft(surface, ValuesX, -265, invoice.PurchaseOrderText, RightEdge);
+    DrawLeft(surface, valuesX, -250, invoice.InvoiceNumberText, RightEdge);
+    DrawLeft(surface, valuesX, -265, invoice.PurchaseOrderText, RightEdge);
 }
 
 // Right-aligned at 620, each keeping a blank clear of its label.

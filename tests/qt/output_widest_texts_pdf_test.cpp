@@ -66,8 +66,8 @@ std::vector<Word> ReadWords(const std::string& pdf) {
         if (line.find("<page ") != std::string::npos) {
             ++page;
         } else if (std::regex_search(line, m, word)) {
-            words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]),
-                             std::stod(m[4]), m[5]});
+            words.push_back(
+                {page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
         }
         start = end + 1;
     }
@@ -101,8 +101,8 @@ void ExpectNoWordsOverlap(const std::vector<Word>& words) {
             if (!SameLine(a, b))
                 continue;
             EXPECT_TRUE(a.XMax <= b.XMin + 0.1 || b.XMax <= a.XMin + 0.1)
-                << "\"" << a.Text << "\" (" << a.XMin << "-" << a.XMax << ") runs into \""
-                << b.Text << "\" (" << b.XMin << "-" << b.XMax << ") on page " << a.Page;
+                << "\"" << a.Text << "\" (" << a.XMin << "-" << a.XMax << ") runs into \"" << b.Text
+                << "\" (" << b.XMin << "-" << b.XMax << ") on page " << a.Page;
         }
     }
 }
@@ -121,8 +121,8 @@ void ExpectInsideRooms(const std::vector<Word>& words, const std::vector<Room>& 
             if (word.XMin >= Pt(room.Left) - 0.5 && word.XMin < Pt(room.Right))
                 found = &room;
         }
-        ASSERT_NE(found, nullptr) << "\"" << word.Text << "\" at " << word.XMin << " pt on "
-                                  << line << " starts in no room";
+        ASSERT_NE(found, nullptr) << "\"" << word.Text << "\" at " << word.XMin << " pt on " << line
+                                  << " starts in no room";
         EXPECT_LE(word.XMax, Pt(found->Right) + 0.5)
             << "\"" << word.Text << "\" on " << line << " runs out of its room " << found->Left
             << "-" << found->Right;
@@ -144,8 +144,8 @@ void KeepPages(const std::string& pdf, const std::string& stem) {
 class WidestTextsOnPaper : public ::testing::Test {
 protected:
     WidestTextsOnPaper() {
-        EXPECT_EQ(std::system("command -v pdftotext > /dev/null && command -v pdftoppm > /dev/null"),
-                  0)
+        EXPECT_EQ(
+            std::system("command -v pdftotext > /dev/null && command -v pdftoppm > /dev/null"), 0)
             << "pdftotext and pdftoppm (poppler-utils) are missing";
         test::TestHost();
     }
@@ -168,8 +168,8 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
     invoice.ItemsPresent = true;
     invoice.Items = std::make_unique<LineItemList>();
     invoice.Items->Append({"9999999999", W10, W50, "9999999.99", "0.00", Widest15, ""});
-    invoice.Items->Append({"2", "BLADE24", "Replacement blade, 24 inch", "7.34", "0.00", "89.00",
-                           "END"});
+    invoice.Items->Append(
+        {"2", "BLADE24", "Replacement blade, 24 inch", "7.34", "0.00", "89.00", "END"});
     const Logo logo;
 
     const std::string pdf = out.filePath("invoice.pdf").toStdString();
@@ -189,7 +189,8 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
         qt::QtSurface surface(painter, 96, 96, QPoint());
         DrawInvoicePage(surface, invoice, logo, host);
         painter.end();
-        EXPECT_TRUE(screen.save(QString::fromStdString(ScreenshotDir() + "/widest-invoice-screen.png")));
+        EXPECT_TRUE(
+            screen.save(QString::fromStdString(ScreenshotDir() + "/widest-invoice-screen.png")));
     }
 
     const std::vector<Word> words = ReadWords(pdf);
@@ -244,8 +245,8 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
 }
 
 TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
-    TempShop::WriteFile("win_f1.pas",
-                        test::CustomerLines(W50, W50) + test::CustomerLines("A100", "Harbor Hardware"));
+    TempShop::WriteFile("win_f1.pas", test::CustomerLines(W50, W50) +
+                                          test::CustomerLines("A100", "Harbor Hardware"));
     std::string database;
     for (int n = 0; n < 3; ++n) {
         database += test::InvoiceRecord(
@@ -254,10 +255,9 @@ TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
              {"2", "BLADE24", "Replacement blade, 24 inch", "89.00", "7.34", ""}},
             true, W15);
     }
-    database += test::InvoiceRecord("1001", "A100",
-                                    {{"2", "BLADE24", "Replacement blade, 24 inch", "89.00",
-                                      "7.34", ""}},
-                                    true, "12/02/26");
+    database += test::InvoiceRecord(
+        "1001", "A100", {{"2", "BLADE24", "Replacement blade, 24 inch", "89.00", "7.34", ""}}, true,
+        "12/02/26");
     TempShop::WriteFile("win_f6.pas", database);
 
     const std::string pdf = out.filePath("report.pdf").toStdString();
