@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -308,6 +309,59 @@ TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
         }
         ExpectInsideRooms(line, rooms, "the line \"" + texts + "\"");
     }
+}
+
+// The report's pages drawn as the window would draw them, at 96 dpi, into images.
+class ImagePages : public ReportPages {
+public:
+    int PageHeight() const override { return 1000; }
+    Surface& StartPage() override {
+        images_.emplace_back(640, 960, QImage::Format_RGB32);
+        images_.back().fill(Qt::white);
+        painter_.emplace(&images_.back());
+        surface_.emplace(*painter_, 96, 96, QPoint());
+        return *surface_;
+    }
+    void EndPage() override {
+        surface_.reset();
+        painter_.reset();
+    }
+    const std::vector<QImage>& Images() const { return images_; }
+
+private:
+    std::vector<QImage> images_;
+    std::optional<QPainter> painter_;
+    std::optional<qt::QtSurface> surface_;
+};
+
+TEST_F(WidestTextsOnPaper, ReportHeadingRuleLiesBelowTheHeadingsLetters) {
+    TempShop::WriteFile("win_f1.pas", test::CustomerLines("A100", "Harbor Hardware"));
+    TempShop::WriteFile("win_f6.pas", "");
+    ImagePages pages;
+    DrawReportPage(test::TestHost(), pages);
+    ASSERT_EQ(pages.Images().size(), 1u);
+    const QImage& page = pages.Images()[0];
+    // The headings hang from y -100 (96 px); the rule runs from x 40 to 620 (38 to 595 px).
+    auto darkInRow = [&page](int row, int fromX, int toX) {
+        int dark = 0;
+        for (int x = fromX; x <= toX; ++x) dark += qGray(page.pixel(x, row)) < 128;
+        return dark;
+    };
+    int rule = -1;
+    for (int row = 96; row < 140 && rule < 0; ++row) {
+        if (darkInRow(row, 38, 595) > 500)
+            rule = row;
+    }
+    ASSERT_GT(rule, 0) << "no rule under the headings";
+    int lowestLetter = -1;
+    for (int row = 96; row < rule; ++row) {
+        if (darkInRow(row, 38, 595) > 0)
+            lowestLetter = row;
+    }
+    ASSERT_GT(lowestLetter, 96) << "no headings above the rule";
+    EXPECT_LT(lowestLetter, rule - 1) << "the rule touches the headings' letters";
+    EXPECT_NEAR(rule, 116, 1) << "the rule stands just below the headings' cells (y -121)";
+    EXPECT_TRUE(page.save(QString::fromStdString(ScreenshotDir() + "/report-screen.png")));
 }
 
 }  // namespace
