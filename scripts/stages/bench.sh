@@ -18,6 +18,7 @@ target_of() {
   case "$1" in
     "start-up"*|"repaint"*) echo 1.5 ;;
     "FindCustomer"*|"RemoveRecordsByKey"*) echo 2 ;;
+    "printing the report"*) echo 1.3 ;;
     *) echo "" ;;
   esac
 }

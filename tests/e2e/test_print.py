@@ -98,7 +98,7 @@ class PrintInvoice(unittest.TestCase):
         for expected in ("BILL TO:", "Harbor Hardware Co.", "PO Box 1234", "17 Dock Street",
                          "Port Alden, ME 04001", "Invoice Date: " + today,
                          "Order Date: 03/01/94", "Invoice Number: 1001", "PO Number: PO-778",
-                         "Account Number:A100", "Claw hammer, 16 oz", "Manila rope, per foot",
+                         "Account Number: A100", "Claw hammer, 16 oz", "Manila rope, per foot",
                          "Sub Total", "29.00", "2.06", "$ 31.06", "Thank You, Please Call Again"):
             self.assertIn(expected, text)
         self.assertNotIn("END", text)

@@ -1,21 +1,29 @@
 #include "platform/fake/RecordingSurface.h"
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "platform/TextFit.h"
 #include "platform/fake/FakeHost.h"
 
 namespace tw::fake {
 
 namespace {
 
-std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string Point(int x, int y) {
+    return std::to_string(x) + "," + std::to_string(y);
+}
 
 }  // namespace
 
 std::string RecordingSurface::Describe(const FontSpec& description) {
-    std::string text = std::to_string(description.Height) + "/" + std::to_string(description.Weight);
-    if (description.Italic) text += "/i";
-    if (description.Underline) text += "/u";
+    std::string text =
+        std::to_string(description.Height) + "/" + std::to_string(description.Weight);
+    if (description.Italic)
+        text += "/i";
+    if (description.Underline)
+        text += "/u";
     text += "/" + std::to_string(description.PitchAndFamily) + "/" + description.Face;
     return text;
 }
@@ -64,6 +72,42 @@ void RecordingSurface::SetTextBackground(TextBackground background) {
 
 void RecordingSurface::DrawText(int x, int y, std::string_view text) {
     ops_.push_back("text " + Point(x, y) + " \"" + Escaped(text) + "\"");
+}
+
+double RecordingSurface::CharWidth(unsigned char c, int height) {
+    constexpr std::string_view wide = "WMmw";
+    constexpr std::string_view narrow = " ilIjtfr.,:;'!|-/";
+    const char ch = static_cast<char>(c);
+    const double factor = wide.find(ch) != std::string_view::npos     ? 0.8
+                          : narrow.find(ch) != std::string_view::npos ? 0.25
+                                                                      : 0.5;
+    return factor * height;
+}
+
+int RecordingSurface::FontHeight() const {
+    return font_ != nullptr && font_->Description().Height != 0
+               ? std::abs(font_->Description().Height)
+               : 16;
+}
+
+double RecordingSurface::TextWidth(std::string_view text) {
+    const int height = FontHeight();
+    double width = 0;
+    for (const char c : text) width += CharWidth(static_cast<unsigned char>(c), height);
+    return width;
+}
+
+void RecordingSurface::DrawTextInRoom(int x, int y, std::string_view text, int room) {
+    const int height = FontHeight();
+    const TextFit fit = FitToRoom(text, TextWidth(text), room,
+                                  [height](unsigned char c) { return CharWidth(c, height); });
+    std::string op =
+        "text " + Point(x, y) + " \"" + Escaped(text) + "\" room " + std::to_string(room);
+    if (fit.Percent != 100)
+        op += " at " + std::to_string(fit.Percent) + "%";
+    if (fit.Shown != text.size())
+        op += " shows " + std::to_string(fit.Shown);
+    ops_.push_back(op);
 }
 
 const Font* RecordingSurface::SelectFont(const Font* font) {
