@@ -4,6 +4,8 @@
 // files, which place these controls.
 #pragma once
 
+#include "platform/Dialog.h"
+
 namespace tw {
 
 // Template names.
