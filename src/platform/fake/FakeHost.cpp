@@ -425,16 +425,20 @@ int FakeHost::RunModal(Owner owner, Dialog& dialog) {
             case DialogAction::Kind::Focus:
                 controls.Focus(action.Id);
                 break;
+            // A click moves the keyboard focus to what it clicks.
             case DialogAction::Kind::Check:
                 controls.Check(action.Id);
+                controls.Focus(action.Id);
                 rules.Press(action.Id);
                 break;
             case DialogAction::Kind::Select:
                 controls.Select(action.Id, std::stoi(action.Text));
+                controls.Focus(action.Id);
                 rules.NoteSelectionChange(action.Id);
                 break;
             case DialogAction::Kind::Press:
                 log_.push_back("press " + std::to_string(action.Id));
+                controls.Focus(action.Id);
                 rules.Press(action.Id);
                 break;
             case DialogAction::Kind::Close:

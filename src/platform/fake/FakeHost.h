@@ -46,8 +46,9 @@ public:
     DialogAnswer& Check(int radioId);    // an automatic radio: the others of its run clear
     DialogAnswer& Select(int listId, int index);
     DialogAnswer& CloseBox();            // the system menu's Close: ends with 2
-    // Moves the keyboard focus to control `id`, as Tab or a click does (typing into an edit
-    // moves it there too; at the start it is on the first tab stop or where OnInit put it).
+    // Moves the keyboard focus to control `id`, as Tab does. Typing into an edit and clicking a
+    // button, radio button or list move it there too; at the start it is on the first tab
+    // stop, or where OnInit put it.
     DialogAnswer& Focus(int id);
     // The Enter key: the focused push button, else the default button, else OK.
     DialogAnswer& Enter();
