@@ -121,6 +121,11 @@ public:
         At(id);
         focused_ = id;
     }
+    // A press of OK or Cancel may stand for Enter or Escape in a dialog without that button.
+    void FocusIfThere(int id) {
+        if (controls_.count(id))
+            focused_ = id;
+    }
 
     // The user's side.
     void Type(int id, const std::string& text) {
@@ -438,7 +443,7 @@ int FakeHost::RunModal(Owner owner, Dialog& dialog) {
                 break;
             case DialogAction::Kind::Press:
                 log_.push_back("press " + std::to_string(action.Id));
-                controls.Focus(action.Id);
+                controls.FocusIfThere(action.Id);
                 rules.Press(action.Id);
                 break;
             case DialogAction::Kind::Close:
