@@ -117,7 +117,7 @@ TEST(DialogRules, ChangesBeforeTheLoopComesRoundMakeOneNotificationPerListInThei
 
 TEST(DialogRules, NothingReachesADialogOnceItHasEnded) {
     Fixture f;
-    f.dialog.during = [&f](int id, Controls& controls) {
+    f.dialog.during = [](int id, Controls& controls) {
         if (id == List)
             controls.EndDialog(4);
     };
