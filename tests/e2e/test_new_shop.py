@@ -3,7 +3,9 @@ exist asks whether to start a new shop there, naming the folder; Yes makes the f
 empty shop in it, the main window opens without the missing-files question, a command writes
 into the new shop, and Exit ends the program with code 0. No ends it at once and makes nothing."""
 
+import configparser
 import re
+import shlex
 import shutil
 import tempfile
 import unittest
@@ -71,6 +73,25 @@ class NewShop(unittest.TestCase):
             program.key("x")
             self.assertEqual(program.wait_exit(), 0, program.output())
         self.assertEqual(list(self.start.iterdir()), [], "the start folder was written to")
+
+    def test_the_menu_entry_starts_a_new_shop_in_the_users_own_folder(self):
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.read(harness.SOURCE_DIR / "packaging" / "tallywick.desktop")
+        # A launcher splits Exec by the desktop entry's quoting rules and expands no ~.
+        words = shlex.split(entry["Desktop Entry"]["Exec"])
+        self.assertEqual(words[0], "tallywick")
+        with Tallywick("new_shop_menu", shop=self.start, keep_shop=True,
+                       args=words[1:]) as program:
+            own = program.home / "TALLYWICK"
+            self.assertEqual(self.question_lines(program)[:3],
+                             ["The folder", str(own), "does not exist."])
+            program.key("y")
+            program.wait_window("^TALLYWICK$")
+            program.main_frame()
+            self.assertEqual(sorted(p.name for p in own.iterdir()), sorted(harness.SHOP_FILES))
+            program.key("alt+i")
+            program.key("x")
+            self.assertEqual(program.wait_exit(), 0, program.output())
 
     def test_an_empty_folder_answered_no_ends_with_code_0_and_makes_nothing(self):
         self.target.mkdir(parents=True)
