@@ -38,7 +38,8 @@ class InstalledPackage(unittest.TestCase):
                 self.assertEqual(owning_package(path), "tallywick")
         entry = configparser.ConfigParser(interpolation=None)
         entry.read(DESKTOP_ENTRY)
-        self.assertEqual(entry["Desktop Entry"]["Exec"], "tallywick")
+        # The menu opens the user's own shop folder; TALLYWICK reads the ~/ itself.
+        self.assertEqual(entry["Desktop Entry"]["Exec"], 'tallywick "~/TALLYWICK"')
         self.assertEqual(entry["Desktop Entry"]["Icon"], "tallywick")
         self.assertTrue(ICON.read_text().startswith("/* XPM */"))
 

@@ -13,6 +13,7 @@
 #include "datafiles/ShopLock.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/CommandIds.h"
+#include "resources/ControlIds.h"
 #include "resources/Resources.h"
 #include "support/TempShop.h"
 
@@ -205,9 +206,9 @@ TEST(InvoiceWindow, CommandsReachTheirHandlersAndUnknownNumbersDoNothing) {
     window.OnCommand(9999);
     EXPECT_TRUE(host.Log().empty());
 
-    host.Answer(DialogNamed("ABOUT").Ok());
+    host.Answer(DialogNamed(AboutTemplateName).Ok());
     window.OnCommand(CM_ABOUT);
-    host.Answer(DialogNamed("ABOUT").Cancel());
+    host.Answer(DialogNamed(AboutTemplateName).Cancel());
     window.OnCommand(CM_ABOUT);
     window.OnCommand(CM_EXIT);
     EXPECT_EQ(host.Log(), (std::vector<std::string>{

@@ -38,6 +38,7 @@
 #include "dialogs_test_support.h"
 #include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
+#include "resources/ControlIds.h"
 #include "support/TempShop.h"
 
 namespace {
@@ -245,12 +246,12 @@ const Operation Operations[] = {
     {"ReplaceCustomer",
      [](fake::FakeHost& host) {
          // "New Customer" with an existing account number, answered Yes to the replace question.
-         host.Answer(fake::DialogNamed("NEWACCOUNT")
-                         .Type(101, "C01000")
-                         .Type(102, "NEW OWNER")
-                         .Type(103, "PO BOX 9")
-                         .Type(104, "9 HIGH STREET")
-                         .Type(105, "SHELBYVILLE IL 62565")
+         host.Answer(fake::DialogNamed(NewAccountTemplateName)
+                         .Type(AccountNumberEditId, "C01000")
+                         .Type(CompanyNameEditId, "NEW OWNER")
+                         .Type(POBoxEditId, "PO BOX 9")
+                         .Type(AddressEditId, "9 HIGH STREET")
+                         .Type(CityStateZipEditId, "SHELBYVILLE IL 62565")
                          .Ok());
          host.Answer(fake::Message("This number allready exists!\rReplace with new setup?").Yes());
          RunNewCustomer(host);
@@ -262,8 +263,10 @@ const Operation Operations[] = {
          // The product dialog's OK on an existing code, answered Yes to the replace question.
          host.Answer(fake::Message("This number allready exists!\rReplace with new setup?").Yes());
          test::StubControls controls;
-         controls.Texts = {{301, "P2"}, {302, "PRODUCT 2 NEW"}, {303, "2.75"}};
-         controls.Checks[304] = CheckState::Checked;
+         controls.Texts = {{ProductCodeEditId, "P2"},
+                           {DescriptionEditId, "PRODUCT 2 NEW"},
+                           {UnitPriceEditId, "2.75"}};
+         controls.Checks[TaxableYesId] = CheckState::Checked;
          StoreEnteredProduct(host, controls);
      },
      {"win_f3.pas"},

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/DialogRules.h"
+
 namespace tw::fake {
 
 namespace {
@@ -58,6 +60,10 @@ public:
     FakeControls(FakeHost& host, const DialogTemplate& dialogTemplate)
         : host_(host), template_(dialogTemplate), caption_(dialogTemplate.WindowText) {
         for (const ControlTemplate& control : dialogTemplate.Controls) {
+            if (focused_ == 0 && (control.Flags & TabStop) && control.Kind != ControlKind::Static &&
+                control.Kind != ControlKind::Shade && control.Kind != ControlKind::Icon) {
+                focused_ = control.Id;
+            }
             if (control.Id < 0 || controls_.count(control.Id)) continue;
             FakeControl fake;
             fake.Kind = control.Kind;
@@ -77,6 +83,7 @@ public:
     void LimitText(int id, int maxChars) override { At(id).Limit = maxChars; }
     void SelectAllAndFocus(int id) override {
         At(id);
+        focused_ = id;
         host_.AddLog("focus " + std::to_string(id) + " all-selected");
     }
     CheckState GetCheck(int id) override { return At(id).Check; }
@@ -101,23 +108,30 @@ public:
             Fail("list " + std::to_string(id) + " has no entry " + std::to_string(index));
         }
         list.Items.erase(list.Items.begin() + index);
-        if (list.Selected == index) list.Selected = -1;
-        else if (list.Selected > index) --list.Selected;
+        // Nothing is selected after a deletion, as on the real backend.
+        list.Selected = -1;
     }
     int ListCount(int id) override { return static_cast<int>(At(id).Items.size()); }
-    void EndDialog(int result) override {
-        ended_ = true;
-        result_ = result;
-    }
+    void EndDialog(int result) override { rules_->End(result); }
 
-    bool Ended() const { return ended_; }
-    int Result() const { return result_; }
+    void SetRules(DialogRules& rules) { rules_ = &rules; }
     const std::string& Caption() const { return caption_; }
+    int Focused() const { return focused_; }
+    void Focus(int id) {
+        At(id);
+        focused_ = id;
+    }
+    // A press of OK or Cancel may stand for Enter or Escape in a dialog without that button.
+    void FocusIfThere(int id) {
+        if (controls_.count(id))
+            focused_ = id;
+    }
 
     // The user's side.
     void Type(int id, const std::string& text) {
         FakeControl& control = At(id);
         if (control.Kind != ControlKind::Edit) Fail("control " + std::to_string(id) + " is no edit");
+        focused_ = id;
         std::string typed = text;
         if (control.Limit >= 0 && static_cast<int>(typed.size()) > control.Limit) {
             typed.resize(control.Limit);
@@ -187,8 +201,8 @@ private:
     std::string caption_;
     std::map<int, FakeControl> controls_;
     std::vector<int> order_;
-    bool ended_ = false;
-    int result_ = 0;
+    DialogRules* rules_ = nullptr;
+    int focused_ = 0;
 };
 
 class FakeModeless : public ModelessDialog {
@@ -276,7 +290,9 @@ DialogAnswer& DialogAnswer::Type(int id, std::string text) {
     actions_.push_back({DialogAction::Kind::Type, id, std::move(text)});
     return *this;
 }
-DialogAnswer& DialogAnswer::Type(std::string text) { return Type(101, std::move(text)); }
+DialogAnswer& DialogAnswer::Type(std::string text) {
+    return Type(PromptEditId, std::move(text));
+}
 DialogAnswer& DialogAnswer::Press(int id) {
     actions_.push_back({DialogAction::Kind::Press, id, {}});
     return *this;
@@ -291,6 +307,14 @@ DialogAnswer& DialogAnswer::Select(int listId, int index) {
 }
 DialogAnswer& DialogAnswer::CloseBox() {
     actions_.push_back({DialogAction::Kind::Close, IdCancel, {}});
+    return *this;
+}
+DialogAnswer& DialogAnswer::Focus(int id) {
+    actions_.push_back({DialogAction::Kind::Focus, id, {}});
+    return *this;
+}
+DialogAnswer& DialogAnswer::Enter() {
+    actions_.push_back({DialogAction::Kind::Enter, 0, {}});
     return *this;
 }
 
@@ -380,7 +404,9 @@ int FakeHost::RunModal(Owner owner, Dialog& dialog) {
     }
 
     FakeControls controls(*this, dialogTemplate);
-    dialog.OnInit(controls);
+    DialogRules rules(dialog, controls);
+    controls.SetRules(rules);
+    rules.Start();
     log_.push_back("dialog " + dialogTemplate.Name + " owner=" + OwnerText(owner) + " caption=\"" +
                    Escaped(controls.Caption()) + "\"" + controls.Describe());
     if (answer.Caption() && *answer.Caption() != controls.Caption()) {
@@ -391,7 +417,7 @@ int FakeHost::RunModal(Owner owner, Dialog& dialog) {
 
     ++modalDepth_;
     for (const DialogAction& action : answer.Actions()) {
-        if (controls.Ended()) {
+        if (rules.Ended()) {
             --modalDepth_;
             Unexpected("dialog " + dialogTemplate.Name + " closed before all its scripted "
                        "actions ran");
@@ -401,32 +427,43 @@ int FakeHost::RunModal(Owner owner, Dialog& dialog) {
             case DialogAction::Kind::Type:
                 controls.Type(action.Id, action.Text);
                 break;
+            case DialogAction::Kind::Focus:
+                controls.Focus(action.Id);
+                break;
+            // A click moves the keyboard focus to what it clicks.
             case DialogAction::Kind::Check:
                 controls.Check(action.Id);
-                dialog.OnCommand(action.Id, Notify::Clicked, controls);
+                controls.Focus(action.Id);
+                rules.Press(action.Id);
                 break;
             case DialogAction::Kind::Select:
                 controls.Select(action.Id, std::stoi(action.Text));
-                dialog.OnCommand(action.Id, Notify::SelectionChanged, controls);
+                controls.Focus(action.Id);
+                rules.NoteSelectionChange(action.Id);
                 break;
             case DialogAction::Kind::Press:
-            case DialogAction::Kind::Close:
                 log_.push_back("press " + std::to_string(action.Id));
-                if (dialog.OnCommand(action.Id, Notify::Clicked, controls)) break;
-                if (action.Id == IdOk) {
-                    if (dialog.CanClose(controls)) controls.EndDialog(IdOk);
-                } else if (action.Id == IdCancel) {
-                    controls.EndDialog(IdCancel);
-                }
+                controls.FocusIfThere(action.Id);
+                rules.Press(action.Id);
+                break;
+            case DialogAction::Kind::Close:
+                log_.push_back("press " + std::to_string(IdCancel));
+                rules.PressEscape();
+                break;
+            case DialogAction::Kind::Enter:
+                log_.push_back("press " + std::to_string(rules.EnterTarget(controls.Focused())));
+                rules.PressEnter(controls.Focused());
                 break;
         }
+        // The loop comes round between two things the user does.
+        rules.DeliverNotifications();
     }
     --modalDepth_;
-    if (!controls.Ended()) {
+    if (!rules.Ended()) {
         Unexpected("dialog " + dialogTemplate.Name + " is still open after its scripted actions");
     }
-    log_.push_back("dialog-end " + dialogTemplate.Name + " " + std::to_string(controls.Result()));
-    return controls.Result();
+    log_.push_back("dialog-end " + dialogTemplate.Name + " " + std::to_string(rules.Result()));
+    return rules.Result();
 }
 
 std::unique_ptr<ModelessDialog> FakeHost::ShowModeless(Owner owner,

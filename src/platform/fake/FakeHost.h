@@ -8,12 +8,13 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/Host.h"
 #include "platform/fake/RecordingSurface.h"
+#include "resources/ControlIds.h"
 
 namespace tw::fake {
 
@@ -24,7 +25,7 @@ struct ProgramEnded {
 
 // What the user does in one dialog, step by step.
 struct DialogAction {
-    enum class Kind { Type, Press, Check, Select, Close };
+    enum class Kind { Type, Press, Check, Select, Close, Focus, Enter };
     Kind What = Kind::Press;
     int Id = 0;
     std::string Text;
@@ -38,13 +39,19 @@ public:
     // Replaces the whole text of edit `id`, as typing over a selected text does; characters
     // beyond the edit's limit are refused.
     DialogAnswer& Type(int id, std::string text);
-    DialogAnswer& Type(std::string text);  // into edit 101, the prompt's edit
+    DialogAnswer& Type(std::string text);  // into the prompt's edit
     DialogAnswer& Press(int id);
     DialogAnswer& Ok() { return Press(IdOk); }
     DialogAnswer& Cancel() { return Press(IdCancel); }
     DialogAnswer& Check(int radioId);    // an automatic radio: the others of its run clear
     DialogAnswer& Select(int listId, int index);
     DialogAnswer& CloseBox();            // the system menu's Close: ends with 2
+    // Moves the keyboard focus to control `id`, as Tab does. Typing into an edit and clicking a
+    // button, radio button or list move it there too; at the start it is on the first tab
+    // stop, or where OnInit put it.
+    DialogAnswer& Focus(int id);
+    // The Enter key: the focused push button, else the default button, else OK.
+    DialogAnswer& Enter();
 
     const std::string& TemplateName() const { return templateName_; }
     const std::optional<std::string>& Caption() const { return caption_; }
@@ -89,7 +96,7 @@ private:
 };
 
 inline DialogAnswer Prompt(std::string caption) {
-    return DialogAnswer("32517", std::move(caption));
+    return DialogAnswer(PromptTemplateName, std::move(caption));
 }
 inline DialogAnswer DialogNamed(std::string templateName) {
     return DialogAnswer(std::move(templateName));
