@@ -124,11 +124,12 @@ def read_bytes(path):
 
 class Tallywick:
     """One run of the program in its own shop directory, with a private HOME (Qt's print dialog
-    offers $HOME/print.pdf when printing to a file). Use as a context manager: leaving it ends the
+    offers $HOME/print.pdf when printing to a file) and `env` added to its environment. Use as a context manager: leaving it ends the
     program if it still runs (only this process) and removes the temporary directories."""
 
-    def __init__(self, test_name, shop=None, binary=None, keep_shop=False):
+    def __init__(self, test_name, shop=None, binary=None, keep_shop=False, env=None):
         self.test_name = test_name
+        self.extra_env = dict(env or {})
         self.shop = Path(shop) if shop else make_shop()
         self.keep_shop = keep_shop
         self.home = Path(tempfile.mkdtemp(prefix="tw-home-"))
@@ -145,6 +146,7 @@ class Tallywick:
         env.update(HOME=str(self.home), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
         env.pop("QT_ACCESSIBILITY", None)
+        env.update(self.extra_env)
         self._log = open(self.log_path, "wb")
         self.process = subprocess.Popen([str(self.binary)], cwd=self.shop, env=env,
                                         stdin=subprocess.DEVNULL, stdout=self._log,

@@ -32,29 +32,31 @@ def item_line(quantity, code, description, price, total, subtotal, tax, grand_to
             right(end_mark, 5) + CRLF)
 
 
-class PrintInvoice(unittest.TestCase):
-    def compose(self, program):
-        program.key("alt+i", "s")
-        program.wait_dialog("Account Number")
-        program.type("A100")
+def compose(program):
+    """Composes the invoice of SHOP from the catalogue: A100, HAM16 x 2 and ROPE x 10."""
+    program.key("alt+i", "s")
+    program.wait_dialog("Account Number")
+    program.type("A100")
+    program.key("Return")
+    program.wait_dialog("ORDER  DATE")
+    program.type("03/01/94")
+    program.key("Return")
+    program.wait_dialog("PURCHASE ORDER")
+    program.type("PO-778")
+    program.key("Return")
+    for code, quantity, more in (("HAM16", "2", "y"), ("ROPE", "10", "n")):
+        program.wait_dialog("CODE  NUMBER")
+        program.type(code)
         program.key("Return")
-        program.wait_dialog("ORDER  DATE")
-        program.type("03/01/94")
+        program.wait_dialog("QUANITY")
+        program.type(quantity)
         program.key("Return")
-        program.wait_dialog("PURCHASE ORDER")
-        program.type("PO-778")
-        program.key("Return")
-        for code, quantity, more in (("HAM16", "2", "y"), ("ROPE", "10", "n")):
-            program.wait_dialog("CODE  NUMBER")
-            program.type(code)
-            program.key("Return")
-            program.wait_dialog("QUANITY")
-            program.type(quantity)
-            program.key("Return")
-            program.wait_dialog("More Products?")
-            program.key(more)
-        program.wait_dialog_gone("More Products?")
+        program.wait_dialog("More Products?")
+        program.key(more)
+    program.wait_dialog_gone("More Products?")
 
+
+class PrintInvoice(unittest.TestCase):
     def test_composed_invoice_prints_to_pdf_and_posts_under_the_printed_number(self):
         shop = make_shop(files=SHOP)
         with Tallywick("print_invoice", shop=shop, keep_shop=True) as program:
@@ -62,7 +64,7 @@ class PrintInvoice(unittest.TestCase):
                 program.wait_window("^TALLYWICK$")
                 program.main_frame()
                 today = time.strftime("%m/%d/%y")
-                self.compose(program)
+                compose(program)
                 window = program.wait_window("^TALLYWICK$")
                 program.screenshot("window", window=window)
 
