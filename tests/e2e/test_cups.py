@@ -75,7 +75,7 @@ def set_copies(program, copies):
     raise harness.HarnessError("Tab never reached the print dialog's copy count")
 
 
-def print_on(program, printer, copies=1, menu_keys=("alt+p", "Up", "Return"), shot="invoice"):
+def print_on(program, printer, copies=1, menu_keys=("alt+p", "Down", "Return"), shot="invoice"):
     program.key(*menu_keys)
     dialog = program.wait_dialog("Print")
     choose_printer(program, dialog, printer)
@@ -178,7 +178,7 @@ class PrintOnARealPrinter(unittest.TestCase):
                 program.wait_window("^TALLYWICK$")
                 program.main_frame()
                 test_print.compose(program)
-                for what, keys in (("invoice", ("alt+p", "Up", "Return")),
+                for what, keys in (("invoice", ("alt+p", "Down", "Return")),
                                    ("report", ("alt+i", "r"))):
                     print_on(program, "tw_closed", menu_keys=keys, shot=what)
                     message = program.wait_dialog("ERROR")
