@@ -199,5 +199,18 @@ class Scheduler:
                                        f"{sorted(p.name for p in self.spool.iterdir())}")
         return path
 
+    def job_attribute(self, job, name):
+        """The first value of a job's attribute as its control file (c<job>) keeps it, or None.
+        The file holds IPP attributes: a tag byte, the name's length and name, then the value's
+        length and value, lengths in two bytes, big-endian."""
+        data = (self.spool / f"c{job:05d}").read_bytes()
+        key = len(name).to_bytes(2, "big") + name.encode()
+        at = data.find(key)
+        if at < 0:
+            return None
+        at += len(key)
+        length = int.from_bytes(data[at:at + 2], "big")
+        return data[at + 2:at + 2 + length].decode(errors="replace")
+
     def error_log(self):
         return (self.root / "log" / "error_log").read_text(errors="replace")

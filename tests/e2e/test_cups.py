@@ -75,12 +75,30 @@ def set_copies(program, copies):
     raise harness.HarnessError("Tab never reached the print dialog's copy count")
 
 
+def choose_page_set(program, page_set):
+    """Tabs to the dialog's page set (shown once its options are open) and picks `page_set`."""
+    for _ in range(40):
+        focused = [node for top in program.top_levels() for node in harness.walk(top, 20)
+                   if harness.role(node) == "combo box" and
+                   harness.has_state(node, harness.pyatspi.STATE_FOCUSED)]
+        if focused and harness.name(focused[0]) == "All Pages":
+            for _ in range(3):
+                if harness.name(focused[0]) == page_set:
+                    return
+                program.key("Down")
+            break
+        program.key("Tab")
+    raise harness.HarnessError(f"could not choose the page set {page_set!r} by keyboard")
+
+
 def print_on(program, printer, copies=1, menu_keys=("alt+p", "Down", "Return"), shot="invoice"):
     program.key(*menu_keys)
     dialog = program.wait_dialog("Print")
     choose_printer(program, dialog, printer)
     if copies != 1:
         set_copies(program, copies)
+        # An option of the dialog's own that the job must carry.
+        choose_page_set(program, "Odd Pages")
     program.screenshot(f"dialog-{shot}")
     program.key("Return")
 
@@ -146,6 +164,11 @@ class PrintOnARealPrinter(unittest.TestCase):
                          {"tw_pdf"})
         invoice_jobs, report_job = jobs[:2], jobs[2]
         for job in invoice_jobs:
+            # The paper and the options chosen in the dialog travel with each job.
+            self.assertEqual(self.scheduler.job_attribute(job, "media"), "A4", f"job {job}")
+            self.assertEqual(self.scheduler.job_attribute(job, "page-set"), "odd", f"job {job}")
+            self.assertEqual(self.scheduler.job_attribute(job, "copies"), None,
+                             "each copy is a job of its own")
             document = self.scheduler.job_document(job)
             self.assertEqual(pdf_pages(document), 1, f"job {job}")
             text = pdf_text(document)
