@@ -173,6 +173,8 @@ bool QtPrinter::Submit(const QString& file) {
                           count, &options);
             break;
     }
+    if (printer_->colorMode() == QPrinter::GrayScale)
+        count = AddOption("print-color-mode", "monochrome", count, &options);
     // What the dialog's own pages chose comes last, so it wins.
     for (qsizetype i = 0; i + 1 < queueOptions_.size(); i += 2)
         count =
