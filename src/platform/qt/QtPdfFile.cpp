@@ -84,8 +84,8 @@ QString QtPdfFile::ScratchName(const QString& target) {
     return target + QStringLiteral(".partial");
 }
 
-bool QtPdfFile::Fail(const QString& step, int error) {
-    error_ = step + QLatin1Char(' ') + target_ + QStringLiteral(": ") +
+bool QtPdfFile::Fail(int error) {
+    error_ = QStringLiteral("Cannot write ") + target_ + QStringLiteral(": ") +
              QString::fromLocal8Bit(std::strerror(error));
     if (painter_.isActive())
         painter_.end();
@@ -120,7 +120,7 @@ bool QtPdfFile::Begin(const QString& target, const QPageLayout& layout, int reso
             ::fchmod(descriptor, 0644);
     }
     if (descriptor < 0)
-        return Fail(QStringLiteral("Cannot write"), errno);
+        return Fail(errno);
     scratch_ = QFile::decodeName(scratch);
     // A file printed over keeps who may read it.
     struct stat existing {};
@@ -132,8 +132,7 @@ bool QtPdfFile::Begin(const QString& target, const QPageLayout& layout, int reso
     writer_->setResolution(resolution);
     writer_->setPageLayout(layout);
     if (!painter_.begin(writer_.get()))
-        return Fail(QStringLiteral("Cannot write"),
-                    output_->WriteError() ? output_->WriteError() : EIO);
+        return Fail(output_->WriteError() != 0 ? output_->WriteError() : EIO);
     return true;
 }
 
@@ -147,18 +146,17 @@ bool QtPdfFile::Finish() {
         return false;
     if (painter_.isActive())
         painter_.end();
-    const QString step = QStringLiteral("Cannot write");
     if (output_->WriteError() != 0)
-        return Fail(step, output_->WriteError());
+        return Fail(output_->WriteError());
     if (::fsync(output_->Descriptor()) != 0)
-        return Fail(step, errno);
+        return Fail(errno);
     if (const int closeError = output_->CloseDescriptor(); closeError != 0)
-        return Fail(step, closeError);
+        return Fail(closeError);
     writer_.reset();
     output_.reset();
     if (::rename(QFile::encodeName(scratch_).constData(), QFile::encodeName(target_).constData()) !=
         0)
-        return Fail(step, errno);
+        return Fail(errno);
     scratch_.clear();
     SyncDirectoryOf(target_);
     return true;

@@ -37,7 +37,8 @@ public:
 private:
     class Output;
 
-    bool Fail(const QString& step, int error);
+    // Keeps "Cannot write <target>: <the system's words for error>" and throws the scratch away.
+    bool Fail(int error);
     void RemoveScratch();
 
     QString target_;
