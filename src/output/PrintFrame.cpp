@@ -2,11 +2,15 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "output/PrintingDialog.h"
 
 namespace tw {
 
+namespace {
+
+// The message after a failed copy: which copy, and the printer's cause where it gave one.
 std::string PrintFailureText(int copy, int copies, const std::string& cause) {
     std::string text = "Printing failed";
     if (copies > 1)
@@ -16,6 +20,8 @@ std::string PrintFailureText(int copy, int copies, const std::string& cause) {
         text += "\r" + cause;
     return text;
 }
+
+}  // namespace
 
 bool RunPrintJob(Host& host, const std::function<void(Printer&)>& body) {
     std::unique_ptr<Printer> printer = host.PrintSetup(Owner::MainWindow());

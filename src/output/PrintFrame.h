@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "platform/Host.h"
 
@@ -15,8 +14,5 @@ namespace tw {
 // printed, nothing shown) or when a copy failed: then the copies after it are not tried, and
 // the failure has been shown in a message box once the Printing box has gone.
 bool RunPrintJob(Host& host, const std::function<void(Printer&)>& body);
-
-// The text of that message: which copy failed, and the printer's cause where it gave one.
-std::string PrintFailureText(int copy, int copies, const std::string& cause);
 
 }  // namespace tw
