@@ -124,12 +124,11 @@ def read_bytes(path):
 
 class Tallywick:
     """One run of the program in its own shop directory, with a private HOME (Qt's print dialog
-    offers $HOME/print.pdf when printing to a file) and `env` added to its environment. Use as a context manager: leaving it ends the
+    offers $HOME/print.pdf when printing to a file). Use as a context manager: leaving it ends the
     program if it still runs (only this process) and removes the temporary directories."""
 
-    def __init__(self, test_name, shop=None, binary=None, keep_shop=False, env=None):
+    def __init__(self, test_name, shop=None, binary=None, keep_shop=False):
         self.test_name = test_name
-        self.extra_env = dict(env or {})
         self.shop = Path(shop) if shop else make_shop()
         self.keep_shop = keep_shop
         self.home = Path(tempfile.mkdtemp(prefix="tw-home-"))
@@ -138,6 +137,10 @@ class Tallywick:
         self.process = None
         self._log = None
         self._app = None
+
+    # Added to the program's environment when it starts (a test's own CUPS_SERVER, say); set it
+    # on the object before starting the program.
+    extra_env = {}
 
     # lifecycle
 

@@ -131,7 +131,9 @@ class PrintOnARealPrinter(unittest.TestCase):
                                  ", ".join(changed))
 
     def program(self, name, shop):
-        return Tallywick(name, shop=shop, keep_shop=True, env=self.scheduler.env())
+        program = Tallywick(name, shop=shop, keep_shop=True)
+        program.extra_env = self.scheduler.env()
+        return program
 
     def jobs_before(self):
         return {job for job, _ in self.scheduler.jobs("all")}
