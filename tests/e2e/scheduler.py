@@ -8,8 +8,9 @@ program submitted as the d<job>-001 files.
 
 cups-pdf reads its own settings from /etc/cups only, but it takes the same settings from its
 queue's PPD file as well, so each queue gets a copy of cups-pdf's PPD whose defaults set its
-output, spool and log folders. A PPD option's value cannot hold a "/", so they are names relative
-to the backend's working directory, which is the scheduler's: the temporary folder. The backend
+output, spool and log folders. A PPD default must name one of its option's choices, and a choice's
+name cannot hold a "/", so they are names relative to the backend's working directory, which is
+the scheduler's: the temporary folder. The backend
 runs as root only (it refuses otherwise), so these tests need root, as CI gives them.
 """
 
@@ -18,7 +19,6 @@ import re
 import shutil
 import subprocess
 import tempfile
-import time
 from pathlib import Path
 
 import harness

@@ -5,7 +5,6 @@ texts and pages printed, and cups-pdf makes a PDF of each. A queue that rejects 
 printing failure message and no posting question; a paused queue takes the job and holds it.
 Nothing under /etc/cups or /run/cups changes. The printed pages are kept as pictures."""
 
-import os
 import time
 import unittest
 from pathlib import Path
