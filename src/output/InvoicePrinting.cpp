@@ -13,6 +13,8 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
         DrawInvoicePage(printer.PageSurface(), invoice, logo, host);
         printer.EndPage();
     });
+    // An invoice is only ever posted once it has been printed: a copy that did not reach the
+    // printer ends the command after its message.
     if (!printed || !invoice.ItemsPresent)
         return;
 

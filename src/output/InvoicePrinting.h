@@ -1,4 +1,4 @@
-// "Print": the invoice page in copies, then the offer to post it.
+// "Print": the invoice page in copies, then, once every copy was printed, the offer to post it.
 #pragma once
 
 #include "model/CurrentInvoice.h"

@@ -139,6 +139,10 @@ class Tallywick:
         self._log = None
         self._app = None
 
+    # Added to the program's environment when it starts (a test's own CUPS_SERVER, say); set it
+    # on the object before starting the program.
+    extra_env = {}
+
     # lifecycle
 
     def start(self):
@@ -146,6 +150,7 @@ class Tallywick:
         env.update(HOME=str(self.home), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
         env.pop("QT_ACCESSIBILITY", None)
+        env.update(self.extra_env)
         self._log = open(self.log_path, "wb")
         self.process = subprocess.Popen([str(self.binary), *self.args], cwd=self.shop, env=env,
                                         stdin=subprocess.DEVNULL, stdout=self._log,

@@ -272,6 +272,22 @@ TEST_F(ReportLayoutTest, PrintsEveryCopyAsOneDocumentAndChangesNoFile) {
     EXPECT_FALSE(TempShop::Exists("spare.pas"));
 }
 
+TEST_F(ReportLayoutTest, FailedPrintIsShownAfterThePrintingBox) {
+    TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme"));
+    TempShop::WriteFile("win_f6.pas", "");
+    host.Answer(fake::PrintSetupAnswer::Copies(1).FailsToComplete(
+        1, "The printer shop did not take the document: Not accepting jobs."));
+    host.Answer(fake::Message("Printing failed.\rThe printer shop did not take the document: "
+                              "Not accepting jobs.")
+                    .Ok());
+    PrintReport(host);
+    EXPECT_TRUE(host.Printed().empty());
+    EXPECT_EQ(host.Log().back(),
+              "message window stop ok caption=\"ERROR\" text=\"Printing failed.\\rThe printer "
+              "shop did not take the document: Not accepting jobs.\"");
+    EXPECT_EQ(host.Log().end()[-2], "beep") << "the Printing box went first";
+}
+
 TEST_F(ReportLayoutTest, CancelledPrintSetupPrintsNothing) {
     TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme"));
     TempShop::WriteFile("win_f6.pas", "");

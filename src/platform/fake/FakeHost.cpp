@@ -217,13 +217,17 @@ private:
 
 class FakePrinter : public Printer {
 public:
-    FakePrinter(FakeHost& host, int copies, int printableHeight)
-        : host_(host), copies_(copies), printableHeight_(printableHeight) {}
+    FakePrinter(FakeHost& host, const PrintSetupAnswer& answer) : host_(host), answer_(answer) {}
     ~FakePrinter() override { host_.AddLog("printer-released"); }
 
-    int Copies() const override { return copies_; }
-    int PrintableHeight() const override { return printableHeight_; }
+    int Copies() const override { return *answer_.CopyCount(); }
+    int PrintableHeight() const override { return answer_.PrintableHeight(); }
     void StartDocument() override {
+        ++documents_;
+        if (FailsHere(PrintSetupAnswer::FailurePoint::StartDocument)) {
+            host_.AddLog("document-start-failed");
+            return;
+        }
         host_.AddLog("document-start");
         host_.PrintedForWriting().emplace_back();
         inDocument_ = true;
@@ -236,20 +240,38 @@ public:
     Surface& PageSurface() override { return surface_; }
     void EndPage() override {
         host_.AddLog("page-end");
-        if (inDocument_ && inPage_) host_.PrintedForWriting().back().Pages.push_back(surface_.Ops());
+        if (inDocument_ && inPage_)
+            host_.PrintedForWriting().back().Pages.push_back(surface_.Ops());
         surface_.Clear();
         inPage_ = false;
     }
     void EndDocument() override {
-        host_.AddLog("document-end");
         inDocument_ = false;
+        if (FailsHere(PrintSetupAnswer::FailurePoint::EndDocument)) {
+            host_.AddLog("document-end-failed");
+            // The document never reached the printer.
+            if (!host_.PrintedForWriting().empty())
+                host_.PrintedForWriting().pop_back();
+            return;
+        }
+        host_.AddLog("document-end");
     }
+    bool Ok() const override { return !failed_; }
+    std::string ErrorText() const override { return failed_ ? answer_.FailureCause() : ""; }
 
 private:
+    // A failed printer stays failed, as a real one does.
+    bool FailsHere(PrintSetupAnswer::FailurePoint point) {
+        if (!failed_ && answer_.FailsAt() == point && answer_.FailingDocument() == documents_)
+            failed_ = true;
+        return failed_;
+    }
+
     FakeHost& host_;
-    int copies_;
-    int printableHeight_;
+    PrintSetupAnswer answer_;
     RecordingSurface surface_;
+    int documents_ = 0;
+    bool failed_ = false;
     bool inDocument_ = false;
     bool inPage_ = false;
 };
@@ -487,7 +509,7 @@ std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner) {
     }
     log_.push_back("print-setup owner=" + OwnerText(owner) + " copies=" +
                    std::to_string(*chosen.CopyCount()));
-    return std::make_unique<FakePrinter>(*this, *chosen.CopyCount(), chosen.PrintableHeight());
+    return std::make_unique<FakePrinter>(*this, chosen);
 }
 
 void FakeHost::SetCursor(Cursor cursor) {

@@ -78,21 +78,45 @@ private:
     MessageResult result_ = MessageResult::Ok;
 };
 
-// The answer to the next print-setup dialog.
+// The answer to the next print-setup dialog, and how the chosen printer then behaves.
 class PrintSetupAnswer {
 public:
+    // Where a scripted printer failure strikes.
+    enum class FailurePoint { None, StartDocument, EndDocument };
+
     static PrintSetupAnswer Cancel() { return PrintSetupAnswer(std::nullopt); }
     static PrintSetupAnswer Copies(int copies, int printableHeight = 1050) {
         return PrintSetupAnswer(copies, printableHeight);
     }
+    // Document `document` (counted from 1) cannot be started: the printer refuses it.
+    PrintSetupAnswer& RefusesDocument(int document, std::string cause) {
+        return Fail(FailurePoint::StartDocument, document, std::move(cause));
+    }
+    // Document `document` is drawn but cannot be completed (a write fails, a queue refuses it).
+    PrintSetupAnswer& FailsToComplete(int document, std::string cause) {
+        return Fail(FailurePoint::EndDocument, document, std::move(cause));
+    }
+
     std::optional<int> CopyCount() const { return copies_; }
     int PrintableHeight() const { return printableHeight_; }
+    FailurePoint FailsAt() const { return failsAt_; }
+    int FailingDocument() const { return failingDocument_; }
+    const std::string& FailureCause() const { return failureCause_; }
 
 private:
     PrintSetupAnswer(std::optional<int> copies, int height = 1050)
         : copies_(copies), printableHeight_(height) {}
+    PrintSetupAnswer& Fail(FailurePoint point, int document, std::string cause) {
+        failsAt_ = point;
+        failingDocument_ = document;
+        failureCause_ = std::move(cause);
+        return *this;
+    }
     std::optional<int> copies_;
     int printableHeight_;
+    FailurePoint failsAt_ = FailurePoint::None;
+    int failingDocument_ = 0;
+    std::string failureCause_;
 };
 
 inline DialogAnswer Prompt(std::string caption) {
@@ -128,7 +152,8 @@ public:
     //   dialog <template> caption="..." [id]="text" ... (the texts after initialisation)
     //   dialog-end <template> <result>
     //   modeless <template> / modeless-destroyed <template>
-    //   print-setup <copies | cancel>, document-start, page-start, page-end, document-end
+    //   print-setup <copies | cancel>, document-start, page-start, page-end, document-end,
+    //   document-start-failed / document-end-failed (a scripted printer failure)
     //   cursor wait / cursor arrow, beep, invalidate, end-program <code>
     // Texts are shown with "\r" written as \r.
     const std::vector<std::string>& Log() const { return log_; }
