@@ -17,7 +17,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 target_of() {
   case "$1" in
     "start-up"*|"repaint"*) echo 1.5 ;;
-    "FindCustomer"*|"RemoveRecordsByKey"*) echo 2 ;;
+    "FindCustomer"*|"RemoveRecordsByKey"*|"report of"*) echo 2 ;;
     *) echo "" ;;
   esac
 }

@@ -33,18 +33,32 @@ std::string_view StoredText(const char* at) {
     return std::string_view(at + 1, static_cast<unsigned char>(*at));
 }
 
-// A quick hash of a short text, eight characters at a time.
+// A quick hash of a short text, eight characters at a time; the last word overlaps the one
+// before it rather than being gathered byte by byte.
 std::size_t HashOf(std::string_view text) {
-    std::uint64_t hash = text.size();
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t hash = size;
+    auto mix = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL; };
+    if (size >= 8) {
         std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+        for (std::size_t i = 0; i + 8 < size; i += 8) {
+            std::memcpy(&word, data + i, 8);
+            mix(word);
+        }
+        std::memcpy(&word, data + size - 8, 8);
+        mix(word);
+    } else if (size >= 4) {
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, data, 4);
+        std::memcpy(&high, data + size - 4, 4);
+        mix(low | std::uint64_t{high} << 32);
+    } else if (size > 0) {
+        mix(static_cast<unsigned char>(data[0]) |
+            std::uint64_t{static_cast<unsigned char>(data[size / 2])} << 8 |
+            std::uint64_t{static_cast<unsigned char>(data[size - 1])} << 16);
     }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, text.data() + i, text.size() - i);
-    hash = (hash ^ tail) * 0x9E3779B97F4A7C15ULL;
     // The product's high bits carry every character; a table takes the low ones.
     hash ^= hash >> 32;
     hash *= 0xD6E8FEB86659FD93ULL;
