@@ -1,5 +1,5 @@
-// The program's widget style: the style Qt chose, with one change that spares start-up work
-// for a button the window never shows. Not responsible for any look of its own.
+// The program's widget style: the style Qt chose, with two changes that spare start-up work.
+// Not responsible for any look of its own.
 #pragma once
 
 #include <QProxyStyle>
@@ -16,6 +16,12 @@ public:
     // menu bar of four short menus never shows.
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                        const QWidget* widget) const override;
+
+    // A tall scroll bar is drawn in bands, each on a small transparent image laid over the
+    // surface: Qt's raster engine hands a fill of 96 rows or more to a pool of threads, whose
+    // start costs more at start-up than the scroll bar's fills take. What shows is the same.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override;
 };
 
 // Puts QtProgramStyle in place of the application's style.
