@@ -17,7 +17,8 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 target_of() {
   case "$1" in
     "repaint with the 32767 x 16000 logo"*|"peak memory rise"*) echo 2 ;;
-    "start-up"*|"repaint"*) echo 1.5 ;;
+    "start-up"*) echo 1.2 ;;
+    "repaint"*) echo 1.5 ;;
     "FindCustomer"*|"RemoveRecordsByKey"*|"report of"*) echo 2 ;;
     *) echo "" ;;
   esac
