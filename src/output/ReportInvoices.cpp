@@ -20,9 +20,9 @@ constexpr std::size_t TextBlockSize = 64 * 1024;
 // texts the reader gives, which it cuts to their columns), in the bytes of a size after a
 // byte of this value.
 constexpr unsigned char LongLength = 255;
-// A text stored before: this byte, then where that text's length byte stands.
+// A text stored before: this byte, then its number among the texts named again.
 constexpr unsigned char Repeated = 254;
-constexpr std::size_t RepeatedSize = 1 + sizeof(const char*);
+constexpr std::size_t RepeatedSize = 1 + sizeof(std::uint32_t);
 
 std::size_t StoredSize(std::string_view text) {
     return (text.size() < Repeated ? 1 : 1 + sizeof(std::size_t)) + text.size();
@@ -69,8 +69,8 @@ std::size_t HashOf(std::string_view text) {
 
 void ReportInvoices::StartInvoice() {
     invoiceStart_ = blockFree_;
-    MakeRoom(sizeof(InvoiceHeader));
-    blockFree_ += sizeof(InvoiceHeader);
+    MakeRoom(HeaderSize);
+    blockFree_ += HeaderSize;
 }
 
 void ReportInvoices::MakeRoom(std::size_t needed) {
@@ -117,14 +117,19 @@ void ReportInvoices::AppendRow(const ReportItemText& line) {
     // Descriptions mostly repeat from one invoice to the next (the catalogue's), so one seen
     // lately is kept once and named again. Stored texts never move: a begun invoice that
     // moves to a new block leaves its old bytes as they were.
-    const char*& recent = recent_[HashOf(line.Description) & (recent_.size() - 1)];
-    if (line.Description.size() > RepeatedSize && recent != nullptr &&
-        StoredText(recent) == line.Description) {
+    RecentDescription& recent = recent_[HashOf(line.Description) & (recent_.size() - 1)];
+    if (line.Description.size() > RepeatedSize && recent.At != nullptr &&
+        StoredText(recent.At) == line.Description) {
+        if (recent.Repeat == 0) {
+            repeated_.push_back(recent.At);
+            recent.Repeat = static_cast<std::uint32_t>(repeated_.size());
+        }
+        const std::uint32_t number = recent.Repeat - 1;
         *blockFree_++ = static_cast<char>(Repeated);
-        std::memcpy(blockFree_, &recent, sizeof recent);
-        blockFree_ += sizeof recent;
+        std::memcpy(blockFree_, &number, sizeof number);
+        blockFree_ += sizeof number;
     } else {
-        recent = blockFree_;
+        recent = {blockFree_, 0};
         PutText(line.Description);
     }
     PutText(line.Tax);
@@ -132,26 +137,27 @@ void ReportInvoices::AppendRow(const ReportItemText& line) {
 }
 
 void ReportInvoices::EndInvoice(AccountInvoices& account) {
-    InvoiceHeader header;
-    header.Size = static_cast<std::size_t>(blockFree_ - invoiceStart_) - sizeof header;
-    std::memcpy(invoiceStart_, &header, sizeof header);
+    const auto size = static_cast<std::uint32_t>(blockFree_ - invoiceStart_ - HeaderSize);
+    const char* none = nullptr;
+    std::memcpy(invoiceStart_, &none, sizeof none);
+    std::memcpy(invoiceStart_ + sizeof none, &size, sizeof size);
     if (account.Last == nullptr) {
         account.First = invoiceStart_;
     } else {
         const char* next = invoiceStart_;
-        std::memcpy(account.Last + offsetof(InvoiceHeader, Next), &next, sizeof next);
+        std::memcpy(account.Last, &next, sizeof next);
     }
     account.Last = invoiceStart_;
 }
 
-std::string_view ReportInvoices::NextText(std::string_view& texts) {
+std::string_view ReportInvoices::NextText(std::string_view& texts) const {
     std::size_t length = static_cast<unsigned char>(texts.front());
     texts.remove_prefix(1);
     if (length == Repeated) {
-        const char* at = nullptr;
-        std::memcpy(&at, texts.data(), sizeof at);
-        texts.remove_prefix(sizeof at);
-        return StoredText(at);
+        std::uint32_t number = 0;
+        std::memcpy(&number, texts.data(), sizeof number);
+        texts.remove_prefix(sizeof number);
+        return StoredText(repeated_[number]);
     }
     if (length == LongLength) {
         std::memcpy(&length, texts.data(), sizeof length);

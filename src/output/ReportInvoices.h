@@ -50,8 +50,7 @@ public:
         if (found == nullptr)
             return;
         for (const char* invoice = found->First; invoice != nullptr;) {
-            InvoiceHeader header;
-            std::memcpy(&header, invoice, sizeof header);
+            const InvoiceHeader header = HeaderAt(invoice);
             // An account's invoices lie scattered over the blocks in posting order: the next
             // one is fetched into the cache while this one is drawn.
             if (header.Next != nullptr) {
@@ -59,7 +58,7 @@ public:
                 __builtin_prefetch(header.Next + 64);
                 __builtin_prefetch(header.Next + 128);
             }
-            std::string_view texts(invoice + sizeof header, header.Size);
+            std::string_view texts(invoice + HeaderSize, header.Size);
             ReportRow row;
             row.InvoiceNumber = NextText(texts);
             row.InvoiceDate = NextText(texts);
@@ -80,8 +79,16 @@ private:
     // (none yet while this is its last) and the size of the texts.
     struct InvoiceHeader {
         const char* Next = nullptr;
-        std::size_t Size = 0;
+        std::uint32_t Size = 0;
     };
+    // Stored unpadded: the pointer, then the size.
+    static constexpr std::size_t HeaderSize = sizeof(const char*) + sizeof(std::uint32_t);
+    static InvoiceHeader HeaderAt(const char* invoice) {
+        InvoiceHeader header;
+        std::memcpy(&header.Next, invoice, sizeof header.Next);
+        std::memcpy(&header.Size, invoice + sizeof header.Next, sizeof header.Size);
+        return header;
+    }
     // An account's invoices, chained in posting order through their headers.
     struct AccountInvoices {
         std::string_view Account;  // a text of keys_
@@ -107,7 +114,7 @@ private:
     void AppendRow(const ReportItemText& line);
     // Ends the invoice begun last and chains it to the account's invoices.
     void EndInvoice(AccountInvoices& account);
-    static std::string_view NextText(std::string_view& texts);
+    std::string_view NextText(std::string_view& texts) const;
 
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* invoiceStart_ = nullptr;
@@ -115,8 +122,14 @@ private:
     char* blockEnd_ = nullptr;
     // Each invoice's texts: invoice number, invoice date, then five texts per item line,
     // each after its length.
-    // Where the length bytes of descriptions stored lately stand, by a hash of their text.
-    std::array<const char*, 4096> recent_{};
+    // Descriptions stored lately, by a hash of their text: where the length byte stands, and
+    // the number in repeated_ once the description has been named again.
+    struct RecentDescription {
+        const char* At = nullptr;
+        std::uint32_t Repeat = 0;  // 0 until repeated, else an index of repeated_ + 1
+    };
+    std::array<RecentDescription, 4096> recent_{};
+    std::vector<const char*> repeated_;  // descriptions named again, by their number
     std::vector<AccountInvoices> accounts_;
     std::vector<std::uint32_t> slots_;  // 0 for a free slot, else an index of accounts_ + 1
     std::deque<std::string> keys_;      // never moves a text it holds
