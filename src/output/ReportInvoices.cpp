@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "datafiles/DataFileNames.h"
 #include "datafiles/InvoiceDatabase.h"
@@ -12,9 +14,13 @@ namespace tw {
 
 namespace {
 
-// Small enough for the allocator to reuse its memory from one report to the next, large
-// enough for thousands of rows.
-constexpr std::size_t TextBlockSize = 64 * 1024;
+// The texts of a report take about a fifth of the database's bytes. Blocks of a quarter of
+// them hold a whole report in one or two: fresh pages cost the system more to hand out than
+// the report takes to fill them, and the allocator keeps a block that large for the next
+// copy of the report rather than giving it back at once. Small shops keep small blocks.
+constexpr std::size_t SmallestBlock = 64 * 1024;
+constexpr std::size_t LargestBlock = 64 * 1024 * 1024;
+constexpr std::uintmax_t DatabaseBytesPerBlockByte = 4;
 
 // A text's length stands in one byte before it, or, from this length on (never for the
 // texts the reader gives, which it cuts to their columns), in the bytes of a size after a
@@ -78,7 +84,7 @@ void ReportInvoices::MakeRoom(std::size_t needed) {
         return;
     // The invoice begun so far moves along to the new block.
     const std::size_t begun = static_cast<std::size_t>(blockFree_ - invoiceStart_);
-    const std::size_t size = std::max(TextBlockSize, 2 * (begun + needed));
+    const std::size_t size = std::max(blockSize_, 2 * (begun + needed));
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
     char* block = blocks_.back().get();
     if (begun > 0)
@@ -218,6 +224,13 @@ ReportInvoices::AccountInvoices& ReportInvoices::FindOrAdd(std::string_view acco
 ReportInvoices::ReportInvoices(Host& host) {
     TextDataFile file(host);
     file.OpenForReading(InvoiceDatabaseFileName);
+    std::error_code unknown;
+    const std::uintmax_t databaseBytes =
+        std::filesystem::file_size(ResolveDataFileName(InvoiceDatabaseFileName), unknown);
+    if (!unknown) {
+        blockSize_ = static_cast<std::size_t>(std::clamp<std::uintmax_t>(
+            databaseBytes / DatabaseBytesPerBlockByte, SmallestBlock, LargestBlock));
+    }
     InvoiceDatabaseReader reader(file);
     std::string number;
     std::string account;

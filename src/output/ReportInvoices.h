@@ -117,6 +117,7 @@ private:
     std::string_view NextText(std::string_view& texts) const;
 
     std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockSize_ = 64 * 1024;
     char* invoiceStart_ = nullptr;
     char* blockFree_ = nullptr;
     char* blockEnd_ = nullptr;
