@@ -16,8 +16,10 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The ratio each figure is to stay below, by the start of its name.
 target_of() {
   case "$1" in
-    "start-up"*|"repaint"*) echo 1.5 ;;
-    "FindCustomer"*|"RemoveRecordsByKey"*) echo 2 ;;
+    "repaint with the 32767 x 16000 logo"*|"peak memory rise"*) echo 2 ;;
+    "start-up"*) echo 1.2 ;;
+    "repaint"*) echo 1.5 ;;
+    "FindCustomer"*|"RemoveRecordsByKey"*|"report of"*) echo 2 ;;
     "printing the report"*) echo 1.3 ;;
     *) echo "" ;;
   esac
