@@ -27,7 +27,8 @@ inline std::vector<std::string> Samples(const std::vector<std::string>& all) {
     std::vector<std::string> picked;
     if (all.empty())
         return picked;
-    for (std::size_t at : {std::size_t{0}, all.size() / 2, all.size() - 1}) picked.push_back(all[at]);
+    for (std::size_t at : {std::size_t{0}, all.size() / 2, all.size() - 1})
+        picked.push_back(all[at]);
     return picked;
 }
 
@@ -56,11 +57,10 @@ inline std::string RunRecordFiles(Bytes bytes) {
     }
 
     const std::vector<std::string> codes = ListProductCodes(host);
-    for (const std::string& code : codes) {
-        findings.Expect(code.size() <= 10, "a listed code longer than 10 characters");
-    }
+    findings.Expect(!codes.empty(), "no product code listed (an empty file is one record)");
     for (const std::string& code : detail::Samples(codes)) {
-        if (code.size() < 10) {
+        // Listed whole, like account numbers; a lookup reads at most 255 characters of a key.
+        if (code.size() < 255) {
             ProductLookup lookup = FindProduct(host, code, product);
             findings.Expect(lookup.Found, "a listed code not found");
             findings.Expect(lookup.Taxable == (product.Taxable == "YES"),
@@ -69,12 +69,14 @@ inline std::string RunRecordFiles(Bytes bytes) {
     }
 
     // Removing one listed number (the input's choice) keeps all other records in order.
-    const std::string key = accounts.empty() ? std::string() : accounts[bytes.size() % accounts.size()];
+    const std::string key =
+        accounts.empty() ? std::string() : accounts[bytes.size() % accounts.size()];
     RemoveCustomer(host, key);
     std::vector<std::string> expected = accounts;
     std::erase(expected, key);
-    findings.Expect(detail::WithoutEmpty(ListAccountNumbers(host)) == detail::WithoutEmpty(expected),
-                    "a removal changed the other records");
+    findings.Expect(
+        detail::WithoutEmpty(ListAccountNumbers(host)) == detail::WithoutEmpty(expected),
+        "a removal changed the other records");
     findings.Expect(!FindCustomer(host, key, customer) || key.empty() || key.size() >= 255,
                     "a removed account still found");
     return findings.Text();

@@ -16,8 +16,8 @@ void EnterManualInvoice(Host& host, CurrentInvoice& invoice) {
         if (!EnterProductCode(host, invoice))
             return;
 
-        if (!AskNotEmpty(host, "DESCRIPTION", "Enter Product Description:",
-                         invoice.DescriptionText, LongTextCapacity, "No Description") ||
+        if (!AskNotEmpty(host, "DESCRIPTION", "Enter Product Description:", invoice.DescriptionText,
+                         LongTextCapacity, "No Description") ||
             !AskNotEmpty(host, "UNIT PRICE", "Enter Product Price:", invoice.PriceText,
                          ShortTextCapacity, "No Product Price")) {
             return;
@@ -33,6 +33,8 @@ void EnterManualInvoice(Host& host, CurrentInvoice& invoice) {
         invoice.ItemTaxable =
             host.MessageBox(Owner::MainWindow(), "Is Product Taxable?", " TAX?",
                             MessageIcon::Question, MessageButtons::YesNo) == MessageResult::Yes;
+        if (!LineAmountsFit(host, invoice))
+            return;
         invoice.ItemsPresent = true;
         ApplyLineAmounts(invoice);
     } while (RecordLineAskingForMore(host, invoice));

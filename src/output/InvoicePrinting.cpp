@@ -26,7 +26,12 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
 
 void PostInvoice(Host& host, const CurrentInvoice& invoice) {
     // Advanced first: should appending fail, the printed number is not handed out twice.
-    AdvanceInvoiceNumber(host);
+    if (!AdvanceInvoiceNumber(host)) {
+        host.MessageBox(Owner::MainWindow(),
+                        "The invoice number cannot go any higher.\rThe invoice was not posted.",
+                        "Invoice Number", MessageIcon::Stop, MessageButtons::Ok);
+        return;
+    }
     AppendInvoiceRecord(host, invoice);
 }
 

@@ -4,13 +4,14 @@
 // next start must work.
 //
 // The steps are counted in the child itself: this program defines the system calls that the
-// data files write with (open, write, fsync, close, rename, ftruncate, fchmod, unlink), and
-// the program's code, linked into it, calls these definitions, which pass each call on to the
-// kernel and may end the process right before it (or, for a write, in its middle: one byte,
-// half or all but one of its bytes written, as a crash of the machine could leave them).
-// A kill leaves what the kernel was given; what a power cut leaves also depends on the syncs,
-// which this test cannot observe.
+// data files write with (open, write, fsync, close, rename, ftruncate, fchmod, unlink, and
+// linkat and mkdir for the backups), and the program's code, linked into it, calls these
+// definitions, which pass each call on to the kernel and may end the process right before it (or,
+// for a write, in its middle: one byte, half or all but one of its bytes written, as a crash of the
+// machine could leave them). A kill leaves what the kernel was given; what a power cut leaves also
+// depends on the syncs, which this test cannot observe.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -26,8 +27,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/StartupCheck.h"
 #include "datafiles/CustomerFile.h"
@@ -141,6 +140,18 @@ int fchmod(int descriptor, mode_t mode) noexcept {
     return static_cast<int>(::syscall(SYS_fchmod, descriptor, mode));
 }
 
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept {
+    if (StepBegins("linkat"))
+        Die();
+    return static_cast<int>(::syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
+}
+
+int mkdir(const char* path, mode_t mode) noexcept {
+    if (StepBegins("mkdir"))
+        Die();
+    return static_cast<int>(::syscall(SYS_mkdirat, AT_FDCWD, path, mode));
+}
+
 int unlink(const char* path) noexcept {
     if (StepBegins("unlink"))
         Die();
@@ -193,7 +204,8 @@ std::map<std::string, std::string> OldShop() {
         {"win_f4.pas", ""},
         {"win_f5.pas", "0.0825\r\n"},
         // An editor's end mark after the last record: posting cuts it off first.
-        {"win_f6.pas", CrLfLines({"*1040", "C00001", "03/01/94", "02/28/94", "PO-1"}) + item + "\x1a"},
+        {"win_f6.pas",
+         CrLfLines({"*1040", "C00001", "03/01/94", "02/28/94", "PO-1"}) + item + "\x1a"},
         {"mylogo.bmp", "BM not a picture: the logo plays no part here"},
     };
 }
@@ -226,8 +238,10 @@ void PrintTo(const Operation& operation, std::ostream* out) {
 }
 
 const Operation Operations[] = {
-    {"RemoveCustomer", [](fake::FakeHost& host) { RemoveCustomer(host, "C01000"); },
-     {"win_f1.pas"}, {}},
+    {"RemoveCustomer",
+     [](fake::FakeHost& host) { RemoveCustomer(host, "C01000"); },
+     {"win_f1.pas"},
+     {}},
     {"ReplaceCustomer",
      [](fake::FakeHost& host) {
          // "New Customer" with an existing account number, answered Yes to the replace question.
@@ -241,7 +255,8 @@ const Operation Operations[] = {
          host.Answer(fake::Message("This number allready exists!\rReplace with new setup?").Yes());
          RunNewCustomer(host);
      },
-     {"win_f1.pas"}, {}},
+     {"win_f1.pas"},
+     {}},
     {"ReplaceProduct",
      [](fake::FakeHost& host) {
          // The product dialog's OK on an existing code, answered Yes to the replace question.
@@ -251,15 +266,26 @@ const Operation Operations[] = {
          controls.Checks[304] = CheckState::Checked;
          StoreEnteredProduct(host, controls);
      },
-     {"win_f3.pas"}, {}},
-    {"AdvanceInvoiceNumber", [](fake::FakeHost& host) { AdvanceInvoiceNumber(host); },
-     {"win_f2.pas"}, {}},
-    {"StoreTaxRate", [](fake::FakeHost& host) { WriteTaxRateText(host, "0.0725"); },
-     {"win_f5.pas"}, {}},
+     {"win_f3.pas"},
+     {}},
+    {"AdvanceInvoiceNumber",
+     [](fake::FakeHost& host) { AdvanceInvoiceNumber(host); },
+     {"win_f2.pas"},
+     {}},
+    {"StoreTaxRate",
+     [](fake::FakeHost& host) { WriteTaxRateText(host, "0.0725"); },
+     {"win_f5.pas"},
+     {}},
+    {"DeleteInvoices",
+     [](fake::FakeHost& host) { ClearInvoiceDatabase(host); },
+     {"win_f6.pas"},
+     {}},
     // Two steps: a kill between them leaves the number handed out and the record not posted,
     // each file whole (and the number never handed out twice).
-    {"PostInvoice", [](fake::FakeHost& host) { PostInvoice(host, InvoiceToPost()); },
-     {"win_f2.pas"}, {"win_f6.pas"}},
+    {"PostInvoice",
+     [](fake::FakeHost& host) { PostInvoice(host, InvoiceToPost()); },
+     {"win_f2.pas"},
+     {"win_f6.pas"}},
 };
 
 struct KillPoint {
@@ -355,6 +381,18 @@ std::string CheckAppended(const std::string& before, const std::string& after,
     return {};
 }
 
+// Whatever the kill left in the backups is a whole old file, never a part of one.
+void ExpectBackupsHoldOldContents(const std::map<std::string, std::string>& before) {
+    if (!TempShop::Exists("backups"))
+        return;
+    for (const auto& entry : std::filesystem::directory_iterator("backups")) {
+        const std::string name = entry.path().filename().string();
+        const std::string dataName = name.substr(0, name.find(".pas") + 4);
+        ASSERT_TRUE(before.count(dataName)) << "a backup of no data file: " << name;
+        EXPECT_EQ(TempShop::ReadFile(entry.path().string()), before.at(dataName)) << name;
+    }
+}
+
 void ExpectNextStartWorks() {
     try {
         fake::FakeHost host;
@@ -370,7 +408,8 @@ void ExpectNextStartWorks() {
         EXPECT_TRUE(FindProduct(host, "P6", product).Found);
         const std::string number = ReadInvoiceNumberText(host);
         EXPECT_TRUE(number == "1041" || number == "1042") << number;
-        EXPECT_GE(ReadAllPostedInvoices(host).size(), 1u);
+        // None after "Delete  Invoices", else the old invoice and perhaps the posted one.
+        EXPECT_LE(ReadAllPostedInvoices(host).size(), 2u);
 
         // The next rewrite does not mind a scratch file left by the crash.
         const std::vector<std::string> accounts = ListAccountNumbers(host);
@@ -424,8 +463,8 @@ TEST_P(CrashSafety, EveryDataFileHoldsItsOldOrItsNewContentsAfterAKillAtAnyStep)
                 points.push_back({step, cut});
         }
     }
-    std::printf("crash safety: %s: %zu kill points over %d steps\n", operation.Name,
-                points.size(), steps.Steps);
+    std::printf("crash safety: %s: %zu kill points over %d steps\n", operation.Name, points.size(),
+                steps.Steps);
 
     for (const KillPoint& point : points) {
         SCOPED_TRACE(std::string(operation.Name) + ", killed " + Describe(point, steps));
@@ -443,15 +482,18 @@ TEST_P(CrashSafety, EveryDataFileHoldsItsOldOrItsNewContentsAfterAKillAtAnyStep)
             if (Contains(operation.Replaced, name)) {
                 EXPECT_TRUE(bytes == before.at(name) || bytes == after.at(name))
                     << name << " holds neither its old nor its new contents (" << bytes.size()
-                    << " bytes; old " << before.at(name).size() << ", new "
-                    << after.at(name).size() << ")";
+                    << " bytes; old " << before.at(name).size() << ", new " << after.at(name).size()
+                    << ")";
             } else if (Contains(operation.Appended, name)) {
-                EXPECT_EQ(CheckAppended(before.at(name), after.at(name), bytes, point.WriteCut != Cut::None), "")
+                EXPECT_EQ(CheckAppended(before.at(name), after.at(name), bytes,
+                                        point.WriteCut != Cut::None),
+                          "")
                     << name;
             } else {
                 EXPECT_EQ(bytes, before.at(name)) << name << " changed, though not rewritten";
             }
         }
+        ExpectBackupsHoldOldContents(before);
         ExpectNextStartWorks();
     }
 }

@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     ListAccounts,
                     {Fourteen, "ABCDEFGHIJ"}},
+        ListingCase{"LongProductCodeListedWhole",
+                    "",
+                    Product(Fourteen) + Product("ABCDEFGHIJ"),
+                    ListCodes,
+                    {Fourteen, "ABCDEFGHIJ"}},
         ListingCase{"EmptyProductFileGivesOneEmptyEntry", "", "", ListCodes, {""}},
         ListingCase{"CodesUnsorted",
                     "",
@@ -162,6 +167,20 @@ TEST(DeleteDialog, LongAccountNumberIsRemovedExactly) {
     EXPECT_EQ(Messages(host),
               (std::vector<std::string>{AskLine("Delete this customer?", Fourteen)}));
     EXPECT_EQ(TempShop::ReadFile("win_f1.pas"), ten);
+}
+
+TEST(DeleteDialog, LongProductCodeIsRemovedExactly) {
+    TempShop shop;
+    const std::string ten = Product("ABCDEFGHIJ");
+    TempShop::WriteFile("win_f3.pas", Product(Fourteen) + ten);
+    FakeHost host;
+    host.Answer(DialogNamed("DELETE").Press(ListCodes).Select(List, 0).Cancel());
+    host.Answer(Message(Fourteen).Yes());
+
+    RunDelete(host);
+
+    EXPECT_EQ(Messages(host), (std::vector<std::string>{AskLine("Delete this code?", Fourteen)}));
+    EXPECT_EQ(TempShop::ReadFile("win_f3.pas"), ten);
 }
 
 TEST(DeleteDialog, DeletingTheEmptyEntriesEmptiesTheFileOrDropsTheBlankLine) {

@@ -204,6 +204,20 @@ TEST_F(Printing, RecordWithoutItemsHasOnlyItsFiveHeaderLines) {
     EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n");
 }
 
+TEST_F(Printing, AtTheLargestInvoiceNumberNothingIsPostedAndTheUserIsTold) {
+    TempShop::WriteFile("win_f2.pas", "9223372036854775807\r\n");
+    host.Answer(PrintSetupAnswer::Copies(1));
+    host.Answer(Message("Post this invoice to Database?").Yes());
+    host.Answer(
+        Message("The invoice number cannot go any higher.\rThe invoice was not posted.").Ok());
+    PrintInvoice(host, invoice, logo);
+    EXPECT_EQ(host.Log().back(),
+              "message window stop ok caption=\"Invoice Number\" text=\"The invoice number "
+              "cannot go any higher.\\rThe invoice was not posted.\"");
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "9223372036854775807\r\n");
+    EXPECT_EQ(TempShop::ReadFile("win_f6.pas"), EarlierRecord);
+}
+
 TEST_F(Printing, MissingDatabaseStopsAfterTheNumberWasAdvanced) {
     std::remove("win_f6.pas");
     invoice.InvoiceNumberText = "41";
