@@ -11,7 +11,9 @@ accessibility tree, so that the many runs stay fast; the steps are counted first
 
 import os
 import re
+import resource
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -29,6 +31,11 @@ BACKUPS = "backups"
 KILL_SYSCALLS = ("write", "pwrite64", "writev", "fsync", "fdatasync", "rename", "renameat",
                  "renameat2", "truncate", "ftruncate", "unlink", "unlinkat", "link", "linkat",
                  "openat", "open", "creat")
+# Only the shop's files are written through these, so they are counted over the whole program;
+# writes and opens are also made on sockets, pipes and fonts, so those are counted on the
+# shop's names only (strace -P), which cannot follow a scratch file of a random name.
+UNFILTERED = ("fsync", "fdatasync", "rename", "renameat", "renameat2", "truncate", "ftruncate",
+              "unlink", "unlinkat", "link", "linkat")
 FAILURES = {"write": ("ENOSPC", "EIO"), "pwrite64": ("ENOSPC", "EIO"), "writev": ("ENOSPC", "EIO"),
             "fsync": ("EIO",), "fdatasync": ("EIO",)}
 WRITE_OPEN = re.compile(r"O_WRONLY|O_RDWR|O_TRUNC|O_CREAT")
@@ -59,7 +66,7 @@ def xdotool(*args, check=False):
 class Run:
     """One start of the program in a shop, under strace when given its options."""
 
-    def __init__(self, shop, home, strace=None, log=None):
+    def __init__(self, shop, home, strace=None, log=None, file_limit=None):
         env = dict(os.environ)
         env.update(HOME=str(home), QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
         env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)  # not needed here, and slower
@@ -67,8 +74,16 @@ class Run:
         if strace is not None:
             command = ["strace", "-f", "-qq", "-y", "-o", str(log)] + strace + command
         self.output = open(shop.parent / "program-output.txt", "ab")
+        def limit_files():
+            # A file may not grow past the limit, as on a disk that fills up: the write that
+            # crosses it is cut short and the next fails (with the signal ignored, as it is
+            # inherited by the program).
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, file_limit))
+
         self.process = subprocess.Popen(command, cwd=shop, env=env, stdin=subprocess.DEVNULL,
-                                        stdout=self.output, stderr=subprocess.STDOUT)
+                                        stdout=self.output, stderr=subprocess.STDOUT,
+                                        preexec_fn=limit_files if file_limit else None)
 
     def running(self):
         return self.process.poll() is None
@@ -245,12 +260,13 @@ def traced_paths(world):
     return [arg for path in sorted(paths) for arg in ("-P", path)]
 
 
+SHOP_NAME = re.compile(r'"(win_f\d\.pas|spare\.pas|backups)')
 LINE = re.compile(r"^(\d+)\s+(\w+)\((.*)$")
 
 
-def steps(log):
-    """The traced steps of a run, in order: (syscall, its ordinal for that syscall in its
-    thread, the line)."""
+def steps(log, wanted, world):
+    """The traced steps of a run among the syscalls `wanted`, in order: (syscall, its ordinal
+    for that syscall in its thread, the line)."""
     counts, found = {}, []
     for line in Path(log).read_text(errors="replace").splitlines():
         match = LINE.match(line)
@@ -260,6 +276,9 @@ def steps(log):
         if name not in KILL_SYSCALLS:
             continue
         counts[(tid, name)] = counts.get((tid, name), 0) + 1
+        if name not in wanted or name in UNFILTERED and not (str(world) in line or
+                                                             SHOP_NAME.search(line)):
+            continue
         if name in ("openat", "open") and not WRITE_OPEN.search(line):
             continue  # opening for reading changes nothing
         found.append((name, counts[(tid, name)], line))
@@ -280,11 +299,11 @@ class KillPoints(unittest.TestCase):
 
     # one run
 
-    def drive(self, world, command, strace=None, log=None):
+    def drive(self, world, command, strace=None, log=None, file_limit=None):
         """Runs the command once; the program's exit code (negative: killed by that signal)."""
         driver, left_open = COMMANDS[command]
         home = Path(tempfile.mkdtemp(prefix="tw-home-", dir=world))
-        run = Run(world / "shop", home, strace, log)
+        run = Run(world / "shop", home, strace, log, file_limit)
         try:
             try:
                 driver(run)
@@ -369,16 +388,21 @@ class KillPoints(unittest.TestCase):
         self.addCleanup(shutil.rmtree, template, ignore_errors=True)
         trace = ["-e", "trace=" + ",".join(KILL_SYSCALLS)]
 
-        # A clean run, traced: the steps and the contents after a whole run.
-        clean = self.copy(template)
-        before = state(clean)
-        log = clean / "clean.trace"
-        code = self.drive(clean, command, trace + traced_paths(clean), log)
-        self.assertEqual(code, 0, f"the clean run of {command!r} ended with {code}: " +
-                         (clean / "program-output.txt").read_text(errors="replace")[-2000:])
-        clean_steps = steps(log)
-        log.unlink()
-        after = state(clean)
+        # Clean runs, traced: the steps, and the contents after a whole run.
+        filtered = [name for name in KILL_SYSCALLS if name not in UNFILTERED]
+        clean_steps = []
+        for wanted, paths in ((filtered, traced_paths), (UNFILTERED, lambda world: [])):
+            clean = self.copy(template)
+            before = state(clean)
+            log = clean / "clean.trace"
+            code = self.drive(clean, command, trace + paths(clean), log)
+            self.assertEqual(code, 0, f"the clean run of {command!r} ended with {code}: " +
+                             (clean / "program-output.txt").read_text(errors="replace")[-2000:])
+            clean_steps += [(name, n, line, bool(paths(clean)))
+                            for name, n, line in steps(log, wanted, clean)]
+            log.unlink()
+            after = state(clean)
+            shutil.rmtree(clean)
         changed = [n for n in data_names(before) if before.get(n) != after.get(n)]
         self.assertTrue(changed, f"{command!r} changed no data file")
         if linked:
@@ -388,19 +412,18 @@ class KillPoints(unittest.TestCase):
                                 before["outside/customers.pas"],
                                 "the link's target did not get the new contents")
         self.assertTrue(clean_steps, f"no step of {command!r} was seen on the shop's files")
-        shutil.rmtree(clean)
 
-        kills = [(name, n, f"{name}:signal=SIGKILL:when={n}", line)
-                 for name, n, line in clean_steps]
-        failures = [(name, n, f"{name}:error={error}:when={n}", f"{error} at {line}")
-                    for name, n, line in clean_steps for error in FAILURES.get(name, ())]
+        kills = [(by_path, f"{name}:signal=SIGKILL:when={n}", line)
+                 for name, n, line, by_path in clean_steps]
+        failures = [(by_path, f"{name}:error={error}:when={n}", f"{error} at {line}")
+                    for name, n, line, by_path in clean_steps for error in FAILURES.get(name, ())]
         report = []
         for label, cases in (("kill points", kills), ("injected failures", failures)):
             held, faults = 0, []
-            for name, n, inject, what in cases:
+            for by_path, inject, what in cases:
                 world = self.copy(template)
-                code = self.drive(world, command,
-                                  trace + traced_paths(world) + ["-e", f"inject={inject}"],
+                paths = traced_paths(world) if by_path else []
+                code = self.drive(world, command, trace + paths + ["-e", f"inject={inject}"],
                                   world / "run.trace")
                 problems = self.check(world, before, after, state(world))
                 if label == "kill points" and code != -9 and code != 137:
@@ -417,10 +440,45 @@ class KillPoints(unittest.TestCase):
                 report.append("\n".join(faults))
         self.figures.extend(r for r in report if not r.startswith("  "))
         print(f"\n{command}: {len(clean_steps)} steps on the shop's files: " +
-              ", ".join(f"{name}#{n}" for name, n, _ in clean_steps), flush=True)
+              ", ".join(f"{name}#{n}" for name, n, _, _ in clean_steps), flush=True)
         print("\n".join(report), flush=True)
         self.assertFalse([r for r in report if r.startswith("  ")],
                          f"{command!r} lost or damaged data:\n" + "\n".join(report))
+
+    def full_disk_round(self, command, file_name, rooms):
+        """The command run where `file_name` can grow by only so many bytes (a short write,
+        then a failing one): the program must stop with an error and leave every file whole."""
+        template = make_world(False)
+        self.addCleanup(shutil.rmtree, template, ignore_errors=True)
+        before = state(template)
+        clean = self.copy(template)
+        self.assertEqual(self.drive(clean, command), 0)
+        after = state(clean)
+        held, faults = 0, []
+        for room in rooms:
+            world = self.copy(template)
+            limit = len(before[f"shop/{file_name}"][1]) + room if room >= 0 else -room
+            code = self.drive(world, command, file_limit=limit)
+            problems = self.check(world, before, after, state(world))
+            if code == 0:
+                problems.append("the program went on as if the write had worked")
+            if problems:
+                faults.append(f"  {file_name} limited to {limit} bytes:\n    " +
+                              "\n    ".join(problems))
+            else:
+                held += 1
+        line = f"{command}: a file that cannot grow: {held} held of {len(rooms)}"
+        self.figures.append(line)
+        print("\n" + "\n".join([line] + faults), flush=True)
+        self.assertFalse(faults, "\n".join(faults))
+
+    def test_add_customer_when_the_disk_fills_up(self):
+        # Room for none, part of the first line, and all but the last line of the record.
+        self.full_disk_round("add customer", "win_f1.pas", (1, 9, 40))
+
+    def test_replace_customer_when_the_disk_fills_up(self):
+        # Negative: the scratch copy may grow to that size only.
+        self.full_disk_round("replace customer", "win_f1.pas", (-1, -60, -170))
 
     def copy(self, template):
         world = Path(tempfile.mkdtemp(prefix="tw-run-"))
