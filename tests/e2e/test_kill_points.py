@@ -358,8 +358,10 @@ class KillPoints(unittest.TestCase):
         faults = []
         for name in data_names(before):
             if result.get(name) not in (before.get(name), after.get(name)):
-                faults.append(f"{name} holds neither its old nor its new contents: "
-                              f"{result.get(name)!r:.200}")
+                kind, value = result.get(name, ("missing", b""))
+                tail = value[-60:] if isinstance(value, bytes) else value
+                faults.append(f"{name} holds neither its old nor its new contents: {kind} of "
+                              f"{len(value)} bytes ending {tail!r}")
         old_contents = {value[1] for name, value in before.items() if name in data_names(before)
                         and value[0] == "file"}
         for name, value in backups(before).items():
