@@ -447,10 +447,10 @@ class KillPoints(unittest.TestCase):
         self.assertFalse([r for r in report if r.startswith("  ")],
                          f"{command!r} lost or damaged data:\n" + "\n".join(report))
 
-    def full_disk_round(self, command, file_name, rooms):
+    def full_disk_round(self, command, file_name, rooms, linked=False):
         """The command run where `file_name` can grow by only so many bytes (a short write,
         then a failing one): the program must stop with an error and leave every file whole."""
-        template = make_world(False)
+        template = make_world(linked)
         self.addCleanup(shutil.rmtree, template, ignore_errors=True)
         before = state(template)
         clean = self.copy(template)
@@ -459,7 +459,7 @@ class KillPoints(unittest.TestCase):
         held, faults = 0, []
         for room in rooms:
             world = self.copy(template)
-            limit = len(before[f"shop/{file_name}"][1]) + room if room >= 0 else -room
+            limit = len(before[file_name][1]) + room if room >= 0 else -room
             code = self.drive(world, command, file_limit=limit)
             problems = self.check(world, before, after, state(world))
             if code == 0:
@@ -476,11 +476,20 @@ class KillPoints(unittest.TestCase):
 
     def test_add_customer_when_the_disk_fills_up(self):
         # Room for none, part of the first line, and all but the last line of the record.
-        self.full_disk_round("add customer", "win_f1.pas", (1, 9, 40))
+        self.full_disk_round("add customer", "shop/win_f1.pas", (1, 9, 40))
 
     def test_replace_customer_when_the_disk_fills_up(self):
         # Negative: the scratch copy may grow to that size only.
-        self.full_disk_round("replace customer", "win_f1.pas", (-1, -60, -170))
+        self.full_disk_round("replace customer", "shop/win_f1.pas", (-1, -60, -170))
+
+    def test_replace_customer_in_a_linked_file_when_the_disk_fills_up(self):
+        # The scratch copy beside the link's target, under a name of its own.
+        self.full_disk_round("replace customer in a linked file", "outside/customers.pas",
+                             (-1, -60, -170), linked=True)
+
+    def test_post_an_invoice_when_the_disk_fills_up(self):
+        # Room for part of the invoice's first line, and for all but its item line.
+        self.full_disk_round("post an invoice", "shop/win_f6.pas", (3, 40))
 
     def copy(self, template):
         world = Path(tempfile.mkdtemp(prefix="tw-run-"))
