@@ -1,12 +1,15 @@
 """Each writing command of the real program, killed and starved at every step it takes on the
-shop's files: the program runs under strace, which kills it with SIGKILL at the Nth write, sync,
-rename, truncate, unlink or link of those files, or fails the Nth write with ENOSPC or EIO (and the
-Nth sync with EIO). After each run every data file must hold exactly its contents from before the
-command or from after a whole run of it, no backup may be lost, and the next start must come up
+shop's files. The program runs under strace, which kills it with SIGKILL just before its Nth
+write, sync, rename, link, truncate, unlink or creating open of those files, or fails the Nth
+write with ENOSPC and with EIO, the Nth sync with EIO, and the Nth link or creating open with
+ENOSPC; and it runs where a file cannot grow past a size (a short write, then a failing one), as
+on a disk that fills up. After each run every data file must hold exactly its contents from
+before the command or from after a whole run of it, no backup may be lost (the shop starts with
+a full set of earlier ones, so a rewrite also removes the oldest), and the next start must come up
 without a message. Each command prints how many kill points and injected failures held.
 
 The commands are driven by keyboard as a user does, with short delays and without the
-accessibility tree, so that the many runs stay fast; the steps are counted first in a clean run.
+accessibility tree, so that the many runs stay fast; the steps are counted first in clean runs.
 """
 
 import os
@@ -26,6 +29,7 @@ from harness import HarnessError, wait_until
 DATA_FILES = ("win_f1.pas", "win_f2.pas", "win_f3.pas", "win_f4.pas", "win_f5.pas", "win_f6.pas")
 SCRATCH = "spare.pas"
 BACKUPS = "backups"
+BACKUPS_KEPT = 20
 
 # The steps a kill can fall on, and the failures each kind of step is given.
 KILL_SYSCALLS = ("write", "pwrite64", "writev", "fsync", "fdatasync", "rename", "renameat",
@@ -37,7 +41,8 @@ KILL_SYSCALLS = ("write", "pwrite64", "writev", "fsync", "fdatasync", "rename", 
 UNFILTERED = ("fsync", "fdatasync", "rename", "renameat", "renameat2", "truncate", "ftruncate",
               "unlink", "unlinkat", "link", "linkat")
 FAILURES = {"write": ("ENOSPC", "EIO"), "pwrite64": ("ENOSPC", "EIO"), "writev": ("ENOSPC", "EIO"),
-            "fsync": ("EIO",), "fdatasync": ("EIO",)}
+            "fsync": ("EIO",), "fdatasync": ("EIO",), "linkat": ("ENOSPC",), "link": ("ENOSPC",),
+            "openat": ("ENOSPC",), "open": ("ENOSPC",)}  # opens: only those that create
 WRITE_OPEN = re.compile(r"O_WRONLY|O_RDWR|O_TRUNC|O_CREAT")
 
 KEY_DELAY_MS = "8"
@@ -214,6 +219,12 @@ def make_world(linked):
     world = Path(tempfile.mkdtemp(prefix="tw-kill-"))
     shop = harness.make_shop(files={"win_f6.pas": DATABASE}, parent=world)
     shop = shop.rename(world / "shop")
+    # A full set of earlier backups, so that a rewrite also removes the oldest one.
+    (shop / BACKUPS).mkdir()
+    for data_name in ("win_f1.pas", "win_f6.pas"):
+        for age in range(BACKUPS_KEPT):
+            (shop / BACKUPS / f"{data_name}.20000101-0000{age:02d}").write_bytes(
+                crlf(f"an earlier {data_name}, number {age}"))
     if linked:
         outside = world / "outside"
         outside.mkdir()
@@ -365,8 +376,11 @@ class KillPoints(unittest.TestCase):
         old_contents = {value[1] for name, value in before.items() if name in data_names(before)
                         and value[0] == "file"}
         for name, value in backups(before).items():
-            if result.get(name) != value:
-                faults.append(f"the backup {name} was lost or changed")
+            # Only the oldest of a full set goes, and only where a whole run removes it too.
+            if result.get(name) not in (value, None):
+                faults.append(f"the backup {name} was changed")
+            elif result.get(name) is None and after.get(name) == value:
+                faults.append(f"the backup {name} was lost")
         for name, value in backups(result).items():
             if name not in before and value[1] not in old_contents:
                 faults.append(f"the backup {name} holds no earlier contents of a data file")
@@ -418,7 +432,8 @@ class KillPoints(unittest.TestCase):
         kills = [(by_path, f"{name}:signal=SIGKILL:when={n}", line)
                  for name, n, line, by_path in clean_steps]
         failures = [(by_path, f"{name}:error={error}:when={n}", f"{error} at {line}")
-                    for name, n, line, by_path in clean_steps for error in FAILURES.get(name, ())]
+                    for name, n, line, by_path in clean_steps for error in FAILURES.get(name, ())
+                    if not name.startswith("open") or "O_CREAT" in line]
         report = []
         for label, cases in (("kill points", kills), ("injected failures", failures)):
             held, faults = 0, []
