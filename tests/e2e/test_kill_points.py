@@ -287,8 +287,9 @@ def steps(log, wanted, world):
         if name not in KILL_SYSCALLS:
             continue
         counts[(tid, name)] = counts.get((tid, name), 0) + 1
-        if name not in wanted or name in UNFILTERED and not (str(world) in line or
-                                                             SHOP_NAME.search(line)):
+        on_shop = (f"{world}/shop" in line or f"{world}/outside" in line or
+                   SHOP_NAME.search(line))
+        if name not in wanted or name in UNFILTERED and not on_shop:
             continue
         if name in ("openat", "open") and not WRITE_OPEN.search(line):
             continue  # opening for reading changes nothing
