@@ -83,9 +83,13 @@ TEST(EditPaste, ThePromptTakesTheFirstLineAndWhatFits) {
         std::string Expected;
     };
     const std::vector<Case> cases = {
-        {QStringLiteral("PO1\r\n*9999"), "PO1"}, {QStringLiteral("PO1\n*9999"), "PO1"},
-        {QStringLiteral("PO1\r*9999"), "PO1"},   {QStringLiteral("0123456789ABCDEF"), "0123456789"},
+        {QStringLiteral("PO1\r\n*9999"), "PO1"},
+        {QStringLiteral("PO1\n*9999"), "PO1"},
+        {QStringLiteral("PO1\r*9999"), "PO1"},
+        {QStringLiteral("0123456789ABCDEF"), "0123456789"},
         {QStringLiteral("\r\nPO2"), ""},
+        // A character the program's texts cannot hold ends what is taken, as a line end does.
+        {QString::fromUtf8("Caf\xc3\xa9 \xe2\x84\xa2 1"), "Caf\xe9 "},
     };
     for (const Case& c : cases) {
         std::string text = "old";
@@ -99,7 +103,7 @@ TEST(EditPaste, ThePromptTakesTheFirstLineAndWhatFits) {
         });
         EXPECT_EQ(RunPrompt(TestHost(), "PURCHASE ORDER", "Enter Purchase Order:", text, 11), 1);
         EXPECT_EQ(text, c.Expected) << c.Pasted.toStdString();
-        EXPECT_EQ(shown.toStdString(), c.Expected);
+        EXPECT_EQ(shown.toLatin1().toStdString(), c.Expected);
     }
 }
 
