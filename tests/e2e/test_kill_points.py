@@ -275,9 +275,14 @@ SHOP_NAME = re.compile(r'"(win_f\d\.pas|spare\.pas|backups)')
 LINE = re.compile(r"^(\d+)\s+(\w+)\((.*)$")
 
 
+OPENED = re.compile(r'^\w+\([^,]*, "([^"]+)"')
+
+
 def steps(log, wanted, world):
     """The traced steps of a run among the syscalls `wanted`, in order: (syscall, its ordinal
-    for that syscall in its thread, the line)."""
+    for that syscall in its thread, the line, the name it opens or None). The page reads the
+    invoice number at every paint, so opens are counted by the name opened, which the run that
+    injects at one then traces alone."""
     counts, found = {}, []
     for line in Path(log).read_text(errors="replace").splitlines():
         match = LINE.match(line)
@@ -286,15 +291,32 @@ def steps(log, wanted, world):
         tid, name = match.group(1), match.group(2)
         if name not in KILL_SYSCALLS:
             continue
-        counts[(tid, name)] = counts.get((tid, name), 0) + 1
+        opened = None
+        if name in ("openat", "open", "creat"):
+            named = OPENED.match(line[len(tid):].strip()) or re.match(r'^\w+\("([^"]+)"',
+                                                                       line[len(tid):].strip())
+            opened = named.group(1) if named else None
+        key = (tid, name, opened)
+        counts[key] = counts.get(key, 0) + 1
         on_shop = (f"{world}/shop" in line or f"{world}/outside" in line or
                    SHOP_NAME.search(line))
         if name not in wanted or name in UNFILTERED and not on_shop:
             continue
-        if name in ("openat", "open") and not WRITE_OPEN.search(line):
+        if opened is not None and not WRITE_OPEN.search(line):
             continue  # opening for reading changes nothing
-        found.append((name, counts[(tid, name)], line))
+        found.append((name, counts[key], line, opened))
     return found
+
+
+def opened_paths(clean, opened):
+    """-P arguments for one name a clean run opened, for the same name in another world."""
+    def paths(world):
+        name = opened.replace(str(clean), str(world))
+        result = ["-P", name]
+        if not name.startswith("/"):
+            result += ["-P", str(world / "shop" / name)]
+        return result
+    return paths
 
 
 class KillPoints(unittest.TestCase):
@@ -415,8 +437,9 @@ class KillPoints(unittest.TestCase):
             code = self.drive(clean, command, trace + paths(clean), log)
             self.assertEqual(code, 0, f"the clean run of {command!r} ended with {code}: " +
                              (clean / "program-output.txt").read_text(errors="replace")[-2000:])
-            clean_steps += [(name, n, line, bool(paths(clean)))
-                            for name, n, line in steps(log, wanted, clean)]
+            clean_steps += [(name, n, line, opened_paths(clean, opened) if opened else paths,
+                             f"{name}#{n}" + (f" {Path(opened).name}" if opened else ""))
+                            for name, n, line, opened in steps(log, wanted, clean)]
             log.unlink()
             after = state(clean)
             shutil.rmtree(clean)
@@ -430,18 +453,17 @@ class KillPoints(unittest.TestCase):
                                 "the link's target did not get the new contents")
         self.assertTrue(clean_steps, f"no step of {command!r} was seen on the shop's files")
 
-        kills = [(by_path, f"{name}:signal=SIGKILL:when={n}", line)
-                 for name, n, line, by_path in clean_steps]
-        failures = [(by_path, f"{name}:error={error}:when={n}", f"{error} at {line}")
-                    for name, n, line, by_path in clean_steps for error in FAILURES.get(name, ())
+        kills = [(paths, f"{name}:signal=SIGKILL:when={n}", line)
+                 for name, n, line, paths, _ in clean_steps]
+        failures = [(paths, f"{name}:error={error}:when={n}", f"{error} at {line}")
+                    for name, n, line, paths, _ in clean_steps for error in FAILURES.get(name, ())
                     if not name.startswith("open") or "O_CREAT" in line]
         report = []
         for label, cases in (("kill points", kills), ("injected failures", failures)):
             held, faults = 0, []
-            for by_path, inject, what in cases:
+            for paths, inject, what in cases:
                 world = self.copy(template)
-                paths = traced_paths(world) if by_path else []
-                code = self.drive(world, command, trace + paths + ["-e", f"inject={inject}"],
+                code = self.drive(world, command, trace + paths(world) + ["-e", f"inject={inject}"],
                                   world / "run.trace")
                 problems = self.check(world, before, after, state(world))
                 if label == "kill points" and code != -9 and code != 137:
@@ -458,7 +480,7 @@ class KillPoints(unittest.TestCase):
                 report.append("\n".join(faults))
         self.figures.extend(r for r in report if not r.startswith("  "))
         print(f"\n{command}: {len(clean_steps)} steps on the shop's files: " +
-              ", ".join(f"{name}#{n}" for name, n, _, _ in clean_steps), flush=True)
+              ", ".join(label for *_, label in clean_steps), flush=True)
         print("\n".join(report), flush=True)
         self.assertFalse([r for r in report if r.startswith("  ")],
                          f"{command!r} lost or damaged data:\n" + "\n".join(report))
