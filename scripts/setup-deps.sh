@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   # the end-to-end tests: a headless desktop, keystrokes, the accessibility tree, PDFs, screenshots
   xvfb openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi poppler-utils imagemagick
+  strace  # kills and fails the program at each step on the shop's files
 )
 
 missing=()

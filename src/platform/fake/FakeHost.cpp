@@ -75,11 +75,16 @@ public:
 
     void SetCaption(std::string_view text) override { caption_ = std::string(text); }
     std::string GetText(int id, int maxChars) override {
-        std::string text = At(id).Text;
+        FakeControl& control = At(id);
+        std::string text = control.Kind == ControlKind::Edit ? std::string(FirstLine(control.Text))
+                                                             : control.Text;
         if (maxChars >= 0 && static_cast<int>(text.size()) > maxChars) text.resize(maxChars);
         return text;
     }
-    void SetText(int id, std::string_view text) override { At(id).Text = std::string(text); }
+    void SetText(int id, std::string_view text) override {
+        FakeControl& control = At(id);
+        control.Text = std::string(control.Kind == ControlKind::Edit ? FirstLine(text) : text);
+    }
     void LimitText(int id, int maxChars) override { At(id).Limit = maxChars; }
     void SelectAllAndFocus(int id) override {
         At(id);
@@ -132,7 +137,8 @@ public:
         FakeControl& control = At(id);
         if (control.Kind != ControlKind::Edit) Fail("control " + std::to_string(id) + " is no edit");
         focused_ = id;
-        std::string typed = text;
+        // Pasted text is cut at its first line end, as a single-line edit does.
+        std::string typed(FirstLine(text));
         if (control.Limit >= 0 && static_cast<int>(typed.size()) > control.Limit) {
             typed.resize(control.Limit);
         }
