@@ -1,5 +1,8 @@
 #include "datafiles/InvoiceDatabase.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "datafiles/DataFileNames.h"
 
 namespace tw {
@@ -32,9 +35,18 @@ std::string_view AfterLastSpace(std::string_view text) {
     return space == std::string_view::npos ? text : text.substr(space + 1);
 }
 
+// A description stands right-justified after many spaces: they are passed over eight at a
+// time.
 std::string_view WithoutLeadingSpaces(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+    constexpr std::uint64_t EightSpaces = 0x2020202020202020ULL;
+    std::size_t first = 0;
+    for (std::uint64_t word = 0; text.size() - first >= sizeof word; first += sizeof word) {
+        std::memcpy(&word, text.data() + first, sizeof word);
+        if (word != EightSpaces)
+            break;
+    }
+    while (first < text.size() && text[first] == ' ') ++first;
+    return text.substr(first);
 }
 
 void WriteLine(TextDataFile& file, std::string_view text) {
