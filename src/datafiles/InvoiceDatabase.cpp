@@ -29,10 +29,12 @@ constexpr std::size_t ItemLineWidth = QuantityWidth + CodeWidth + DescriptionWid
 constexpr std::size_t AccountNumberLimit = DefaultFieldLimit;
 constexpr std::size_t InvoiceDateLimit = 15;
 
-// A right-justified value: its filling is everything up to the last space.
+// A right-justified value: its filling is everything up to the last space. The value is
+// short, so a plain loop back from the end finds that space soonest.
 std::string_view AfterLastSpace(std::string_view text) {
-    std::size_t space = text.rfind(' ');
-    return space == std::string_view::npos ? text : text.substr(space + 1);
+    std::size_t start = text.size();
+    while (start > 0 && text[start - 1] != ' ') --start;
+    return text.substr(start);
 }
 
 // A description stands right-justified after many spaces: they are passed over eight at a
