@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <functional>
 
 #include "QtTestApp.h"
@@ -204,6 +205,54 @@ TEST(QtSurface, FontsFallBackByFamilyAndTakeTheirCellHeight) {
         EXPECT_EQ(info.italic(), c.Description.Italic);
         EXPECT_EQ(font.underline(), c.Description.Underline);
         EXPECT_NEAR(QFontMetrics(font).height(), 24, 1);
+    }
+}
+
+// A font asks for the weight of the installed style it is drawn with, so fonts of one face share
+// their engines and their measure of the cell per em. Every page font still gets the em size that
+// measuring its own weight gives, at every size the screen and 300 to 1200 dpi printers ask of
+// it, and draws the very pixels its own weight draws.
+TEST(QtSurface, PageFontsDrawnWithTheirStylesWeightKeepTheirSizesAndPixels) {
+    test::TestHost();
+    const FontSpec pageFonts[] = {
+        {25, 700, false, true, VariablePitchSwiss, "ttype"},
+        {16, 600, false, false, VariablePitchSwiss, "ttype"},
+        {20, 600, false, false, VariablePitchSwiss, "ttype"},
+        {22, 800, false, false, VariablePitchSwiss, "ttype"},
+        {30, 800, false, false, VariablePitchSwiss, "ttype"},
+        {25, 400, false, false, VariablePitchSwiss, "ttype"},
+        {25, 700, true, false, VariablePitchRoman, "ttype"},
+    };
+    auto draw = [](const QFont& font) {
+        QImage image(2400, 240, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.drawText(QPoint(4, 180),
+                         QStringLiteral("Invoice No. 0123 Total $4,567.89 Thank you"));
+        painter.end();
+        return image;
+    };
+    for (const FontSpec& spec : pageFonts) {
+        QFont own = qt::MakeQFont(spec, 1000, false);
+        own.setWeight(static_cast<QFont::Weight>(spec.Weight));
+        const double ownRatio = QFontMetricsF(own).height() / 1000.0;
+        ASSERT_GT(ownRatio, 0.5);
+        for (int pixels = 1; pixels <= 30 * 1200 / 100; ++pixels) {
+            const QFont font = qt::MakeQFont(spec, pixels, true);
+            ASSERT_EQ(font.pixelSize(),
+                      std::max(1, static_cast<int>(std::lround(pixels / ownRatio))))
+                << "weight " << spec.Weight << (spec.Italic ? " italic" : "") << ", cell of "
+                << pixels << " pixels";
+        }
+        for (int pixels : {spec.Height, spec.Height * 300 / 100, spec.Height * 600 / 100}) {
+            const QFont font = qt::MakeQFont(spec, pixels, true);
+            QFont ownWeight = font;
+            ownWeight.setWeight(static_cast<QFont::Weight>(spec.Weight));
+            EXPECT_TRUE(draw(font) == draw(ownWeight))
+                << "weight " << spec.Weight << (spec.Italic ? " italic" : "") << ", cell of "
+                << pixels << " pixels";
+        }
     }
 }
 

@@ -65,8 +65,39 @@ const QStringList& ResolvedFallback(QFont::StyleHint hint) {
     return *known.insert(hint, families);
 }
 
+// The weight of the installed style that a font of `weight` in `family` is drawn with: the
+// nearest one of the same slant, as the font database picks it. Zero when that is not certain:
+// no single family, two styles equally near, one far off, or a face lighter than bold for a bold
+// font, which the engine thickens and might measure apart.
+int DrawnWeight(const QStringList& families, int weight, bool italic) {
+    if (families.size() != 1)
+        return 0;
+    int best = 0;
+    int bestDistance = -1;
+    bool tie = false;
+    const QString& family = families.front();
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::italic(family, style) != italic)
+            continue;
+        const int styleWeight = QFontDatabase::weight(family, style);
+        const int distance = std::abs(styleWeight - weight);
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = styleWeight;
+            bestDistance = distance;
+            tie = false;
+        } else if (distance == bestDistance && styleWeight != best) {
+            tie = true;
+        }
+    }
+    if (bestDistance < 0 || tie || bestDistance > 100 ||
+        (weight >= QFont::Bold && best < QFont::Bold))
+        return 0;
+    return best;
+}
+
 // The face's cell height per pixel of em, measured once per face at a large size (the ratio
 // scales with the size) and remembered, since the page makes the same few fonts again and again.
+// Each measure makes a font engine of its own, the dearest part of the page's first paint.
 double CellToEmRatio(QFont font) {
     static QHash<QString, double> known;
     const QString key =
@@ -110,9 +141,12 @@ QFont MakeQFont(const FontSpec& description, int pixels, bool isCellHeight) {
         font.setFamilies(ResolvedFallback(hint));
     }
     font.setStyleHint(hint, QFont::PreferDefault);
-    font.setWeight(description.Weight <= 0
-                       ? QFont::Normal
-                       : static_cast<QFont::Weight>(std::clamp(description.Weight, 100, 900)));
+    const int weight =
+        description.Weight <= 0 ? QFont::Normal : std::clamp(description.Weight, 100, 900);
+    // Asking for the weight of the style the font is drawn with lets the fonts of one face and
+    // size share a font engine, and the fonts of one face share their measure of the cell.
+    const int drawn = DrawnWeight(font.families(), weight, description.Italic);
+    font.setWeight(static_cast<QFont::Weight>(drawn > 0 ? drawn : weight));
     font.setItalic(description.Italic);
     font.setUnderline(description.Underline);
     font.setKerning(false);
