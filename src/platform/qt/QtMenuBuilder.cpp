@@ -4,8 +4,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <vector>
 
 #include "platform/qt/QtLatin1.h"
 
@@ -60,6 +62,8 @@ public:
     }
 };
 
+// Decodes an item's picture only when the menu first lays the item out, since a menu that is
+// never opened need not pay for its pictures at start-up.
 class PictureMenu : public QMenu {
 public:
     PictureMenu(const QString& title, QWidget* parent) : QMenu(title, parent) {
@@ -68,14 +72,35 @@ public:
         setStyle(style);
     }
 
+    void AddPictureItem(QAction* action, XpmPicture picture) {
+        pending_.push_back({action, picture});
+    }
+
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
         QMenu::initStyleOption(option, action);
+        DecodePending();
         if (!PictureOf(action).isNull()) {
             option->text.clear();
             option->styleObject = const_cast<QAction*>(action);
         }
     }
+
+private:
+    struct Pending {
+        QPointer<QAction> Action;
+        XpmPicture Picture;
+    };
+
+    void DecodePending() const {
+        for (const Pending& pending : pending_) {
+            if (pending.Action)
+                pending.Action->setProperty(PicturePropertyName, QPixmap(pending.Picture));
+        }
+        pending_.clear();
+    }
+
+    mutable std::vector<Pending> pending_;
 };
 
 }  // namespace
@@ -95,7 +120,7 @@ void BuildMenuBar(QMenuBar& bar, const MenuTemplate& menu, std::function<void(in
             auto* action = new QAction(FromLatin1(item.Text), qmenu);
             action->setShortcutContext(Qt::WidgetShortcut);
             if (item.Picture != nullptr) {
-                action->setProperty(PicturePropertyName, QPixmap(item.Picture));
+                qmenu->AddPictureItem(action, item.Picture);
             }
             const int command = item.Command;
             QObject::connect(action, &QAction::triggered, qmenu,
