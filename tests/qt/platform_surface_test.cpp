@@ -222,6 +222,15 @@ TEST(QtSurface, PageFontsDrawnWithTheirStylesWeightKeepTheirSizesAndPixels) {
         {30, 800, false, false, VariablePitchSwiss, "ttype"},
         {25, 400, false, false, VariablePitchSwiss, "ttype"},
         {25, 700, true, false, VariablePitchRoman, "ttype"},
+        // Named faces of other makes, whose cells are worked out the same way.
+        {25, 400, false, false, VariablePitchSwiss, "DejaVu Sans"},
+        {25, 700, true, false, VariablePitchSwiss, "DejaVu Sans"},
+        {25, 400, true, false, VariablePitchRoman, "DejaVu Serif"},
+        {25, 400, false, false, 49, "Liberation Mono"},
+        {25, 700, false, false, VariablePitchSwiss, "Nimbus Sans"},
+        {25, 400, false, false, VariablePitchRoman, "C059"},
+        {25, 400, false, false, VariablePitchSwiss, "URW Gothic"},
+        {25, 400, false, false, 49, "Noto Mono"},
     };
     auto draw = [](const QFont& font) {
         QImage image(2400, 240, QImage::Format_RGB32);

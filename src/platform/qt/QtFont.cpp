@@ -3,9 +3,11 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRawFont>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/qt/QtLatin1.h"
 
@@ -95,18 +97,87 @@ int DrawnWeight(const QStringList& families, int weight, bool italic) {
     return best;
 }
 
-// The face's cell height per pixel of em, measured once per face at a large size (the ratio
-// scales with the size) and remembered, since the page makes the same few fonts again and again.
-// Each measure makes a font engine of its own, the dearest part of the page's first paint.
-double CellToEmRatio(QFont font) {
+// A face's cell (ascent plus descent) at `pixels`, in 64ths of a pixel, worked out from its
+// tables as the font engine works it out for an outline face: OS/2 metrics over hhea ones, each
+// scaled and divided with rounding in 64ths. Empty for faces with bitmaps or without the tables.
+struct TableCell {
+    qint64 Ascent = 0;
+    qint64 Descent = 0;
+};
+
+std::optional<TableCell> CellFromTables(const QRawFont& raw, int pixels) {
+    if (!raw.isValid() || !raw.fontTable("EBLC").isEmpty() || !raw.fontTable("CBLC").isEmpty() ||
+        !raw.fontTable("bdat").isEmpty())
+        return std::nullopt;
+    const qint64 unitsPerEm = std::lround(raw.unitsPerEm());
+    if (unitsPerEm <= 0)
+        return std::nullopt;
+    // value * pixels / unitsPerEm in 64ths, rounded half away from zero.
+    auto scaled = [&](qint64 value) {
+        const qint64 magnitude = std::abs(value) * pixels * 64;
+        const qint64 divisor = unitsPerEm * 64;
+        const qint64 result = ((magnitude << 6) + (divisor >> 1)) / divisor;
+        return value < 0 ? -result : result;
+    };
+    auto at = [](const QByteArray& table, int offset) {
+        return static_cast<int>((static_cast<unsigned char>(table[offset]) << 8) |
+                                static_cast<unsigned char>(table[offset + 1]));
+    };
+    auto signedAt = [&](const QByteArray& table, int offset) {
+        return static_cast<int>(static_cast<qint16>(at(table, offset)));
+    };
+    std::optional<TableCell> cell;
+    const QByteArray hhea = raw.fontTable("hhea");
+    if (hhea.size() >= 10 && (signedAt(hhea, 4) != 0 || signedAt(hhea, 6) != 0))
+        cell = TableCell{scaled(signedAt(hhea, 4)), -scaled(signedAt(hhea, 6))};
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() >= 78) {
+        constexpr int UseTypoMetrics = 0x80;
+        if (at(os2, 62) & UseTypoMetrics) {
+            if (signedAt(os2, 68) != 0 || signedAt(os2, 70) != 0)
+                cell = TableCell{scaled(signedAt(os2, 68)), -scaled(signedAt(os2, 70))};
+        } else if (at(os2, 74) != 0 || at(os2, 76) != 0) {
+            cell = TableCell{scaled(at(os2, 74)), scaled(at(os2, 76))};
+        }
+    }
+    return cell;
+}
+
+// The cell per em of the faces the fallbacks stand in for (Times New Roman for serif, Arial
+// for the rest), a first guess at the em size a cell height asks for.
+double TypicalCellToEm(QFont::StyleHint hint) {
+    return hint == QFont::Serif ? (1825.0 + 443.0) / 2048.0 : (1854.0 + 434.0) / 2048.0;
+}
+
+// The face's cell height per pixel of em, as measured at 1000 pixels (the ratio scales with the
+// size), found once per face and remembered, since the page makes the same few fonts again and
+// again. Measuring makes a font engine of its own, the dearest part of the page's first paint,
+// so the ratio is worked out from the tables of the face made at the em size first guessed for
+// `wanted`, which most often is the very size the font is then made in. That engine's own cell
+// must come out as the tables give it, in fractions of a pixel the engine has not rounded;
+// otherwise the face is measured.
+double CellToEmRatio(QFont font, int wanted, QFont::StyleHint hint) {
     static QHash<QString, double> known;
     const QString key =
         font.family() + u'/' + QString::number(font.weight()) + (font.italic() ? u'i' : u'n');
     if (const auto found = known.constFind(key); found != known.constEnd())
         return *found;
     constexpr int probeSize = 1000;
-    font.setPixelSize(probeSize);
-    const double probeCell = QFontMetricsF(font).height();
+    double probeCell = 0;
+    const int guess = std::max(1, static_cast<int>(std::lround(wanted / TypicalCellToEm(hint))));
+    QFont guessed = font;
+    guessed.setPixelSize(guess);
+    const QRawFont raw = QRawFont::fromFont(guessed);
+    const std::optional<TableCell> atGuess = CellFromTables(raw, guess);
+    const std::optional<TableCell> atProbe = CellFromTables(raw, probeSize);
+    if (atGuess && atProbe && std::lround(raw.ascent() * 64) == atGuess->Ascent &&
+        std::lround(raw.descent() * 64) == atGuess->Descent &&
+        (atGuess->Ascent % 64 != 0 || atGuess->Descent % 64 != 0)) {
+        probeCell = static_cast<double>(atProbe->Ascent + atProbe->Descent) / 64.0;
+    } else {
+        font.setPixelSize(probeSize);
+        probeCell = QFontMetricsF(font).height();
+    }
     const double ratio = probeCell > 0 ? probeCell / probeSize : 1.0;
     known.insert(key, ratio);
     return ratio;
@@ -156,7 +227,8 @@ QFont MakeQFont(const FontSpec& description, int pixels, bool isCellHeight) {
         font.setPixelSize(wanted);
         return font;
     }
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(wanted / CellToEmRatio(font)))));
+    font.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(wanted / CellToEmRatio(font, wanted, hint)))));
     return font;
 }
 
