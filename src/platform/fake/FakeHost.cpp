@@ -160,8 +160,11 @@ public:
             const FakeControl& control = controls_.at(id);
             if (control.Kind == ControlKind::Edit || control.Kind == ControlKind::Static) {
                 if (control.Kind == ControlKind::Static && control.Text.empty()) continue;
-                text += " " + std::to_string(id) + "=\"" + Escaped(control.Text) + "\"";
-                if (control.Limit >= 0) text += "/" + std::to_string(control.Limit);
+                // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on
+                // "literal" + std::string&&.
+                text.append(" ").append(std::to_string(id)).append("=\"");
+                text.append(Escaped(control.Text)).append("\"");
+                if (control.Limit >= 0) text.append("/").append(std::to_string(control.Limit));
             }
         }
         return text;

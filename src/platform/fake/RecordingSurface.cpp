@@ -16,7 +16,9 @@ std::string RecordingSurface::Describe(const FontSpec& description) {
     std::string text = std::to_string(description.Height) + "/" + std::to_string(description.Weight);
     if (description.Italic) text += "/i";
     if (description.Underline) text += "/u";
-    text += "/" + std::to_string(description.PitchAndFamily) + "/" + description.Face;
+    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on "literal" + std::string&&.
+    text.append("/").append(std::to_string(description.PitchAndFamily)).append("/");
+    text.append(description.Face);
     return text;
 }
 
