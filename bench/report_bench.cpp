@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -177,12 +178,21 @@ void BM_ReportAgainstPlainRead(benchmark::State& state) {
     state.counters["ratio"] = reportSeconds / plainSeconds;
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["surface_calls"] = static_cast<double>(calls);
+    // The line scripts/stages/bench.sh reads the figure from, as the paired benchmarks print it.
+    std::printf(
+        "figure: the whole report, %lld customers, %lld invoices: DrawReportPage %.3f ms, "
+        "getline read of both files %.3f ms, ratio %.2f (means of %lld)\n",
+        static_cast<long long>(state.range(0)), static_cast<long long>(state.range(1)),
+        reportSeconds / runs * 1e3, plainSeconds / runs * 1e3, reportSeconds / plainSeconds,
+        static_cast<long long>(state.iterations()));
+    std::fflush(stdout);
 }
 
 BENCHMARK(BM_ReportAgainstPlainRead)
     ->ArgNames({"customers", "invoices"})
     ->Args({1000, 10000})
     ->Args({10000, 100000})
+    ->Iterations(10)  // one run per shop size, so that each prints its figure once
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

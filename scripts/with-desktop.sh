@@ -43,10 +43,10 @@ if (($# == 0)); then
   exit 2
 fi
 for tool in Xvfb openbox dbus-run-session dbus-send xprop; do
-  command -v "$tool" >/dev/null || { log "$tool is missing: run scripts/setup-deps.sh"; exit 1; }
+  command -v "$tool" >/dev/null || { log "$tool is missing: run scripts/setup-deps.sh --desktop"; exit 1; }
 done
 [[ -x /usr/libexec/at-spi-bus-launcher ]] ||
-  { log "/usr/libexec/at-spi-bus-launcher is missing: run scripts/setup-deps.sh"; exit 1; }
+  { log "/usr/libexec/at-spi-bus-launcher is missing: run scripts/setup-deps.sh --desktop"; exit 1; }
 
 state=$(mktemp -d)
 pids=()

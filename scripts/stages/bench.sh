@@ -16,7 +16,11 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The ratio each figure is to stay below, by the start of its name.
 target_of() {
   case "$1" in
-    "start-up"*|"repaint"*) echo 1.5 ;;
+    "start-up"*) echo 1.2 ;;
+    *logo*) echo 2 ;;
+    "repaint"*) echo 1.5 ;;
+    *print*) echo 1.3 ;;
+    *report*) echo 2 ;;
     "FindCustomer"*|"RemoveRecordsByKey"*) echo 2 ;;
     *) echo "" ;;
   esac
@@ -34,7 +38,11 @@ failed=0
 for program in "${programs[@]}"; do
   name=$(basename "$program")
   echo "==== bench: $name"
-  if ! "$program" --benchmark_counters_tabular=true 2>&1 | tee "$work/$name.log"; then
+  # Debian's Google Benchmark is built without NDEBUG and says so on every run; that concerns
+  # only the library's own checks, which time both sides of each ratio alike.
+  if ! "$program" --benchmark_counters_tabular=true 2>&1 |
+    grep -vx '\*\*\*WARNING\*\*\* Library was built as DEBUG. Timings may be affected.' |
+    tee "$work/$name.log"; then
     echo "bench: $name FAILED"
     failed=$((failed + 1))
   elif grep -q "error_occurred\|ERROR OCCURRED" "$work/$name.log"; then
@@ -49,7 +57,7 @@ while IFS= read -r line; do
   figure=${line#figure: }
   ratio=$(sed -E 's/.*ratio ([0-9.]+).*/\1/' <<<"$line")
   target=$(target_of "$figure")
-  verdict=""
+  verdict="  [no target]"
   if [[ -n "$target" ]]; then
     if awk -v r="$ratio" -v t="$target" 'BEGIN {exit !(r < t)}'; then
       verdict="  [target < $target: met]"

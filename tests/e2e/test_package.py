@@ -1,11 +1,13 @@
-"""The installed Debian package: the program at /usr/bin/tallywick, started from a new shop
-directory copied from the demo shop the package brings, shows its window without a start-up
-question and ends with exit code 0 through the menu. scripts/stages/package.sh builds and
-installs the package before the end-to-end tests run; without it this test fails and says so."""
+"""The Debian package, extracted into a folder of its own (scripts/stages/package.sh builds it,
+checks it and leaves it extracted; TW_PACKAGE_ROOT names that folder): its desktop entry starts
+the program it brings and names its icons, and its program, started in a new shop directory
+copied from the demo shop it brings, shows its window without a start-up question and ends with
+exit code 0 through the menu. Without TW_PACKAGE_ROOT this test fails and says so."""
 
 import configparser
+import os
+import shlex
 import shutil
-import subprocess
 import tempfile
 import unittest
 from pathlib import Path
@@ -13,40 +15,43 @@ from pathlib import Path
 import harness
 from harness import Tallywick
 
-INSTALLED = Path("/usr/bin/tallywick")
-DEMO_SHOP = Path("/usr/share/tallywick/demo-shop")
-DESKTOP_ENTRY = Path("/usr/share/applications/tallywick.desktop")
-ICON = Path("/usr/share/pixmaps/tallywick.xpm")
+
+def package_root():
+    value = os.environ.get("TW_PACKAGE_ROOT")
+    if not value:
+        raise harness.HarnessError(
+            "TW_PACKAGE_ROOT is not set: run scripts/stages/package.sh, which extracts the .deb "
+            "into BUILD/package-root, and set TW_PACKAGE_ROOT to that folder")
+    root = Path(value)
+    if not (root / "usr/bin/tallywick").is_file():
+        raise harness.HarnessError(f"{root} holds no extracted package (no usr/bin/tallywick): "
+                                   "run scripts/stages/package.sh")
+    return root
 
 
-def owning_package(path):
-    """The package dpkg says owns `path`, or None."""
-    result = subprocess.run(["dpkg-query", "-S", str(path)], capture_output=True, text=True,
-                            stdin=subprocess.DEVNULL)
-    return result.stdout.split(":")[0] if result.returncode == 0 else None
-
-
-class InstalledPackage(unittest.TestCase):
+class ExtractedPackage(unittest.TestCase):
     def setUp(self):
-        if owning_package(INSTALLED) != "tallywick":
-            self.fail(f"{INSTALLED} is not installed from the tallywick package: "
-                      "run scripts/stages/package.sh (it builds and installs the .deb)")
+        self.root = package_root()
+        self.program = self.root / "usr/bin/tallywick"
+        self.demo_shop = self.root / "usr/share/tallywick/demo-shop"
 
-    def test_package_installs_the_program_its_desktop_entry_icon_and_demo_shop(self):
-        for path in (DESKTOP_ENTRY, ICON, *(DEMO_SHOP / name for name in harness.SHOP_FILES)):
-            with self.subTest(path=str(path)):
-                self.assertEqual(owning_package(path), "tallywick")
+    def test_desktop_entry_starts_the_packaged_program_and_names_its_icons(self):
         entry = configparser.ConfigParser(interpolation=None)
-        entry.read(DESKTOP_ENTRY)
-        self.assertEqual(entry["Desktop Entry"]["Exec"], "tallywick")
-        self.assertEqual(entry["Desktop Entry"]["Icon"], "tallywick")
-        self.assertTrue(ICON.read_text().startswith("/* XPM */"))
+        entry.read(self.root / "usr/share/applications/tallywick.desktop")
+        section = entry["Desktop Entry"]
+        self.assertEqual(shlex.split(section["Exec"])[0], "tallywick")
+        self.assertEqual(section["Icon"], "tallywick")
+        for icon in ("usr/share/pixmaps/tallywick.xpm",
+                     "usr/share/icons/hicolor/48x48/apps/tallywick.png",
+                     "usr/share/icons/hicolor/256x256/apps/tallywick.png"):
+            with self.subTest(icon=icon):
+                self.assertTrue((self.root / icon).is_file())
 
-    def test_installed_program_starts_in_a_new_shop_and_exits_with_0_through_the_menu(self):
-        shop = Path(tempfile.mkdtemp(prefix="tw-installed-shop-"))
+    def test_packaged_program_starts_in_a_new_shop_and_exits_with_0_through_the_menu(self):
+        shop = Path(tempfile.mkdtemp(prefix="tw-packaged-shop-"))
         for name in harness.SHOP_FILES:
-            shutil.copyfile(DEMO_SHOP / name, shop / name)
-        with Tallywick("installed_package", shop=shop, binary=INSTALLED) as program:
+            shutil.copyfile(self.demo_shop / name, shop / name)
+        with Tallywick("packaged_program", shop=shop, binary=self.program) as program:
             window = program.wait_window("^TALLYWICK$")
             program.main_frame()
             program.screenshot()
