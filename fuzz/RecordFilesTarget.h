@@ -27,7 +27,8 @@ inline std::vector<std::string> Samples(const std::vector<std::string>& all) {
     std::vector<std::string> picked;
     if (all.empty())
         return picked;
-    for (std::size_t at : {std::size_t{0}, all.size() / 2, all.size() - 1}) picked.push_back(all[at]);
+    for (std::size_t at : {std::size_t{0}, all.size() / 2, all.size() - 1})
+        picked.push_back(all[at]);
     return picked;
 }
 
@@ -69,12 +70,14 @@ inline std::string RunRecordFiles(Bytes bytes) {
     }
 
     // Removing one listed number (the input's choice) keeps all other records in order.
-    const std::string key = accounts.empty() ? std::string() : accounts[bytes.size() % accounts.size()];
+    const std::string key =
+        accounts.empty() ? std::string() : accounts[bytes.size() % accounts.size()];
     RemoveCustomer(host, key);
     std::vector<std::string> expected = accounts;
     std::erase(expected, key);
-    findings.Expect(detail::WithoutEmpty(ListAccountNumbers(host)) == detail::WithoutEmpty(expected),
-                    "a removal changed the other records");
+    findings.Expect(
+        detail::WithoutEmpty(ListAccountNumbers(host)) == detail::WithoutEmpty(expected),
+        "a removal changed the other records");
     findings.Expect(!FindCustomer(host, key, customer) || key.empty() || key.size() >= 255,
                     "a removed account still found");
     return findings.Text();

@@ -52,8 +52,7 @@ void ReplaceCustomer(Host& host, const CustomerRecord& record) {
 std::vector<std::string> ListAccountNumbers(Host& host) {
     // Whole, like the key that RemoveCustomer compares, so a listed number is one that a
     // removal finds.
-    return ListFirstFields(host, CustomerFileName, CustomerLines,
-                           std::numeric_limits<int>::max());
+    return ListFirstFields(host, CustomerFileName, CustomerLines, std::numeric_limits<int>::max());
 }
 
 }  // namespace tw

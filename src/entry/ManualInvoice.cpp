@@ -16,8 +16,8 @@ void EnterManualInvoice(Host& host, CurrentInvoice& invoice) {
         if (!EnterProductCode(host, invoice))
             return;
 
-        if (!AskNotEmpty(host, "DESCRIPTION", "Enter Product Description:",
-                         invoice.DescriptionText, LongTextCapacity, "No Description") ||
+        if (!AskNotEmpty(host, "DESCRIPTION", "Enter Product Description:", invoice.DescriptionText,
+                         LongTextCapacity, "No Description") ||
             !AskNotEmpty(host, "UNIT PRICE", "Enter Product Price:", invoice.PriceText,
                          ShortTextCapacity, "No Product Price")) {
             return;

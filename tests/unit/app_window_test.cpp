@@ -99,7 +99,8 @@ TEST(InvoiceWindow, RunsTheMainWindowAfterConstruction) {
     WriteCompleteShop();
     FakeHost host;
     EXPECT_EQ(RunInvoiceApp(host), 0);
-    EXPECT_EQ(host.Log(), (std::vector<std::string>{"main-window caption=\"TALLYWICK\" 0,0 640x480"}));
+    EXPECT_EQ(host.Log(),
+              (std::vector<std::string>{"main-window caption=\"TALLYWICK\" 0,0 640x480"}));
 }
 
 TEST(CommandTable, HoldsEveryMenuCommandInMenuOrder) {
@@ -110,7 +111,8 @@ TEST(CommandTable, HoldsEveryMenuCommandInMenuOrder) {
     // Every command item of the menu has its handler; the blank item 1 has none.
     for (const MenuPopup& popup : MainMenuTemplate().Popups) {
         for (const MenuItem& item : popup.Items) {
-            if (item.Separator) continue;
+            if (item.Separator)
+                continue;
             if (item.Command == CM_PRINT_BLANK) {
                 EXPECT_EQ(FindCommand(item.Command), nullptr);
             } else {

@@ -11,6 +11,7 @@
 // A kill leaves what the kernel was given; what a power cut leaves also depends on the syncs,
 // which this test cannot observe.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -26,8 +27,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/StartupCheck.h"
 #include "datafiles/CustomerFile.h"
@@ -193,7 +192,8 @@ std::map<std::string, std::string> OldShop() {
         {"win_f4.pas", ""},
         {"win_f5.pas", "0.0825\r\n"},
         // An editor's end mark after the last record: posting cuts it off first.
-        {"win_f6.pas", CrLfLines({"*1040", "C00001", "03/01/94", "02/28/94", "PO-1"}) + item + "\x1a"},
+        {"win_f6.pas",
+         CrLfLines({"*1040", "C00001", "03/01/94", "02/28/94", "PO-1"}) + item + "\x1a"},
         {"mylogo.bmp", "BM not a picture: the logo plays no part here"},
     };
 }
@@ -226,8 +226,10 @@ void PrintTo(const Operation& operation, std::ostream* out) {
 }
 
 const Operation Operations[] = {
-    {"RemoveCustomer", [](fake::FakeHost& host) { RemoveCustomer(host, "C01000"); },
-     {"win_f1.pas"}, {}},
+    {"RemoveCustomer",
+     [](fake::FakeHost& host) { RemoveCustomer(host, "C01000"); },
+     {"win_f1.pas"},
+     {}},
     {"ReplaceCustomer",
      [](fake::FakeHost& host) {
          // "New Customer" with an existing account number, answered Yes to the replace question.
@@ -241,7 +243,8 @@ const Operation Operations[] = {
          host.Answer(fake::Message("This number allready exists!\rReplace with new setup?").Yes());
          RunNewCustomer(host);
      },
-     {"win_f1.pas"}, {}},
+     {"win_f1.pas"},
+     {}},
     {"ReplaceProduct",
      [](fake::FakeHost& host) {
          // The product dialog's OK on an existing code, answered Yes to the replace question.
@@ -251,15 +254,22 @@ const Operation Operations[] = {
          controls.Checks[304] = CheckState::Checked;
          StoreEnteredProduct(host, controls);
      },
-     {"win_f3.pas"}, {}},
-    {"AdvanceInvoiceNumber", [](fake::FakeHost& host) { AdvanceInvoiceNumber(host); },
-     {"win_f2.pas"}, {}},
-    {"StoreTaxRate", [](fake::FakeHost& host) { WriteTaxRateText(host, "0.0725"); },
-     {"win_f5.pas"}, {}},
+     {"win_f3.pas"},
+     {}},
+    {"AdvanceInvoiceNumber",
+     [](fake::FakeHost& host) { AdvanceInvoiceNumber(host); },
+     {"win_f2.pas"},
+     {}},
+    {"StoreTaxRate",
+     [](fake::FakeHost& host) { WriteTaxRateText(host, "0.0725"); },
+     {"win_f5.pas"},
+     {}},
     // Two steps: a kill between them leaves the number handed out and the record not posted,
     // each file whole (and the number never handed out twice).
-    {"PostInvoice", [](fake::FakeHost& host) { PostInvoice(host, InvoiceToPost()); },
-     {"win_f2.pas"}, {"win_f6.pas"}},
+    {"PostInvoice",
+     [](fake::FakeHost& host) { PostInvoice(host, InvoiceToPost()); },
+     {"win_f2.pas"},
+     {"win_f6.pas"}},
 };
 
 struct KillPoint {
@@ -424,8 +434,8 @@ TEST_P(CrashSafety, EveryDataFileHoldsItsOldOrItsNewContentsAfterAKillAtAnyStep)
                 points.push_back({step, cut});
         }
     }
-    std::printf("crash safety: %s: %zu kill points over %d steps\n", operation.Name,
-                points.size(), steps.Steps);
+    std::printf("crash safety: %s: %zu kill points over %d steps\n", operation.Name, points.size(),
+                steps.Steps);
 
     for (const KillPoint& point : points) {
         SCOPED_TRACE(std::string(operation.Name) + ", killed " + Describe(point, steps));
@@ -443,10 +453,12 @@ TEST_P(CrashSafety, EveryDataFileHoldsItsOldOrItsNewContentsAfterAKillAtAnyStep)
             if (Contains(operation.Replaced, name)) {
                 EXPECT_TRUE(bytes == before.at(name) || bytes == after.at(name))
                     << name << " holds neither its old nor its new contents (" << bytes.size()
-                    << " bytes; old " << before.at(name).size() << ", new "
-                    << after.at(name).size() << ")";
+                    << " bytes; old " << before.at(name).size() << ", new " << after.at(name).size()
+                    << ")";
             } else if (Contains(operation.Appended, name)) {
-                EXPECT_EQ(CheckAppended(before.at(name), after.at(name), bytes, point.WriteCut != Cut::None), "")
+                EXPECT_EQ(CheckAppended(before.at(name), after.at(name), bytes,
+                                        point.WriteCut != Cut::None),
+                          "")
                     << name;
             } else {
                 EXPECT_EQ(bytes, before.at(name)) << name << " changed, though not rewritten";

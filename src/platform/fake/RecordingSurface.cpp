@@ -8,15 +8,21 @@ namespace tw::fake {
 
 namespace {
 
-std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string Point(int x, int y) {
+    return std::to_string(x) + "," + std::to_string(y);
+}
 
 }  // namespace
 
 std::string RecordingSurface::Describe(const FontSpec& description) {
-    std::string text = std::to_string(description.Height) + "/" + std::to_string(description.Weight);
-    if (description.Italic) text += "/i";
-    if (description.Underline) text += "/u";
-    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on "literal" + std::string&&.
+    std::string text =
+        std::to_string(description.Height) + "/" + std::to_string(description.Weight);
+    if (description.Italic)
+        text += "/i";
+    if (description.Underline)
+        text += "/u";
+    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on "literal" +
+    // std::string&&.
     text.append("/").append(std::to_string(description.PitchAndFamily)).append("/");
     text.append(description.Face);
     return text;

@@ -1,6 +1,7 @@
 // A surface that records every drawing call as a line of text, so a test compares a page with
 // a table. Lines: save, restore, mapping, fill L,T,R,B, line X,Y X,Y, align left|right,
-// background opaque|transparent, text X,Y "..." , font H/W[/i][/u]/P/face or font default, bitmap L,T,R,B WxH.
+// background opaque|transparent, text X,Y "..." , font H/W[/i][/u]/P/face or font default, bitmap
+// L,T,R,B WxH.
 #pragma once
 
 #include <string>
