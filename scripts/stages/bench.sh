@@ -39,9 +39,11 @@ for program in "${programs[@]}"; do
   name=$(basename "$program")
   echo "==== bench: $name"
   # Debian's Google Benchmark is built without NDEBUG and says so on every run; that concerns
-  # only the library's own checks, which time both sides of each ratio alike.
+  # only the library's own checks, which time both sides of each ratio alike. Qt's offscreen
+  # platform says on every window shown that it has no window manager to pass size hints to.
   if ! "$program" --benchmark_counters_tabular=true 2>&1 |
-    grep -vx '\*\*\*WARNING\*\*\* Library was built as DEBUG. Timings may be affected.' |
+    grep -vx -e '\*\*\*WARNING\*\*\* Library was built as DEBUG. Timings may be affected.' \
+      -e 'This plugin does not support propagateSizeHints()' |
     tee "$work/$name.log"; then
     echo "bench: $name FAILED"
     failed=$((failed + 1))
