@@ -50,8 +50,13 @@ stage_format() {
 stage_configure() {
   rm -rf "$BUILD"
   # The build also checks every include line of src/ against the folder libraries' link table.
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_TESTS=ON \
-    -DTW_WERROR=ON
+  # CMake's report of what it found (Qt's optional parts among it) is kept for a failure.
+  if ! cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_TESTS=ON \
+    -DTW_WERROR=ON >"$WORK/configure.log" 2>&1; then
+    cat "$WORK/configure.log"
+    return 1
+  fi
+  echo "configure: $BUILD (RelWithDebInfo, tests, warnings as errors)"
 }
 
 stage_build() {
@@ -63,8 +68,8 @@ stage_release() {
   # The plain build anyone would start with: GCC, the default generator, Release, all targets,
   # no options; then its unit tests.
   rm -rf "$RELEASE_BUILD"
-  CXX=g++ cmake -S . -B "$RELEASE_BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null ||
-    { echo "release: configuring $RELEASE_BUILD failed"; return 1; }
+  CXX=g++ cmake -S . -B "$RELEASE_BUILD" -DCMAKE_BUILD_TYPE=Release >"$WORK/release-configure.log" 2>&1 ||
+    { cat "$WORK/release-configure.log"; echo "release: configuring $RELEASE_BUILD failed"; return 1; }
   cmake --build "$RELEASE_BUILD" -j "$JOBS" >"$WORK/release-build.log" 2>&1 ||
     { tail -n 60 "$WORK/release-build.log"; echo "release: building $RELEASE_BUILD failed"; return 1; }
   echo "release: built every target of $RELEASE_BUILD (g++, Release)"
