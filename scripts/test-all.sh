@@ -11,7 +11,7 @@ set -uo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 BUILD=${TW_BUILD_DIR:-build}
-RELEASE_BUILD=${TW_RELEASE_BUILD_DIR:-build-release}
+RELEASE_BUILD=${TW_RELEASE_BUILD_DIR:-build-plain}
 JOBS=$(nproc)
 WORK=$(mktemp -d)
 RESULTS=$WORK/results  # one line per test run: passed failed
