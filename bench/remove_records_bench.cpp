@@ -10,7 +10,7 @@
 
 #include "CustomerFileFixture.h"
 #include "PairedRuns.h"
-#include "datafiles/TextDataFile.h"
+#include "datafiles/RecordFiles.h"
 #include "platform/fake/FakeHost.h"
 
 namespace {

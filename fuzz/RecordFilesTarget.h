@@ -57,11 +57,10 @@ inline std::string RunRecordFiles(Bytes bytes) {
     }
 
     const std::vector<std::string> codes = ListProductCodes(host);
-    for (const std::string& code : codes) {
-        findings.Expect(code.size() <= 10, "a listed code longer than 10 characters");
-    }
+    findings.Expect(!codes.empty(), "no product code listed (an empty file is one record)");
     for (const std::string& code : detail::Samples(codes)) {
-        if (code.size() < 10) {
+        // Listed whole, like account numbers; a lookup reads at most 255 characters of a key.
+        if (code.size() < 255) {
             ProductLookup lookup = FindProduct(host, code, product);
             findings.Expect(lookup.Found, "a listed code not found");
             findings.Expect(lookup.Taxable == (product.Taxable == "YES"),

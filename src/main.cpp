@@ -1,8 +1,22 @@
-// Wires the real Qt host to the application and runs it.
+// Wires the command line, the real Qt host and the application together and runs them.
+#include <iostream>
+
+#include "app/CommandLine.h"
 #include "app/InvoiceApp.h"
+#include "app/ShopFolder.h"
 #include "platform/qt/QtHost.h"
 
 int main(int argc, char** argv) {
-    tw::QtHost host(argc, argv);
+    // Read before the toolkit starts, so --help and --version need no display.
+    const tw::CommandLine line = tw::ParseCommandLine(argc, argv);
+    if (line.What != tw::CommandLine::Action::Run)
+        return tw::AnswerWithoutWindow(line, std::cout, std::cerr);
+
+    // Every word was the program's own; the toolkit gets none to read as its options.
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    tw::QtHost host(toolkitArgc, toolkitArgv);
+    if (line.Folder && !tw::OpenShopFolder(host, *line.Folder))
+        return 0;
     return tw::RunInvoiceApp(host);
 }

@@ -127,6 +127,12 @@ public:
         placed.Index = FontIndex();
         page_.Drawings.push_back(placed);
     }
+    // A text fitted into its room as the Qt surface fits it: its shown part, condensed.
+    void DrawTextInRoom(int x, int y, std::string_view text, int room) override {
+        const tw::TextFit fit = FitInRoom(text, room);
+        DrawText(x, y, text.substr(0, fit.Shown));
+        page_.Drawings.back().Index = FontIndex(fit.Percent);
+    }
     void StretchBitmap(const tw::Bitmap& bitmap, const tw::PageRect& dest) override {
         Drawing picture;
         picture.What = Drawing::Kind::Picture;
@@ -145,7 +151,7 @@ private:
     }
 
     // The font as the Qt surface makes it for the selection and mapping in force.
-    std::size_t FontIndex() {
+    std::size_t FontIndex(int percent = 100) {
         tw::FontSpec description;
         int pixels = 16 * Dpi / 96;
         bool cell = true;
@@ -160,7 +166,9 @@ private:
             description.Weight = 700;
             description.PitchAndFamily = tw::VariablePitchSwiss;
         }
-        const QFont font = tw::qt::MakeQFont(description, pixels, cell);
+        QFont font = tw::qt::MakeQFont(description, pixels, cell);
+        if (percent != 100)
+            font.setStretch(percent);
         for (std::size_t i = 0; i < page_.Fonts.size(); ++i) {
             if (page_.Fonts[i] == font)
                 return i;

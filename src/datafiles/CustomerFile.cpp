@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "datafiles/DataFileNames.h"
+#include "datafiles/RecordFiles.h"
 
 namespace tw {
 

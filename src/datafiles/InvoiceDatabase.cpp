@@ -44,6 +44,15 @@ void WriteLine(TextDataFile& file, std::string_view text) {
 
 }  // namespace
 
+bool AmountsFitItemLine(std::string_view total, std::string_view tax, std::string_view subtotalText,
+                        std::string_view grandTotalText) {
+    auto fits = [](std::string_view text, int width) {
+        return text.size() <= static_cast<std::size_t>(width);
+    };
+    return fits(total, TotalWidth) && fits(tax, TaxWidth) && fits(subtotalText, SubtotalWidth) &&
+           fits(grandTotalText, GrandTotalWidth);
+}
+
 void StoreItem(TextDataFile& file, const LineItem& item, std::string_view subtotalText,
                std::string_view grandTotalText) {
     file.WriteField(item.Quantity, QuantityWidth);
@@ -75,13 +84,16 @@ void AppendInvoiceRecord(Host& host, const CurrentInvoice& invoice) {
     if (invoice.Items) {
         StoreItems(file, *invoice.Items, invoice.SubtotalText, invoice.GrandTotalText);
     }
-    file.Close();
+    // On the disk before the command ends, like the number it was posted under.
+    file.CloseSynced();
 }
 
 void ClearInvoiceDatabase(Host& host) {
+    // An empty file renamed over the database, never the database emptied in place: the
+    // backup is a hard link to the old file and must keep its contents.
     TextDataFile file(host);
-    file.CreateOrTruncate(InvoiceDatabaseFileName);
-    file.Close();
+    file.CreateReplacement(ScratchFileName, InvoiceDatabaseFileName);
+    file.CommitReplacement(true);
 }
 
 InvoiceDatabaseReader::InvoiceDatabaseReader(TextDataFile& file) : file_(file) {}

@@ -17,13 +17,18 @@ namespace tw {
 // InvoiceDateText, OrderDateText, PurchaseOrderText, then StoreItems.
 void AppendInvoiceRecord(Host& host, const CurrentInvoice& invoice);
 
+// Whether a line's total and tax, and the invoice's sub total and grand total (with its
+// "$ "), each fit their 15-character column, so that the item line keeps its 165 characters.
+bool AmountsFitItemLine(std::string_view total, std::string_view tax, std::string_view subtotalText,
+                        std::string_view grandTotalText);
+
 // One item line: nine right-justified columns (15, 15, 55, 15, 15, 15, 15, 15, 5) and CR LF.
 void StoreItem(TextDataFile& file, const LineItem& item, std::string_view subtotalText,
                std::string_view grandTotalText);
 void StoreItems(TextDataFile& file, const LineItemList& items, std::string_view subtotalText,
                 std::string_view grandTotalText);
 
-// Creates "win_f6.pas" anew, empty.
+// Replaces "win_f6.pas" by an empty file, the old one kept in the backups.
 void ClearInvoiceDatabase(Host& host);
 
 // One item line as the report shows it, cleaned.

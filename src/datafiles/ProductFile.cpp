@@ -1,6 +1,9 @@
 #include "datafiles/ProductFile.h"
 
+#include <limits>
+
 #include "datafiles/DataFileNames.h"
+#include "datafiles/RecordFiles.h"
 #include "datafiles/TextDataFile.h"
 
 namespace tw {
@@ -8,7 +11,6 @@ namespace tw {
 namespace {
 
 constexpr int ProductLines = 4;
-constexpr int ListedCodeLimit = 10;
 constexpr std::string_view TaxedMark = "YES";
 
 void ReadProductRecord(TextDataFile& file, ProductRecord& record) {
@@ -45,7 +47,9 @@ void ReplaceProduct(Host& host, const ProductRecord& record) {
 }
 
 std::vector<std::string> ListProductCodes(Host& host) {
-    return ListFirstFields(host, ProductFileName, ProductLines, ListedCodeLimit);
+    // Whole, like the key that RemoveProduct compares, so a listed code is one that a
+    // removal finds.
+    return ListFirstFields(host, ProductFileName, ProductLines, std::numeric_limits<int>::max());
 }
 
 }  // namespace tw

@@ -29,7 +29,7 @@ void RemoveProduct(Host& host, std::string_view code);
 // Every record of the record's code removed and the record appended, in one atomic rewrite.
 void ReplaceProduct(Host& host, const ProductRecord& record);
 
-// The codes of all records in file order, each cut to 10 characters.
+// The codes of all records in file order, each whole.
 std::vector<std::string> ListProductCodes(Host& host);
 
 }  // namespace tw

@@ -36,6 +36,10 @@ constexpr StepEntry StepTable[] = {
     {FileStep::ReplaceClose, {0x0005, 0x0030}},
     {FileStep::ReplaceRename, {0x0005, 0x0040}},
     {FileStep::ReplaceSyncDirectory, {0x0005, 0x0050}},
+    {FileStep::ReplaceAccess, {0x0005, 0x0060}},
+    {FileStep::ReplaceBackup, {0x0006, 0x0010}},
+    {FileStep::AppendLineEnd, {0x0001, 0x0033}},
+    {FileStep::AppendSync, {0x0004, 0x0030}},
 };
 
 constexpr std::string_view StopText = "Runtime error %d at %04X:%04X.";

@@ -34,11 +34,16 @@ enum class FileStep : std::uint16_t {
     ReplaceClose,
     ReplaceRename,
     ReplaceSyncDirectory,
+    ReplaceAccess,
+    ReplaceBackup,
+    AppendLineEnd,
+    AppendSync,
 };
 
 struct FileStepCode {
-    std::uint16_t Segment;  // the kind of step: 1 open, 2 read, 3 write, 4 close, 5 replace
-    std::uint16_t Offset;   // the step within its kind
+    std::uint16_t
+        Segment;  // the kind of step: 1 open, 2 read, 3 write, 4 close, 5 replace, 6 backup
+    std::uint16_t Offset;  // the step within its kind
 };
 
 FileStepCode CodeOfFileStep(FileStep step);

@@ -33,7 +33,7 @@ std::string ReadInvoiceNumberText(Host& host) {
     return text;
 }
 
-void AdvanceInvoiceNumber(Host& host) {
+bool AdvanceInvoiceNumber(Host& host) {
     TextDataFile file(host);
     file.OpenForReading(InvoiceNumberFileName);
     std::string text = ReadFirstLine(file);
@@ -43,12 +43,14 @@ void AdvanceInvoiceNumber(Host& host) {
     std::int64_t number = 0;
     if (!ParseWholeNumber(WithoutBlanksAround(text), number))
         number = 0;
-    if (number < std::numeric_limits<std::int64_t>::max())
-        ++number;
+    if (number == std::numeric_limits<std::int64_t>::max())
+        return false;
+    ++number;
     file.CreateReplacement(ScratchFileName, InvoiceNumberFileName);
     file.WriteInteger(number);
     file.EndLine();
     file.CommitReplacement();
+    return true;
 }
 
 void WriteTaxRateText(Host& host, std::string_view text) {
@@ -62,12 +64,11 @@ void WriteTaxRateText(Host& host, std::string_view text) {
 Amount ReadStoredTaxRate(Host& host) {
     TextDataFile file(host);
     file.OpenForReading(TaxRateFileName);
-    double rate = 0;
-    if (!file.ReadNumber(rate))
-        rate = 0;
-    file.SkipLine();
+    const std::string text = ReadFirstLine(file);
     file.Close();
-    return rate;
+    // The line holds the rate as it was typed; the tax command's own conversion of the same
+    // text gives the rate it applied, so after a restart the rate is the same.
+    return ParseAmount(text);
 }
 
 }  // namespace tw

@@ -14,11 +14,14 @@ namespace tw {
 std::string ReadInvoiceNumberText(Host& host);
 
 // The stored number plus one (64-bit, blanks around it ignored; not a number counts as 0).
-void AdvanceInvoiceNumber(Host& host);
+// False, with nothing written, when the stored number is the largest there is: the next one
+// cannot be stored, and storing the same one again would hand it out twice.
+bool AdvanceInvoiceNumber(Host& host);
 
 void WriteTaxRateText(Host& host, std::string_view text);
 
-// The first word of "win_f5.pas" as a number; 0 when it is not one or the file is blank.
+// The first line of "win_f5.pas" read as the tax command reads what is typed (ParseAmount):
+// 0 when it is not a number or the file is blank.
 Amount ReadStoredTaxRate(Host& host);
 
 }  // namespace tw

@@ -11,7 +11,9 @@
 #include <limits>
 #include <vector>
 
+#include "datafiles/AtomicReplace.h"
 #include "datafiles/DataFileNames.h"
+#include "datafiles/SafeAppend.h"
 
 namespace tw {
 
@@ -19,7 +21,6 @@ namespace {
 
 constexpr char CtrlZ = 26;
 constexpr std::size_t BufferSize = 64 * 1024;
-constexpr std::size_t AppendTrimWindow = 128;
 constexpr std::size_t NumberWordKept = 64;
 
 // The first of [from, to) that ends a line or the file (CR, LF or Ctrl-Z). All three lie
@@ -88,10 +89,14 @@ struct TextDataFile::State {
     // Writing.
     std::string Pending;
 
-    // Replacement: the scratch file being written and the name it is renamed to.
+    // Appending: the length a failed append cuts the file back to; -1 when not appending.
+    off_t AppendStart = -1;
+    bool SyncOnClose = false;
+
+    // Replacement: the scratch file being written, renamed over the data file on Close.
     bool Replacing = false;
-    std::string ScratchName;
-    std::string FinalName;
+    bool BackUpOld = false;
+    AtomicReplace Replace;
 };
 
 TextDataFile::TextDataFile(Host& host) : host_(host), state_(std::make_unique<State>()) {}
@@ -101,18 +106,26 @@ TextDataFile::~TextDataFile() {
 }
 
 void TextDataFile::Abandon() {
-    if (state_->Descriptor >= 0)
+    if (state_->Replacing) {
+        state_->Replace.Abandon();
+        state_->Descriptor = -1;
+    }
+    if (state_->Descriptor >= 0) {
+        if (state_->AppendStart >= 0)
+            CutBackAppend(state_->Descriptor, state_->AppendStart);
         ::close(state_->Descriptor);
-    if (state_->Replacing)
-        ::unlink(state_->ScratchName.c_str());
+    }
     state_->Descriptor = -1;
+    state_->AppendStart = -1;
+    state_->SyncOnClose = false;
     state_->Replacing = false;
     state_->FileMode = State::Mode::Closed;
     state_->Pending.clear();
 }
 
 void TextDataFile::Fail(FileStep step, int systemError) {
-    // Only the scratch copy of a replacement is removed; every data file stays as it was.
+    // Only the scratch copy of a replacement is removed and a failed append is cut back, so
+    // every data file stays as it was.
     Abandon();
     RuntimeErrorStop(host_, step, systemError);
 }
@@ -148,55 +161,33 @@ void TextDataFile::CreateOrTruncate(std::string_view name) {
 
 void TextDataFile::OpenForAppending(std::string_view name) {
     OpenChecked(ResolveDataFileName(name), O_RDWR | O_APPEND, FileStep::OpenForAppending);
-    // A Ctrl-Z near the end (an editor's end mark) would hide everything appended after it.
-    int descriptor = state_->Descriptor;
-    struct stat info;
-    if (::fstat(descriptor, &info) != 0)
-        Fail(FileStep::AppendTrimRead, errno);
-    auto size = static_cast<std::size_t>(info.st_size);
-    std::size_t window = size < AppendTrimWindow ? size : AppendTrimWindow;
-    char tail[AppendTrimWindow];
-    std::size_t got = 0;
-    while (got < window) {
-        ssize_t n =
-            ::pread(descriptor, tail + got, window - got, static_cast<off_t>(size - window + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            Fail(FileStep::AppendTrimRead, errno);
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    for (std::size_t i = 0; i < got; ++i) {
-        if (tail[i] == CtrlZ) {
-            if (::ftruncate(descriptor, static_cast<off_t>(size - window + i)) != 0) {
-                Fail(FileStep::AppendTrimCut, errno);
-            }
-            break;
-        }
-    }
+    off_t length = 0;
+    FileStep step = FileStep::AppendTrimRead;
+    if (int error = PrepareAppend(state_->Descriptor, length, step); error != 0)
+        Fail(step, error);
+    state_->AppendStart = length;
 }
 
 void TextDataFile::CreateReplacement(std::string_view scratchName, std::string_view finalName) {
     if (state_->FileMode != State::Mode::Closed)
         Close();
-    std::string finalResolved = ResolveDataFileName(finalName);
-    std::string scratchResolved = ResolveDataFileName(scratchName);
-    OpenChecked(scratchResolved, O_WRONLY | O_CREAT | O_TRUNC, FileStep::CreateScratch);
+    ReplaceFailure failure;
+    if (!state_->Replace.Begin(scratchName, finalName, failure))
+        Fail(failure.Step, failure.SystemError);
+    state_->Descriptor = state_->Replace.Descriptor();
     state_->Replacing = true;
-    state_->ScratchName = scratchResolved;
-    state_->FinalName = finalResolved;
-    // The new file keeps the permissions of the one it replaces.
-    struct stat info;
-    if (::stat(finalResolved.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        if (::fchmod(state_->Descriptor, info.st_mode & 07777) != 0) {
-            Fail(FileStep::CreateScratch, errno);
-        }
-    }
+    state_->BackUpOld = false;
+    state_->Pending.clear();
+    state_->FileMode = State::Mode::Writing;
 }
 
-void TextDataFile::CommitReplacement() {
+void TextDataFile::CommitReplacement(bool backUpOld) {
+    state_->BackUpOld = backUpOld;
+    Close();
+}
+
+void TextDataFile::CloseSynced() {
+    state_->SyncOnClose = true;
     Close();
 }
 
@@ -451,111 +442,25 @@ void TextDataFile::Close() {
     if (!s.Replacing) {
         if (s.FileMode == State::Mode::Writing)
             Flush(FileStep::CloseFlush);
+        if (s.SyncOnClose && ::fsync(s.Descriptor) != 0)
+            Fail(FileStep::AppendSync, errno);
         int descriptor = s.Descriptor;
         s.Descriptor = -1;
+        s.AppendStart = -1;
+        s.SyncOnClose = false;
         s.FileMode = State::Mode::Closed;
         if (::close(descriptor) != 0)
             Fail(FileStep::CloseHandle, errno);
         return;
     }
-    // The scratch file must be complete on the disk before it takes the data file's name,
-    // and the rename itself on the disk before the command goes on.
     Flush(FileStep::ReplaceFlush);
-    if (::fsync(s.Descriptor) != 0)
-        Fail(FileStep::ReplaceSync, errno);
-    int descriptor = s.Descriptor;
+    ReplaceFailure failure;
+    const bool done = s.Replace.Finish(s.BackUpOld, failure);
     s.Descriptor = -1;
-    if (::close(descriptor) != 0)
-        Fail(FileStep::ReplaceClose, errno);
-    if (::rename(s.ScratchName.c_str(), s.FinalName.c_str()) != 0) {
-        Fail(FileStep::ReplaceRename, errno);
-    }
     s.Replacing = false;
     s.FileMode = State::Mode::Closed;
-    int directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory < 0)
-        Fail(FileStep::ReplaceSyncDirectory, errno);
-    int synced = ::fsync(directory);
-    int syncError = errno;
-    ::close(directory);
-    // Some file systems cannot sync a directory at all; the rename stands regardless.
-    if (synced != 0 && syncError != EINVAL && syncError != EROFS) {
-        Fail(FileStep::ReplaceSyncDirectory, syncError);
-    }
-}
-
-void ReadRecord(TextDataFile& file, std::initializer_list<std::string*> fields) {
-    for (std::string* field : fields) {
-        file.ReadField(*field);
-        file.SkipLine();
-    }
-}
-
-void AppendRecord(Host& host, std::string_view fileName,
-                  std::initializer_list<const std::string*> fields) {
-    TextDataFile file(host);
-    file.OpenForAppending(fileName);
-    for (const std::string* field : fields) {
-        file.WriteField(*field);
-        file.EndLine();
-    }
-    file.Close();
-}
-
-std::vector<std::string> ListFirstFields(Host& host, std::string_view fileName, int linesPerRecord,
-                                         int firstFieldLimit) {
-    std::vector<std::string> firsts;
-    TextDataFile file(host);
-    file.OpenForReading(fileName);
-    do {
-        firsts.push_back(file.ReadField(firstFieldLimit));
-        file.SkipLine();
-        for (int line = 1; line < linesPerRecord; ++line) {
-            file.ReadField();
-            file.SkipLine();
-        }
-    } while (!file.AtEnd());
-    file.Close();
-    return firsts;
-}
-
-void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
-                        std::string_view key) {
-    ReplaceRecordsByKey(host, fileName, linesPerRecord, key, {});
-}
-
-void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
-                         std::string_view key, const std::vector<std::string>& newRecord) {
-    TextDataFile source(host);
-    source.OpenForReading(fileName);
-    TextDataFile copy(host);
-    copy.CreateReplacement(ScratchFileName, fileName);
-    const int lines = linesPerRecord > 0 ? linesPerRecord : 1;
-    std::string first;
-    do {
-        // Most records are kept and lie whole in the buffer: they go over line by line as they
-        // stand, without their key being taken out first.
-        if (source.PeekLineEquals(key) == 0) {
-            source.CopyLines(lines, copy);
-            continue;
-        }
-        // Kept records are copied whole: the read limit is for lookups and listings only.
-        source.ReadField(first, std::numeric_limits<int>::max());
-        source.SkipLine();
-        if (first != key) {
-            copy.WriteField(first);
-            copy.EndLine();
-            source.CopyLines(lines - 1, copy);
-        } else {
-            for (int line = 1; line < lines; ++line) source.SkipLine();
-        }
-    } while (!source.AtEnd());
-    source.Close();
-    for (const std::string& field : newRecord) {
-        copy.WriteField(field);
-        copy.EndLine();
-    }
-    copy.CommitReplacement();
+    if (!done)
+        Fail(failure.Step, failure.SystemError);
 }
 
 }  // namespace tw

@@ -1,11 +1,11 @@
 // One open data file and its checked steps: CR LF lines (a lone CR or LF also ends a line
 // when reading), Ctrl-Z as the end, fields read with a limit, fields written with a width.
 // A failed step stops the program through RuntimeErrorStop; callers never see an error.
-// Not responsible for what the lines mean: each file's own functions know their records.
+// Not responsible for what the lines mean (each file's own functions know their records),
+// nor for how a file is safely appended to or replaced (SafeAppend, AtomicReplace).
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,12 +54,15 @@ public:
     bool ReadNumber(double& value);
 
     void Close();
+    // The same, with the appended lines synced to the disk before the file is closed.
+    void CloseSynced();
 
-    // Replacement of a whole file: the new contents go to a scratch file that is synced and
-    // then renamed over `finalName` in one step, with the directory synced after it.
-    // A failure before the rename leaves `finalName` as it was (the scratch file is removed).
+    // Replacement of a whole file (AtomicReplace): the new contents go to a scratch file that
+    // is synced and then renamed over `finalName` on commit. A failure before the rename
+    // leaves `finalName` as it was (the scratch file is removed). With `backUpOld` the old
+    // file is kept in the backups first.
     void CreateReplacement(std::string_view scratchName, std::string_view finalName);
-    void CommitReplacement();  // the same as Close
+    void CommitReplacement(bool backUpOld = false);
 
 private:
     struct State;
@@ -73,26 +76,5 @@ private:
     Host& host_;
     std::unique_ptr<State> state_;
 };
-
-// Removes every record whose first field equals `key`, keeping all others whole and in
-// order, through "spare.pas" renamed over the file.
-// One record of a record file: each field one line, read with the default limit.
-void ReadRecord(TextDataFile& file, std::initializer_list<std::string*> fields);
-
-// Appends one record, each field a line of its own.
-void AppendRecord(Host& host, std::string_view fileName,
-                  std::initializer_list<const std::string*> fields);
-
-// The first field of every record in file order, each read with `firstFieldLimit`.
-std::vector<std::string> ListFirstFields(Host& host, std::string_view fileName, int linesPerRecord,
-                                         int firstFieldLimit);
-
-void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
-                        std::string_view key);
-
-// The same rewrite with `newRecord` appended at the end of the copy, so replacing a record is
-// one atomic step: a crash leaves the old file or the new one, never the file without it.
-void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
-                         std::string_view key, const std::vector<std::string>& newRecord);
 
 }  // namespace tw

@@ -27,11 +27,11 @@ bool AccountDialog::CanClose(Controls& controls) {
         if (!edit.CanClose(host_, controls))
             return false;
     }
-    entered_.AccountNumber = controls.GetText(101, AccountTextLimit);
-    entered_.CompanyName = controls.GetText(102, AccountTextLimit);
-    entered_.POBox = controls.GetText(103, AccountTextLimit);
-    entered_.Address = controls.GetText(104, AccountTextLimit);
-    entered_.CityStateZip = controls.GetText(105, AccountTextLimit);
+    entered_.AccountNumber = controls.GetText(AccountNumberEditId, AccountTextLimit);
+    entered_.CompanyName = controls.GetText(CompanyNameEditId, AccountTextLimit);
+    entered_.POBox = controls.GetText(POBoxEditId, AccountTextLimit);
+    entered_.Address = controls.GetText(AddressEditId, AccountTextLimit);
+    entered_.CityStateZip = controls.GetText(CityStateZipEditId, AccountTextLimit);
     return true;
 }
 

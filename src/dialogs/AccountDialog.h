@@ -7,6 +7,7 @@
 #include "dialogs/CheckedEdit.h"
 #include "model/CurrentInvoice.h"
 #include "platform/Host.h"
+#include "resources/ControlIds.h"
 
 namespace tw {
 
@@ -24,8 +25,9 @@ public:
 private:
     Host& host_;
     // Asked in this order on OK; the first refusal stops the round.
-    std::array<CheckedEdit, 5> edits_{CheckedEdit(101), CheckedEdit(102), CheckedEdit(103),
-                                      CheckedEdit(104), CheckedEdit(105)};
+    std::array<CheckedEdit, 5> edits_{CheckedEdit(AccountNumberEditId),
+                                      CheckedEdit(CompanyNameEditId), CheckedEdit(POBoxEditId),
+                                      CheckedEdit(AddressEditId), CheckedEdit(CityStateZipEditId)};
     CustomerRecord entered_;
 };
 

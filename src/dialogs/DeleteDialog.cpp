@@ -6,19 +6,15 @@
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/ProductFile.h"
+#include "resources/ControlIds.h"
 #include "resources/Resources.h"
 
 namespace tw {
 
 namespace {
-constexpr int ListAccountsButton = 400;
-constexpr int ListCodesButton = 401;
-constexpr int DeleteInvoicesButton = 402;
-constexpr int EntryList = 403;
-
 // In file order: the list box keeps the order it is given.
 void AppendAll(Controls& controls, const std::vector<std::string>& entries) {
-    for (const std::string& entry : entries) controls.ListAppend(EntryList, entry);
+    for (const std::string& entry : entries) controls.ListAppend(EntryListId, entry);
 }
 }  // namespace
 
@@ -28,19 +24,19 @@ const DialogTemplate& DeleteDialog::Template() const {
 
 bool DeleteDialog::OnCommand(int id, Notify notify, Controls& controls) {
     switch (id) {
-        case ListAccountsButton:
+        case ListAccountsButtonId:
             if (notify == Notify::Clicked)
                 ListAccounts(controls);
             return true;
-        case ListCodesButton:
+        case ListCodesButtonId:
             if (notify == Notify::Clicked)
                 ListCodes(controls);
             return true;
-        case DeleteInvoicesButton:
+        case DeleteInvoicesButtonId:
             if (notify == Notify::Clicked)
                 DeleteInvoices();
             return true;
-        case EntryList:
+        case EntryListId:
             if (notify == Notify::SelectionChanged)
                 DeleteSelected(controls);
             return true;
@@ -50,13 +46,13 @@ bool DeleteDialog::OnCommand(int id, Notify notify, Controls& controls) {
 }
 
 void DeleteDialog::ListAccounts(Controls& controls) {
-    controls.ListClear(EntryList);
+    controls.ListClear(EntryListId);
     mode_ = ListMode::AccountNumbers;
     AppendAll(controls, ListAccountNumbers(host_));
 }
 
 void DeleteDialog::ListCodes(Controls& controls) {
-    controls.ListClear(EntryList);
+    controls.ListClear(EntryListId);
     mode_ = ListMode::ProductCodes;
     AppendAll(controls, ListProductCodes(host_));
 }
@@ -73,10 +69,10 @@ void DeleteDialog::DeleteInvoices() {
 void DeleteDialog::DeleteSelected(Controls& controls) {
     if (mode_ == ListMode::Nothing || asking_)
         return;
-    const int index = controls.ListSelectedIndex(EntryList);
+    const int index = controls.ListSelectedIndex(EntryListId);
     if (index < 0)
         return;
-    const std::string entry = controls.ListTextAt(EntryList, index);
+    const std::string entry = controls.ListTextAt(EntryListId, index);
     const bool accounts = mode_ == ListMode::AccountNumbers;
 
     asking_ = true;
@@ -84,7 +80,7 @@ void DeleteDialog::DeleteSelected(Controls& controls) {
         Owner::Dialog(), entry, accounts ? "Delete this customer?" : "Delete this code?",
         MessageIcon::Question, MessageButtons::YesNo);
     if (answer == MessageResult::Yes) {
-        controls.ListDeleteAt(EntryList, index);
+        controls.ListDeleteAt(EntryListId, index);
         // The entry is the whole key, so the file loses exactly the records the list named.
         if (accounts)
             RemoveCustomer(host_, entry);

@@ -38,6 +38,8 @@ void EnterCatalogueInvoice(Host& host, CurrentInvoice& invoice) {
         std::string priceText = CutToCapacity(product.UnitPrice, ShortTextCapacity);
         invoice.Price = ParseAmount(priceText);
         invoice.ItemTaxable = lookup.Taxable;
+        if (!LineAmountsFit(host, invoice))
+            return;
         ApplyLineAmounts(invoice);
         invoice.DescriptionText = CutToCapacity(product.Description, LongTextCapacity);
         invoice.PriceText = priceText;

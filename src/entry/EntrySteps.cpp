@@ -1,6 +1,7 @@
 #include "entry/EntrySteps.h"
 
 #include "datafiles/CustomerFile.h"
+#include "datafiles/InvoiceDatabase.h"
 #include "entry/PromptDialog.h"
 
 namespace tw::entry {
@@ -87,6 +88,16 @@ bool EnterQuantity(Host& host, CurrentInvoice& invoice) {
     }
     invoice.Quantity = ParseQuantity(invoice.QuantityText);
     return invoice.Quantity != 0 || ContinueWithZero(host, "Product Quanity = 0\r\r    Continue?");
+}
+
+bool LineAmountsFit(Host& host, const CurrentInvoice& invoice) {
+    const LineAmounts next = NextLineAmounts(invoice);
+    if (AmountsFitItemLine(next.LineTotalText, next.ItemTaxText, next.SubtotalText,
+                           next.GrandTotalText)) {
+        return true;
+    }
+    RejectInput(host, "Amount too large");
+    return false;
 }
 
 bool RecordLineAskingForMore(Host& host, CurrentInvoice& invoice) {

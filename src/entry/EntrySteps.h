@@ -46,6 +46,11 @@ bool EnterProductCode(Host& host, CurrentInvoice& invoice);
 // The quantity prompt; an empty text is rejected, a zero quantity questioned.
 bool EnterQuantity(Host& host, CurrentInvoice& invoice);
 
+// With the line's quantity, price and taxability set: refuses with the error box a line whose
+// total or tax, or the invoice's totals after it, would not fit the invoice database's columns.
+// True when the line may be recorded.
+bool LineAmountsFit(Host& host, const CurrentInvoice& invoice);
+
 // Asks "Do another Product?" and records the line being entered, marked "END" on No.
 // True when the user wants another line.
 bool RecordLineAskingForMore(Host& host, CurrentInvoice& invoice);

@@ -33,6 +33,8 @@ void EnterManualInvoice(Host& host, CurrentInvoice& invoice) {
         invoice.ItemTaxable =
             host.MessageBox(Owner::MainWindow(), "Is Product Taxable?", " TAX?",
                             MessageIcon::Question, MessageButtons::YesNo) == MessageResult::Yes;
+        if (!LineAmountsFit(host, invoice))
+            return;
         invoice.ItemsPresent = true;
         ApplyLineAmounts(invoice);
     } while (RecordLineAskingForMore(host, invoice));

@@ -3,14 +3,12 @@
 #include <utility>
 
 #include "platform/Dialog.h"
+#include "resources/ControlIds.h"
 #include "resources/Resources.h"
 
 namespace tw {
 
 namespace {
-
-constexpr int PromptTextId = 100;
-constexpr int PromptEditId = 101;
 
 // Lives only while one prompt is open; the caller's text is touched only once the user has
 // confirmed, so a Cancel (or a dialog that never opened) leaves it as it was.

@@ -29,28 +29,48 @@ void ResetForNewInvoice(CurrentInvoice& invoice) {
     invoice.GrandTotalText = GrandTotalPrefix + ZeroAmountText;
 }
 
-void ApplyLineAmounts(CurrentInvoice& invoice) {
+LineAmounts NextLineAmounts(const CurrentInvoice& invoice) {
     // Every amount that enters a sum is first rounded to cents through its text, so the
     // printed rows, "Sub Total", "Tax" and the grand total agree to the cent.
-    invoice.LineTotalText = FormatAmount(static_cast<Amount>(invoice.Quantity) * invoice.Price);
-    invoice.LineTotal = ParseAmount(invoice.LineTotalText);
+    LineAmounts next;
+    next.LineTotalText = FormatAmount(static_cast<Amount>(invoice.Quantity) * invoice.Price);
+    next.LineTotal = ParseAmount(next.LineTotalText);
 
-    invoice.Subtotal = invoice.Subtotal + invoice.LineTotal;
-    invoice.SubtotalText = FormatAmount(invoice.Subtotal);
+    next.Subtotal = invoice.Subtotal + next.LineTotal;
+    next.SubtotalText = FormatAmount(next.Subtotal);
 
+    next.TaxableSubtotal = invoice.TaxableSubtotal;
+    next.TaxTotal = invoice.TaxTotal;
+    next.TaxTotalText = invoice.TaxTotalText;
     if (invoice.ItemTaxable) {
-        invoice.TaxableSubtotal = invoice.TaxableSubtotal + invoice.LineTotal;
-        invoice.ItemTaxText = FormatAmount(invoice.TaxRate * invoice.LineTotal);
-        invoice.ItemTax = ParseAmount(invoice.ItemTaxText);
-        invoice.TaxTotal = invoice.TaxTotal + invoice.ItemTax;
-        invoice.TaxTotalText = FormatAmount(invoice.TaxTotal);
+        next.TaxableSubtotal = invoice.TaxableSubtotal + next.LineTotal;
+        next.ItemTaxText = FormatAmount(invoice.TaxRate * next.LineTotal);
+        next.ItemTax = ParseAmount(next.ItemTaxText);
+        next.TaxTotal = invoice.TaxTotal + next.ItemTax;
+        next.TaxTotalText = FormatAmount(next.TaxTotal);
     } else {
-        invoice.ItemTax = 0;
-        invoice.ItemTaxText = ZeroAmountText;
+        next.ItemTax = 0;
+        next.ItemTaxText = ZeroAmountText;
     }
 
-    invoice.GrandTotal = (invoice.GrandTotal + invoice.LineTotal) + invoice.ItemTax;
-    invoice.GrandTotalText = GrandTotalPrefix + FormatAmount(invoice.GrandTotal);
+    next.GrandTotal = (invoice.GrandTotal + next.LineTotal) + next.ItemTax;
+    next.GrandTotalText = GrandTotalPrefix + FormatAmount(next.GrandTotal);
+    return next;
+}
+
+void ApplyLineAmounts(CurrentInvoice& invoice) {
+    LineAmounts next = NextLineAmounts(invoice);
+    invoice.LineTotal = next.LineTotal;
+    invoice.LineTotalText = std::move(next.LineTotalText);
+    invoice.ItemTax = next.ItemTax;
+    invoice.ItemTaxText = std::move(next.ItemTaxText);
+    invoice.Subtotal = next.Subtotal;
+    invoice.SubtotalText = std::move(next.SubtotalText);
+    invoice.TaxableSubtotal = next.TaxableSubtotal;
+    invoice.TaxTotal = next.TaxTotal;
+    invoice.TaxTotalText = std::move(next.TaxTotalText);
+    invoice.GrandTotal = next.GrandTotal;
+    invoice.GrandTotalText = std::move(next.GrandTotalText);
 }
 
 void AppendCurrentLine(CurrentInvoice& invoice, const std::string& endMark) {

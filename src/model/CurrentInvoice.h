@@ -66,6 +66,25 @@ struct CurrentInvoice {
 // "0.00" and GrandTotalText "$ 0.00", so it never shows the previous invoice's totals.
 void ResetForNewInvoice(CurrentInvoice& invoice);
 
+// The line's amounts and the totals they lead to, before they are applied.
+struct LineAmounts {
+    Amount LineTotal = 0;
+    std::string LineTotalText;
+    Amount ItemTax = 0;
+    std::string ItemTaxText;
+    Amount Subtotal = 0;
+    std::string SubtotalText;
+    Amount TaxableSubtotal = 0;
+    Amount TaxTotal = 0;
+    std::string TaxTotalText;
+    Amount GrandTotal = 0;
+    std::string GrandTotalText;
+};
+
+// With Quantity, Price, ItemTaxable and TaxRate set: what ApplyLineAmounts would make of the
+// line, so a caller can look at the texts before anything changes.
+LineAmounts NextLineAmounts(const CurrentInvoice& invoice);
+
 // With Quantity, Price, ItemTaxable and TaxRate set: the line's amounts and texts, added to
 // the totals. Line totals and item taxes enter the sums rounded to cents, so the rows add
 // up to "Sub Total" and "Sub Total" plus "Tax" is the grand total.

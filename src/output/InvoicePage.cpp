@@ -1,5 +1,10 @@
 #include "output/InvoicePage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
 #include "datafiles/SettingsFiles.h"
 #include "output/PageFonts.h"
 
@@ -44,36 +49,95 @@ constexpr Rule FrameLines[] = {
     {{449, -720}, {449, -759}},
 };
 
+// Where each text may reach: a text wider than its room is condensed into it (see
+// Surface::DrawTextInRoom). A text's room runs from its x to the next text on its line, less
+// Gap; the last text of a line reaches the right edge of the page the form is drawn for: 640
+// wide (6.4 inches), the frame leaving 10 on either side. Item rows and the header lines
+// stand 15 apart in a 16-high font: a cell reaching one unit into the next row's does not put
+// the two on one line. Right-aligned texts have their room to the left of x.
+//
+//   text                          x     room up to    why
+//   "BILL TO:", bill-to lines     30/40 295           the grey bar at 300 between the blocks
+//   header labels (right-aligned) 510   from 335      the same bar's right edge, 330
+//   header values                 515   640           the page's right edge
+//   account number                *     640           * a blank past its label's end, at least 510
+//   column headings               20..  next heading  QUAN 85, CODE 225, DESCRIPTION 435,
+//                                                     PRICE 560, TOTAL 640
+//   item quantity, code           25,85 80, 145       the next column
+//   item description              150   430           the price column
+//   item price                    435   510           the grey bar at 515 down the item area
+//   item total                    560   640           the page's right edge
+//   "Sub Total", "Tax"            460.. *             * a blank past the label's end, where
+//   subtotal, tax (right-aligned) 620   from *          the value's room begins
+//   greeting                      75    444           the upright pair at 449 beside the totals
+//   "TOTAL" caption               450   535           the grand total at 540
+//   grand total                   540   640           the page's right edge
+constexpr int Gap = 5;
+constexpr int RightEdge = 640;
+constexpr int BillToRight = 300 - Gap;
+constexpr int LabelsLeft = 330 + Gap;
+
 struct PlacedText {
     int X;
     int Y;
     const char* Text;
+    int RoomRight;  // right-aligned: the room's left edge
 };
 
 // clang-format off
 // Right-aligned at their colons, so the values that follow line up at x = 515.
 constexpr PlacedText HeaderLabels[] = {
-    {510, -220, "  Invoice Date:"},
-    {510, -235, "    Order Date:"},
-    {510, -250, "Invoice Number:"},
-    {510, -265, "     PO Number:"},
-    {510, -285, "Account Number:"},
+    {510, -220, "  Invoice Date:", LabelsLeft},
+    {510, -235, "    Order Date:", LabelsLeft},
+    {510, -250, "Invoice Number:", LabelsLeft},
+    {510, -265, "     PO Number:", LabelsLeft},
+    {510, -285, "Account Number:", LabelsLeft},
 };
 
 constexpr PlacedText ColumnHeadings[] = {
-    {20, -358, "QUAN"},
-    {90, -358, "CODE"},
-    {230, -358, "DESCRIPTION"},
-    {440, -358, "PRICE"},
-    {565, -358, "TOTAL"},
-    {460, -725, "Sub Total"},
-    {503, -740, "Tax"},
+    {20, -358, "QUAN", 90 - Gap},
+    {90, -358, "CODE", 230 - Gap},
+    {230, -358, "DESCRIPTION", 440 - Gap},
+    {440, -358, "PRICE", 565 - Gap},
+    {565, -358, "TOTAL", RightEdge},
 };
 // clang-format on
+
+constexpr PlacedText SubTotalLabel{460, -725, "Sub Total", 0};
+constexpr PlacedText TaxLabel{503, -740, "Tax", 0};
+
+struct Column {
+    int X;
+    int RoomRight;
+};
+constexpr Column QuantityColumn{25, 85 - Gap};
+constexpr Column CodeColumn{85, 150 - Gap};
+constexpr Column DescriptionColumn{150, 435 - Gap};
+constexpr Column PriceColumn{435, 515 - Gap};
+constexpr Column TotalColumn{560, RightEdge};
+
+constexpr int ValuesX = 515;
+constexpr int TotalsRight = 620;
+constexpr int GreetingRight = 449 - Gap;
+constexpr int GrandTotalX = 540;
 
 // The row above the first item; each item moves down one row before it draws.
 constexpr int FirstItemRowY = -365;
 constexpr int RowStep = 15;
+
+void DrawLeft(Surface& surface, int x, int y, std::string_view text, int roomRight) {
+    surface.DrawTextInRoom(x, y, text, roomRight - x);
+}
+
+// Where a value after a label starts: at its own place, or a blank past the label's end.
+int AfterLabel(Surface& surface, int ownX, double labelEnd) {
+    return std::max(ownX, static_cast<int>(std::ceil(labelEnd + surface.TextWidth(" "))));
+}
+
+// "Sub Total" and "Tax" reach to where their values may begin.
+int AfterLabel(Surface& surface, const PlacedText& label) {
+    return AfterLabel(surface, 0, label.X + surface.TextWidth(label.Text));
+}
 
 void DrawLogo(Surface& surface, const Logo& logo) {
     // One logo pixel per page unit, top-left corner 0.2 inch in and 0.25 inch down.
@@ -88,18 +152,22 @@ void DrawFrame(Surface& surface) {
 
 void DrawLabels(Surface& surface) {
     surface.SetTextAlign(TextAlign::Right);
-    for (const PlacedText& label : HeaderLabels) surface.DrawText(label.X, label.Y, label.Text);
+    for (const PlacedText& label : HeaderLabels) {
+        surface.DrawTextInRoom(label.X, label.Y, label.Text, label.X - label.RoomRight);
+    }
     surface.SetTextAlign(TextAlign::Left);
     for (const PlacedText& heading : ColumnHeadings) {
-        surface.DrawText(heading.X, heading.Y, heading.Text);
+        DrawLeft(surface, heading.X, heading.Y, heading.Text, heading.RoomRight);
     }
+    for (const PlacedText& label : {SubTotalLabel, TaxLabel})
+        DrawLeft(surface, label.X, label.Y, label.Text, AfterLabel(surface, label));
 }
 
 void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host) {
     const CustomerRecord& customer = invoice.Customer;
     int y = -230;
     auto billToLine = [&](const std::string& text) {
-        surface.DrawText(40, y, text);
+        DrawLeft(surface, 40, y, text, BillToRight);
         y -= 15;
     };
     billToLine(customer.CompanyName);
@@ -108,20 +176,26 @@ void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host) {
     billToLine(customer.Address);
     billToLine(customer.CityStateZip);
 
-    surface.DrawText(515, -220, invoice.InvoiceDateText);
-    surface.DrawText(515, -235, invoice.OrderDateText);
-    surface.DrawText(510, -285, customer.AccountNumber);
+    // The labels end at 510: the values keep at least a blank clear of them.
+    const int valuesX = AfterLabel(surface, ValuesX, 510);
+    DrawLeft(surface, valuesX, -220, invoice.InvoiceDateText, RightEdge);
+    DrawLeft(surface, valuesX, -235, invoice.OrderDateText, RightEdge);
+    // Its label ends right at 510, where the number was meant to begin.
+    DrawLeft(surface, AfterLabel(surface, 510, 510), -285, customer.AccountNumber, RightEdge);
     // Read afresh on every drawing, so the page always shows what the file holds now and
     // a print posts the very number it has just printed.
     invoice.InvoiceNumberText = ReadInvoiceNumberText(host);
-    surface.DrawText(515, -250, invoice.InvoiceNumberText);
-    surface.DrawText(515, -265, invoice.PurchaseOrderText);
+    DrawLeft(surface, valuesX, -250, invoice.InvoiceNumberText, RightEdge);
+    DrawLeft(surface, valuesX, -265, invoice.PurchaseOrderText, RightEdge);
 }
 
+// Right-aligned at 620, each keeping a blank clear of its label.
 void DrawTotals(Surface& surface, const CurrentInvoice& invoice) {
+    const int subTotalLeft = AfterLabel(surface, SubTotalLabel);
+    const int taxLeft = AfterLabel(surface, TaxLabel);
     surface.SetTextAlign(TextAlign::Right);
-    surface.DrawText(620, -725, invoice.SubtotalText);
-    surface.DrawText(620, -740, invoice.TaxTotalText);
+    surface.DrawTextInRoom(TotalsRight, -725, invoice.SubtotalText, TotalsRight - subTotalLeft);
+    surface.DrawTextInRoom(TotalsRight, -740, invoice.TaxTotalText, TotalsRight - taxLeft);
     surface.SetTextAlign(TextAlign::Left);
 }
 
@@ -129,11 +203,12 @@ void DrawTotals(Surface& surface, const CurrentInvoice& invoice) {
 
 void DrawLineItem(Surface& surface, const LineItem& item, int& rowY) {
     rowY -= RowStep;
-    surface.DrawText(25, rowY, item.Quantity);
-    surface.DrawText(85, rowY, item.Code);
-    surface.DrawText(150, rowY, item.Description);
-    surface.DrawText(435, rowY, item.Price);
-    surface.DrawText(560, rowY, item.Total);
+    for (const auto& [column, text] :
+         {std::pair{QuantityColumn, &item.Quantity}, std::pair{CodeColumn, &item.Code},
+          std::pair{DescriptionColumn, &item.Description}, std::pair{PriceColumn, &item.Price},
+          std::pair{TotalColumn, &item.Total}}) {
+        DrawLeft(surface, column.X, rowY, *text, column.RoomRight);
+    }
 }
 
 void DrawItems(Surface& surface, const LineItemList& items, int& rowY) {
@@ -152,7 +227,7 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
         const Font heading = MakeHeadingFont();
         const SelectedFont selected(surface, heading);
         surface.SetTextAlign(TextAlign::Left);
-        surface.DrawText(30, -200, "BILL TO:");
+        DrawLeft(surface, 30, -200, "BILL TO:", BillToRight);
     }
 
     {
@@ -172,17 +247,17 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
     if (invoice.ItemsPresent) {
         const Font grandTotal = MakePlainFont(22, 800);
         const SelectedFont selected(surface, grandTotal);
-        surface.DrawText(540, -774, invoice.GrandTotalText);
+        DrawLeft(surface, GrandTotalX, -774, invoice.GrandTotalText, RightEdge);
     }
     {
         const Font totalCaption = MakePlainFont(25, 800);
         const SelectedFont selected(surface, totalCaption);
-        surface.DrawText(450, -772, "TOTAL");
+        DrawLeft(surface, 450, -772, "TOTAL", GrandTotalX - Gap);
     }
     {
         const Font greeting = MakeGreetingFont();
         const SelectedFont selected(surface, greeting);
-        surface.DrawText(75, -740, "Thank You, Please Call Again");
+        DrawLeft(surface, 75, -740, "Thank You, Please Call Again", GreetingRight);
     }
 
     surface.RestoreState();

@@ -13,6 +13,8 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
         DrawInvoicePage(printer.PageSurface(), invoice, logo, host);
         printer.EndPage();
     });
+    // An invoice is only ever posted once it has been printed: a copy that did not reach the
+    // printer ends the command after its message.
     if (!printed || !invoice.ItemsPresent)
         return;
 
@@ -26,7 +28,12 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
 
 void PostInvoice(Host& host, const CurrentInvoice& invoice) {
     // Advanced first: should appending fail, the printed number is not handed out twice.
-    AdvanceInvoiceNumber(host);
+    if (!AdvanceInvoiceNumber(host)) {
+        host.MessageBox(Owner::MainWindow(),
+                        "The invoice number cannot go any higher.\rThe invoice was not posted.",
+                        "Invoice Number", MessageIcon::Stop, MessageButtons::Ok);
+        return;
+    }
     AppendInvoiceRecord(host, invoice);
 }
 

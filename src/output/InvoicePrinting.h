@@ -1,4 +1,4 @@
-// "Print": the invoice page in copies, then the offer to post it.
+// "Print": the invoice page in copies, then, once every copy was printed, the offer to post it.
 #pragma once
 
 #include "model/CurrentInvoice.h"
@@ -9,7 +9,8 @@ namespace tw {
 
 void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo);
 
-// Advances the invoice number, then appends the record under the number just printed.
+// Advances the invoice number, then appends the record under the number just printed; at the
+// largest number there is, says so and posts nothing.
 void PostInvoice(Host& host, const CurrentInvoice& invoice);
 
 }  // namespace tw

@@ -2,10 +2,26 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "output/PrintingDialog.h"
 
 namespace tw {
+
+namespace {
+
+// The message after a failed copy: which copy, and the printer's cause where it gave one.
+std::string PrintFailureText(int copy, int copies, const std::string& cause) {
+    std::string text = "Printing failed";
+    if (copies > 1)
+        text += " at copy " + std::to_string(copy) + " of " + std::to_string(copies);
+    text += '.';
+    if (!cause.empty())
+        text += "\r" + cause;
+    return text;
+}
+
+}  // namespace
 
 bool RunPrintJob(Host& host, const std::function<void(Printer&)>& body) {
     std::unique_ptr<Printer> printer = host.PrintSetup(Owner::MainWindow());
@@ -18,16 +34,28 @@ bool RunPrintJob(Host& host, const std::function<void(Printer&)>& body) {
     // The dialog never answers below one; should a printer do so, one copy still prints: the
     // user asked for a print, and cancelling the dialog was the way not to get one.
     const int copies = printer->Copies() < 1 ? 1 : printer->Copies();
-    for (int copy = 0; copy < copies; ++copy) {
+    // A copy that failed is where the job stops: the next ones would meet the same full disk
+    // or refusing queue, and one message says it.
+    int failedCopy = 0;
+    for (int copy = 1; copy <= copies && failedCopy == 0; ++copy) {
         printer->StartDocument();
-        body(*printer);
-        printer->EndDocument();
+        if (printer->Ok()) {
+            body(*printer);
+            printer->EndDocument();
+        }
+        if (!printer->Ok())
+            failedCopy = copy;
     }
+    const std::string cause = failedCopy != 0 ? printer->ErrorText() : std::string();
 
     printer.reset();
     host.SetCursor(Cursor::Arrow);
     printingDialog.reset();
-    return true;
+    if (failedCopy == 0)
+        return true;
+    host.MessageBox(Owner::MainWindow(), PrintFailureText(failedCopy, copies, cause), "ERROR",
+                    MessageIcon::Stop, MessageButtons::Ok);
+    return false;
 }
 
 }  // namespace tw

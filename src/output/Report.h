@@ -28,7 +28,7 @@ public:
 // The whole report, page by page: reads "win_f6.pas" once and "win_f1.pas" once, and puts
 // each customer's posted invoices under its block in posting order. A customer whose rows
 // go on past the bottom of a page gets the column headings and the rule again at the top
-// of the next page (headings at y = -50, rows from y = -70); a block that does not fit with
+// of the next page (headings at y = -50, rows from y = -76); a block that does not fit with
 // at least its first row starts on the next page at y = -50. The title stands on the first
 // page only. Every line drawn lies inside the printable area, unless a page is too short to
 // hold even one block's heading lines and one row: then each page takes one of them anyway.

@@ -1,5 +1,9 @@
 #include "output/ReportLayout.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "output/PageFonts.h"
 
 namespace tw {
@@ -19,35 +23,64 @@ constexpr int LabelX = 40;
 constexpr int ValueX = 140;
 constexpr int CompanyBelowAccount = 15;
 constexpr int HeadingsBelowCompany = 35;
-constexpr int RuleBelowHeadings = 15;
+// Just below the headings' cells, so the rule clears their letters, descenders included.
+constexpr int RuleBelowHeadings = BodyFontHeight + 1;
 constexpr int RowsBelowRule = 5;
 constexpr int RowStep = 15;
 constexpr int NextBlockGap = 60;
 constexpr int RuleLeft = 40;
 constexpr int RuleRight = 620;
 
-// From a block's account line down to the foot of its headings' cells; the rule lies above.
-constexpr int BlockHeadDepth = CompanyBelowAccount + HeadingsBelowCompany + BodyFontHeight;
+// From a block's account line down to the rule under its headings.
+constexpr int BlockHeadDepth = CompanyBelowAccount + HeadingsBelowCompany + RuleBelowHeadings;
 // From the account line to the first row's place.
 constexpr int FirstRowBelowAccount =
     CompanyBelowAccount + HeadingsBelowCompany + RuleBelowHeadings + RowsBelowRule;
 
-struct Heading {
+// Where each text may reach: a text wider than its room is condensed into it (see
+// Surface::DrawTextInRoom). A text's room runs from its x to the next text's x on its line,
+// less Gap; the last text of a line reaches RightEdge, the right edge of the page both pages
+// are drawn for: 640 wide (6.4 inches), as the invoice's frame (10 to 630) shows. Rows stand
+// 15 apart in a 20-high font: a cell reaching into the next row's does not put the two rows on
+// one line.
+//
+//   text                    x     room up to
+//   title                   20    640
+//   "Account No.:",         40    its value's x
+//   "    Company:"
+//   account number, company *     640 (* 140, or a blank past the label's end, whichever is
+//                                 further right)
+//   headings                40..  the next heading less Gap; DATE 640
+//   row columns             45..  the next column less Gap; the date 640
+constexpr int Gap = 5;
+constexpr int RightEdge = 640;
+
+struct Column {
     int X;
-    std::string_view Text;
+    std::string_view Heading;
+    int HeadingX;
+    int RoomRight;  // of the row's text
+    int HeadingRoomRight;
 };
-constexpr Heading Headings[] = {
-    {40, "INV"},  {90, "QUAN"},   {150, "CODE"}, {225, "DESCRIPTION"},
-    {440, "TAX"}, {495, "TOTAL"}, {575, "DATE"},
+constexpr Column Columns[] = {
+    {45, "INV", 40, 100 - Gap, 90 - Gap},     {100, "QUAN", 90, 150 - Gap, 150 - Gap},
+    {150, "CODE", 150, 230 - Gap, 225 - Gap}, {230, "DESCRIPTION", 225, 440 - Gap, 440 - Gap},
+    {440, "TAX", 440, 495 - Gap, 495 - Gap},  {495, "TOTAL", 495, 575 - Gap, 575 - Gap},
+    {575, "DATE", 575, RightEdge, RightEdge},
 };
 
-constexpr int InvoiceX = 45;
-constexpr int QuantityX = 100;
-constexpr int CodeX = 150;
-constexpr int DescriptionX = 230;
-constexpr int TaxX = 440;
-constexpr int TotalX = 495;
-constexpr int DateX = 575;
+void DrawInRoom(Surface& surface, int x, int y, std::string_view text, int roomRight) {
+    surface.DrawTextInRoom(x, y, text, roomRight - x);
+}
+
+// A label and the value after it, the value at ValueX unless the label reaches past it; the
+// label's room ends where the value begins.
+void DrawLabelled(Surface& surface, int y, std::string_view label, std::string_view value) {
+    const double labelEnd = LabelX + surface.TextWidth(label) + surface.TextWidth(" ");
+    const int x = std::max(ValueX, static_cast<int>(std::ceil(labelEnd)));
+    DrawInRoom(surface, LabelX, y, label, x);
+    DrawInRoom(surface, x, y, value, RightEdge);
+}
 
 }  // namespace
 
@@ -67,7 +100,7 @@ void ReportLayout::StartPage(bool withTitle) {
     if (withTitle) {
         Font titleFont = MakePlainFont(TitleFontHeight, TitleFontWeight);
         fontBefore_ = surface_->SelectFont(&titleFont);
-        surface_->DrawText(TitleX, TitleY, ReportTitle);
+        DrawInRoom(*surface_, TitleX, TitleY, ReportTitle, RightEdge);
         surface_->SelectFont(&bodyFont_);
     } else {
         fontBefore_ = surface_->SelectFont(&bodyFont_);
@@ -84,7 +117,9 @@ void ReportLayout::EndPage() {
 }
 
 void ReportLayout::DrawHeadingsAndRule() {
-    for (const Heading& heading : Headings) surface_->DrawText(heading.X, y_, heading.Text);
+    for (const Column& column : Columns) {
+        DrawInRoom(*surface_, column.HeadingX, y_, column.Heading, column.HeadingRoomRight);
+    }
     y_ -= RuleBelowHeadings;
     surface_->DrawLine({RuleLeft, y_}, {RuleRight, y_});
     y_ -= RowsBelowRule;
@@ -100,11 +135,9 @@ void ReportLayout::StartBlock(const CustomerRecord& customer, bool hasRows) {
         StartPage(false);
     }
     pageHasBlock_ = true;
-    surface_->DrawText(LabelX, y_, "Account No.:");
-    surface_->DrawText(ValueX, y_, customer.AccountNumber);
+    DrawLabelled(*surface_, y_, "Account No.:", customer.AccountNumber);
     y_ -= CompanyBelowAccount;
-    surface_->DrawText(LabelX, y_, "    Company:");
-    surface_->DrawText(ValueX, y_, customer.CompanyName);
+    DrawLabelled(*surface_, y_, "    Company:", customer.CompanyName);
     y_ -= HeadingsBelowCompany;
     DrawHeadingsAndRule();
 }
@@ -117,13 +150,11 @@ void ReportLayout::Row(const ReportRow& row) {
         DrawHeadingsAndRule();
     }
     rowsStartHere_ = false;
-    surface_->DrawText(InvoiceX, y_, row.InvoiceNumber);
-    surface_->DrawText(QuantityX, y_, row.Quantity);
-    surface_->DrawText(CodeX, y_, row.Code);
-    surface_->DrawText(DescriptionX, y_, row.Description);
-    surface_->DrawText(TaxX, y_, row.Tax);
-    surface_->DrawText(TotalX, y_, row.Total);
-    surface_->DrawText(DateX, y_, row.InvoiceDate);
+    const std::string_view texts[] = {row.InvoiceNumber, row.Quantity, row.Code,
+                                      row.Description,   row.Tax,      row.Total,
+                                      row.InvoiceDate};
+    for (std::size_t i = 0; i < std::size(Columns); ++i)
+        DrawInRoom(*surface_, Columns[i].X, y_, texts[i], Columns[i].RoomRight);
     y_ -= RowStep;
 }
 

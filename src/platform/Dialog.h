@@ -38,12 +38,13 @@ public:
     virtual void EndDialog(int result) = 0;
 };
 
-// The backend runs a modal dialog like this:
+// Every backend runs a modal dialog by the one set of rules in DialogRules:
 //  - OnInit once the controls exist.
-//  - OK (button 1 or Enter): OnCommand(1); if that does not handle it, CanClose, and on true
-//    the dialog ends with 1.
+//  - OK (button 1, or Enter where no other button has the focus): OnCommand(1); unless that
+//    handles it or ends the dialog, CanClose, and on true the dialog ends with 1.
 //  - Cancel (button 2, Escape, the close box): OnCommand(2); if not handled, it ends with 2.
-//  - Other buttons and list-box selection changes: OnCommand(id, ...); nothing by default.
+//  - Other buttons and the user's list-box selection changes: OnCommand(id, ...); nothing by
+//    default. Nothing reaches the dialog once it has ended.
 class Dialog {
 public:
     virtual ~Dialog() = default;

@@ -1,6 +1,8 @@
-// A printer chosen in the print-setup dialog: its copy count and its documents and pages.
-// Releasing the object releases the printer's drawing surface.
+// A printer chosen in the print-setup dialog: its copy count, its documents and pages, and
+// whether they reached the printer. Releasing the object releases the printer's drawing surface.
 #pragma once
+
+#include <string>
 
 #include "platform/Surface.h"
 
@@ -20,7 +22,16 @@ public:
     virtual void StartPage() = 0;
     virtual Surface& PageSurface() = 0;
     virtual void EndPage() = 0;
+    // Hands the document to the printer (or writes its file); only then is it known whether
+    // the printer took it.
     virtual void EndDocument() = 0;
+
+    // False once a document could not be started or completed; it stays false, and further
+    // documents of this printer draw nothing.
+    virtual bool Ok() const = 0;
+    // What went wrong, in words for the user ("No space left on device"); empty while Ok()
+    // or when the cause is not known.
+    virtual std::string ErrorText() const = 0;
 };
 
 }  // namespace tw

@@ -40,6 +40,15 @@ public:
     // background is transparent.
     virtual void DrawText(int x, int y, std::string_view text) = 0;
 
+    // Width of `text` in the selected font, in page units (fractions count: a blank is a few
+    // units wide).
+    virtual double TextWidth(std::string_view text) = 0;
+
+    // As DrawText, but the text keeps within `room` page units: to the right of x when
+    // left-aligned, to its left when right-aligned. A wider text is fitted by FitToRoom
+    // (platform/TextFit.h): condensed horizontally, or at the minimum and cut at the edge.
+    virtual void DrawTextInRoom(int x, int y, std::string_view text, int room) = 0;
+
     // Selects `font` (nullptr: the surface's own default font) and returns the font that
     // was selected before, so the caller can put it back.
     virtual const Font* SelectFont(const Font* font) = 0;

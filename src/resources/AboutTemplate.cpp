@@ -1,4 +1,5 @@
 // The About box: the product name on a recessed plate, the program icon, a rule and OK.
+#include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
 #include "resources/Resources.h"
 
@@ -8,7 +9,7 @@ using namespace rows;
 
 const DialogTemplate& AboutTemplate() {
     static const DialogTemplate dialog{
-        .Name = "ABOUT",
+        .Name = AboutTemplateName,
         .WindowText = "",
         .ClassName = "bordlg",
         .X = 101,
@@ -24,7 +25,7 @@ const DialogTemplate& AboutTemplate() {
                 Shade(NoId, ShadeRecessedPanel, 16, 11, 88, 41),
                 Icon(NoId, ProgramIconPicture(), 52, 60, 16, 16),
                 Shade(NoId, ShadeGroove, 2, 110, 115, 2),
-                BwccButton(1, 43, 120, 33, 18, DefaultButton | TabStop),
+                BwccButton(IdOk, 43, 120, 33, 18, DefaultButton | TabStop),
             },
     };
     return dialog;

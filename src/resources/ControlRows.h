@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Dialog.h"
 #include "platform/DialogTemplate.h"
 
 namespace tw::rows {
@@ -27,11 +28,11 @@ inline ControlTemplate PushButton(int id, std::string text, int x, int y, int wi
     return {ControlKind::PushButton, id, std::move(text), x, y, width, height, flags};
 }
 
-// The OK (1) and Cancel (2) buttons with the custom-control library's faces; the text is what
+// The OK and Cancel buttons with the custom-control library's faces; the text is what
 // the face says, kept for a plain look and for the accessible name.
 inline ControlTemplate BwccButton(int id, int x, int y, int width, int height,
                                   std::uint32_t flags) {
-    return {ControlKind::BwccButton, id, id == 1 ? "OK" : "Cancel", x, y, width, height, flags};
+    return {ControlKind::BwccButton, id, id == IdOk ? "OK" : "Cancel", x, y, width, height, flags};
 }
 
 inline ControlTemplate RadioButton(int id, std::string text, int x, int y, int width, int height,

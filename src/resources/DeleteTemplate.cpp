@@ -1,5 +1,6 @@
 // DELETE, the dialog that lists account numbers or product codes and deletes the one chosen,
 // or empties the invoice database. It has no OK: Cancel closes it.
+#include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
 #include "resources/Resources.h"
 
@@ -9,7 +10,7 @@ using namespace rows;
 
 const DialogTemplate& DeleteTemplate() {
     static const DialogTemplate dialog{
-        .Name = "DELETE",
+        .Name = DeleteTemplateName,
         .WindowText = "Delete Procedure",
         .ClassName = "bordlg",
         .X = 60,
@@ -24,12 +25,12 @@ const DialogTemplate& DeleteTemplate() {
                 Shade(154, ShadeRecessedPanel, 9, 12, 99, 112),
                 Static(NoId, "  LIST", 45, 16, 23, 8),
                 // Kept in file order, and a selection asks at once.
-                ListBox(403, 17, 28, 83, 90, Border | VScroll | NotifySelection),
+                ListBox(EntryListId, 17, 28, 83, 90, Border | VScroll | NotifySelection),
                 Shade(156, ShadeVerticalRidge, 112, 0, 4, 138),
-                PushButton(400, "List Accounts", 120, 24, 68, 12, TabStop),
-                PushButton(401, "List Codes", 120, 49, 68, 12, TabStop),
-                PushButton(402, "Delete  Invoices", 120, 74, 68, 12, TabStop),
-                BwccButton(2, 136, 107, 32, 20, DefaultButton),
+                PushButton(ListAccountsButtonId, "List Accounts", 120, 24, 68, 12, TabStop),
+                PushButton(ListCodesButtonId, "List Codes", 120, 49, 68, 12, TabStop),
+                PushButton(DeleteInvoicesButtonId, "Delete  Invoices", 120, 74, 68, 12, TabStop),
+                BwccButton(IdCancel, 136, 107, 32, 20, DefaultButton),
             },
     };
     return dialog;

@@ -1,5 +1,6 @@
 // NEWACCOUNT, the dialog of a new customer: five labelled edits for the customer's five lines,
 // the name plate, OK and Cancel. Only the edits are tab stops.
+#include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
 #include "resources/Resources.h"
 
@@ -16,7 +17,7 @@ constexpr std::uint32_t CustomerEdit = Border | TabStop;
 
 const DialogTemplate& NewAccountTemplate() {
     static const DialogTemplate dialog{
-        .Name = "NEWACCOUNT",
+        .Name = NewAccountTemplateName,
         .WindowText = "Start New Account",
         .ClassName = "bordlg",
         .X = 26,
@@ -36,19 +37,19 @@ const DialogTemplate& NewAccountTemplate() {
                 Static(NoId, "PO Box Number:", 28, 55, 68, 9, AlignRight),
                 Static(NoId, "Address:", 21, 71, 74, 10, AlignRight),
                 Static(NoId, "City, State, Zip:", 28, 86, 67, 10, AlignRight),
-                Edit(101, 102, 21, 134, 13, CustomerEdit),
-                Edit(102, 102, 37, 134, 13, CustomerEdit),
-                Edit(103, 102, 53, 134, 13, CustomerEdit),
-                Edit(104, 102, 69, 134, 13, CustomerEdit),
-                Edit(105, 102, 85, 134, 13, CustomerEdit),
+                Edit(AccountNumberEditId, 102, 21, 134, 13, CustomerEdit),
+                Edit(CompanyNameEditId, 102, 37, 134, 13, CustomerEdit),
+                Edit(POBoxEditId, 102, 53, 134, 13, CustomerEdit),
+                Edit(AddressEditId, 102, 69, 134, 13, CustomerEdit),
+                Edit(CityStateZipEditId, 102, 85, 134, 13, CustomerEdit),
                 Shade(107, ShadeRidge, 0, 108, 258, 2),
                 Shade(107, ShadeRidge, 0, 111, 258, 2),
                 Shade(107, ShadeGroove, 1, 110, 257, 2),
                 Shade(109, ShadeRecessedCaptionPanel, 25, 116, 94, 24),
                 Icon(NoId, ProgramIconPicture(), 33, 120, 16, 16),
                 Static(NoId, "TALLYWICK", 63, 124, 34, 8),
-                BwccButton(1, 164, 117, 32, 21, DefaultButton),
-                BwccButton(2, 212, 117, 32, 22, 0),
+                BwccButton(IdOk, 164, 117, 32, 21, DefaultButton),
+                BwccButton(IdCancel, 212, 117, 32, 22, 0),
             },
     };
     return dialog;

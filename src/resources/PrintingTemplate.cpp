@@ -1,5 +1,6 @@
 // PRINT1, the "Printing" status box shown while the copies go to the printer. No buttons:
 // it takes no input, and its caption is never seen.
+#include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
 #include "resources/Resources.h"
 
@@ -9,7 +10,7 @@ using namespace rows;
 
 const DialogTemplate& PrintingTemplate() {
     static const DialogTemplate dialog{
-        .Name = "PRINT1",
+        .Name = PrintingTemplateName,
         .WindowText = "DIALOG_1",
         .ClassName = "bordlg",
         .X = 83,
@@ -22,8 +23,8 @@ const DialogTemplate& PrintingTemplate() {
         .Controls =
             {
                 Shade(101, ShadeRecessedPanel, 3, 4, 100, 26),
-                Static(501, "Printing", 42, 12, 33, 10),
-                Icon(502, PrinterIconPicture(), 9, 9, 16, 16),
+                Static(PrintingTextId, "Printing", 42, 12, 33, 10),
+                Icon(PrintingIconId, PrinterIconPicture(), 9, 9, 16, 16),
             },
     };
     return dialog;

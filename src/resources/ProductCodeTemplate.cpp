@@ -1,5 +1,6 @@
 // PRODUCTCODE, the dialog of a new product code: code, description and unit price, the two
 // Taxable radio buttons, the name plate, OK and Cancel.
+#include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
 #include "resources/Resources.h"
 
@@ -16,7 +17,7 @@ constexpr std::uint32_t ProductEdit = Border | TabStop;
 
 const DialogTemplate& ProductCodeTemplate() {
     static const DialogTemplate dialog{
-        .Name = "PRODUCTCODE",
+        .Name = ProductCodeTemplateName,
         .WindowText = "New Product Code",
         .ClassName = "bordlg",
         .X = 36,
@@ -35,22 +36,22 @@ const DialogTemplate& ProductCodeTemplate() {
                 Static(NoId, "Product Description:", 14, 35, 70, 15, AlignRight),
                 Static(NoId, "Unit Price:", 8, 51, 76, 9, AlignRight),
                 Static(NoId, "Taxable ?", 51, 68, 32, 8),
-                Edit(301, 89, 18, 46, 13, ProductEdit),
-                Edit(302, 89, 34, 134, 13, ProductEdit),
+                Edit(ProductCodeEditId, 89, 18, 46, 13, ProductEdit),
+                Edit(DescriptionEditId, 89, 34, 134, 13, ProductEdit),
                 // The radio buttons' group begins here and ends at the divider below them,
                 // so checking one clears the other.
-                Edit(303, 89, 50, 46, 13, ProductEdit | Group),
+                Edit(UnitPriceEditId, 89, 50, 46, 13, ProductEdit | Group),
                 Shade(307, ShadeRecessedPanel, 89, 66, 61, 13),
-                RadioButton(304, "Yes", 93, 68, 23, 10, TabStop),
-                RadioButton(305, "No", 121, 68, 28, 10, TabStop),
+                RadioButton(TaxableYesId, "Yes", 93, 68, 23, 10, TabStop),
+                RadioButton(TaxableNoId, "No", 121, 68, 28, 10, TabStop),
                 Shade(308, ShadeRidge, 1, 82, 233, 1, Group),
                 Shade(308, ShadeRidge, 1, 85, 233, 1),
                 Shade(308, ShadeGroove, 1, 84, 233, 1),
                 Shade(309, ShadeRecessedCaptionPanel, 18, 89, 82, 26),
                 Icon(NoId, ProgramIconPicture(), 26, 94, 16, 16),
                 Static(NoId, "TALLYWICK", 51, 98, 40, 8),
-                BwccButton(1, 137, 92, 32, 20, DefaultButton),
-                BwccButton(2, 186, 92, 35, 20, 0),
+                BwccButton(IdOk, 137, 92, 32, 20, DefaultButton),
+                BwccButton(IdCancel, 186, 92, 35, 20, 0),
             },
     };
     return dialog;

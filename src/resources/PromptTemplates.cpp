@@ -1,5 +1,6 @@
 // The one-line input dialog: 32517 with the custom controls (the one shown), and 32514 of
 // the same shape with standard controls.
+#include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
 #include "resources/Resources.h"
 
@@ -9,7 +10,7 @@ using namespace rows;
 
 const DialogTemplate& PromptTemplate() {
     static const DialogTemplate dialog{
-        .Name = "32517",
+        .Name = PromptTemplateName,
         .WindowText = "",  // the caller's caption is set when it opens
         .ClassName = "BorDlg",
         .X = 20,
@@ -21,11 +22,11 @@ const DialogTemplate& PromptTemplate() {
         .Flags = DialogCaption | DialogSysMenu | DialogModalFrame,
         .Controls =
             {
-                Edit(101, 10, 20, 160, 12, Border | TabStop | AutoHScroll),
-                Static(100, "", 10, 8, 160, 10, Group),
+                Edit(PromptEditId, 10, 20, 160, 12, Border | TabStop | AutoHScroll),
+                Static(PromptTextId, "", 10, 8, 160, 10, Group),
                 Shade(NoId, ShadeRecessedPanel, 6, 5, 168, 32),
-                BwccButton(1, 42, 44, 36, 24, DefaultButton | TabStop),
-                BwccButton(2, 102, 44, 36, 24, TabStop),
+                BwccButton(IdOk, 42, 44, 36, 24, DefaultButton | TabStop),
+                BwccButton(IdCancel, 102, 44, 36, 24, TabStop),
             },
     };
     return dialog;
@@ -33,7 +34,7 @@ const DialogTemplate& PromptTemplate() {
 
 const DialogTemplate& PromptStandardTemplate() {
     static const DialogTemplate dialog{
-        .Name = "32514",
+        .Name = PromptStandardTemplateName,
         .WindowText = "",
         .ClassName = "",
         .X = 20,
@@ -45,10 +46,10 @@ const DialogTemplate& PromptStandardTemplate() {
         .Flags = DialogCaption,
         .Controls =
             {
-                Edit(101, 10, 20, 160, 12, Border | TabStop | AutoHScroll),
-                Static(100, "", 10, 8, 160, 10, Group),
-                PushButton(1, "OK", 47, 42, 40, 14, DefaultButton | TabStop),
-                PushButton(2, "Cancel", 93, 42, 40, 14, TabStop),
+                Edit(PromptEditId, 10, 20, 160, 12, Border | TabStop | AutoHScroll),
+                Static(PromptTextId, "", 10, 8, 160, 10, Group),
+                PushButton(IdOk, "OK", 47, 42, 40, 14, DefaultButton | TabStop),
+                PushButton(IdCancel, "Cancel", 93, 42, 40, 14, TabStop),
             },
     };
     return dialog;

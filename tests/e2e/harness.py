@@ -127,8 +127,9 @@ class Tallywick:
     offers $HOME/print.pdf when printing to a file). Use as a context manager: leaving it ends the
     program if it still runs (only this process) and removes the temporary directories."""
 
-    def __init__(self, test_name, shop=None, binary=None, keep_shop=False):
+    def __init__(self, test_name, shop=None, binary=None, keep_shop=False, args=()):
         self.test_name = test_name
+        self.args = [str(arg) for arg in args]
         self.shop = Path(shop) if shop else make_shop()
         self.keep_shop = keep_shop
         self.home = Path(tempfile.mkdtemp(prefix="tw-home-"))
@@ -138,6 +139,10 @@ class Tallywick:
         self._log = None
         self._app = None
 
+    # Added to the program's environment when it starts (a test's own CUPS_SERVER, say); set it
+    # on the object before starting the program.
+    extra_env = {}
+
     # lifecycle
 
     def start(self):
@@ -145,8 +150,9 @@ class Tallywick:
         env.update(HOME=str(self.home), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
         env.pop("QT_ACCESSIBILITY", None)
+        env.update(self.extra_env)
         self._log = open(self.log_path, "wb")
-        self.process = subprocess.Popen([str(self.binary)], cwd=self.shop, env=env,
+        self.process = subprocess.Popen([str(self.binary), *self.args], cwd=self.shop, env=env,
                                         stdin=subprocess.DEVNULL, stdout=self._log,
                                         stderr=subprocess.STDOUT)
         return self

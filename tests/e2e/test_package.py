@@ -6,7 +6,6 @@ exit code 0 through the menu. Without TW_PACKAGE_ROOT this test fails and says s
 
 import configparser
 import os
-import shlex
 import shutil
 import tempfile
 import unittest
@@ -39,7 +38,8 @@ class ExtractedPackage(unittest.TestCase):
         entry = configparser.ConfigParser(interpolation=None)
         entry.read(self.root / "usr/share/applications/tallywick.desktop")
         section = entry["Desktop Entry"]
-        self.assertEqual(shlex.split(section["Exec"])[0], "tallywick")
+        # The menu opens the user's own shop folder; TALLYWICK reads the ~/ itself.
+        self.assertEqual(section["Exec"], 'tallywick "~/TALLYWICK"')
         self.assertEqual(section["Icon"], "tallywick")
         for icon in ("usr/share/pixmaps/tallywick.xpm",
                      "usr/share/icons/hicolor/48x48/apps/tallywick.png",

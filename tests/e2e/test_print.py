@@ -1,10 +1,14 @@
 """Printing an invoice as a user does it: compose it from the catalogue with the keyboard, print it
 through the system's print dialog to a PDF file, answer Yes to posting, then read the printed page
-back and compare both data files byte for byte. A screenshot of the window and a picture of the
-printed page are kept for people to look at."""
+back and compare both data files byte for byte. A print whose file writes fail (a full disk, made
+with strace) is reported, offers no posting, and leaves an older file of that name whole. A
+screenshot of the window and a picture of the printed page are kept for people to look at."""
 
+import shutil
+import subprocess
 import time
 import unittest
+from pathlib import Path
 
 import harness
 from harness import Tallywick, make_shop, pdf_pages, pdf_text, pdf_to_png, pdf_words
@@ -32,29 +36,68 @@ def item_line(quantity, code, description, price, total, subtotal, tax, grand_to
             right(end_mark, 5) + CRLF)
 
 
-class PrintInvoice(unittest.TestCase):
-    def compose(self, program):
-        program.key("alt+i", "s")
-        program.wait_dialog("Account Number")
-        program.type("A100")
+def compose(program):
+    """Composes the invoice of SHOP from the catalogue: A100, HAM16 x 2 and ROPE x 10."""
+    program.key("alt+i", "s")
+    program.wait_dialog("Account Number")
+    program.type("A100")
+    program.key("Return")
+    program.wait_dialog("ORDER  DATE")
+    program.type("03/01/94")
+    program.key("Return")
+    program.wait_dialog("PURCHASE ORDER")
+    program.type("PO-778")
+    program.key("Return")
+    for code, quantity, more in (("HAM16", "2", "y"), ("ROPE", "10", "n")):
+        program.wait_dialog("CODE  NUMBER")
+        program.type(code)
         program.key("Return")
-        program.wait_dialog("ORDER  DATE")
-        program.type("03/01/94")
+        program.wait_dialog("QUANITY")
+        program.type(quantity)
         program.key("Return")
-        program.wait_dialog("PURCHASE ORDER")
-        program.type("PO-778")
-        program.key("Return")
-        for code, quantity, more in (("HAM16", "2", "y"), ("ROPE", "10", "n")):
-            program.wait_dialog("CODE  NUMBER")
-            program.type(code)
-            program.key("Return")
-            program.wait_dialog("QUANITY")
-            program.type(quantity)
-            program.key("Return")
-            program.wait_dialog("More Products?")
-            program.key(more)
-        program.wait_dialog_gone("More Products?")
+        program.wait_dialog("More Products?")
+        program.key(more)
+    program.wait_dialog_gone("More Products?")
 
+
+class FailedWrites:
+    """strace attached to a running program, failing every write into the files at `paths` with
+    ENOSPC (a full disk) until the block ends. Only this strace is stopped afterwards."""
+
+    def __init__(self, pid, *paths):
+        self.pid = pid
+        self.paths = paths
+        self.strace = None
+
+    def __enter__(self):
+        path_options = [option for path in self.paths for option in ("-P", str(path))]
+        self.strace = subprocess.Popen(
+            ["strace", "-f", "-p", str(self.pid), *path_options, "-e", "trace=write",
+             "-e", "inject=write:error=ENOSPC", "-o", "/dev/null"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+        def attached():
+            if self.strace.poll() is not None:
+                raise harness.HarnessError("strace could not attach: " +
+                                           self.strace.stderr.read().decode(errors="replace"))
+            status = Path(f"/proc/{self.pid}/status").read_text()
+            return any(line.split()[1:] != ["0"] for line in status.splitlines()
+                       if line.startswith("TracerPid:"))
+
+        harness.wait_until(attached, 10, "strace to attach to the program")
+        return self
+
+    def __exit__(self, *exc):
+        self.strace.terminate()
+        try:
+            self.strace.wait(10)
+        except subprocess.TimeoutExpired:
+            self.strace.kill()
+            self.strace.wait(5)
+        return False
+
+
+class PrintInvoice(unittest.TestCase):
     def test_composed_invoice_prints_to_pdf_and_posts_under_the_printed_number(self):
         shop = make_shop(files=SHOP)
         with Tallywick("print_invoice", shop=shop, keep_shop=True) as program:
@@ -62,7 +105,7 @@ class PrintInvoice(unittest.TestCase):
                 program.wait_window("^TALLYWICK$")
                 program.main_frame()
                 today = time.strftime("%m/%d/%y")
-                self.compose(program)
+                compose(program)
                 window = program.wait_window("^TALLYWICK$")
                 program.screenshot("window", window=window)
 
@@ -91,6 +134,49 @@ class PrintInvoice(unittest.TestCase):
             finally:
                 program.keep_shop = False
 
+    def test_a_write_that_fails_is_reported_and_nothing_is_offered_for_posting(self):
+        if shutil.which("strace") is None:
+            self.fail("strace is not installed (Debian's strace): it injects the failed writes")
+        shop = make_shop(files=SHOP)
+        with Tallywick("print_write_fails", shop=shop, keep_shop=True) as program:
+            try:
+                program.wait_window("^TALLYWICK$")
+                program.main_frame()
+                compose(program)
+                # An older print of the same name, which a failed print must leave whole.
+                pdf = program.home / "print.pdf"
+                pdf.write_bytes(b"an earlier print\n")
+                # The output file, and the scratch file it is written as first.
+                with FailedWrites(program.pid, pdf, pdf.with_name("print.pdf.partial")):
+                    program.key("alt+p", "Up", "Return")
+                    program.wait_dialog("Print")
+                    program.key("Return")
+                    overwrite = program.wait_top_level(
+                        lambda n: harness.is_dialog(n) and any(
+                            "already exists" in t for t in harness.texts(n)) or
+                        harness.name(n) == "ERROR", "the overwrite question or the message")
+                    if harness.name(overwrite) != "ERROR":
+                        program.key("alt+y")  # Qt's dialog asks before printing over a file
+                    message = program.wait_dialog("ERROR")
+                    program.screenshot("message")
+                    lines = [line for text in harness.texts(message)
+                             for line in harness.lines(text) if line]
+                    self.assertIn("Printing failed.", lines)
+                    self.assertIn(f"Cannot write {pdf}: No space left on device", lines)
+                    program.key("Return")
+                    program.wait_dialog_gone("ERROR")
+                time.sleep(1)
+                self.assertEqual([harness.name(n) for n in program.top_levels()
+                                  if harness.is_dialog(n)], [], "no posting question")
+                self.assertEqual(pdf.read_bytes(), b"an earlier print\n")
+                self.assertEqual(sorted(p.name for p in program.home.glob("print*")),
+                                 ["print.pdf"], "no scratch file is left behind")
+                self.assertEqual(harness.read_bytes(shop / "win_f2.pas"), b"1001\r\n")
+                self.assertEqual(harness.read_bytes(shop / "win_f6.pas"), b"")
+                self.assertTrue(program.running())
+            finally:
+                program.keep_shop = False
+
     def check_printed_page(self, pdf, today):
         pdf_to_png(pdf, "print_invoice-page")
         self.assertEqual(pdf_pages(pdf), 1)
@@ -98,7 +184,7 @@ class PrintInvoice(unittest.TestCase):
         for expected in ("BILL TO:", "Harbor Hardware Co.", "PO Box 1234", "17 Dock Street",
                          "Port Alden, ME 04001", "Invoice Date: " + today,
                          "Order Date: 03/01/94", "Invoice Number: 1001", "PO Number: PO-778",
-                         "Account Number:A100", "Claw hammer, 16 oz", "Manila rope, per foot",
+                         "Account Number: A100", "Claw hammer, 16 oz", "Manila rope, per foot",
                          "Sub Total", "29.00", "2.06", "$ 31.06", "Thank You, Please Call Again"):
             self.assertIn(expected, text)
         self.assertNotIn("END", text)

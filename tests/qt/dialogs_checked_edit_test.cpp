@@ -14,6 +14,7 @@
 #include "dialogs/AccountDialog.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtHost.h"
+#include "resources/ControlIds.h"
 
 namespace tw {
 namespace {
@@ -78,8 +79,8 @@ TEST(CheckedEditOnQt, RefusedCharacterWarnsThenSelectsTheWholeTextAndKeepsTheDia
     WhenReady(dialogShown, [&] {
         qt::QtDialogWindow* window = host.InnermostDialog();
         dialogWindow = window;
-        auto* account = qobject_cast<QLineEdit*>(window->Control(101));
-        auto* address = qobject_cast<QLineEdit*>(window->Control(104));
+        auto* account = qobject_cast<QLineEdit*>(window->Control(AccountNumberEditId));
+        auto* address = qobject_cast<QLineEdit*>(window->Control(AddressEditId));
         ASSERT_NE(account, nullptr);
         ASSERT_NE(address, nullptr);
         TypeKeys(account, QStringLiteral("A100"));

@@ -14,6 +14,7 @@
 #include "entry/PromptDialog.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtHost.h"
+#include "resources/ControlIds.h"
 
 namespace tw {
 namespace {
@@ -81,7 +82,7 @@ void WhenThePromptOpens(std::function<void(qt::QtDialogWindow&)> user) {
 }
 
 QLineEdit* PromptEdit(qt::QtDialogWindow& dialog) {
-    return qobject_cast<QLineEdit*>(dialog.Control(101));
+    return qobject_cast<QLineEdit*>(dialog.Control(PromptEditId));
 }
 
 TEST(QtPrompt, TypingReplacesTheSelectedTextRefusesTheEleventhCharacterAndEnterConfirms) {
@@ -94,7 +95,7 @@ TEST(QtPrompt, TypingReplacesTheSelectedTextRefusesTheEleventhCharacterAndEnterC
         QLineEdit* edit = PromptEdit(dialog);
         ASSERT_NE(edit, nullptr);
         shownCaption = dialog.windowTitle();
-        if (auto* label = qobject_cast<QLabel*>(dialog.Control(100)))
+        if (auto* label = qobject_cast<QLabel*>(dialog.Control(PromptTextId)))
             shownPrompt = label->text();
         selected = edit->selectedText();
         maxLength = edit->maxLength();

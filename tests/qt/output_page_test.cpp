@@ -242,7 +242,7 @@ TEST_F(PageOnQt, PrintedPageHasItsTextsAtTheirPlacesInPoints) {
         {"Number:", 0, 510, -250, true},
         {"03/05/94", 0, 515, -220, false},
         {"41", 0, 515, -250, false},
-        {"A100", 0, 510, -285, false},
+        {"A100", 0, 514, -285, false},  // a blank (4 units) past its label's colon at 510
         {"QUAN", 0, 20, -358, false},
         {"DESCRIPTION", 0, 230, -358, false},
         {"BOLT", 0, 85, -380, false},

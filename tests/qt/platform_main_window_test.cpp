@@ -228,6 +228,44 @@ TEST(MainWindow, ScrollerHasTwentyStepsOfFifteenPixels) {
     });
 }
 
+TEST(MainWindow, ScrollingKeysMoveThePageInTheScrollersSteps) {
+    const MenuTemplate menu = SmallMenu();
+    RecordingClient client;
+    RunWindow(client, menu, [](QtMainWindow& window) {
+        // Short enough that a page step is less than the whole range of 20 steps.
+        window.resize(640, 220);
+        window.activateWindow();
+        QApplication::processEvents();
+        QScrollBar* scroller = window.Scroller();
+        QWidget* page = window.Page();
+        EXPECT_EQ(QApplication::focusWidget(), page) << "the page has the keys from the start";
+        const int pageStep = page->height() / 15;
+        ASSERT_GT(pageStep, 1);
+        ASSERT_LT(pageStep, 20) << "a page step short of the whole range, so the steps show";
+        scroller->setValue(0);
+
+        struct Step {
+            Qt::Key Key;
+            int Expected;
+        };
+        const Step steps[] = {
+            {Qt::Key_Down, 1},   {Qt::Key_Down, 2},
+            {Qt::Key_Up, 1},     {Qt::Key_PageDown, 1 + pageStep},
+            {Qt::Key_PageUp, 1}, {Qt::Key_End, 20},
+            {Qt::Key_Down, 20},  {Qt::Key_PageDown, 20},
+            {Qt::Key_Home, 0},   {Qt::Key_Up, 0},
+            {Qt::Key_PageUp, 0},
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.Key);
+            EXPECT_EQ(scroller->value(), step.Expected) << QTest::toString(step.Key);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QApplication::processEvents();
+        EXPECT_EQ(window.ScrollOffset(), -300) << "the page follows the keys";
+    });
+}
+
 // A prompt whose OnInit changes what the page shows, as an entry command's prompts do.
 class HeaderPrompt : public Dialog {
 public:

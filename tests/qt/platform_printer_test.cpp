@@ -1,8 +1,10 @@
 // Printing through the Qt printer without its dialog: copies as documents each in a file of
-// its own, pages within a document, the printable height, and the text's place on paper
-// read back from the PDF with pdftotext.
+// its own, pages within a document, the printable height, the text's place on paper read
+// back from the PDF with pdftotext, and a document that cannot be written.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -114,6 +116,32 @@ TEST(QtPrinter, EachCopyIsADocumentInItsOwnFileAndNoneOverwritesAnother) {
             EXPECT_NEAR(y, 180.0, 2.5) << word;
         }
     }
+    EXPECT_THAT(QDir(dir.path()).entryList({QStringLiteral("*.partial")}, QDir::Files),
+                ::testing::IsEmpty())
+        << "the scratch files were renamed into place";
+}
+
+TEST(QtPrinter, AFileThatCannotBeWrittenFailsTheDocumentAndSaysWhy) {
+    test::TestHost();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("no-such-folder/invoice.pdf");
+    auto printer = qt::MakeQtPrinter(PdfPrinter(target), 2);
+    EXPECT_TRUE(printer->Ok());
+    EXPECT_EQ(printer->ErrorText(), "");
+    printer->StartDocument();
+    EXPECT_FALSE(printer->Ok());
+    EXPECT_EQ(printer->ErrorText(),
+              "Cannot write " + target.toStdString() + ": No such file or directory");
+    // Drawing on a printer that failed does nothing, and it stays failed.
+    printer->StartPage();
+    printer->PageSurface().DrawText(0, 0, "lost");
+    printer->EndPage();
+    printer->EndDocument();
+    printer->StartDocument();
+    EXPECT_FALSE(printer->Ok());
+    EXPECT_EQ(printer->ErrorText(),
+              "Cannot write " + target.toStdString() + ": No such file or directory");
 }
 
 TEST(QtPrinter, PrintSetupIsTheSystemsPrintDialogAndCancelGivesNoPrinter) {

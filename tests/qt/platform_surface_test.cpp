@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <functional>
@@ -108,6 +109,62 @@ TEST(QtSurface, TextHangsBelowItsPointAndRightAlignedTextEndsAtIt) {
     EXPECT_GT(whiteInCell, 0);
     EXPECT_EQ(image.pixel(500, 239), Grey) << "above the cell";
     EXPECT_EQ(image.pixel(500, 240 + 17), Grey) << "below the cell";
+}
+
+TEST(QtSurface, TextInARoomIsCondensedIntoItAndCutBelowSixtyPercent) {
+    Font label(FontSpec{16, 600, false, false, VariablePitchSwiss, "ttype"});
+    double full = 0;
+    double blank = 0;
+    // Rooms of 100 units (96 px) from x 100 (96 px): as wide as the text, condensed, and far
+    // too narrow (cut); right-aligned, the room lies left of its point.
+    const QImage image = Render([&](Surface& s) {
+        s.SelectFont(&label);
+        full = s.TextWidth("WWWWWWWW");
+        blank = s.TextWidth(" ");
+        s.DrawTextInRoom(100, -100, "WWWWWWWW", 200);
+        s.DrawTextInRoom(100, -150, "WWWWWWWW", 100);
+        s.DrawTextInRoom(100, -200, "WWWWWWWWWWWWWWWW", 100);
+        s.SetTextAlign(TextAlign::Right);
+        s.DrawTextInRoom(300, -250, "WWWWWWWWWWWWWWWW", 100);
+    });
+    const QFont font = qt::MakeQFont(label.Description(), 15, true);
+    EXPECT_NEAR(full, QFontMetricsF(font).horizontalAdvance("WWWWWWWW") / 0.96, 3);
+    EXPECT_NEAR(blank, 4, 1.5);
+    const auto [fitsFirst, fitsLast] = DarkSpan(image, true, 90, 400, 96, 111);
+    EXPECT_NEAR(fitsLast - fitsFirst, full * 0.96, 4) << "a text that fits keeps its width";
+    ASSERT_GT(full, 100) << "eight W's are wider than the room";
+    const auto [condensedFirst, condensedLast] = DarkSpan(image, true, 90, 400, 144, 159);
+    EXPECT_EQ(condensedFirst, fitsFirst);
+    EXPECT_LE(condensedLast, 96 + 96);
+    EXPECT_GE(condensedLast, 96 + 88) << "condensed just enough";
+    const auto [cutFirst, cutLast] = DarkSpan(image, true, 90, 400, 192, 207);
+    EXPECT_LE(cutLast, 96 + 96) << "a cut text stops inside its room";
+    EXPECT_GE(cutLast, 96 + 80);
+    const auto [rightFirst, rightLast] = DarkSpan(image, true, 90, 400, 240, 255);
+    EXPECT_GE(rightFirst, 192) << "a right-aligned room reaches 100 units left of x 300";
+    EXPECT_LE(rightLast, 288);
+}
+
+TEST(QtSurface, FontsAndPenSetOnceStillFollowSavedStateAndLines) {
+    Font big(FontSpec{40, 400, false, false, VariablePitchSwiss, "ttype"});
+    Font small(FontSpec{10, 400, false, false, VariablePitchSwiss, "ttype"});
+    const QImage image = Render([&](Surface& s) {
+        s.SelectFont(&small);
+        s.DrawText(100, -100, "HHHH");
+        s.SaveState();
+        s.SelectFont(&big);
+        s.DrawText(100, -200, "HHHH");
+        s.RestoreState();
+        s.DrawLine({100, -300}, {300, -300});
+        s.DrawText(100, -400, "HHHH");  // the small font again, after the painter's restore
+    });
+    const auto [smallTop, smallBottom] = DarkSpan(image, false, 90, 130, 96, 200);
+    const auto [bigTop, bigBottom] = DarkSpan(image, false, 185, 240, 96, 300);
+    const auto [againTop, againBottom] = DarkSpan(image, false, 380, 420, 96, 200);
+    EXPECT_LT(smallBottom - smallTop, 10);
+    EXPECT_GT(bigBottom - bigTop, 20);
+    EXPECT_EQ(againBottom - againTop, smallBottom - smallTop);
+    EXPECT_EQ(image.pixel(200, 288), Black) << "the line after a text";
 }
 
 TEST(QtSurface, TransparentTextLeavesWhatLiesBeneathItsCell) {

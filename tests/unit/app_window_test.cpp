@@ -1,12 +1,19 @@
 // The main window's logic through the fake host: its description, the start-up order, the
 // command table and the close.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
 
 #include "app/CommandTable.h"
 #include "app/InvoiceApp.h"
 #include "app/InvoiceWindow.h"
+#include "datafiles/ShopLock.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/CommandIds.h"
+#include "resources/ControlIds.h"
 #include "resources/Resources.h"
 #include "support/TempShop.h"
 
@@ -103,6 +110,73 @@ TEST(InvoiceWindow, RunsTheMainWindowAfterConstruction) {
               (std::vector<std::string>{"main-window caption=\"TALLYWICK\" 0,0 640x480"}));
 }
 
+// Every entry of the working directory and its bytes.
+std::map<std::string, std::string> ShopEntries() {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        entries[name] = TempShop::ReadFile(name);
+    }
+    return entries;
+}
+
+TEST(InvoiceApp, ASecondCopyOnTheSameShopSaysSoAndEndsTouchingNothing) {
+    TempShop shop;
+    WriteCompleteShop();
+    const auto before = ShopEntries();
+    const std::string folder = std::filesystem::current_path().string();
+
+    // The first copy, in a process of its own that holds the shop until it is killed.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ShopLock lock;
+        char held = lock.Acquire() ? 'y' : 'n';
+        ssize_t ignored = write(ready[1], &held, 1);
+        (void)ignored;
+        pause();
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+
+    FakeHost host;
+    host.Answer(Message("This shop is already open in another window:\r" + folder).Ok());
+    EXPECT_EQ(RunInvoiceApp(host), 5);
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{
+                              "message none stop ok caption=\"Shop in use\" text=\"This shop is "
+                              "already open in another window:\\r" +
+                              folder + "\""}));
+    EXPECT_EQ(ShopEntries(), before);
+
+    // A copy that ends, even killed, leaves the shop free at once.
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    FakeHost next;
+    EXPECT_EQ(RunInvoiceApp(next), 0);
+    EXPECT_EQ(next.Log(),
+              (std::vector<std::string>{"main-window caption=\"TALLYWICK\" 0,0 640x480"}));
+    EXPECT_EQ(ShopEntries(), before);
+}
+
+TEST(InvoiceApp, EachShopHasALockOfItsOwn) {
+    TempShop shop;
+    ShopLock first;
+    ASSERT_TRUE(first.Acquire());
+    ShopLock second;
+    EXPECT_FALSE(second.Acquire());
+    {
+        TempShop otherShop;
+        ShopLock other;
+        EXPECT_TRUE(other.Acquire());
+    }
+}
+
 TEST(CommandTable, HoldsEveryMenuCommandInMenuOrder) {
     std::vector<int> numbers;
     for (const Command& command : CommandTable()) numbers.push_back(command.Number);
@@ -132,9 +206,9 @@ TEST(InvoiceWindow, CommandsReachTheirHandlersAndUnknownNumbersDoNothing) {
     window.OnCommand(9999);
     EXPECT_TRUE(host.Log().empty());
 
-    host.Answer(DialogNamed("ABOUT").Ok());
+    host.Answer(DialogNamed(AboutTemplateName).Ok());
     window.OnCommand(CM_ABOUT);
-    host.Answer(DialogNamed("ABOUT").Cancel());
+    host.Answer(DialogNamed(AboutTemplateName).Cancel());
     window.OnCommand(CM_ABOUT);
     window.OnCommand(CM_EXIT);
     EXPECT_EQ(host.Log(), (std::vector<std::string>{

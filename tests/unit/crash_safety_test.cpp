@@ -4,12 +4,12 @@
 // next start must work.
 //
 // The steps are counted in the child itself: this program defines the system calls that the
-// data files write with (open, write, fsync, close, rename, ftruncate, fchmod, unlink), and
-// the program's code, linked into it, calls these definitions, which pass each call on to the
-// kernel and may end the process right before it (or, for a write, in its middle: one byte,
-// half or all but one of its bytes written, as a crash of the machine could leave them).
-// A kill leaves what the kernel was given; what a power cut leaves also depends on the syncs,
-// which this test cannot observe.
+// data files write with (open, write, fsync, close, rename, ftruncate, fchmod, unlink, and
+// linkat and mkdir for the backups), and the program's code, linked into it, calls these
+// definitions, which pass each call on to the kernel and may end the process right before it (or,
+// for a write, in its middle: one byte, half or all but one of its bytes written, as a crash of the
+// machine could leave them). A kill leaves what the kernel was given; what a power cut leaves also
+// depends on the syncs, which this test cannot observe.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -38,6 +38,7 @@
 #include "dialogs_test_support.h"
 #include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
+#include "resources/ControlIds.h"
 #include "support/TempShop.h"
 
 namespace {
@@ -140,6 +141,18 @@ int fchmod(int descriptor, mode_t mode) noexcept {
     return static_cast<int>(::syscall(SYS_fchmod, descriptor, mode));
 }
 
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept {
+    if (StepBegins("linkat"))
+        Die();
+    return static_cast<int>(::syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
+}
+
+int mkdir(const char* path, mode_t mode) noexcept {
+    if (StepBegins("mkdir"))
+        Die();
+    return static_cast<int>(::syscall(SYS_mkdirat, AT_FDCWD, path, mode));
+}
+
 int unlink(const char* path) noexcept {
     if (StepBegins("unlink"))
         Die();
@@ -233,12 +246,12 @@ const Operation Operations[] = {
     {"ReplaceCustomer",
      [](fake::FakeHost& host) {
          // "New Customer" with an existing account number, answered Yes to the replace question.
-         host.Answer(fake::DialogNamed("NEWACCOUNT")
-                         .Type(101, "C01000")
-                         .Type(102, "NEW OWNER")
-                         .Type(103, "PO BOX 9")
-                         .Type(104, "9 HIGH STREET")
-                         .Type(105, "SHELBYVILLE IL 62565")
+         host.Answer(fake::DialogNamed(NewAccountTemplateName)
+                         .Type(AccountNumberEditId, "C01000")
+                         .Type(CompanyNameEditId, "NEW OWNER")
+                         .Type(POBoxEditId, "PO BOX 9")
+                         .Type(AddressEditId, "9 HIGH STREET")
+                         .Type(CityStateZipEditId, "SHELBYVILLE IL 62565")
                          .Ok());
          host.Answer(fake::Message("This number allready exists!\rReplace with new setup?").Yes());
          RunNewCustomer(host);
@@ -250,8 +263,10 @@ const Operation Operations[] = {
          // The product dialog's OK on an existing code, answered Yes to the replace question.
          host.Answer(fake::Message("This number allready exists!\rReplace with new setup?").Yes());
          test::StubControls controls;
-         controls.Texts = {{301, "P2"}, {302, "PRODUCT 2 NEW"}, {303, "2.75"}};
-         controls.Checks[304] = CheckState::Checked;
+         controls.Texts = {{ProductCodeEditId, "P2"},
+                           {DescriptionEditId, "PRODUCT 2 NEW"},
+                           {UnitPriceEditId, "2.75"}};
+         controls.Checks[TaxableYesId] = CheckState::Checked;
          StoreEnteredProduct(host, controls);
      },
      {"win_f3.pas"},
@@ -263,6 +278,10 @@ const Operation Operations[] = {
     {"StoreTaxRate",
      [](fake::FakeHost& host) { WriteTaxRateText(host, "0.0725"); },
      {"win_f5.pas"},
+     {}},
+    {"DeleteInvoices",
+     [](fake::FakeHost& host) { ClearInvoiceDatabase(host); },
+     {"win_f6.pas"},
      {}},
     // Two steps: a kill between them leaves the number handed out and the record not posted,
     // each file whole (and the number never handed out twice).
@@ -365,6 +384,18 @@ std::string CheckAppended(const std::string& before, const std::string& after,
     return {};
 }
 
+// Whatever the kill left in the backups is a whole old file, never a part of one.
+void ExpectBackupsHoldOldContents(const std::map<std::string, std::string>& before) {
+    if (!TempShop::Exists("backups"))
+        return;
+    for (const auto& entry : std::filesystem::directory_iterator("backups")) {
+        const std::string name = entry.path().filename().string();
+        const std::string dataName = name.substr(0, name.find(".pas") + 4);
+        ASSERT_TRUE(before.count(dataName)) << "a backup of no data file: " << name;
+        EXPECT_EQ(TempShop::ReadFile(entry.path().string()), before.at(dataName)) << name;
+    }
+}
+
 void ExpectNextStartWorks() {
     try {
         fake::FakeHost host;
@@ -380,7 +411,8 @@ void ExpectNextStartWorks() {
         EXPECT_TRUE(FindProduct(host, "P6", product).Found);
         const std::string number = ReadInvoiceNumberText(host);
         EXPECT_TRUE(number == "1041" || number == "1042") << number;
-        EXPECT_GE(ReadAllPostedInvoices(host).size(), 1u);
+        // None after "Delete  Invoices", else the old invoice and perhaps the posted one.
+        EXPECT_LE(ReadAllPostedInvoices(host).size(), 2u);
 
         // The next rewrite does not mind a scratch file left by the crash.
         const std::vector<std::string> accounts = ListAccountNumbers(host);
@@ -464,6 +496,7 @@ TEST_P(CrashSafety, EveryDataFileHoldsItsOldOrItsNewContentsAfterAKillAtAnyStep)
                 EXPECT_EQ(bytes, before.at(name)) << name << " changed, though not rewritten";
             }
         }
+        ExpectBackupsHoldOldContents(before);
         ExpectNextStartWorks();
     }
 }

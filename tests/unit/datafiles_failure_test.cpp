@@ -193,8 +193,8 @@ TEST_F(FileFailureTest, ADirectoryStandingForAFileStopsWithError5) {
          {"posting into a directory", [](Host& h) { AppendInvoiceRecord(h, SmallInvoice()); },
           "Runtime error 5 at 0001:0030.", 5}},
         {"win_f6.pas",
-         {"clearing a directory", [](Host& h) { ClearInvoiceDatabase(h); },
-          "Runtime error 5 at 0001:0020.", 5}},
+         {"an empty database cannot be renamed over a directory",
+          [](Host& h) { ClearInvoiceDatabase(h); }, "Runtime error 5 at 0005:0040.", 5}},
         {"win_f5.pas",
          {"a new rate cannot be renamed over a directory",
           [](Host& h) { WriteTaxRateText(h, "0.07"); }, "Runtime error 5 at 0005:0040.", 5}},
@@ -236,8 +236,8 @@ TEST_F(FileFailureTest, AReadOnlyDirectoryOrFileStopsWithError5) {
         std::string StopText;
     };
     const std::vector<Case> cases = {
-        {"removal needs its scratch file", [](Host& h) { RemoveCustomer(h, "A1"); },
-         "Runtime error 5 at 0001:0040."},
+        {"removal of a read-only file", [](Host& h) { RemoveCustomer(h, "A1"); },
+         "Runtime error 5 at 0005:0060."},
         {"advancing the number", [](Host& h) { AdvanceInvoiceNumber(h); },
          "Runtime error 5 at 0001:0040."},
         {"storing the tax rate", [](Host& h) { WriteTaxRateText(h, "0.07"); },
@@ -250,6 +250,12 @@ TEST_F(FileFailureTest, AReadOnlyDirectoryOrFileStopsWithError5) {
     };
     for (const Case& c : cases) {
         WriteShop();
+        // The files belong to the user who runs the operation, as a shop's files do.
+        if (geteuid() == 0) {
+            for (const auto& entry : std::filesystem::directory_iterator(".")) {
+                ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+            }
+        }
         auto before = Snapshot();
         ASSERT_EQ(chmod("win_f1.pas", 0444), 0);
         ASSERT_EQ(chmod(".", 0555), 0);
@@ -298,7 +304,7 @@ TEST_F(FileFailureTest, AFullDiskStopsWithError101AndLeavesTheOldFiles) {
                          "\r\n\r\nStreet\r\nCity\r\n";
         }
         Write("win_f1.pas", "A1\r\nAcme\r\n\r\n\r\n\r\n" + customers);
-        Write("win_f6.pas", std::string(20000, ' '));
+        Write("win_f6.pas", std::string(19998, ' ') + "\r\n");
         auto before = Snapshot();
         ChildOutcome outcome = RunInChild(FileSizeLimit(c.Limit), c.Operation, c.StopText);
         EXPECT_EQ(outcome.ExitCode, 101) << c.Name << "\n" << outcome.Log;

@@ -110,6 +110,29 @@ TEST_F(InvoiceDatabaseTest, ClearingLeavesAnEmptyFile) {
     EXPECT_EQ(ReadAllPostedInvoices(host).size(), 1u);
 }
 
+TEST_F(InvoiceDatabaseTest, AmountsThatFitTheirColumnsKeepTheItemLineAt165Characters) {
+    const std::string fifteen = "999999999999.99";
+    const std::string grand = "$ 9999999999.99";
+    EXPECT_TRUE(AmountsFitItemLine(fifteen, fifteen, fifteen, grand));
+    EXPECT_FALSE(AmountsFitItemLine("1" + fifteen, "0.00", "0.00", "$ 0.00"));
+    EXPECT_FALSE(AmountsFitItemLine("0.00", "1" + fifteen, "0.00", "$ 0.00"));
+    EXPECT_FALSE(AmountsFitItemLine("0.00", "0.00", "1" + fifteen, "$ 0.00"));
+    EXPECT_FALSE(AmountsFitItemLine("0.00", "0.00", "0.00", "$ 99999999999.99"));
+
+    Write("win_f6.pas", "");
+    CurrentInvoice invoice;
+    invoice.SubtotalText = fifteen;
+    invoice.GrandTotalText = grand;
+    invoice.Items = std::make_unique<LineItemList>();
+    invoice.Items->Append(
+        {"2147483647", "ABCDEFGHIJ", std::string(50, 'd'), "9999999999", fifteen, fifteen, "END"});
+    AppendInvoiceRecord(host, invoice);
+    const std::string bytes = Read("win_f6.pas");
+    const std::size_t itemStart = std::string("*\r\n\r\n\r\n\r\n\r\n").size();
+    EXPECT_EQ(bytes.size() - itemStart, 165u + 2u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 7), "  END\r\n");
+}
+
 const std::string NutEnd =
     ItemLine("1", "NUT", "Hex nut", "0.10", "0.10", "0.10", "0.00", "$ 0.10", "END");
 const std::string BoltOpen =

@@ -72,7 +72,11 @@ TEST_F(DataFileNamesTest, EveryOperationUsesTheEntryThatTheProbeFinds) {
     ClearInvoiceDatabase(host);
     EXPECT_EQ(Read("WIN_F6.PAS"), "");
 
-    EXPECT_EQ(Entries(), names);  // no lower-case twin appeared, no scratch file was left
+    // No lower-case twin appeared and no scratch file was left; the removal and the clearing
+    // kept their old files in the backups.
+    std::set<std::string> withBackups = names;
+    withBackups.insert("backups");
+    EXPECT_EQ(Entries(), withBackups);
 }
 
 }  // namespace

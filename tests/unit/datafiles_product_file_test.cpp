@@ -71,13 +71,13 @@ TEST_F(ProductFileTest, FindProductAnswersFoundAndTaxable) {
     }
 }
 
-TEST_F(ProductFileTest, ListProductCodesInFileOrderCutToTen) {
+TEST_F(ProductFileTest, ListProductCodesInFileOrderWhole) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"", {""}},
         {Three, {"BOLT", "NUT", "GEAR"}},
         {Three + "\r\n", {"BOLT", "NUT", "GEAR", ""}},
         {Nut + Nut, {"NUT", "NUT"}},
-        {"ABCDEFGHIJKL\r\nLong code\r\n1\r\nNO\r\n" + Nut, {"ABCDEFGHIJ", "NUT"}},
+        {"ABCDEFGHIJKL\r\nLong code\r\n1\r\nNO\r\n" + Nut, {"ABCDEFGHIJKL", "NUT"}},
     };
     for (const auto& [file, codes] : cases) {
         Write("win_f3.pas", file);

@@ -49,13 +49,20 @@ TEST_F(SettingsFilesTest, AdvanceInvoiceNumberStoresTheNextNumber) {
     };
     for (const auto& [before, after] : cases) {
         Write("win_f2.pas", before);
-        AdvanceInvoiceNumber(host);
+        EXPECT_TRUE(AdvanceInvoiceNumber(host)) << before;
         EXPECT_EQ(Read("win_f2.pas"), after) << before;
         EXPECT_FALSE(Exists("spare.pas"));
     }
+
+    // The largest number has no next one: nothing is stored, so it is never handed out twice.
+    Write("win_f2.pas", "9223372036854775806\r\n");
+    EXPECT_TRUE(AdvanceInvoiceNumber(host));
+    EXPECT_EQ(Read("win_f2.pas"), "9223372036854775807\r\n");
+    EXPECT_FALSE(AdvanceInvoiceNumber(host));
+    EXPECT_EQ(Read("win_f2.pas"), "9223372036854775807\r\n");
 }
 
-TEST_F(SettingsFilesTest, TheTaxRateIsStoredAsTypedAndReadAsItsFirstWord) {
+TEST_F(SettingsFilesTest, TheTaxRateIsStoredAsTypedAndReadAsTheTaxCommandAppliedIt) {
     EXPECT_FALSE(Exists("win_f5.pas"));
     WriteTaxRateText(host, "0.0825");
     EXPECT_EQ(Read("win_f5.pas"), "0.0825\r\n");
@@ -67,14 +74,21 @@ TEST_F(SettingsFilesTest, TheTaxRateIsStoredAsTypedAndReadAsItsFirstWord) {
     EXPECT_FALSE(Exists("spare.pas"));
 
     const std::vector<std::pair<std::string, double>> cases = {
-        {"0.0825\r\n", 0.0825},  {"", 0},        {"\r\n", 0},
-        {"   \r\n  0.07", 0.07}, {"abc\r\n", 0}, {"0.0825 per cent\r\n", 0.0825},
-        {"8.25%\r\n", 0},
+        {"0.0825\r\n", 0.0825}, {"", 0},          {"\r\n", 0},
+        {"abc\r\n", 0},         {"8.25%\r\n", 0}, {"0.07\nLF line end\n", 0.07},
     };
     for (const auto& [file, rate] : cases) {
         Write("win_f5.pas", file);
         EXPECT_DOUBLE_EQ(ReadStoredTaxRate(host), rate) << file;
     }
+
+    // Whatever the tax command accepts, a restart reads back as the rate it applied.
+    for (const std::string typed : {".07", "5.", " 0.07", "+.5", "7e-2", "0.07 ", "0.0825 x", "   ",
+                                    "1e64", "-0.01", "$10"}) {
+        WriteTaxRateText(host, typed);
+        EXPECT_EQ(ReadStoredTaxRate(host), ParseAmount(typed)) << typed;
+    }
+    EXPECT_DOUBLE_EQ(ParseAmount(".07"), 0.07);  // what the command applies for ".07"
 }
 
 }  // namespace

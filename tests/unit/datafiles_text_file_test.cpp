@@ -199,8 +199,20 @@ TEST_F(TextDataFileTest, AppendingCutsAtACtrlZInTheLast128Bytes) {
          "b\x1a",
          "a\r\nnew\r\n"},
         {"only a Ctrl-Z", "\x1a", "new\r\n"},
-        {"Ctrl-Z before the last 128 bytes stays", early, early + "new\r\n"},
-        {"Ctrl-Z within the last 128 bytes", late, std::string(150, 'l') + "new\r\n"},
+        {"Ctrl-Z before the last 128 bytes stays", early, early + "\r\nnew\r\n"},
+        {"Ctrl-Z within the last 128 bytes", late, std::string(150, 'l') + "\r\nnew\r\n"},
+        // A last line without its line end (a file edited by hand) is ended first, so the
+        // new record is not glued to it.
+        {"last line without a line end", "a\r\nb", "a\r\nb\r\nnew\r\n"},
+        {"a lone CR ends the last line", "a\r", "a\rnew\r\n"},
+        {"a lone LF ends the last line", "a\n", "a\nnew\r\n"},
+        {"cut at a Ctrl-Z right after a line", "a\x1a", "a\r\nnew\r\n"},
+        {"Ctrl-Z first in the last 128 bytes",
+         std::string(72, 'x') + "\x1a" + std::string(127, 'z'),
+         std::string(72, 'x') + "\r\nnew\r\n"},
+        {"Ctrl-Z first in the last 128 bytes after a line end",
+         std::string(70, 'x') + "\r\n\x1a" + std::string(127, 'z'),
+         std::string(70, 'x') + "\r\nnew\r\n"},
     };
     for (const AppendCase& c : cases) {
         Write("f.pas", c.Before);

@@ -12,6 +12,7 @@
 #include "dialogs_test_support.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
+#include "resources/ControlIds.h"
 #include "support/TempShop.h"
 
 namespace tw {
@@ -49,11 +50,11 @@ std::vector<std::string> Events(const FakeHost& host) {
 }
 
 DialogAnswer TypeRecord(DialogAnswer answer, const CustomerRecord& record) {
-    return answer.Type(101, record.AccountNumber)
-        .Type(102, record.CompanyName)
-        .Type(103, record.POBox)
-        .Type(104, record.Address)
-        .Type(105, record.CityStateZip);
+    return answer.Type(AccountNumberEditId, record.AccountNumber)
+        .Type(CompanyNameEditId, record.CompanyName)
+        .Type(POBoxEditId, record.POBox)
+        .Type(AddressEditId, record.Address)
+        .Type(CityStateZipEditId, record.CityStateZip);
 }
 
 std::string RecordBytes(const CustomerRecord& record) {
@@ -94,7 +95,7 @@ TEST_P(RefusedCharacters, AreReportedOnOkInTheOrderOfTheEditsOneAtATime) {
     TempShop shop;
     TempShop::WriteFile("win_f1.pas", RecordBytes(Bolt));
     FakeHost host;
-    host.Answer(TypeRecord(DialogNamed("NEWACCOUNT"), c.Typed)
+    host.Answer(TypeRecord(DialogNamed(NewAccountTemplateName), c.Typed)
                     .Ok()
                     .Type(c.FirstReported, c.FirstFixed)
                     .Ok()
@@ -118,8 +119,8 @@ TEST_P(RefusedCharacters, AreReportedOnOkInTheOrderOfTheEditsOneAtATime) {
     CustomerRecord stored = c.Typed;
     std::string* fields[] = {&stored.AccountNumber, &stored.CompanyName, &stored.POBox,
                              &stored.Address, &stored.CityStateZip};
-    *fields[c.FirstReported - 101] = c.FirstFixed;
-    *fields[c.SecondReported - 101] = c.SecondFixed;
+    *fields[c.FirstReported - AccountNumberEditId] = c.FirstFixed;
+    *fields[c.SecondReported - AccountNumberEditId] = c.SecondFixed;
     EXPECT_EQ(TempShop::ReadFile("win_f1.pas"), RecordBytes(Bolt) + RecordBytes(stored));
 }
 
@@ -127,21 +128,21 @@ INSTANTIATE_TEST_SUITE_P(
     AccountDialog, RefusedCharacters,
     ::testing::Values(RefusalCase{"CompanyBeforeAddress",
                                   {"A100", "Smith & Sons", "12", "12 Main #5", "Austin, TX 78701"},
-                                  102,
+                                  CompanyNameEditId,
                                   "Smith and Sons",
-                                  104,
+                                  AddressEditId,
                                   "12 Main 5"},
                       RefusalCase{"AccountBeforeCity",
                                   {"A(1)", "Acme", "12", "1 Elm St", "Z\xFCrich"},
-                                  101,
+                                  AccountNumberEditId,
                                   "A1",
-                                  105,
+                                  CityStateZipEditId,
                                   "Zurich"},
                       RefusalCase{"TabInBoxApostropheInAddress",
                                   {"A100", "Acme", "Box\t9", "O'Hara St", "Austin"},
-                                  103,
+                                  POBoxEditId,
                                   "Box 9",
-                                  104,
+                                  AddressEditId,
                                   "OHara St"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -161,7 +162,7 @@ TEST_P(StoringACustomer, AppendsOrReplacesAsAnswered) {
     TempShop shop;
     TempShop::WriteFile("win_f1.pas", c.Before);
     FakeHost host;
-    host.Answer(TypeRecord(DialogNamed("NEWACCOUNT"), c.Typed).Ok());
+    host.Answer(TypeRecord(DialogNamed(NewAccountTemplateName), c.Typed).Ok());
     if (c.ReplaceAnswer) {
         host.Answer(*c.ReplaceAnswer ? Message(ReplaceQuestion).Yes()
                                      : Message(ReplaceQuestion).No());
@@ -224,8 +225,8 @@ TEST(AccountDialog, CancelStoresNothingAndTheNextOpeningStartsEmpty) {
     TempShop shop;
     TempShop::WriteFile("win_f1.pas", RecordBytes(Acme));
     FakeHost host;
-    host.Answer(TypeRecord(DialogNamed("NEWACCOUNT"), Bolt).Cancel());
-    host.Answer(DialogNamed("NEWACCOUNT").Type(101, "Q#").Cancel());
+    host.Answer(TypeRecord(DialogNamed(NewAccountTemplateName), Bolt).Cancel());
+    host.Answer(DialogNamed(NewAccountTemplateName).Type(AccountNumberEditId, "Q#").Cancel());
 
     RunNewCustomer(host);
     RunNewCustomer(host);

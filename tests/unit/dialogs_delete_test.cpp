@@ -9,6 +9,7 @@
 #include "dialogs/MaintenanceCommands.h"
 #include "dialogs_test_support.h"
 #include "platform/fake/FakeHost.h"
+#include "resources/ControlIds.h"
 #include "support/TempShop.h"
 
 namespace tw {
@@ -21,10 +22,10 @@ using test::CrLf;
 using test::StubControls;
 using test::TempShop;
 
-constexpr int ListAccounts = 400;
-constexpr int ListCodes = 401;
-constexpr int DeleteInvoices = 402;
-constexpr int List = 403;
+constexpr int ListAccounts = ListAccountsButtonId;
+constexpr int ListCodes = ListCodesButtonId;
+constexpr int DeleteInvoices = DeleteInvoicesButtonId;
+constexpr int List = EntryListId;
 
 std::string Customer(const std::string& account, const std::string& company) {
     return CrLf({account, company, "1", "2 Main St", "Austin, TX"});
@@ -98,6 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     ListAccounts,
                     {Fourteen, "ABCDEFGHIJ"}},
+        ListingCase{"LongProductCodeListedWhole",
+                    "",
+                    Product(Fourteen) + Product("ABCDEFGHIJ"),
+                    ListCodes,
+                    {Fourteen, "ABCDEFGHIJ"}},
         ListingCase{"EmptyProductFileGivesOneEmptyEntry", "", "", ListCodes, {""}},
         ListingCase{"CodesUnsorted",
                     "",
@@ -111,7 +117,7 @@ TEST(DeleteDialog, YesRemovesBothDuplicatesFromTheFileButOnlyTheSelectedEntry) {
     const std::string bee = Customer("B2", "Bee");
     TempShop::WriteFile("win_f1.pas", Customer("A1", "Ay") + bee + Customer("A1", "Again"));
     FakeHost host;
-    host.Answer(DialogNamed("DELETE")
+    host.Answer(DialogNamed(DeleteTemplateName)
                     .Press(ListAccounts)
                     .Select(List, 0)  // the first A1
                     .Select(List, 1)  // the list is now B2, A1: the remaining A1
@@ -131,7 +137,7 @@ TEST(DeleteDialog, NoKeepsTheEntryAndAnotherSelectionAsksAboutTheNewEntry) {
     const std::string ay = Customer("A1", "Ay");
     TempShop::WriteFile("win_f1.pas", ay + Customer("B2", "Bee"));
     FakeHost host;
-    host.Answer(DialogNamed("DELETE")
+    host.Answer(DialogNamed(DeleteTemplateName)
                     .Press(ListAccounts)
                     .Select(List, 0)
                     .Select(List, 1)
@@ -154,7 +160,7 @@ TEST(DeleteDialog, LongAccountNumberIsRemovedExactly) {
     const std::string ten = Customer("ABCDEFGHIJ", "Ten");
     TempShop::WriteFile("win_f1.pas", Customer(Fourteen, "Long") + ten);
     FakeHost host;
-    host.Answer(DialogNamed("DELETE").Press(ListAccounts).Select(List, 0).Cancel());
+    host.Answer(DialogNamed(DeleteTemplateName).Press(ListAccounts).Select(List, 0).Cancel());
     host.Answer(Message(Fourteen).Yes());
 
     RunDelete(host);
@@ -164,13 +170,27 @@ TEST(DeleteDialog, LongAccountNumberIsRemovedExactly) {
     EXPECT_EQ(TempShop::ReadFile("win_f1.pas"), ten);
 }
 
+TEST(DeleteDialog, LongProductCodeIsRemovedExactly) {
+    TempShop shop;
+    const std::string ten = Product("ABCDEFGHIJ");
+    TempShop::WriteFile("win_f3.pas", Product(Fourteen) + ten);
+    FakeHost host;
+    host.Answer(DialogNamed(DeleteTemplateName).Press(ListCodes).Select(List, 0).Cancel());
+    host.Answer(Message(Fourteen).Yes());
+
+    RunDelete(host);
+
+    EXPECT_EQ(Messages(host), (std::vector<std::string>{AskLine("Delete this code?", Fourteen)}));
+    EXPECT_EQ(TempShop::ReadFile("win_f3.pas"), ten);
+}
+
 TEST(DeleteDialog, DeletingTheEmptyEntriesEmptiesTheFileOrDropsTheBlankLine) {
     TempShop shop;
     const std::string ay = Customer("A1", "Ay");
     TempShop::WriteFile("win_f1.pas", ay + "\r\n");
     TempShop::WriteFile("win_f3.pas", "");
     FakeHost host;
-    host.Answer(DialogNamed("DELETE")
+    host.Answer(DialogNamed(DeleteTemplateName)
                     .Press(ListAccounts)
                     .Select(List, 1)
                     .Press(ListCodes)
@@ -193,7 +213,7 @@ TEST(DeleteDialog, ListedCodesDeleteFromTheProductFileOnly) {
     TempShop::WriteFile("win_f1.pas", customers);
     TempShop::WriteFile("win_f3.pas", Product("B1") + Product("W5"));
     FakeHost host;
-    host.Answer(DialogNamed("DELETE")
+    host.Answer(DialogNamed(DeleteTemplateName)
                     .Press(ListAccounts)
                     .Press(ListCodes)  // replaces the accounts
                     .Select(List, 1)
@@ -218,7 +238,7 @@ TEST(DeleteDialog, DeleteInvoicesAsksAndYesLeavesAnExistingEmptyDatabase) {
         TempShop shop;
         TempShop::WriteFile("win_f6.pas", posted);
         FakeHost host;
-        host.Answer(DialogNamed("DELETE").Press(DeleteInvoices).Cancel());
+        host.Answer(DialogNamed(DeleteTemplateName).Press(DeleteInvoices).Cancel());
         host.Answer(Message(caution).No());
         RunDelete(host);
         EXPECT_EQ(Messages(host), (std::vector<std::string>{warning}));
@@ -232,7 +252,7 @@ TEST(DeleteDialog, DeleteInvoicesAsksAndYesLeavesAnExistingEmptyDatabase) {
             TempShop::WriteFile("win_f6.pas", posted);
         FakeHost host;
         // The list is left alone: the listed entry still asks afterwards.
-        host.Answer(DialogNamed("DELETE")
+        host.Answer(DialogNamed(DeleteTemplateName)
                         .Press(ListAccounts)
                         .Press(DeleteInvoices)
                         .Select(List, 0)
@@ -250,7 +270,7 @@ TEST(DeleteDialog, DeleteInvoicesAsksAndYesLeavesAnExistingEmptyDatabase) {
 TEST(DeleteDialog, SelectionBeforeAnyListingAsksNothing) {
     TempShop shop;
     FakeHost host;
-    host.Answer(DialogNamed("DELETE").Cancel());
+    host.Answer(DialogNamed(DeleteTemplateName).Cancel());
     RunDelete(host);
     EXPECT_EQ(host.Log().back(), "dialog-end DELETE 2");
 

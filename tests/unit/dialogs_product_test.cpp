@@ -11,6 +11,7 @@
 #include "dialogs/ReadRadioRun.h"
 #include "dialogs_test_support.h"
 #include "platform/fake/FakeHost.h"
+#include "resources/ControlIds.h"
 #include "support/TempShop.h"
 
 namespace tw {
@@ -58,8 +59,10 @@ TEST_P(TaxableButtons, GiveYesOnlyWhenYesAloneIsChecked) {
     TempShop shop;
     TempShop::WriteFile("win_f3.pas", Hammer);
     FakeHost host;
-    DialogAnswer answer =
-        DialogNamed("PRODUCTCODE").Type(301, "S3").Type(302, "Saw").Type(303, "9");
+    DialogAnswer answer = DialogNamed(ProductCodeTemplateName)
+                              .Type(ProductCodeEditId, "S3")
+                              .Type(DescriptionEditId, "Saw")
+                              .Type(UnitPriceEditId, "9");
     for (int id : c.Clicks) answer.Check(id);
     host.Answer(answer.Ok());
 
@@ -68,19 +71,20 @@ TEST_P(TaxableButtons, GiveYesOnlyWhenYesAloneIsChecked) {
     EXPECT_EQ(TempShop::ReadFile("win_f3.pas"), Hammer + CrLf({"S3", "Saw", "9", c.Taxable}));
 }
 
-INSTANTIATE_TEST_SUITE_P(ProductDialog, TaxableButtons,
-                         ::testing::Values(RadioCase{"NeitherChecked", {}, "NO"},
-                                           RadioCase{"YesChecked", {304}, "YES"},
-                                           RadioCase{"NoChecked", {305}, "NO"},
-                                           RadioCase{"YesThenNo", {304, 305}, "NO"},
-                                           RadioCase{"NoThenYes", {305, 304}, "YES"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    ProductDialog, TaxableButtons,
+    ::testing::Values(RadioCase{"NeitherChecked", {}, "NO"},
+                      RadioCase{"YesChecked", {TaxableYesId}, "YES"},
+                      RadioCase{"NoChecked", {TaxableNoId}, "NO"},
+                      RadioCase{"YesThenNo", {TaxableYesId, TaxableNoId}, "NO"},
+                      RadioCase{"NoThenYes", {TaxableNoId, TaxableYesId}, "YES"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ReadRadioRun, CountsEveryStateButUncheckedAndReadsAtMostSixteenButtons) {
     StubControls controls;
-    controls.Checks[304] = CheckState::Indeterminate;
+    controls.Checks[TaxableYesId] = CheckState::Indeterminate;
     EXPECT_EQ(ReadTaxableText(controls), "YES");
-    controls.Checks[305] = CheckState::Checked;
+    controls.Checks[TaxableNoId] = CheckState::Checked;
     EXPECT_EQ(ReadTaxableText(controls), "NO");  // both: not Yes alone
 
     StubControls run;
@@ -113,7 +117,7 @@ TEST_P(StoringAProduct, StoresAsAnsweredAndKeepsTheDialogOpenOnNo) {
     TempShop shop;
     TempShop::WriteFile("win_f3.pas", c.Before);
     FakeHost host;
-    host.Answer(c.Actions(DialogNamed("PRODUCTCODE")));
+    host.Answer(c.Actions(DialogNamed(ProductCodeTemplateName)));
     for (bool yes : c.ReplaceAnswers) {
         host.Answer(yes ? Message(ReplaceQuestion).Yes() : Message(ReplaceQuestion).No());
     }
@@ -125,7 +129,10 @@ TEST_P(StoringAProduct, StoresAsAnsweredAndKeepsTheDialogOpenOnNo) {
 }
 
 DialogAnswer TypeHammer(DialogAnswer answer) {
-    return answer.Type(301, "H1").Type(302, "Steel hammer").Type(303, "14.00").Check(304);
+    return answer.Type(ProductCodeEditId, "H1")
+        .Type(DescriptionEditId, "Steel hammer")
+        .Type(UnitPriceEditId, "14.00")
+        .Check(TaxableYesId);
 }
 
 const std::string NewHammer = CrLf({"H1", "Steel hammer", "14.00", "YES"});
@@ -136,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"NewCodeAppended",
                   Hammer,
                   [](DialogAnswer a) {
-                      return a.Type(301, "N7")
-                          .Type(302, "Nails, box of 100")
-                          .Type(303, "3.10")
-                          .Check(305)
+                      return a.Type(ProductCodeEditId, "N7")
+                          .Type(DescriptionEditId, "Nails, box of 100")
+                          .Type(UnitPriceEditId, "3.10")
+                          .Check(TaxableNoId)
                           .Ok();
                   },
                   {},
@@ -148,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"TextsCutToTenFiftyTen",
                   "",
                   [](DialogAnswer a) {
-                      return a.Type(301, "ABCDEFGHIJKLMN")
-                          .Type(302, std::string(50, 'd') + "overflow")
-                          .Type(303, "1234567.8901")
+                      return a.Type(ProductCodeEditId, "ABCDEFGHIJKLMN")
+                          .Type(DescriptionEditId, std::string(50, 'd') + "overflow")
+                          .Type(UnitPriceEditId, "1234567.8901")
                           .Ok();
                   },
                   {},
@@ -176,23 +183,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {false},
                   {"press 1", ReplaceLine("H1"), "press 2", "dialog-end PRODUCTCODE 2"},
                   Hammer + Nails},
-        StoreCase{"NoThenAnotherCodeIsAppended",
-                  Hammer,
-                  [](DialogAnswer a) { return TypeHammer(a).Ok().Type(301, "H2").Ok(); },
-                  {false},
-                  {"press 1", ReplaceLine("H1"), "press 1", "dialog-end PRODUCTCODE 1"},
-                  Hammer + CrLf({"H2", "Steel hammer", "14.00", "YES"})},
+        StoreCase{
+            "NoThenAnotherCodeIsAppended",
+            Hammer,
+            [](DialogAnswer a) { return TypeHammer(a).Ok().Type(ProductCodeEditId, "H2").Ok(); },
+            {false},
+            {"press 1", ReplaceLine("H1"), "press 1", "dialog-end PRODUCTCODE 1"},
+            Hammer + CrLf({"H2", "Steel hammer", "14.00", "YES"})},
         StoreCase{"QuestionCaptionIsTheCutCode",
                   CrLf({"LONGCODE12", "Old", "1", "NO"}),
                   [](DialogAnswer a) {
-                      return a.Type(301, "LONGCODE1234").Type(302, "New").Type(303, "2").Ok();
+                      return a.Type(ProductCodeEditId, "LONGCODE1234")
+                          .Type(DescriptionEditId, "New")
+                          .Type(UnitPriceEditId, "2")
+                          .Ok();
                   },
                   {true},
                   {"press 1", ReplaceLine("LONGCODE12"), "dialog-end PRODUCTCODE 1"},
                   CrLf({"LONGCODE12", "New", "2", "NO"})},
         StoreCase{"CodeDifferingOnlyInCaseIsNew",
                   Hammer,
-                  [](DialogAnswer a) { return a.Type(301, "h1").Type(302, "Small").Ok(); },
+                  [](DialogAnswer a) {
+                      return a.Type(ProductCodeEditId, "h1").Type(DescriptionEditId, "Small").Ok();
+                  },
                   {},
                   {"press 1", "dialog-end PRODUCTCODE 1"},
                   Hammer + CrLf({"h1", "Small", "", "NO"})},
@@ -208,7 +221,7 @@ TEST(ProductDialog, OpensWithEmptyEditsThatHaveNoLimitOfTheirOwn) {
     TempShop shop;
     TempShop::WriteFile("win_f3.pas", "");
     FakeHost host;
-    host.Answer(DialogNamed("PRODUCTCODE").Cancel());
+    host.Answer(DialogNamed(ProductCodeTemplateName).Cancel());
     RunNewCode(host);
     EXPECT_EQ(host.Shown(), (std::vector<std::string>{
                                 "dialog PRODUCTCODE owner=window caption=\"New Product Code\" "

@@ -143,5 +143,24 @@ TEST_F(EntryShop, AutoInvoiceShowsItemsFromTheFoundCodeOnAndTheLogoOnlyAtTheEnd)
     EXPECT_EQ(host.Invalidations(), 2);
 }
 
+// The invoice database keeps each amount in a column of 15 characters: a line that would not
+// fit is refused before it is recorded, and the lines before it stay.
+TEST_F(EntryShop, AutoInvoiceRefusesALineWhoseAmountsWouldNotFitTheDatabase) {
+    TempShop::WriteFile("win_f3.pas", TempShop::ReadFile("win_f3.pas") +
+                                          "BIG\r\nBig thing\r\n9999999999\r\nNO\r\n");
+    std::vector<std::string> expected = Script(
+        host,
+        Join({AcmeHeader(),
+              {Ask("CODE  NUMBER", "G2", Type("W1")), Ask("QUANITY", "3", Keep()),
+               AnotherProduct(Yes), Ask("CODE  NUMBER", "W1", Type("BIG")),
+               Ask("QUANITY", "3", Type("2147483647")), Error("Amount too large"), Repaint()}}));
+    RunAutoInvoice(host, invoice);
+    EXPECT_EQ(Transcript(host), expected);
+    const std::vector<std::string> summary = Summary(invoice);
+    EXPECT_EQ(std::vector<std::string>(summary.begin() + 4, summary.end()),
+              (std::vector<std::string>{"totals sub=\"3.75\" tax=\"0.26\" grand=\"$ 4.01\"",
+                                        "item 3|W1|Widget|1.25|0.26|3.75|"}));
+}
+
 }  // namespace
 }  // namespace tw::test

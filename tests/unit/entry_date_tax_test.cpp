@@ -2,6 +2,7 @@
 // in the invoice and in the tax-rate file, and when the page is repainted.
 #include <gtest/gtest.h>
 
+#include "app/StartupCheck.h"
 #include "unit/entry_session.h"
 
 namespace tw::test {
@@ -66,6 +67,9 @@ const TaxCase TaxCases[] = {
     {"RateAsMultiplier", Type("0.0825"), "0.0825\r\n", 0.0825, "0.0825"},
     {"PercentSignGivesZeroButIsStoredAsTyped", Type("8.25%"), "8.25%\r\n", 0, "8.25%"},
     {"TrailingWordGivesZero", Type("0.0825 CA"), "0.0825 CA\r\n", 0, "0.0825 CA"},
+    {"NoLeadingZero", Type(".07"), ".07\r\n", 0.07, ".07"},
+    {"NothingAfterThePoint", Type("5."), "5.\r\n", 5, "5."},
+    {"LeadingBlank", Type(" 0.07"), " 0.07\r\n", 0.07, " 0.07"},
     {"EmptyTextStoresAnEmptyLine", Type(""), "\r\n", 0, ""},
     {"OfferedTextKept", Keep(), "B200\r\n", 0, "B200"},
     {"CancelChangesNothing", TypeThenCancel("0.05"), std::nullopt, 0.07, "B200"},
@@ -83,6 +87,10 @@ TEST_P(EnterTax, StoresTheTextAndSetsTheRate) {
     EXPECT_EQ(invoice.AccountText, row.AccountText);
     if (row.File) {
         EXPECT_EQ(TempShop::ReadFile("win_f5.pas"), *row.File);
+        // The next start reads the rate that the command applied.
+        CurrentInvoice restarted;
+        ReadTaxRateAtStartup(host, restarted);
+        EXPECT_EQ(restarted.TaxRate, row.Rate);
     } else {
         EXPECT_FALSE(TempShop::Exists("win_f5.pas"));
     }

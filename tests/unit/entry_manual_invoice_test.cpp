@@ -130,6 +130,28 @@ const LineCase LineCases[] = {
       "totals sub=\"20.00\" tax=\"0.70\" grand=\"$ 20.70\"", "item 4|FREE1|Thing|2.50|0.70|10.00|",
       "item 4|FREE2|Thing|2.50|0.00|10.00|END"}},
 
+    // The invoice database keeps each amount in a column of 15 characters.
+    {"LineTotalTooLargeForTheDatabaseIsRefused",
+     Join({CodeDescriptionPrice("9999999999"),
+           {Ask("QUANITY", "3", Type("2147483647")), TaxableNo, Error("Amount too large"),
+            Repaint()}}),
+     {HeaderOnly, LineOf("FREE1", "Gadget", "9999999999", "2147483647"), ZeroTotals}},
+
+    {"GrandTotalTooLargeRefusesTheLineAndKeepsTheLinesBefore",
+     Join({CodeDescriptionPrice("999999"),
+           {Ask("QUANITY", "3", Type("9999")), TaxableNo, AnotherProduct(Yes),
+            Ask("CODE  NUMBER", "FREE1", Keep()), Ask("DESCRIPTION", "Gadget", Keep()),
+            Ask("UNIT PRICE", "999999", Keep()), Ask("QUANITY", "9999", Keep()), TaxableNo,
+            Error("Amount too large"), Repaint()}}),
+     {WithItems, LineOf("FREE1", "Gadget", "999999", "9999"),
+      "totals sub=\"9998990001.00\" tax=\"0.00\" grand=\"$ 9998990001.00\"",
+      "item 9999|FREE1|Gadget|999999|0.00|9998990001.00|"}},
+
+    {"TaxedLineWhoseGrandTotalWouldNotFitIsRefused",
+     Join({CodeDescriptionPrice("9999999999"),
+           {Ask("QUANITY", "3", Type("1")), TaxableYes, Error("Amount too large"), Repaint()}}),
+     {HeaderOnly, LineOf("FREE1", "Gadget", "9999999999", "1"), ZeroTotals}},
+
     {"LineRecordedThenCancelAtTheNextCodeHasNoEndMark",
      Join({CodeDescriptionPrice("2.50"),
            {Ask("QUANITY", "3", Keep()), TaxableNo, AnotherProduct(Yes),

@@ -57,78 +57,78 @@ const Ops Frame = {
     "line 449,-720 449,-759",
     "font 25/700/u/34/ttype",
     "align left",
-    "text 30,-200 \"BILL TO:\"",
+    "text 30,-200 \"BILL TO:\" room 265",
     "font default",
     "font 16/600/34/ttype",
     "align right",
-    "text 510,-220 \"  Invoice Date:\"",
-    "text 510,-235 \"    Order Date:\"",
-    "text 510,-250 \"Invoice Number:\"",
-    "text 510,-265 \"     PO Number:\"",
-    "text 510,-285 \"Account Number:\"",
+    "text 510,-220 \"  Invoice Date:\" room 175",
+    "text 510,-235 \"    Order Date:\" room 175",
+    "text 510,-250 \"Invoice Number:\" room 175",
+    "text 510,-265 \"     PO Number:\" room 175",
+    "text 510,-285 \"Account Number:\" room 175",
     "align left",
-    "text 20,-358 \"QUAN\"",
-    "text 90,-358 \"CODE\"",
-    "text 230,-358 \"DESCRIPTION\"",
-    "text 440,-358 \"PRICE\"",
-    "text 565,-358 \"TOTAL\"",
-    "text 460,-725 \"Sub Total\"",
-    "text 503,-740 \"Tax\"",
+    "text 20,-358 \"QUAN\" room 65",
+    "text 90,-358 \"CODE\" room 135",
+    "text 230,-358 \"DESCRIPTION\" room 205",
+    "text 440,-358 \"PRICE\" room 120",
+    "text 565,-358 \"TOTAL\" room 75",
+    "text 460,-725 \"Sub Total\" room 64",
+    "text 503,-740 \"Tax\" room 28",
 };
 
 const Ops LabelFontReleased = {"font default"};
 
 const Ops GrandTotal = {
     "font 22/800/34/ttype",
-    "text 540,-774 \"$ 14.07\"",
+    "text 540,-774 \"$ 14.07\" room 100",
     "font default",
 };
 
 const Ops PageEnd = {
     "font 25/800/34/ttype",
-    "text 450,-772 \"TOTAL\"",
+    "text 450,-772 \"TOTAL\" room 85",
     "font default",
     "font 25/700/i/18/ttype",
-    "text 75,-740 \"Thank You, Please Call Again\"",
+    "text 75,-740 \"Thank You, Please Call Again\" room 369",
     "font default",
     "restore",
 };
 
 const Ops HeaderWithoutPOBox = {
-    "text 40,-230 \"Acme Hardware\"",
-    "text 40,-245 \"12 Elm Street\"",
-    "text 40,-260 \"Springfield IL 62701\"",
-    "text 515,-220 \"03/05/94\"",
-    "text 515,-235 \"03/01/94\"",
-    "text 510,-285 \"A100\"",
-    "text 515,-250 \"41\"",
-    "text 515,-265 \"PO-778\"",
+    "text 40,-230 \"Acme Hardware\" room 255",
+    "text 40,-245 \"12 Elm Street\" room 255",
+    "text 40,-260 \"Springfield IL 62701\" room 255",
+    "text 515,-220 \"03/05/94\" room 125",
+    "text 515,-235 \"03/01/94\" room 125",
+    "text 514,-285 \"A100\" room 126",
+    "text 515,-250 \"41\" room 125",
+    "text 515,-265 \"PO-778\" room 125",
 };
 
 const Ops HeaderWithPOBox = {
-    "text 40,-230 \"Acme Hardware\"", "text 40,-245 \"PO Box 12\"",
-    "text 40,-260 \"12 Elm Street\"", "text 40,-275 \"Springfield IL 62701\"",
-    "text 515,-220 \"03/05/94\"",     "text 515,-235 \"03/01/94\"",
-    "text 510,-285 \"A100\"",         "text 515,-250 \"41\"",
-    "text 515,-265 \"PO-778\"",
+    "text 40,-230 \"Acme Hardware\" room 255", "text 40,-245 \"PO Box 12\" room 255",
+    "text 40,-260 \"12 Elm Street\" room 255", "text 40,-275 \"Springfield IL 62701\" room 255",
+    "text 515,-220 \"03/05/94\" room 125",     "text 515,-235 \"03/01/94\" room 125",
+    "text 514,-285 \"A100\" room 126",         "text 515,-250 \"41\" room 125",
+    "text 515,-265 \"PO-778\" room 125",
 };
 
 // Two items; their tax and end mark never appear.
 const Ops TotalsAndTwoItems = {
     "align right",
-    "text 620,-725 \"13.00\"",
-    "text 620,-740 \"1.07\"",
+    "text 620,-725 \"13.00\" room 96",
+    "text 620,-740 \"1.07\" room 89",
     "align left",
-    "text 25,-380 \"2\"",
-    "text 85,-380 \"BOLT\"",
-    "text 150,-380 \"Hex bolt 1/4 in\"",
-    "text 435,-380 \"2.50\"",
-    "text 560,-380 \"5.00\"",
-    "text 25,-395 \"1\"",
-    "text 85,-395 \"SAW\"",
-    "text 150,-395 \"\"",
-    "text 435,-395 \"8.00\"",
-    "text 560,-395 \"8.00\"",
+    "text 25,-380 \"2\" room 55",
+    "text 85,-380 \"BOLT\" room 60",
+    "text 150,-380 \"Hex bolt 1/4 in\" room 280",
+    "text 435,-380 \"2.50\" room 75",
+    "text 560,-380 \"5.00\" room 80",
+    "text 25,-395 \"1\" room 55",
+    "text 85,-395 \"SAW\" room 60",
+    "text 150,-395 \"\" room 280",
+    "text 435,-395 \"8.00\" room 75",
+    "text 560,-395 \"8.00\" room 80",
 };
 
 class InvoicePage : public ::testing::Test {
@@ -217,10 +217,10 @@ TEST_F(InvoicePage, TwentyTwoItemsRunOnDownAcrossTheRuleWithoutLimit) {
             rows.push_back(op);
     }
     ASSERT_EQ(rows.size(), 22u);
-    EXPECT_EQ(rows[0], "text 25,-380 \"1\"");
-    EXPECT_EQ(rows[1], "text 25,-395 \"2\"");
-    EXPECT_EQ(rows[20], "text 25,-680 \"21\"");  // the last row above the rule at -700
-    EXPECT_EQ(rows[21], "text 25,-695 \"22\"");  // on the rule and the grey band below it
+    EXPECT_EQ(rows[0], "text 25,-380 \"1\" room 55");
+    EXPECT_EQ(rows[1], "text 25,-395 \"2\" room 55");
+    EXPECT_EQ(rows[20], "text 25,-680 \"21\" room 55");  // the last row above the rule at -700
+    EXPECT_EQ(rows[21], "text 25,-695 \"22\" room 55");  // on the rule and the grey band below it
     EXPECT_EQ(invoice.ItemRowY, -695);
     EXPECT_EQ(surface.Ops().back(), "restore");
 }
@@ -243,17 +243,17 @@ TEST_F(InvoicePage, LogoIsDrawnFirstOnePixelPerUnitOnlyWhileVisible) {
 TEST_F(InvoicePage, HeaderValuesAreDrawnWhole) {
     invoice.HeaderPresent = true;
     invoice.InvoiceDateText = "March 5th,  1994";  // 16 characters, two blanks inside
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-220 \"March 5th,  1994\""));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-220 \"March 5th,  1994\" room 125"));
 }
 
 TEST_F(InvoicePage, InvoiceNumberIsReadAfreshOnEveryDrawingWithAHeader) {
     invoice.HeaderPresent = true;
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"41\""));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"41\" room 125"));
     TempShop::WriteFile("win_f2.pas", "57\r\nextra line\r\n");
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"57\""));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"57\" room 125"));
     EXPECT_EQ(invoice.InvoiceNumberText, "57");
     TempShop::WriteFile("win_f2.pas", "");
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"\""));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"\" room 125"));
     EXPECT_EQ(invoice.InvoiceNumberText, "");
 }
 
@@ -306,16 +306,16 @@ TEST(LineItemRow, LowersTheRowFirstAndDrawsFiveColumnsNeverTaxOrEndMark) {
     DrawItems(surface, items, rowY);
     EXPECT_EQ(rowY, -395);
     EXPECT_EQ(surface.Ops(), (Ops{
-                                 "text 25,-380 \"12\"",
-                                 "text 85,-380 \"AB 12\"",
-                                 "text 150,-380 \"Two  spaces\"",
-                                 "text 435,-380 \"\"",
-                                 "text 560,-380 \"36.00\"",
-                                 "text 25,-395 \"\"",
-                                 "text 85,-395 \"\"",
-                                 "text 150,-395 \"\"",
-                                 "text 435,-395 \"\"",
-                                 "text 560,-395 \"\"",
+                                 "text 25,-380 \"12\" room 55",
+                                 "text 85,-380 \"AB 12\" room 60",
+                                 "text 150,-380 \"Two  spaces\" room 280",
+                                 "text 435,-380 \"\" room 75",
+                                 "text 560,-380 \"36.00\" room 80",
+                                 "text 25,-395 \"\" room 55",
+                                 "text 85,-395 \"\" room 60",
+                                 "text 150,-395 \"\" room 280",
+                                 "text 435,-395 \"\" room 75",
+                                 "text 560,-395 \"\" room 80",
                              }));
 }
 

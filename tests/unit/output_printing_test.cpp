@@ -204,6 +204,20 @@ TEST_F(Printing, RecordWithoutItemsHasOnlyItsFiveHeaderLines) {
     EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n");
 }
 
+TEST_F(Printing, AtTheLargestInvoiceNumberNothingIsPostedAndTheUserIsTold) {
+    TempShop::WriteFile("win_f2.pas", "9223372036854775807\r\n");
+    host.Answer(PrintSetupAnswer::Copies(1));
+    host.Answer(Message("Post this invoice to Database?").Yes());
+    host.Answer(
+        Message("The invoice number cannot go any higher.\rThe invoice was not posted.").Ok());
+    PrintInvoice(host, invoice, logo);
+    EXPECT_EQ(host.Log().back(),
+              "message window stop ok caption=\"Invoice Number\" text=\"The invoice number "
+              "cannot go any higher.\\rThe invoice was not posted.\"");
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "9223372036854775807\r\n");
+    EXPECT_EQ(TempShop::ReadFile("win_f6.pas"), EarlierRecord);
+}
+
 TEST_F(Printing, MissingDatabaseStopsAfterTheNumberWasAdvanced) {
     std::remove("win_f6.pas");
     invoice.InvoiceNumberText = "41";
@@ -217,6 +231,66 @@ TEST_F(Printing, MissingDatabaseStopsAfterTheNumberWasAdvanced) {
     EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n");
     EXPECT_FALSE(TempShop::Exists("win_f6.pas"));  // posting never creates the database
 }
+
+// A printer that fails: where, and what the log and the message then show.
+struct PrintFailureCase {
+    std::string Name;
+    int Copies;
+    PrintSetupAnswer::FailurePoint At;
+    int Document;
+    std::string Cause;
+    Lines PrinterLog;  // from the first document-start to the failure
+    std::string MessageText;
+    std::size_t Printed;  // documents that reached the printer
+};
+
+class PrintFailure : public Printing, public ::testing::WithParamInterface<PrintFailureCase> {};
+
+TEST_P(PrintFailure, IsShownOnceThePrintingBoxHasGoneAndNothingIsOfferedForPosting) {
+    const PrintFailureCase& c = GetParam();
+    PrintSetupAnswer answer = PrintSetupAnswer::Copies(c.Copies);
+    if (c.At == PrintSetupAnswer::FailurePoint::StartDocument)
+        answer.RefusesDocument(c.Document, c.Cause);
+    else
+        answer.FailsToComplete(c.Document, c.Cause);
+    host.Answer(answer);
+    host.Answer(Message(c.MessageText).Ok());
+    PrintInvoice(host, invoice, logo);
+
+    const Lines expectedLog =
+        Lines{"print-setup owner=window copies=" + std::to_string(c.Copies),
+              "modeless PRINT1 owner=window", "cursor wait"} +
+        c.PrinterLog +
+        Lines{"printer-released", "cursor arrow", "modeless-destroyed PRINT1", "beep",
+              "message window stop ok caption=\"ERROR\" text=\"" + fake::Escaped(c.MessageText) +
+                  "\""};
+    EXPECT_EQ(host.Log(), expectedLog);
+    EXPECT_EQ(host.Printed().size(), c.Printed);
+    ExpectFilesUntouched();
+}
+
+const Lines DrawnCopy = {"document-start", "page-start", "page-end"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Printing, PrintFailure,
+    ::testing::Values(
+        PrintFailureCase{"QueueRefusesTheOnlyCopy", 1, PrintSetupAnswer::FailurePoint::EndDocument,
+                         1, "The printer shop did not take the document: Not accepting jobs.",
+                         DrawnCopy + Lines{"document-end-failed"},
+                         "Printing failed.\rThe printer shop did not take the document: Not "
+                         "accepting jobs.",
+                         0},
+        PrintFailureCase{"DiskFullAtTheSecondOfThreeCopiesStopsThere", 3,
+                         PrintSetupAnswer::FailurePoint::EndDocument, 2,
+                         "Cannot write /home/u/print-2.pdf: No space left on device",
+                         CopiesLog(1) + DrawnCopy + Lines{"document-end-failed"},
+                         "Printing failed at copy 2 of 3.\rCannot write /home/u/print-2.pdf: No "
+                         "space left on device",
+                         1},
+        PrintFailureCase{"DocumentThatCannotStartIsNotDrawn", 2,
+                         PrintSetupAnswer::FailurePoint::StartDocument, 1, "",
+                         Lines{"document-start-failed"}, "Printing failed at copy 1 of 2.", 0}),
+    [](const ::testing::TestParamInfo<PrintFailureCase>& info) { return info.param.Name; });
 
 TEST(PrintJob, RunsTheBodyOncePerCopyInsideItsOwnDocument) {
     FakeHost host;
@@ -237,6 +311,11 @@ TEST(PrintJob, RunsTheBodyOncePerCopyInsideItsOwnDocument) {
     host.Answer(PrintSetupAnswer::Cancel());
     EXPECT_FALSE(RunPrintJob(host, [&](Printer&) { ++bodies; }));
     EXPECT_EQ(bodies, 2);
+
+    host.Answer(PrintSetupAnswer::Copies(3).FailsToComplete(2, ""));
+    host.Answer(Message("Printing failed at copy 2 of 3.").Ok());
+    EXPECT_FALSE(RunPrintJob(host, [&](Printer&) { ++bodies; }));
+    EXPECT_EQ(bodies, 4) << "no copy is tried after the one that failed";
 }
 
 }  // namespace

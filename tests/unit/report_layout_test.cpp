@@ -38,19 +38,21 @@ void AddBlock(std::vector<std::string>& ops, int y, const std::string& account,
     const std::string at = "," + std::to_string(y) + " ";
     const std::string companyAt = "," + std::to_string(y - 15) + " ";
     const std::string headingsAt = "," + std::to_string(y - 50) + " ";
-    const std::string rule = std::to_string(y - 65);
+    // Just below the headings' 20-high cells.
+    const std::string rule = std::to_string(y - 71);
+    // The values start a blank past their labels, which reach 140 (room: up to 630).
     ops.insert(ops.end(), {
-                              "text 40" + at + "\"Account No.:\"",
-                              "text 140" + at + "\"" + account + "\"",
-                              "text 40" + companyAt + "\"    Company:\"",
-                              "text 140" + companyAt + "\"" + company + "\"",
-                              "text 40" + headingsAt + "\"INV\"",
-                              "text 90" + headingsAt + "\"QUAN\"",
-                              "text 150" + headingsAt + "\"CODE\"",
-                              "text 225" + headingsAt + "\"DESCRIPTION\"",
-                              "text 440" + headingsAt + "\"TAX\"",
-                              "text 495" + headingsAt + "\"TOTAL\"",
-                              "text 575" + headingsAt + "\"DATE\"",
+                              "text 40" + at + "\"Account No.:\" room 105",
+                              "text 145" + at + "\"" + account + "\" room 495",
+                              "text 40" + companyAt + "\"    Company:\" room 106",
+                              "text 146" + companyAt + "\"" + company + "\" room 494",
+                              "text 40" + headingsAt + "\"INV\" room 45",
+                              "text 90" + headingsAt + "\"QUAN\" room 55",
+                              "text 150" + headingsAt + "\"CODE\" room 70",
+                              "text 225" + headingsAt + "\"DESCRIPTION\" room 210",
+                              "text 440" + headingsAt + "\"TAX\" room 50",
+                              "text 495" + headingsAt + "\"TOTAL\" room 75",
+                              "text 575" + headingsAt + "\"DATE\" room 65",
                               "line 40," + rule + " 620," + rule,
                           });
 }
@@ -61,7 +63,7 @@ std::vector<std::string> PageStart() {
             "align left",
             "background transparent",
             "font 30/800/34/ttype",
-            "text 20,-20 \"INVOICE  REPORT\"",
+            "text 20,-20 \"INVOICE  REPORT\" room 620",
             "font 20/600/34/ttype"};
 }
 
@@ -69,11 +71,11 @@ void AddPageEnd(std::vector<std::string>& ops) {
     ops.insert(ops.end(), {"font default", "restore"});
 }
 
-TEST_F(ReportLayoutTest, EmptyDatabaseGivesEveryCustomerItsBlock130Apart) {
+TEST_F(ReportLayoutTest, EmptyDatabaseGivesEveryCustomerItsBlock136Apart) {
     std::vector<std::string> expected = PageStart();
     AddBlock(expected, -50, "A100", "Acme Tools");
-    AddBlock(expected, -180, "B200", "Bolt & Nut");
-    AddBlock(expected, -310, "C300", "Cogs Inc");
+    AddBlock(expected, -186, "B200", "Bolt & Nut");
+    AddBlock(expected, -322, "C300", "Cogs Inc");
     AddPageEnd(expected);
     EXPECT_EQ(
         DrawOnePage(CustomerLines("A100", "Acme Tools") + CustomerLines("B200", "Bolt & Nut") +
@@ -82,26 +84,26 @@ TEST_F(ReportLayoutTest, EmptyDatabaseGivesEveryCustomerItsBlock130Apart) {
         expected);
 }
 
-TEST_F(ReportLayoutTest, OneInvoiceOfTwoItemsGivesRowsAt120And135AndTheNextBlockAt210) {
+TEST_F(ReportLayoutTest, OneInvoiceOfTwoItemsGivesRowsAt126And141AndTheNextBlockAt216) {
     std::vector<std::string> expected = PageStart();
     AddBlock(expected, -50, "A100", "Acme Tools");
     expected.insert(expected.end(), {
-                                        "text 45,-120 \"1001\"",
-                                        "text 100,-120 \"3\"",
-                                        "text 150,-120 \"W1\"",
-                                        "text 230,-120 \"Wing nut\"",
-                                        "text 440,-120 \"0.25\"",
-                                        "text 495,-120 \"3.00\"",
-                                        "text 575,-120 \"03/05/94\"",
-                                        "text 45,-135 \"1001\"",
-                                        "text 100,-135 \"12\"",
-                                        "text 150,-135 \"B2\"",
-                                        "text 230,-135 \"Bolt\"",
-                                        "text 440,-135 \"0.00\"",
-                                        "text 495,-135 \"6.00\"",
-                                        "text 575,-135 \"03/05/94\"",
+                                        "text 45,-126 \"1001\" room 50",
+                                        "text 100,-126 \"3\" room 45",
+                                        "text 150,-126 \"W1\" room 75",
+                                        "text 230,-126 \"Wing nut\" room 205",
+                                        "text 440,-126 \"0.25\" room 50",
+                                        "text 495,-126 \"3.00\" room 75",
+                                        "text 575,-126 \"03/05/94\" room 65 at 92%",
+                                        "text 45,-141 \"1001\" room 50",
+                                        "text 100,-141 \"12\" room 45",
+                                        "text 150,-141 \"B2\" room 75",
+                                        "text 230,-141 \"Bolt\" room 205",
+                                        "text 440,-141 \"0.00\" room 50",
+                                        "text 495,-141 \"6.00\" room 75",
+                                        "text 575,-141 \"03/05/94\" room 65 at 92%",
                                     });
-    AddBlock(expected, -210, "B200", "Bolt & Nut");
+    AddBlock(expected, -216, "B200", "Bolt & Nut");
     AddPageEnd(expected);
     EXPECT_EQ(DrawOnePage(CustomerLines("A100", "Acme Tools") + CustomerLines("B200", "Bolt & Nut"),
                           InvoiceRecord("1001", "A100",
@@ -127,16 +129,13 @@ TEST_F(ReportLayoutTest, InvoicesListedUnderEveryCustomerOfTheirAccountInPosting
         RowLine("1006", "6", "X", "Sixth", "0.00", "6.00", "03/05/94"),
         RowLine("1006", "7", "Y", "Seventh", "0.00", "7.00", "03/05/94"),
     };
-    Lines expected = {"20=INVOICE  REPORT", "40=Account No.: 140=A100", "40=    Company: 140=Acme",
-                      Headings};
+    Lines expected = {"20=INVOICE  REPORT", AccountLine("A100"), CompanyLine("Acme"), Headings};
     expected.insert(expected.end(), a100Rows.begin(), a100Rows.end());
-    expected.insert(expected.end(),
-                    {"40=Account No.: 140=B200", "40=    Company: 140=Bolt", Headings,
-                     RowLine("1003", "3", "X", "Third", "0.00", "3.00", "03/05/94"),
-                     "40=Account No.: 140=A100", "40=    Company: 140=Acme again", Headings});
+    expected.insert(expected.end(), {AccountLine("B200"), CompanyLine("Bolt"), Headings,
+                                     RowLine("1003", "3", "X", "Third", "0.00", "3.00", "03/05/94"),
+                                     AccountLine("A100"), CompanyLine("Acme again"), Headings});
     expected.insert(expected.end(), a100Rows.begin(), a100Rows.end());
-    expected.insert(expected.end(),
-                    {"40=Account No.: 140=C300", "40=    Company: 140=Cogs", Headings});
+    expected.insert(expected.end(), {AccountLine("C300"), CompanyLine("Cogs"), Headings});
     EXPECT_EQ(TextLines(DrawOnePage(CustomerLines("A100", "Acme") + CustomerLines("B200", "Bolt") +
                                         CustomerLines("A100", "Acme again") +
                                         CustomerLines("C300", "Cogs"),
@@ -161,7 +160,7 @@ TEST_P(ReportRowTextTest, RowShowsTheCleanedTextsOfTheItemLine) {
                               InvoiceRecord("1001", "A100", {c.Item}, true, c.Date)),
                   true);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[4], "-120:" + c.ExpectedRow);
+    EXPECT_EQ(lines[4], "-126:" + c.ExpectedRow);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +225,7 @@ TEST_P(ReportCustomerFileTest, BlocksFollowTheCustomerFile) {
     EXPECT_EQ(blocks, c.ExpectedBlocks);
 }
 
-const std::string EmptyAccountBlock = "40=Account No.: 140=";
+const std::string EmptyAccountBlock = AccountLine("");
 const std::string NobodysRow = RowLine("1001", "1", "C", "Nobody's", "0.00", "1.00", "03/05/94");
 const std::string AcmesRow = RowLine("1002", "2", "C", "Acme's", "0.00", "2.00", "03/05/94");
 
@@ -236,17 +235,17 @@ INSTANTIATE_TEST_SUITE_P(
         CustomerFileCase{"EmptyFileGivesOneEmptyBlock", "", {EmptyAccountBlock, NobodysRow}},
         CustomerFileCase{"BlankTrailingLinesGiveOneMoreEmptyBlock",
                          CustomerLines("A100", "Acme") + "\r\n\r\n",
-                         {"40=Account No.: 140=A100", AcmesRow, EmptyAccountBlock, NobodysRow}},
+                         {AccountLine("A100"), AcmesRow, EmptyAccountBlock, NobodysRow}},
         CustomerFileCase{"StopsAfterAnEmptyAccountNumber",
                          CustomerLines("B200", "Bolt") + CustomerLines("", "No number") +
                              CustomerLines("A100", "Acme"),
-                         {"40=Account No.: 140=B200", EmptyAccountBlock, NobodysRow}},
+                         {AccountLine("B200"), EmptyAccountBlock, NobodysRow}},
         CustomerFileCase{"RecordCutShortAtTheEnd",
                          CustomerLines("B200", "Bolt") + "A100\r\nAcme\r\n",
-                         {"40=Account No.: 140=B200", "40=Account No.: 140=A100", AcmesRow}},
+                         {AccountLine("B200"), AccountLine("A100"), AcmesRow}},
         CustomerFileCase{"LinesEndedByLineFeedsOnly",
                          "A100\nAcme\n\n\n\nB200\nBolt\n\n\n\n",
-                         {"40=Account No.: 140=A100", AcmesRow, "40=Account No.: 140=B200"}}),
+                         {AccountLine("A100"), AcmesRow, AccountLine("B200")}}),
     [](const ::testing::TestParamInfo<CustomerFileCase>& info) { return info.param.Name; });
 
 TEST_F(ReportLayoutTest, PrintsEveryCopyAsOneDocumentAndChangesNoFile) {
@@ -271,6 +270,22 @@ TEST_F(ReportLayoutTest, PrintsEveryCopyAsOneDocumentAndChangesNoFile) {
     EXPECT_EQ(TempShop::ReadFile("win_f6.pas"), database);
     EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "1002\r\n");
     EXPECT_FALSE(TempShop::Exists("spare.pas"));
+}
+
+TEST_F(ReportLayoutTest, FailedPrintIsShownAfterThePrintingBox) {
+    TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme"));
+    TempShop::WriteFile("win_f6.pas", "");
+    host.Answer(fake::PrintSetupAnswer::Copies(1).FailsToComplete(
+        1, "The printer shop did not take the document: Not accepting jobs."));
+    host.Answer(fake::Message("Printing failed.\rThe printer shop did not take the document: "
+                              "Not accepting jobs.")
+                    .Ok());
+    PrintReport(host);
+    EXPECT_TRUE(host.Printed().empty());
+    EXPECT_EQ(host.Log().back(),
+              "message window stop ok caption=\"ERROR\" text=\"Printing failed.\\rThe printer "
+              "shop did not take the document: Not accepting jobs.\"");
+    EXPECT_EQ(host.Log().end()[-2], "beep") << "the Printing box went first";
 }
 
 TEST_F(ReportLayoutTest, CancelledPrintSetupPrintsNothing) {

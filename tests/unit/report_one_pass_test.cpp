@@ -28,8 +28,8 @@ Lines CustomerByCustomerReport(Host& host) {
     bool more = true;
     while (more) {
         more = ReadNextCustomer(customers, customer);
-        lines.push_back("40=Account No.: 140=" + customer.AccountNumber);
-        lines.push_back("40=    Company: 140=" + customer.CompanyName);
+        lines.push_back(AccountLine(customer.AccountNumber));
+        lines.push_back(CompanyLine(customer.CompanyName));
         lines.push_back(Headings);
         TextDataFile database(host);
         database.OpenForReading("win_f6.pas");

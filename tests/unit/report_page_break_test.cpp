@@ -59,8 +59,8 @@ std::string Row(int n) {
 }
 
 TEST_F(ReportPageBreakTest, RowsGoOnUnderRepeatedHeadingsAndABlockThatDoesNotFitMovesOn) {
-    // A page 300 high holds the first block and 11 rows (the last at -270, its text down to
-    // -290); the 12th row goes to the next page under the headings again.
+    // A page 300 high holds the first block and 11 rows (the last at -276, its text down to
+    // -296); the 12th row goes to the next page under the headings again.
     TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme") +
                                           CustomerLines("B200", "Bolt") +
                                           CustomerLines("C300", "Cogs"));
@@ -72,23 +72,22 @@ TEST_F(ReportPageBreakTest, RowsGoOnUnderRepeatedHeadingsAndABlockThatDoesNotFit
     const auto pages = Draw(300);
     ASSERT_EQ(pages.size(), 3u);
 
-    Lines first = {"-20:20=INVOICE  REPORT", "-50:40=Account No.: 140=A100",
-                   "-65:40=    Company: 140=Acme", "-100:" + Headings};
-    for (int n = 1; n <= 11; ++n) first.push_back(std::to_string(-105 - 15 * n) + ":" + Row(n));
+    Lines first = {"-20:20=INVOICE  REPORT", "-50:" + AccountLine("A100"),
+                   "-65:" + CompanyLine("Acme"), "-100:" + Headings};
+    for (int n = 1; n <= 11; ++n) first.push_back(std::to_string(-111 - 15 * n) + ":" + Row(n));
     EXPECT_EQ(TextLines(pages[0], true), first);
 
-    // B200 has no rows: its block fits below A100's last row (at -145, rule at -210).
+    // B200 has no rows: its block fits below A100's last row (at -151, rule at -222).
     EXPECT_EQ(TextLines(pages[1], true),
-              (Lines{"-50:" + Headings, "-70:" + Row(12), "-145:40=Account No.: 140=B200",
-                     "-160:40=    Company: 140=Bolt", "-195:" + Headings}));
-    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-65 620,-65"), pages[1].end());
-    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-210 620,-210"), pages[1].end());
+              (Lines{"-50:" + Headings, "-76:" + Row(12), "-151:" + AccountLine("B200"),
+                     "-166:" + CompanyLine("Bolt"), "-201:" + Headings}));
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-71 620,-71"), pages[1].end());
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-222 620,-222"), pages[1].end());
 
-    // C300's block with its first row would reach -365: it starts the next page.
-    EXPECT_EQ(
-        TextLines(pages[2], true),
-        (Lines{"-50:40=Account No.: 140=C300", "-65:40=    Company: 140=Cogs", "-100:" + Headings,
-               "-120:" + RowLine("1005", "1", "C", "Row 1", "0.00", "1.00", "03/05/94")}));
+    // C300's block with its first row would reach -383: it starts the next page.
+    EXPECT_EQ(TextLines(pages[2], true),
+              (Lines{"-50:" + AccountLine("C300"), "-65:" + CompanyLine("Cogs"), "-100:" + Headings,
+                     "-126:" + RowLine("1005", "1", "C", "Row 1", "0.00", "1.00", "03/05/94")}));
     for (const auto& page : pages) {
         EXPECT_EQ(page.front(), "save");
         EXPECT_EQ(page.back(), "restore");
@@ -102,7 +101,7 @@ TEST_F(ReportPageBreakTest, NoRowLostAndEveryLineInsideThePageAtAnyHeight) {
     const Lines allRows = Rows(Draw(1000000));
     ASSERT_GT(allRows.size(), 400u);
 
-    for (int height : {140, 150, 300, 1050}) {
+    for (int height : {146, 156, 300, 1050}) {
         SCOPED_TRACE("page height " + std::to_string(height));
         const auto pages = Draw(height);
         EXPECT_EQ(Rows(pages), allRows);

@@ -127,22 +127,26 @@ struct TextOp {
     int X = 0;
     int Y = 0;
     std::string Text;
+    std::string Fit;  // what follows the text: " room R", " at P%", " shows N"
 };
 
-// A recorded "text X,Y \"...\"" operation; false for any other.
+// A recorded "text X,Y \"...\"[ room R...]" operation; false for any other.
 inline bool ParseText(const std::string& op, TextOp& text) {
     if (op.rfind("text ", 0) != 0)
         return false;
     std::size_t comma = op.find(',', 5);
     std::size_t space = op.find(' ', comma);
+    std::size_t close = op.rfind('"');
     text.X = std::stoi(op.substr(5, comma - 5));
     text.Y = std::stoi(op.substr(comma + 1, space - comma - 1));
-    text.Text = op.substr(space + 2, op.size() - space - 3);
+    text.Text = op.substr(space + 2, close - space - 2);
+    text.Fit = op.substr(close + 1);
     return true;
 }
 
 // The texts of a page, one entry per line in drawing order: "x=text x=text ...", the
-// texts drawn at the same y joined, so a report row reads as one entry.
+// texts drawn at the same y joined, so a report row reads as one entry. How each text was
+// fitted into its room is left out.
 inline std::vector<std::string> TextLines(const std::vector<std::string>& ops, bool withY = false) {
     std::vector<std::string> lines;
     bool haveLine = false;
@@ -161,6 +165,15 @@ inline std::vector<std::string> TextLines(const std::vector<std::string>& ops, b
         }
     }
     return lines;
+}
+
+// A block's account and company lines. The recording surface's widths make each label reach
+// to 140, so the value after it starts a blank (5 units) past the label's end.
+inline std::string AccountLine(const std::string& account) {
+    return "40=Account No.: 145=" + account;
+}
+inline std::string CompanyLine(const std::string& company) {
+    return "40=    Company: 146=" + company;
 }
 
 inline const std::string Headings =

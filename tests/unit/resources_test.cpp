@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "resources/CommandIds.h"
+#include "resources/ControlIds.h"
 
 namespace tw {
 namespace {
@@ -26,12 +27,21 @@ struct TemplateFacts {
 
 std::vector<TemplateFacts> AllTemplates() {
     return {
-        {&PromptTemplate(), {}, {101, 1, 2}, 1},
-        {&PromptStandardTemplate(), {}, {101, 1, 2}, 1},
+        {&PromptTemplate(), {}, {PromptEditId, IdOk, IdCancel}, 1},
+        {&PromptStandardTemplate(), {}, {PromptEditId, IdOk, IdCancel}, 1},
         {&AboutTemplate(), {}, {1}, 1},
-        {&NewAccountTemplate(), {107}, {101, 102, 103, 104, 105}, 1},
-        {&ProductCodeTemplate(), {308}, {301, 302, 303, 304, 305}, 1},
-        {&DeleteTemplate(), {}, {400, 401, 402}, 2},
+        {&NewAccountTemplate(),
+         {107},
+         {AccountNumberEditId, CompanyNameEditId, POBoxEditId, AddressEditId, CityStateZipEditId},
+         1},
+        {&ProductCodeTemplate(),
+         {308},
+         {ProductCodeEditId, DescriptionEditId, UnitPriceEditId, TaxableYesId, TaxableNoId},
+         1},
+        {&DeleteTemplate(),
+         {},
+         {ListAccountsButtonId, ListCodesButtonId, DeleteInvoicesButtonId},
+         2},
         {&PrintingTemplate(), {}, {}, 0},
     };
 }

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/DialogRules.h"
+
 namespace tw::fake {
 
 namespace {
@@ -17,40 +19,29 @@ struct UnexpectedByScript : std::logic_error {
 
 std::string OwnerText(Owner owner) {
     switch (owner.Kind) {
-        case OwnerKind::None:
-            return "none";
-        case OwnerKind::SystemModal:
-            return "system-modal";
-        case OwnerKind::MainWindow:
-            return "window";
-        case OwnerKind::Dialog:
-            return "dialog";
-        case OwnerKind::Edit:
-            return "edit:" + std::to_string(owner.ControlId);
+        case OwnerKind::None: return "none";
+        case OwnerKind::SystemModal: return "system-modal";
+        case OwnerKind::MainWindow: return "window";
+        case OwnerKind::Dialog: return "dialog";
+        case OwnerKind::Edit: return "edit:" + std::to_string(owner.ControlId);
     }
     return "?";
 }
 
 std::string IconText(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::Stop:
-            return "stop";
-        case MessageIcon::Question:
-            return "question";
-        case MessageIcon::Warning:
-            return "warning";
+        case MessageIcon::Stop: return "stop";
+        case MessageIcon::Question: return "question";
+        case MessageIcon::Warning: return "warning";
     }
     return "?";
 }
 
 std::string ResultText(MessageResult result) {
     switch (result) {
-        case MessageResult::Ok:
-            return "ok";
-        case MessageResult::Yes:
-            return "yes";
-        case MessageResult::No:
-            return "no";
+        case MessageResult::Ok: return "ok";
+        case MessageResult::Yes: return "yes";
+        case MessageResult::No: return "no";
     }
     return "?";
 }
@@ -69,12 +60,14 @@ public:
     FakeControls(FakeHost& host, const DialogTemplate& dialogTemplate)
         : host_(host), template_(dialogTemplate), caption_(dialogTemplate.WindowText) {
         for (const ControlTemplate& control : dialogTemplate.Controls) {
-            if (control.Id < 0 || controls_.count(control.Id))
-                continue;
+            if (focused_ == 0 && (control.Flags & TabStop) && control.Kind != ControlKind::Static &&
+                control.Kind != ControlKind::Shade && control.Kind != ControlKind::Icon) {
+                focused_ = control.Id;
+            }
+            if (control.Id < 0 || controls_.count(control.Id)) continue;
             FakeControl fake;
             fake.Kind = control.Kind;
-            if (control.Kind != ControlKind::Icon)
-                fake.Text = control.Text;
+            if (control.Kind != ControlKind::Icon) fake.Text = control.Text;
             controls_[control.Id] = fake;
             order_.push_back(control.Id);
         }
@@ -83,14 +76,14 @@ public:
     void SetCaption(std::string_view text) override { caption_ = std::string(text); }
     std::string GetText(int id, int maxChars) override {
         std::string text = At(id).Text;
-        if (maxChars >= 0 && static_cast<int>(text.size()) > maxChars)
-            text.resize(maxChars);
+        if (maxChars >= 0 && static_cast<int>(text.size()) > maxChars) text.resize(maxChars);
         return text;
     }
     void SetText(int id, std::string_view text) override { At(id).Text = std::string(text); }
     void LimitText(int id, int maxChars) override { At(id).Limit = maxChars; }
     void SelectAllAndFocus(int id) override {
         At(id);
+        focused_ = id;
         host_.AddLog("focus " + std::to_string(id) + " all-selected");
     }
     CheckState GetCheck(int id) override { return At(id).Check; }
@@ -98,7 +91,9 @@ public:
         At(id).Items.clear();
         At(id).Selected = -1;
     }
-    void ListAppend(int id, std::string_view text) override { At(id).Items.emplace_back(text); }
+    void ListAppend(int id, std::string_view text) override {
+        At(id).Items.emplace_back(text);
+    }
     int ListSelectedIndex(int id) override { return At(id).Selected; }
     std::string ListTextAt(int id, int index) override {
         FakeControl& list = At(id);
@@ -113,26 +108,30 @@ public:
             Fail("list " + std::to_string(id) + " has no entry " + std::to_string(index));
         }
         list.Items.erase(list.Items.begin() + index);
-        if (list.Selected == index)
-            list.Selected = -1;
-        else if (list.Selected > index)
-            --list.Selected;
+        // Nothing is selected after a deletion, as on the real backend.
+        list.Selected = -1;
     }
     int ListCount(int id) override { return static_cast<int>(At(id).Items.size()); }
-    void EndDialog(int result) override {
-        ended_ = true;
-        result_ = result;
-    }
+    void EndDialog(int result) override { rules_->End(result); }
 
-    bool Ended() const { return ended_; }
-    int Result() const { return result_; }
+    void SetRules(DialogRules& rules) { rules_ = &rules; }
     const std::string& Caption() const { return caption_; }
+    int Focused() const { return focused_; }
+    void Focus(int id) {
+        At(id);
+        focused_ = id;
+    }
+    // A press of OK or Cancel may stand for Enter or Escape in a dialog without that button.
+    void FocusIfThere(int id) {
+        if (controls_.count(id))
+            focused_ = id;
+    }
 
     // The user's side.
     void Type(int id, const std::string& text) {
         FakeControl& control = At(id);
-        if (control.Kind != ControlKind::Edit)
-            Fail("control " + std::to_string(id) + " is no edit");
+        if (control.Kind != ControlKind::Edit) Fail("control " + std::to_string(id) + " is no edit");
+        focused_ = id;
         std::string typed = text;
         if (control.Limit >= 0 && static_cast<int>(typed.size()) > control.Limit) {
             typed.resize(control.Limit);
@@ -174,14 +173,9 @@ public:
         for (int id : order_) {
             const FakeControl& control = controls_.at(id);
             if (control.Kind == ControlKind::Edit || control.Kind == ControlKind::Static) {
-                if (control.Kind == ControlKind::Static && control.Text.empty())
-                    continue;
-                // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on
-                // "literal" + std::string&&.
-                text.append(" ").append(std::to_string(id)).append("=\"");
-                text.append(Escaped(control.Text)).append("\"");
-                if (control.Limit >= 0)
-                    text.append("/").append(std::to_string(control.Limit));
+                if (control.Kind == ControlKind::Static && control.Text.empty()) continue;
+                text += " " + std::to_string(id) + "=\"" + Escaped(control.Text) + "\"";
+                if (control.Limit >= 0) text += "/" + std::to_string(control.Limit);
             }
         }
         return text;
@@ -207,8 +201,8 @@ private:
     std::string caption_;
     std::map<int, FakeControl> controls_;
     std::vector<int> order_;
-    bool ended_ = false;
-    int result_ = 0;
+    DialogRules* rules_ = nullptr;
+    int focused_ = 0;
 };
 
 class FakeModeless : public ModelessDialog {
@@ -223,13 +217,17 @@ private:
 
 class FakePrinter : public Printer {
 public:
-    FakePrinter(FakeHost& host, int copies, int printableHeight)
-        : host_(host), copies_(copies), printableHeight_(printableHeight) {}
+    FakePrinter(FakeHost& host, const PrintSetupAnswer& answer) : host_(host), answer_(answer) {}
     ~FakePrinter() override { host_.AddLog("printer-released"); }
 
-    int Copies() const override { return copies_; }
-    int PrintableHeight() const override { return printableHeight_; }
+    int Copies() const override { return *answer_.CopyCount(); }
+    int PrintableHeight() const override { return answer_.PrintableHeight(); }
     void StartDocument() override {
+        ++documents_;
+        if (FailsHere(PrintSetupAnswer::FailurePoint::StartDocument)) {
+            host_.AddLog("document-start-failed");
+            return;
+        }
         host_.AddLog("document-start");
         host_.PrintedForWriting().emplace_back();
         inDocument_ = true;
@@ -248,15 +246,32 @@ public:
         inPage_ = false;
     }
     void EndDocument() override {
-        host_.AddLog("document-end");
         inDocument_ = false;
+        if (FailsHere(PrintSetupAnswer::FailurePoint::EndDocument)) {
+            host_.AddLog("document-end-failed");
+            // The document never reached the printer.
+            if (!host_.PrintedForWriting().empty())
+                host_.PrintedForWriting().pop_back();
+            return;
+        }
+        host_.AddLog("document-end");
     }
+    bool Ok() const override { return !failed_; }
+    std::string ErrorText() const override { return failed_ ? answer_.FailureCause() : ""; }
 
 private:
+    // A failed printer stays failed, as a real one does.
+    bool FailsHere(PrintSetupAnswer::FailurePoint point) {
+        if (!failed_ && answer_.FailsAt() == point && answer_.FailingDocument() == documents_)
+            failed_ = true;
+        return failed_;
+    }
+
     FakeHost& host_;
-    int copies_;
-    int printableHeight_;
+    PrintSetupAnswer answer_;
     RecordingSurface surface_;
+    int documents_ = 0;
+    bool failed_ = false;
     bool inDocument_ = false;
     bool inPage_ = false;
 };
@@ -280,18 +295,12 @@ std::string DescribeScripted(const std::variant<DialogAnswer, MessageAnswer, Pri
 std::string Escaped(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '"')
-            out += "\\\"";
-        else if (c == '\\')
-            out += "\\\\";
-        else
-            out += c;
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c == '"') out += "\\\"";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
     }
     return out;
 }
@@ -304,7 +313,7 @@ DialogAnswer& DialogAnswer::Type(int id, std::string text) {
     return *this;
 }
 DialogAnswer& DialogAnswer::Type(std::string text) {
-    return Type(101, std::move(text));
+    return Type(PromptEditId, std::move(text));
 }
 DialogAnswer& DialogAnswer::Press(int id) {
     actions_.push_back({DialogAction::Kind::Press, id, {}});
@@ -322,6 +331,14 @@ DialogAnswer& DialogAnswer::CloseBox() {
     actions_.push_back({DialogAction::Kind::Close, IdCancel, {}});
     return *this;
 }
+DialogAnswer& DialogAnswer::Focus(int id) {
+    actions_.push_back({DialogAction::Kind::Focus, id, {}});
+    return *this;
+}
+DialogAnswer& DialogAnswer::Enter() {
+    actions_.push_back({DialogAction::Kind::Enter, 0, {}});
+    return *this;
+}
 
 FakeHost::FakeHost() = default;
 
@@ -334,15 +351,9 @@ FakeHost::~FakeHost() {
     }
 }
 
-void FakeHost::Answer(DialogAnswer answer) {
-    answers_.emplace_back(std::move(answer));
-}
-void FakeHost::Answer(MessageAnswer answer) {
-    answers_.emplace_back(std::move(answer));
-}
-void FakeHost::Answer(PrintSetupAnswer answer) {
-    answers_.emplace_back(std::move(answer));
-}
+void FakeHost::Answer(DialogAnswer answer) { answers_.emplace_back(std::move(answer)); }
+void FakeHost::Answer(MessageAnswer answer) { answers_.emplace_back(std::move(answer)); }
+void FakeHost::Answer(PrintSetupAnswer answer) { answers_.emplace_back(std::move(answer)); }
 
 std::vector<std::string> FakeHost::Unused() const {
     std::vector<std::string> lines;
@@ -353,8 +364,7 @@ std::vector<std::string> FakeHost::Unused() const {
 std::vector<std::string> FakeHost::Shown() const {
     std::vector<std::string> shown;
     for (const std::string& line : log_) {
-        if (line.rfind("message ", 0) == 0 || line.rfind("dialog ", 0) == 0)
-            shown.push_back(line);
+        if (line.rfind("message ", 0) == 0 || line.rfind("dialog ", 0) == 0) shown.push_back(line);
     }
     return shown;
 }
@@ -379,8 +389,7 @@ MessageResult FakeHost::MessageBox(Owner owner, std::string_view text, std::stri
                        (buttons == MessageButtons::Ok ? "ok" : "yes-no") + " caption=\"" +
                        Escaped(caption) + "\" text=\"" + Escaped(text) + "\"";
     log_.push_back(line);
-    if (answers_.empty())
-        Unexpected("no answer scripted for " + line);
+    if (answers_.empty()) Unexpected("no answer scripted for " + line);
     auto* answer = std::get_if<MessageAnswer>(&answers_.front());
     if (!answer) {
         Unexpected(line + " shown, but the next scripted answer is " +
@@ -391,13 +400,11 @@ MessageResult FakeHost::MessageBox(Owner owner, std::string_view text, std::stri
                    Escaped(answer->Text()) + "\"");
     }
     MessageResult result = answer->Result();
-    bool fits =
-        buttons == MessageButtons::Ok ? result == MessageResult::Ok : result != MessageResult::Ok;
-    if (!fits)
-        Unexpected(line + " cannot be answered " + ResultText(result));
+    bool fits = buttons == MessageButtons::Ok ? result == MessageResult::Ok
+                                              : result != MessageResult::Ok;
+    if (!fits) Unexpected(line + " cannot be answered " + ResultText(result));
     answers_.pop_front();
-    if (modalHook_)
-        modalHook_();
+    if (modalHook_) modalHook_();
     return result;
 }
 
@@ -419,7 +426,9 @@ int FakeHost::RunModal(Owner owner, Dialog& dialog) {
     }
 
     FakeControls controls(*this, dialogTemplate);
-    dialog.OnInit(controls);
+    DialogRules rules(dialog, controls);
+    controls.SetRules(rules);
+    rules.Start();
     log_.push_back("dialog " + dialogTemplate.Name + " owner=" + OwnerText(owner) + " caption=\"" +
                    Escaped(controls.Caption()) + "\"" + controls.Describe());
     if (answer.Caption() && *answer.Caption() != controls.Caption()) {
@@ -430,46 +439,53 @@ int FakeHost::RunModal(Owner owner, Dialog& dialog) {
 
     ++modalDepth_;
     for (const DialogAction& action : answer.Actions()) {
-        if (controls.Ended()) {
+        if (rules.Ended()) {
             --modalDepth_;
-            Unexpected("dialog " + dialogTemplate.Name +
-                       " closed before all its scripted "
+            Unexpected("dialog " + dialogTemplate.Name + " closed before all its scripted "
                        "actions ran");
         }
-        if (modalHook_)
-            modalHook_();
+        if (modalHook_) modalHook_();
         switch (action.What) {
             case DialogAction::Kind::Type:
                 controls.Type(action.Id, action.Text);
                 break;
+            case DialogAction::Kind::Focus:
+                controls.Focus(action.Id);
+                break;
+            // A click moves the keyboard focus to what it clicks.
             case DialogAction::Kind::Check:
                 controls.Check(action.Id);
-                dialog.OnCommand(action.Id, Notify::Clicked, controls);
+                controls.Focus(action.Id);
+                rules.Press(action.Id);
                 break;
             case DialogAction::Kind::Select:
                 controls.Select(action.Id, std::stoi(action.Text));
-                dialog.OnCommand(action.Id, Notify::SelectionChanged, controls);
+                controls.Focus(action.Id);
+                rules.NoteSelectionChange(action.Id);
                 break;
             case DialogAction::Kind::Press:
-            case DialogAction::Kind::Close:
                 log_.push_back("press " + std::to_string(action.Id));
-                if (dialog.OnCommand(action.Id, Notify::Clicked, controls))
-                    break;
-                if (action.Id == IdOk) {
-                    if (dialog.CanClose(controls))
-                        controls.EndDialog(IdOk);
-                } else if (action.Id == IdCancel) {
-                    controls.EndDialog(IdCancel);
-                }
+                controls.FocusIfThere(action.Id);
+                rules.Press(action.Id);
+                break;
+            case DialogAction::Kind::Close:
+                log_.push_back("press " + std::to_string(IdCancel));
+                rules.PressEscape();
+                break;
+            case DialogAction::Kind::Enter:
+                log_.push_back("press " + std::to_string(rules.EnterTarget(controls.Focused())));
+                rules.PressEnter(controls.Focused());
                 break;
         }
+        // The loop comes round between two things the user does.
+        rules.DeliverNotifications();
     }
     --modalDepth_;
-    if (!controls.Ended()) {
+    if (!rules.Ended()) {
         Unexpected("dialog " + dialogTemplate.Name + " is still open after its scripted actions");
     }
-    log_.push_back("dialog-end " + dialogTemplate.Name + " " + std::to_string(controls.Result()));
-    return controls.Result();
+    log_.push_back("dialog-end " + dialogTemplate.Name + " " + std::to_string(rules.Result()));
+    return rules.Result();
 }
 
 std::unique_ptr<ModelessDialog> FakeHost::ShowModeless(Owner owner,
@@ -479,8 +495,7 @@ std::unique_ptr<ModelessDialog> FakeHost::ShowModeless(Owner owner,
 }
 
 std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner) {
-    if (answers_.empty())
-        Unexpected("print setup shown with no answer scripted");
+    if (answers_.empty()) Unexpected("print setup shown with no answer scripted");
     auto* answer = std::get_if<PrintSetupAnswer>(&answers_.front());
     if (!answer) {
         Unexpected("print setup shown, but the next scripted answer is " +
@@ -492,27 +507,23 @@ std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner) {
         log_.push_back("print-setup owner=" + OwnerText(owner) + " cancel");
         return nullptr;
     }
-    log_.push_back("print-setup owner=" + OwnerText(owner) +
-                   " copies=" + std::to_string(*chosen.CopyCount()));
-    return std::make_unique<FakePrinter>(*this, *chosen.CopyCount(), chosen.PrintableHeight());
+    log_.push_back("print-setup owner=" + OwnerText(owner) + " copies=" +
+                   std::to_string(*chosen.CopyCount()));
+    return std::make_unique<FakePrinter>(*this, chosen);
 }
 
 void FakeHost::SetCursor(Cursor cursor) {
     log_.push_back(cursor == Cursor::Wait ? "cursor wait" : "cursor arrow");
 }
 
-void FakeHost::Beep() {
-    log_.push_back("beep");
-}
+void FakeHost::Beep() { log_.push_back("beep"); }
 
-void FakeHost::InvalidateMainWindow() {
-    log_.push_back("invalidate");
-}
+void FakeHost::InvalidateMainWindow() { log_.push_back("invalidate"); }
 
 int FakeHost::RunMainWindow(const MainWindowSpec& description, WindowClient&) {
-    log_.push_back("main-window caption=\"" + description.Caption + "\" " +
-                   std::to_string(description.X) + "," + std::to_string(description.Y) + " " +
-                   std::to_string(description.Width) + "x" + std::to_string(description.Height));
+    log_.push_back("main-window caption=\"" + description.Caption + "\" " + std::to_string(description.X) + "," +
+                   std::to_string(description.Y) + " " + std::to_string(description.Width) + "x" +
+                   std::to_string(description.Height));
     return 0;
 }
 

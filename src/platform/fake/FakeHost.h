@@ -14,6 +14,7 @@
 
 #include "platform/Host.h"
 #include "platform/fake/RecordingSurface.h"
+#include "resources/ControlIds.h"
 
 namespace tw::fake {
 
@@ -24,7 +25,7 @@ struct ProgramEnded {
 
 // What the user does in one dialog, step by step.
 struct DialogAction {
-    enum class Kind { Type, Press, Check, Select, Close };
+    enum class Kind { Type, Press, Check, Select, Close, Focus, Enter };
     Kind What = Kind::Press;
     int Id = 0;
     std::string Text;
@@ -38,13 +39,19 @@ public:
     // Replaces the whole text of edit `id`, as typing over a selected text does; characters
     // beyond the edit's limit are refused.
     DialogAnswer& Type(int id, std::string text);
-    DialogAnswer& Type(std::string text);  // into edit 101, the prompt's edit
+    DialogAnswer& Type(std::string text);  // into the prompt's edit
     DialogAnswer& Press(int id);
     DialogAnswer& Ok() { return Press(IdOk); }
     DialogAnswer& Cancel() { return Press(IdCancel); }
-    DialogAnswer& Check(int radioId);  // an automatic radio: the others of its run clear
+    DialogAnswer& Check(int radioId);    // an automatic radio: the others of its run clear
     DialogAnswer& Select(int listId, int index);
-    DialogAnswer& CloseBox();  // the system menu's Close: ends with 2
+    DialogAnswer& CloseBox();            // the system menu's Close: ends with 2
+    // Moves the keyboard focus to control `id`, as Tab does. Typing into an edit and clicking a
+    // button, radio button or list move it there too; at the start it is on the first tab
+    // stop, or where OnInit put it.
+    DialogAnswer& Focus(int id);
+    // The Enter key: the focused push button, else the default button, else OK.
+    DialogAnswer& Enter();
 
     const std::string& TemplateName() const { return templateName_; }
     const std::optional<std::string>& Caption() const { return caption_; }
@@ -60,18 +67,9 @@ private:
 class MessageAnswer {
 public:
     explicit MessageAnswer(std::string text) : text_(std::move(text)) {}
-    MessageAnswer& Yes() {
-        result_ = MessageResult::Yes;
-        return *this;
-    }
-    MessageAnswer& No() {
-        result_ = MessageResult::No;
-        return *this;
-    }
-    MessageAnswer& Ok() {
-        result_ = MessageResult::Ok;
-        return *this;
-    }
+    MessageAnswer& Yes() { result_ = MessageResult::Yes; return *this; }
+    MessageAnswer& No() { result_ = MessageResult::No; return *this; }
+    MessageAnswer& Ok() { result_ = MessageResult::Ok; return *this; }
     const std::string& Text() const { return text_; }
     MessageResult Result() const { return result_; }
 
@@ -80,32 +78,54 @@ private:
     MessageResult result_ = MessageResult::Ok;
 };
 
-// The answer to the next print-setup dialog.
+// The answer to the next print-setup dialog, and how the chosen printer then behaves.
 class PrintSetupAnswer {
 public:
+    // Where a scripted printer failure strikes.
+    enum class FailurePoint { None, StartDocument, EndDocument };
+
     static PrintSetupAnswer Cancel() { return PrintSetupAnswer(std::nullopt); }
     static PrintSetupAnswer Copies(int copies, int printableHeight = 1050) {
         return PrintSetupAnswer(copies, printableHeight);
     }
+    // Document `document` (counted from 1) cannot be started: the printer refuses it.
+    PrintSetupAnswer& RefusesDocument(int document, std::string cause) {
+        return Fail(FailurePoint::StartDocument, document, std::move(cause));
+    }
+    // Document `document` is drawn but cannot be completed (a write fails, a queue refuses it).
+    PrintSetupAnswer& FailsToComplete(int document, std::string cause) {
+        return Fail(FailurePoint::EndDocument, document, std::move(cause));
+    }
+
     std::optional<int> CopyCount() const { return copies_; }
     int PrintableHeight() const { return printableHeight_; }
+    FailurePoint FailsAt() const { return failsAt_; }
+    int FailingDocument() const { return failingDocument_; }
+    const std::string& FailureCause() const { return failureCause_; }
 
 private:
     PrintSetupAnswer(std::optional<int> copies, int height = 1050)
         : copies_(copies), printableHeight_(height) {}
+    PrintSetupAnswer& Fail(FailurePoint point, int document, std::string cause) {
+        failsAt_ = point;
+        failingDocument_ = document;
+        failureCause_ = std::move(cause);
+        return *this;
+    }
     std::optional<int> copies_;
     int printableHeight_;
+    FailurePoint failsAt_ = FailurePoint::None;
+    int failingDocument_ = 0;
+    std::string failureCause_;
 };
 
 inline DialogAnswer Prompt(std::string caption) {
-    return DialogAnswer("32517", std::move(caption));
+    return DialogAnswer(PromptTemplateName, std::move(caption));
 }
 inline DialogAnswer DialogNamed(std::string templateName) {
     return DialogAnswer(std::move(templateName));
 }
-inline MessageAnswer Message(std::string text) {
-    return MessageAnswer(std::move(text));
-}
+inline MessageAnswer Message(std::string text) { return MessageAnswer(std::move(text)); }
 
 // One printed document: its pages, each the list of drawing operations recorded on it.
 struct PrintedDocument {
@@ -132,7 +152,8 @@ public:
     //   dialog <template> caption="..." [id]="text" ... (the texts after initialisation)
     //   dialog-end <template> <result>
     //   modeless <template> / modeless-destroyed <template>
-    //   print-setup <copies | cancel>, document-start, page-start, page-end, document-end
+    //   print-setup <copies | cancel>, document-start, page-start, page-end, document-end,
+    //   document-start-failed / document-end-failed (a scripted printer failure)
     //   cursor wait / cursor arrow, beep, invalidate, end-program <code>
     // Texts are shown with "\r" written as \r.
     const std::vector<std::string>& Log() const { return log_; }

@@ -1,7 +1,10 @@
 #include "platform/fake/RecordingSurface.h"
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "platform/TextFit.h"
 #include "platform/fake/FakeHost.h"
 
 namespace tw::fake {
@@ -21,10 +24,7 @@ std::string RecordingSurface::Describe(const FontSpec& description) {
         text += "/i";
     if (description.Underline)
         text += "/u";
-    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on "literal" +
-    // std::string&&.
-    text.append("/").append(std::to_string(description.PitchAndFamily)).append("/");
-    text.append(description.Face);
+    text += "/" + std::to_string(description.PitchAndFamily) + "/" + description.Face;
     return text;
 }
 
@@ -72,6 +72,42 @@ void RecordingSurface::SetTextBackground(TextBackground background) {
 
 void RecordingSurface::DrawText(int x, int y, std::string_view text) {
     ops_.push_back("text " + Point(x, y) + " \"" + Escaped(text) + "\"");
+}
+
+double RecordingSurface::CharWidth(unsigned char c, int height) {
+    constexpr std::string_view wide = "WMmw";
+    constexpr std::string_view narrow = " ilIjtfr.,:;'!|-/";
+    const char ch = static_cast<char>(c);
+    const double factor = wide.find(ch) != std::string_view::npos     ? 0.8
+                          : narrow.find(ch) != std::string_view::npos ? 0.25
+                                                                      : 0.5;
+    return factor * height;
+}
+
+int RecordingSurface::FontHeight() const {
+    return font_ != nullptr && font_->Description().Height != 0
+               ? std::abs(font_->Description().Height)
+               : 16;
+}
+
+double RecordingSurface::TextWidth(std::string_view text) {
+    const int height = FontHeight();
+    double width = 0;
+    for (const char c : text) width += CharWidth(static_cast<unsigned char>(c), height);
+    return width;
+}
+
+void RecordingSurface::DrawTextInRoom(int x, int y, std::string_view text, int room) {
+    const int height = FontHeight();
+    const TextFit fit = FitToRoom(text, TextWidth(text), room,
+                                  [height](unsigned char c) { return CharWidth(c, height); });
+    std::string op =
+        "text " + Point(x, y) + " \"" + Escaped(text) + "\" room " + std::to_string(room);
+    if (fit.Percent != 100)
+        op += " at " + std::to_string(fit.Percent) + "%";
+    if (fit.Shown != text.size())
+        op += " shows " + std::to_string(fit.Shown);
+    ops_.push_back(op);
 }
 
 const Font* RecordingSurface::SelectFont(const Font* font) {

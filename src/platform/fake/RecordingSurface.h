@@ -1,7 +1,9 @@
 // A surface that records every drawing call as a line of text, so a test compares a page with
 // a table. Lines: save, restore, mapping, fill L,T,R,B, line X,Y X,Y, align left|right,
 // background opaque|transparent, text X,Y "..." , font H/W[/i][/u]/P/face or font default, bitmap
-// L,T,R,B WxH.
+// L,T,R,B WxH. A text in a room adds " room R", and when it does not fit " at P%" and, cut, " shows
+// N" (its first N characters). Widths follow a model of the selected font's height (CharWidth), so
+// a test knows which texts fit.
 #pragma once
 
 #include <string>
@@ -21,6 +23,8 @@ public:
     void SetTextAlign(TextAlign align) override;
     void SetTextBackground(TextBackground background) override;
     void DrawText(int x, int y, std::string_view text) override;
+    double TextWidth(std::string_view text) override;
+    void DrawTextInRoom(int x, int y, std::string_view text, int room) override;
     const Font* SelectFont(const Font* font) override;
     void StretchBitmap(const Bitmap& bitmap, const PageRect& dest) override;
 
@@ -33,8 +37,14 @@ public:
     TextBackground Background() const { return background_; }
 
     static std::string Describe(const FontSpec& description);
+    // A character's width in a font of cell height `height`: W, M, m and w 0.8 of the
+    // height, the narrow ones (blank, i, l, I, j, t, f, r, - and / and punctuation) 0.25,
+    // others 0.5, near what the page's sans-serif faces measure.
+    static double CharWidth(unsigned char c, int height);
 
 private:
+    int FontHeight() const;  // of the selected font; the default font's cell is 16
+
     struct State {
         TextAlign Align;
         TextBackground Background;

@@ -22,6 +22,7 @@ namespace tw::qt {
 namespace {
 
 constexpr int BorderWidth = 1;
+constexpr int NoFocusedControl = 0;  // no template control has id 0
 
 bool IsBorlandClass(const std::string& className) {
     const QString name = FromLatin1(className);
@@ -58,6 +59,8 @@ const ControlTemplate* LabelOf(const ControlTemplate& edit,
 QtDialogWindow::QtDialogWindow(const DialogTemplate& dialogTemplate, Dialog* dialog, QWidget* owner,
                                QWidget* ownerClient)
     : QDialog(owner), dialog_(dialog) {
+    if (dialog_ != nullptr)
+        rules_ = std::make_unique<DialogRules>(*dialog_, *this);
     Build(dialogTemplate);
     const DialogUnits units = DialogUnits::For(dialogTemplate);
     const QPoint offset = units.Point(dialogTemplate.X, dialogTemplate.Y);
@@ -122,32 +125,18 @@ void QtDialogWindow::Build(const DialogTemplate& dialogTemplate) {
             case ControlKind::PushButton:
             case ControlKind::BwccButton: {
                 auto* button = static_cast<QPushButton*>(widget);
-                if (button->isDefault())
-                    defaultButton_ = button;
-                connect(button, &QPushButton::clicked, this,
-                        [this, id] { Command(id, Notify::Clicked); });
+                connect(button, &QPushButton::clicked, this, [this, id] { Pressed(id); });
                 break;
             }
             case ControlKind::RadioButton:
                 connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
-                        [this, id] { Command(id, Notify::Clicked); });
+                        [this, id] { Pressed(id); });
                 break;
             case ControlKind::ListBox:
                 if ((control.Flags & NotifySelection) != 0) {
                     auto* list = static_cast<QListWidget*>(widget);
-                    connect(list, &QListWidget::itemSelectionChanged, this, [this, id] {
-                        if (quietLists_ > 0)
-                            return;
-                        // Answered from the loop, once the list has finished its own work.
-                        QPointer<QtDialogWindow> self(this);
-                        QMetaObject::invokeMethod(
-                            this,
-                            [self, id] {
-                                if (self && !self->ended_)
-                                    self->Command(id, Notify::SelectionChanged);
-                            },
-                            Qt::QueuedConnection);
-                    });
+                    connect(list, &QListWidget::itemSelectionChanged, this,
+                            [this, id] { SelectionChanged(id); });
                 }
                 break;
             case ControlKind::Shade:
@@ -200,11 +189,20 @@ QWidget* QtDialogWindow::FirstTabStop() const {
     return nullptr;
 }
 
+int QtDialogWindow::IdOf(const QWidget* widget) const {
+    for (const auto& [id, control] : byId_) {
+        if (control == widget)
+            return id;
+    }
+    return NoFocusedControl;
+}
+
 int QtDialogWindow::RunModal() {
-    if (dialog_ != nullptr)
-        dialog_->OnInit(*this);
-    if (ended_)
-        return result_;
+    if (!rules_)
+        return IdCancel;
+    rules_->Start();
+    if (rules_->Ended())
+        return rules_->Result();
     QWidget* first = focusRequest_ ? focusRequest_.data() : FirstTabStop();
     if (!focusRequest_) {
         if (auto* edit = qobject_cast<QLineEdit*>(first))
@@ -213,7 +211,7 @@ int QtDialogWindow::RunModal() {
     focusRequest_ = first;
     setWindowModality(Qt::ApplicationModal);
     exec();
-    return result_;
+    return rules_->Result();
 }
 
 void QtDialogWindow::showEvent(QShowEvent* event) {
@@ -222,38 +220,33 @@ void QtDialogWindow::showEvent(QShowEvent* event) {
         focusRequest_->setFocus(Qt::OtherFocusReason);
 }
 
-void QtDialogWindow::Command(int id, Notify notify) {
-    if (ended_)
+void QtDialogWindow::Pressed(int id) {
+    if (rules_)
+        rules_->Press(id);
+}
+
+void QtDialogWindow::SelectionChanged(int id) {
+    if (quietLists_ > 0 || !rules_)
+        return;  // the program's own change of the list
+    if (!rules_->NoteSelectionChange(id))
         return;
-    if (dialog_ == nullptr)
-        return;  // a window that only shows takes no commands
-    if (id == IdOk && notify == Notify::Clicked) {
-        if (!dialog_->OnCommand(IdOk, notify, *this) && !ended_ && dialog_->CanClose(*this)) {
-            EndDialog(IdOk);
-        }
-        return;
-    }
-    if (id == IdCancel && notify == Notify::Clicked) {
-        if (!dialog_->OnCommand(IdCancel, notify, *this) && !ended_)
-            EndDialog(IdCancel);
-        return;
-    }
-    dialog_->OnCommand(id, notify, *this);
+    // Answered from the loop, once the list has finished its own work.
+    QPointer<QtDialogWindow> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->rules_)
+                self->rules_->DeliverNotifications();
+        },
+        Qt::QueuedConnection);
 }
 
 void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (enter && modifiers == Qt::NoModifier) {
-        // A focused push button is pressed, otherwise the default button, otherwise OK.
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
-            focused != nullptr && focused->isEnabled()) {
-            focused->click();
-        } else if (defaultButton_ != nullptr && defaultButton_->isEnabled()) {
-            defaultButton_->click();
-        } else {
-            Command(IdOk, Notify::Clicked);
-        }
+        if (rules_)
+            rules_->PressEnter(IdOf(focusWidget()));
         return;
     }
     QDialog::keyPressEvent(event);  // Escape comes back as reject()
@@ -280,7 +273,8 @@ bool QtDialogWindow::focusNextPrevChild(bool next) {
 
 // Escape and the close box.
 void QtDialogWindow::reject() {
-    Command(IdCancel, Notify::Clicked);
+    if (rules_)
+        rules_->PressEscape();
 }
 
 void QtDialogWindow::SetCaption(std::string_view text) {
@@ -389,8 +383,8 @@ int QtDialogWindow::ListCount(int id) {
 }
 
 void QtDialogWindow::EndDialog(int result) {
-    ended_ = true;
-    result_ = result;
+    if (rules_)
+        rules_->End(result);
     if (isVisible())
         done(result);
 }

@@ -1,14 +1,16 @@
 // A dialog window built from a template: real widgets at their dialog-unit places, reached by
-// id through `Controls`, with the OK / Cancel / command routing of a template dialog. What the
-// dialog does with its commands belongs to the `Dialog` object; the window only forwards.
+// id through `Controls`. Clicks and keys go to the `DialogRules` every backend shares, which
+// route them to the `Dialog` object; the window only turns widget signals into those calls.
 #pragma once
 
 #include <QDialog>
 #include <QPointer>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/DialogRules.h"
 #include "platform/DialogTemplate.h"
 
 class QPushButton;
@@ -55,19 +57,19 @@ protected:
 
 private:
     void Build(const DialogTemplate& dialogTemplate);
-    void Command(int id, Notify notify);
+    void Pressed(int id);
+    void SelectionChanged(int id);
+    int IdOf(const QWidget* widget) const;
     void UpdateEditNames(QWidget* label);
     QWidget* FirstTabStop() const;
 
     Dialog* dialog_;
+    std::unique_ptr<DialogRules> rules_;  // none for a window that only shows
     QWidget* client_ = nullptr;
     std::map<int, QWidget*> byId_;
     std::vector<QWidget*> tabStops_;
     std::map<QWidget*, std::vector<QWidget*>> labelled_;  // label -> the edits it names
-    QPushButton* defaultButton_ = nullptr;
     QPointer<QWidget> focusRequest_;
-    bool ended_ = false;
-    int result_ = IdCancel;
     int quietLists_ = 0;  // list changes made by the program report nothing
 };
 

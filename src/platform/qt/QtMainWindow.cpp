@@ -3,12 +3,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "platform/qt/QtLatin1.h"
 #include "platform/qt/QtMenuBuilder.h"
@@ -47,6 +50,33 @@ protected:
         QCoreApplication::sendEvent(window_.scroller_, event);
     }
 
+    // The keys a reader of a long page expects, in the scroller's own steps: a line (one
+    // unit), a page (the page step the resize set), or to either end of the range.
+    void keyPressEvent(QKeyEvent* event) override {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        static const std::pair<int, QAbstractSlider::SliderAction> keys[] = {
+            {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+            {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+            {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+            {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+            {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+            {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+        };
+        const auto found = std::find_if(std::begin(keys), std::end(keys),
+                                        [event](const auto& k) { return k.first == event->key(); });
+        if (found == std::end(keys)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        const QAbstractSlider::SliderAction action = found->second;
+        window_.scroller_->triggerAction(action);
+        event->accept();
+    }
+
 private:
     QtMainWindow& window_;
     WindowClient& client_;
@@ -82,6 +112,8 @@ QtMainWindow::QtMainWindow(const MainWindowSpec& description, WindowClient& clie
 
     move(description.X, description.Y);
     resize(description.Width, description.Height);
+    // The page takes the keys from the start, so the scrolling keys work before any click.
+    page_->setFocus();
 }
 
 QWidget* QtMainWindow::Page() const {

@@ -1,19 +1,43 @@
 #include "platform/qt/QtPrinter.h"
 
+#include <cups/cups.h>
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPageSize>
+#include <QPrintEngine>
 #include <cmath>
 
+#include "platform/qt/QtLatin1.h"
+
 namespace tw::qt {
+
+namespace {
+
+// Where Qt's print dialog leaves the CUPS options it chose (job and driver options), as a flat
+// list of name, value pairs; Qt's own CUPS engine reads them from the same key.
+constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+int AddOption(const QByteArray& name, const QByteArray& value, int count, cups_option_t** options) {
+    return cupsAddOption(name.constData(), value.constData(), count, options);
+}
+
+}  // namespace
 
 QtPrinter::QtPrinter(std::unique_ptr<QPrinter> printer, int copies)
     : printer_(std::move(printer)), copies_(copies), firstOutputFile_(printer_->outputFileName()) {
     printer_->setCopyCount(1);
+    if (firstOutputFile_.isEmpty() && printer_->outputFormat() == QPrinter::NativeFormat) {
+        queue_ = printer_->printerName();
+        if (QPrintEngine* engine = printer_->printEngine())
+            queueOptions_ = engine->property(CupsOptionsKey).toStringList();
+    }
 }
 
 QtPrinter::~QtPrinter() {
     surface_.reset();
-    if (painter_.isActive())
-        painter_.end();
+    document_.reset();
 }
 
 int QtPrinter::PrintableHeight() const {
@@ -22,6 +46,16 @@ int QtPrinter::PrintableHeight() const {
     if (dpi <= 0)
         return 0;
     return static_cast<int>(std::floor(area.height() * 100.0 / dpi));
+}
+
+std::string QtPrinter::ErrorText() const {
+    return ToLatin1(error_);
+}
+
+void QtPrinter::Fail(const QString& text) {
+    if (!failed_)
+        error_ = text;
+    failed_ = true;
 }
 
 // The first document goes where the dialog said; each further one to "name-2.pdf",
@@ -44,38 +78,119 @@ QString QtPrinter::NextOutputFile() {
 }
 
 void QtPrinter::StartDocument() {
-    if (painter_.isActive())
+    if (document_)
         EndDocument();
-    if (documents_ > 0 && !firstOutputFile_.isEmpty())
-        printer_->setOutputFileName(NextOutputFile());
+    surface_.reset();
+    if (failed_)
+        return;
     ++documents_;
     pagesInDocument_ = 0;
-    surface_.reset();
-    // A printer that cannot start leaves the painter inactive; drawing on it then does nothing.
-    painter_.begin(printer_.get());
-    surface_.emplace(painter_, printer_->resolution(), printer_->resolution(), QPoint(0, 0));
+
+    QString target;
+    if (!queue_.isEmpty()) {
+        if (!spool_)
+            spool_.emplace(QDir::tempPath() + QStringLiteral("/tallywick-print-XXXXXX"));
+        if (!spool_->isValid()) {
+            Fail(QStringLiteral("Cannot make a folder for the printer's documents: ") +
+                 spool_->errorString());
+            return;
+        }
+        target = spool_->filePath(QStringLiteral("document-%1.pdf").arg(documents_));
+    } else if (!firstOutputFile_.isEmpty()) {
+        target = documents_ == 1 ? firstOutputFile_ : NextOutputFile();
+    } else {
+        Fail(QStringLiteral("No printer and no output file was chosen."));
+        return;
+    }
+
+    document_.emplace();
+    if (!document_->Begin(target, printer_->pageLayout(), printer_->resolution())) {
+        Fail(document_->ErrorText());
+        document_.reset();
+        return;
+    }
+    documentFile_ = target;
+    surface_.emplace(document_->Painter(), printer_->resolution(), printer_->resolution(),
+                     QPoint(0, 0));
 }
 
 void QtPrinter::StartPage() {
-    if (!painter_.isActive())
+    if (!document_)
         return;
     // The document's first page began with the document.
     if (pagesInDocument_ > 0)
-        printer_->newPage();
+        document_->NewPage();
     ++pagesInDocument_;
 }
 
 Surface& QtPrinter::PageSurface() {
     if (!surface_)
-        surface_.emplace(painter_, printer_->resolution(), printer_->resolution(), QPoint(0, 0));
+        surface_.emplace(idle_, printer_->resolution(), printer_->resolution(), QPoint(0, 0));
     return *surface_;
 }
 
 void QtPrinter::EndPage() {}
 
 void QtPrinter::EndDocument() {
-    if (painter_.isActive())
-        painter_.end();
+    surface_.reset();
+    if (!document_)
+        return;
+    const bool written = document_->Finish();
+    const QString error = document_->ErrorText();
+    document_.reset();
+    if (!written) {
+        Fail(error);
+        return;
+    }
+    if (!queue_.isEmpty()) {
+        Submit(documentFile_);
+        QFile::remove(documentFile_);
+    }
+}
+
+bool QtPrinter::Submit(const QString& file) {
+    cups_option_t* options = nullptr;
+    int count = 0;
+    const QPageLayout layout = printer_->pageLayout();
+    const QPageSize size = layout.pageSize();
+    if (size.isValid() && size.id() != QPageSize::Custom)
+        count = AddOption("media", size.key().toUtf8(), count, &options);
+    switch (printer_->duplex()) {
+        case QPrinter::DuplexNone:
+            count = AddOption("sides", "one-sided", count, &options);
+            break;
+        case QPrinter::DuplexLongSide:
+            count = AddOption("sides", "two-sided-long-edge", count, &options);
+            break;
+        case QPrinter::DuplexShortSide:
+            count = AddOption("sides", "two-sided-short-edge", count, &options);
+            break;
+        case QPrinter::DuplexAuto:
+            count =
+                AddOption("sides",
+                          layout.orientation() == QPageLayout::Landscape ? "two-sided-short-edge"
+                                                                         : "two-sided-long-edge",
+                          count, &options);
+            break;
+    }
+    if (printer_->colorMode() == QPrinter::GrayScale)
+        count = AddOption("print-color-mode", "monochrome", count, &options);
+    // What the dialog's own pages chose comes last, so it wins.
+    for (qsizetype i = 0; i + 1 < queueOptions_.size(); i += 2)
+        count =
+            AddOption(queueOptions_[i].toUtf8(), queueOptions_[i + 1].toUtf8(), count, &options);
+
+    // A job id of 0 is the one sign of a refusal; a queue that is only paused takes the job
+    // and holds it.
+    const int job = cupsPrintFile(queue_.toUtf8().constData(), QFile::encodeName(file).constData(),
+                                  printer_->docName().toUtf8().constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (job == 0) {
+        Fail(QStringLiteral("The printer %1 did not take the document: %2")
+                 .arg(queue_, QString::fromUtf8(cupsLastErrorString())));
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<Printer> MakeQtPrinter(std::unique_ptr<QPrinter> printer, int copies) {

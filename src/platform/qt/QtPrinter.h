@@ -1,15 +1,20 @@
-// A printer chosen in the print dialog, over QPrinter: the copy count the dialog gave, and
-// documents as QPainter sessions with pages in them. Printing to a file puts each further
-// document in a file of its own. Not responsible for what is drawn.
+// A printer chosen in the print dialog, over the QPrinter that holds the dialog's choices: the
+// copy count it gave, and documents with pages in them. Each document is written as a PDF by
+// QtPdfFile, so a failed write is seen: printing to a file puts it there (each further
+// document in a file of its own), and a CUPS printer gets it as a job submitted through
+// libcups, whose answer tells whether the queue took it. Not responsible for what is drawn.
 #pragma once
 
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 
 #include "platform/Printer.h"
+#include "platform/qt/QtPdfFile.h"
 #include "platform/qt/QtSurface.h"
 
 namespace tw::qt {
@@ -28,20 +33,33 @@ public:
     Surface& PageSurface() override;
     void EndPage() override;
     void EndDocument() override;
+    bool Ok() const override { return !failed_; }
+    std::string ErrorText() const override;
 
     QPrinter& Device() { return *printer_; }
 
 private:
     QString NextOutputFile();
+    void Fail(const QString& text);
+    // Submits the finished document to the CUPS queue; false when the queue refused it.
+    bool Submit(const QString& file);
 
     std::unique_ptr<QPrinter> printer_;
     int copies_;
-    QPainter painter_;
-    std::optional<QtSurface> surface_;
     QString firstOutputFile_;
+    // The CUPS destination and the options the dialog chose for it; empty for a file.
+    QString queue_;
+    QStringList queueOptions_;
+    std::optional<QTemporaryDir> spool_;  // where a queue's documents are written first
+    QString documentFile_;
+    std::optional<QtPdfFile> document_;
+    QPainter idle_;  // drawn on, to no effect, when no document could be started
+    std::optional<QtSurface> surface_;
     int documents_ = 0;
     int nextSuffix_ = 2;
     int pagesInDocument_ = 0;
+    bool failed_ = false;
+    QString error_;
 };
 
 // A printer without the dialog, for tests and tools: as if the dialog had answered `copies`.

@@ -1,6 +1,7 @@
 #include "platform/qt/QtSurface.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
@@ -49,27 +50,60 @@ QRect QtSurface::DeviceRect(const PageRect& rect) const {
     return QRect(left, top, right - left, bottom - top);
 }
 
-const QFont& QtSurface::DrawFont() {
-    const auto key = std::make_pair(selectedSpec_, mapped_);
-    if (drawFontKey_ == key)
-        return drawFont_;
+double QtSurface::MadeFont::Advance(unsigned char c) {
+    if (!Measured[c]) {
+        Advances[c] = MetricsF->horizontalAdvance(QChar(c));
+        Measured[c] = true;
+    }
+    return Advances[c];
+}
+
+QtSurface::MadeFont& QtSurface::Current() {
+    if (current_ != nullptr)
+        return *current_;
+    for (const std::unique_ptr<MadeFont>& made : made_) {
+        if (made->Mapped == mapped_ && made->Spec == selectedSpec_) {
+            current_ = made.get();
+            return *current_;
+        }
+    }
+    auto made = std::make_unique<MadeFont>();
+    made->Spec = selectedSpec_;
+    made->Mapped = mapped_;
     const int systemCell = static_cast<int>(std::lround(16.0 * dpiY_ / 96.0));
     if (!selectedSpec_ || selectedSpec_->Height == 0) {
-        drawFont_ = MakeQFont(selectedSpec_ ? *selectedSpec_ : DefaultFontSpec(), systemCell, true);
+        made->Regular =
+            MakeQFont(selectedSpec_ ? *selectedSpec_ : DefaultFontSpec(), systemCell, true);
     } else {
         const int height = std::abs(selectedSpec_->Height);
         const int pixels =
             mapped_ ? static_cast<int>(std::lround(static_cast<double>(height) * dpiY_ / 100.0))
                     : height;
-        drawFont_ = MakeQFont(*selectedSpec_, pixels, selectedSpec_->Height > 0);
+        made->Regular = MakeQFont(*selectedSpec_, pixels, selectedSpec_->Height > 0);
     }
-    drawFontKey_ = key;
-    return drawFont_;
+    made->Metrics.emplace(made->Regular, painter_.device());
+    made->MetricsF.emplace(made->Regular, painter_.device());
+    current_ = made.get();
+    made_.push_back(std::move(made));
+    return *current_;
+}
+
+const QFont& QtSurface::DrawFont(int percent) {
+    MadeFont& made = Current();
+    if (percent >= 100 || percent <= 0)
+        return made.Regular;
+    std::optional<QFont>& condensed = made.Condensed[static_cast<std::size_t>(percent)];
+    if (!condensed) {
+        condensed = made.Regular;
+        condensed->setStretch(percent);
+    }
+    return *condensed;
 }
 
 void QtSurface::SaveState() {
     painter_.save();
-    saved_.push_back(State{mapped_, align_, background_, selected_, selectedSpec_});
+    saved_.push_back(
+        State{mapped_, align_, background_, selected_, selectedSpec_, current_, known_});
 }
 
 void QtSurface::RestoreState() {
@@ -83,9 +117,13 @@ void QtSurface::RestoreState() {
     background_ = state.Background;
     selected_ = state.Selected;
     selectedSpec_ = std::move(state.SelectedSpec);
+    current_ = state.Current;
+    known_ = state.Known;
 }
 
 void QtSurface::SetPageMapping() {
+    if (!mapped_)
+        current_ = nullptr;
     mapped_ = true;
 }
 
@@ -96,14 +134,21 @@ void QtSurface::FillLightGrey(const PageRect& rect) {
     painter_.fillRect(device, LightGrey);
 }
 
-void QtSurface::DrawLine(PagePoint from, PagePoint to) {
+// One black cosmetic pen (one device pixel whatever the resolution) serves lines and texts
+// alike, so it is set once rather than for every line and text.
+void QtSurface::UseLinePen() {
+    if (known_.LinePen)
+        return;
     QPen pen(Qt::black);
-    pen.setWidth(0);  // cosmetic: one device pixel whatever the resolution
-    painter_.save();
+    pen.setWidth(0);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setPen(pen);
+    known_.LinePen = true;
+}
+
+void QtSurface::DrawLine(PagePoint from, PagePoint to) {
+    UseLinePen();
     painter_.drawLine(ToDevice(from.x, from.y), ToDevice(to.x, to.y));
-    painter_.restore();
 }
 
 void QtSurface::SetTextAlign(TextAlign align) {
@@ -114,26 +159,62 @@ void QtSurface::SetTextBackground(TextBackground background) {
     background_ = background;
 }
 
-void QtSurface::DrawText(int x, int y, std::string_view text) {
+void QtSurface::DrawFitted(QPoint at, std::string_view text, int percent) {
     const QString qtext = FromLatin1(text);
-    const QFont& font = DrawFont();
-    const QFontMetrics metrics(font, painter_.device());
-    const int width = metrics.horizontalAdvance(qtext);
-    const QPoint at = ToDevice(x, y);
-    const int left = align_ == TextAlign::Right ? at.x() - width : at.x();
-    painter_.save();
-    if (background_ == TextBackground::Opaque)
-        painter_.fillRect(QRect(left, at.y(), width, metrics.height()), Qt::white);
-    painter_.setFont(font);
-    painter_.setPen(Qt::black);
-    painter_.drawText(QPoint(left, at.y() + metrics.ascent()), qtext);
-    painter_.restore();
+    MadeFont& made = Current();
+    const QFont& font = DrawFont(percent);
+    const bool opaque = background_ == TextBackground::Opaque;
+    int left = at.x();
+    if (opaque || align_ == TextAlign::Right) {
+        const int width = percent == 100
+                              ? made.Metrics->horizontalAdvance(qtext)
+                              : QFontMetrics(font, painter_.device()).horizontalAdvance(qtext);
+        if (align_ == TextAlign::Right)
+            left -= width;
+        if (opaque)
+            painter_.fillRect(QRect(left, at.y(), width, made.Metrics->height()), Qt::white);
+    }
+    if (known_.Font != &font) {
+        painter_.setFont(font);
+        known_.Font = &font;
+    }
+    UseLinePen();
+    painter_.drawText(QPoint(left, at.y() + made.Metrics->ascent()), qtext);
+}
+
+void QtSurface::DrawText(int x, int y, std::string_view text) {
+    DrawFitted(ToDevice(x, y), text, 100);
+}
+
+double QtSurface::TextWidth(std::string_view text) {
+    MadeFont& made = Current();
+    double width = 0;
+    for (const char c : text) width += made.Advance(static_cast<unsigned char>(c));
+    return width / DevicePerUnitX();
+}
+
+TextFit QtSurface::FitInRoom(std::string_view text, int room) {
+    MadeFont& made = Current();
+    double width = 0;
+    for (const char c : text) width += made.Advance(static_cast<unsigned char>(c));
+    return FitToRoom(text, width, room * DevicePerUnitX(),
+                     [&made](unsigned char c) { return made.Advance(c); });
+}
+
+void QtSurface::DrawTextInRoom(int x, int y, std::string_view text, int room) {
+    const TextFit fit = FitInRoom(text, room);
+    DrawFitted(ToDevice(x, y), text.substr(0, fit.Shown), fit.Percent);
 }
 
 const Font* QtSurface::SelectFont(const Font* font) {
     const Font* previous = selected_;
     selected_ = font;
-    selectedSpec_ = font != nullptr ? std::optional<FontSpec>(font->Description()) : std::nullopt;
+    std::optional<FontSpec> spec =
+        font != nullptr ? std::optional<FontSpec>(font->Description()) : std::nullopt;
+    if (spec != selectedSpec_) {
+        selectedSpec_ = std::move(spec);
+        current_ = nullptr;
+    }
     return previous;
 }
 

@@ -3,13 +3,17 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPoint>
+#include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/Surface.h"
+#include "platform/TextFit.h"
 
 namespace tw::qt {
 
@@ -27,25 +31,58 @@ public:
     void SetTextAlign(TextAlign align) override;
     void SetTextBackground(TextBackground background) override;
     void DrawText(int x, int y, std::string_view text) override;
+    double TextWidth(std::string_view text) override;
+    void DrawTextInRoom(int x, int y, std::string_view text, int room) override;
     const Font* SelectFont(const Font* font) override;
     void StretchBitmap(const Bitmap& bitmap, const PageRect& dest) override;
 
     // The device pixel of a point in the current mapping.
     QPoint ToDevice(int x, int y) const;
 
+protected:
+    // The selected font as the current mapping sizes it, at `percent` of its width.
+    const QFont& DrawFont(int percent = 100);
+    // How DrawTextInRoom fits `text` into `room` page units in the selected font.
+    TextFit FitInRoom(std::string_view text, int room);
+
 private:
+    // A font made for one selection and mapping, with what drawing needs of it measured once:
+    // its metrics, each Latin-1 character's advance (a text's width is their sum, as the page
+    // fonts draw without kerning or ligatures) and its condensed forms.
+    struct MadeFont {
+        std::optional<FontSpec> Spec;
+        bool Mapped = false;
+        QFont Regular;
+        std::optional<QFontMetrics> Metrics;
+        std::optional<QFontMetricsF> MetricsF;
+        std::array<double, 256> Advances{};
+        std::array<bool, 256> Measured{};
+        std::array<std::optional<QFont>, 101> Condensed;  // by percent
+        double Advance(unsigned char c);
+    };
+    // What this surface last set on the painter, so texts and lines set nothing again; a
+    // restore of the painter brings back the knowledge saved with it.
+    struct PainterKnown {
+        const QFont* Font = nullptr;
+        bool LinePen = false;
+    };
+
     struct State {
         bool Mapped;
         TextAlign Align;
         TextBackground Background;
         const Font* Selected;
         std::optional<FontSpec> SelectedSpec;
+        MadeFont* Current;
+        PainterKnown Known;
     };
 
     QRect DeviceRect(const PageRect& rect) const;
-    // The selected font as the current mapping sizes it (a height is read in the mapping in
-    // force when the text is drawn).
-    const QFont& DrawFont();
+    MadeFont& Current();
+    double DevicePerUnitX() const { return mapped_ ? dpiX_ / 100.0 : 1.0; }
+    // Draws `text` at `percent` of its width, its reference point at device point `at`.
+    void DrawFitted(QPoint at, std::string_view text, int percent);
+    void UseLinePen();
 
     QPainter& painter_;
     int dpiX_;
@@ -58,8 +95,9 @@ private:
     const Font* selected_ = nullptr;
     std::optional<FontSpec> selectedSpec_;  // a copy: the caller may release its font
     std::vector<State> saved_;
-    QFont drawFont_;
-    std::optional<std::pair<std::optional<FontSpec>, bool>> drawFontKey_;
+    std::vector<std::unique_ptr<MadeFont>> made_;
+    MadeFont* current_ = nullptr;  // nullptr: found again at the next text
+    PainterKnown known_;
 };
 
 }  // namespace tw::qt

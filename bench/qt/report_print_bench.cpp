@@ -1,0 +1,293 @@
+// Printing the invoice report of a large shop to PDF: the program's way (DrawReportPages through
+// the Qt printer, as the print command prints, reading both data files and fitting every text
+// into its room) beside plain QPainter calls that draw the very same texts, in the same fonts,
+// at the same device points, with the same rules and page breaks, into a QPdfWriter (texts,
+// points and fonts made beforehand, as a program that draws only this report would keep them).
+// Also reports the peak resident memory of the process after the program's print (ru_maxrss),
+// before the baseline's drawings are made.
+// Needs a Qt platform for its fonts; with none set it uses the offscreen one.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QPrinter>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../PairedRuns.h"
+#include "output/Report.h"
+#include "platform/fake/FakeHost.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtSurface.h"
+
+namespace {
+
+using namespace tw::bench;
+
+constexpr int Customers = 10000;
+constexpr int Invoices = 100000;
+
+std::string Account(int customer) {
+    return "A" + std::to_string(100000 + customer);
+}
+
+void Column(std::string& line, std::string_view text, std::size_t width) {
+    if (text.size() < width)
+        line.append(width - text.size(), ' ');
+    line.append(text);
+}
+
+// Customers with the usual five lines; invoices of three items each spread over them in a
+// scattered order, as years of posting leave them. Written as they are made, so that the
+// process's peak memory is the print's, not the shop's.
+bool WriteShop() {
+    {
+        std::ofstream out("win_f1.pas", std::ios::binary);
+        for (int c = 0; c < Customers; ++c) {
+            out << Account(c) << "\r\nCompany number " << c << "\r\n"
+                << 1000 + c << "\r\n"
+                << c << " Main Street\r\nSpringfield, ST 0" << 1000 + c % 9000 << "\r\n";
+        }
+        if (!out.flush())
+            return false;
+    }
+    std::ofstream out("win_f6.pas", std::ios::binary);
+    std::uint32_t seed = 12345;
+    std::string line;
+    for (int i = 0; i < Invoices; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int customer = static_cast<int>((seed >> 8) % static_cast<unsigned>(Customers));
+        out << "*" << 1001 + i << "\r\n"
+            << Account(customer) << "\r\n12/02/26\r\n12/01/26\r\nPO-" << i << "\r\n";
+        for (int item = 0; item < 3; ++item) {
+            line.clear();
+            Column(line, std::to_string(1 + item), 15);
+            Column(line, "C" + std::to_string(item * 7 + i % 50), 15);
+            Column(line, "Widget of the finest kind, size " + std::to_string(item), 55);
+            Column(line, "12.50", 15);
+            Column(line, std::to_string(12 * (1 + item)) + ".50", 15);
+            Column(line, "87.50", 15);
+            Column(line, item == 1 ? "1.03" : "0.00", 15);
+            Column(line, "$ 88.53", 15);
+            Column(line, item == 2 ? "END" : "", 5);
+            out << line << "\r\n";
+        }
+    }
+    return static_cast<bool>(out.flush());
+}
+
+// Letter paper with the printer's usual margins, at the resolution the print dialog gives.
+std::unique_ptr<QPrinter> MakePrinter(const QString& file) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+    return printer;
+}
+
+// What plain QPainter calls are given: per page, lines and texts in ready fonts.
+struct Drawing {
+    enum class Kind { Page, Line, Text };
+    Kind What = Kind::Text;
+    QPoint From;  // a line's start; a text's baseline point
+    QPoint To;
+    QString String;
+    std::size_t Font = 0;
+};
+
+struct Drawings {
+    std::vector<QFont> Fonts;
+    std::vector<Drawing> List;
+};
+
+// Records what the report asks of the Qt surface, in the device terms the surface turns it
+// into (its mapping, its fonts and its fitting into rooms), without drawing anything.
+class Recorder : public tw::qt::QtSurface {
+public:
+    Recorder(QPainter& painter, int dpi, Drawings& drawings)
+        : QtSurface(painter, dpi, dpi, QPoint(0, 0)),
+          device_(painter.device()),
+          drawings_(drawings) {}
+
+    void DrawLine(tw::PagePoint from, tw::PagePoint to) override {
+        Drawing line;
+        line.What = Drawing::Kind::Line;
+        line.From = ToDevice(from.x, from.y);
+        line.To = ToDevice(to.x, to.y);
+        drawings_.List.push_back(line);
+    }
+    void DrawText(int x, int y, std::string_view text) override { Record(x, y, text, 100); }
+    void DrawTextInRoom(int x, int y, std::string_view text, int room) override {
+        const tw::TextFit fit = FitInRoom(text, room);
+        Record(x, y, text.substr(0, fit.Shown), fit.Percent);
+    }
+
+private:
+    // The surface hangs a text below its point by the ascent of the font's upright form.
+    void Record(int x, int y, std::string_view text, int percent) {
+        const QFont& font = DrawFont(percent);
+        if (drawings_.Fonts.empty() || !(drawings_.Fonts[last_] == font)) {
+            last_ = drawings_.Fonts.size();
+            for (std::size_t i = 0; i < drawings_.Fonts.size(); ++i) {
+                if (drawings_.Fonts[i] == font)
+                    last_ = i;
+            }
+            if (last_ == drawings_.Fonts.size()) {
+                drawings_.Fonts.push_back(font);
+                ascents_.push_back(QFontMetrics(DrawFont(), device_).ascent());
+            }
+        }
+        Drawing placed;
+        placed.What = Drawing::Kind::Text;
+        const QPoint at = ToDevice(x, y);
+        placed.From = QPoint(at.x(), at.y() + ascents_[last_]);
+        placed.String = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        placed.Font = last_;
+        drawings_.List.push_back(placed);
+    }
+
+    QPaintDevice* device_;
+    Drawings& drawings_;
+    std::size_t last_ = 0;
+    std::vector<int> ascents_;  // by font
+};
+
+class RecordedPages : public tw::ReportPages {
+public:
+    RecordedPages(Recorder& recorder, Drawings& drawings, int height)
+        : recorder_(recorder), drawings_(drawings), height_(height) {}
+    int PageHeight() const override { return height_; }
+    tw::Surface& StartPage() override {
+        if (pages_++ > 0)
+            drawings_.List.push_back(Drawing{Drawing::Kind::Page, {}, {}, {}, 0});
+        return recorder_;
+    }
+    void EndPage() override {}
+    int Pages() const { return pages_; }
+
+private:
+    Recorder& recorder_;
+    Drawings& drawings_;
+    int height_;
+    int pages_ = 0;
+};
+
+void DrawPlain(const QString& file, const QPageLayout& layout, int dpi, const Drawings& drawings) {
+    QPdfWriter writer(file);
+    writer.setResolution(dpi);
+    writer.setPageLayout(layout);
+    QPainter painter(&writer);
+    QPen pen(Qt::black);
+    pen.setWidth(0);
+    painter.setPen(pen);
+    std::size_t font = drawings.Fonts.size();
+    for (const Drawing& drawing : drawings.List) {
+        switch (drawing.What) {
+            case Drawing::Kind::Page:
+                writer.newPage();
+                break;
+            case Drawing::Kind::Line:
+                painter.drawLine(drawing.From, drawing.To);
+                break;
+            case Drawing::Kind::Text:
+                if (drawing.Font != font) {
+                    font = drawing.Font;
+                    painter.setFont(drawings.Fonts[font]);
+                }
+                painter.drawText(drawing.From, drawing.String);
+                break;
+        }
+    }
+    painter.end();
+}
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void PrintReportToPdf(benchmark::State& state) {
+    ScratchShop shop;
+    if (!shop.Ready() || !WriteShop()) {
+        state.SkipWithError("could not write the shop");
+        return;
+    }
+    const QString programFile = QString::fromStdString((shop.Dir() / "program.pdf").string());
+    const QString plainFile = QString::fromStdString((shop.Dir() / "plain.pdf").string());
+    tw::fake::FakeHost host;
+
+    auto printProgram = [&] {
+        std::unique_ptr<tw::Printer> printer = tw::qt::MakeQtPrinter(MakePrinter(programFile), 1);
+        printer->StartDocument();
+        tw::DrawReportPages(host, *printer);
+        printer->EndDocument();
+    };
+    const long before = PeakResidentKiB();
+    printProgram();
+    const long afterProgram = PeakResidentKiB();
+
+    // The baseline's drawings, recorded against a PDF device of the same resolution so that
+    // the fonts measure as they do on the printer.
+    std::unique_ptr<QPrinter> reference = MakePrinter(plainFile);
+    const QPageLayout layout = reference->pageLayout();
+    const int dpi = reference->resolution();
+    const int height = tw::qt::MakeQtPrinter(MakePrinter(plainFile), 1)->PrintableHeight();
+    Drawings drawings;
+    int pages = 0;
+    {
+        QPdfWriter scratch(QString::fromStdString((shop.Dir() / "scratch.pdf").string()));
+        scratch.setResolution(dpi);
+        scratch.setPageLayout(layout);
+        QPainter painter(&scratch);
+        Recorder recorder(painter, dpi, drawings);
+        RecordedPages recorded(recorder, drawings, height);
+        tw::DrawReportPage(host, recorded);
+        pages = recorded.Pages();
+        painter.end();
+    }
+    std::uint64_t texts = 0;
+    for (const Drawing& drawing : drawings.List) texts += drawing.What == Drawing::Kind::Text;
+
+    RunPair(state,
+            {"printing the report of 10,000 customers x 100,000 invoices to PDF",
+             "DrawReportPages through the Qt printer", "plain QPainter calls into a QPdfWriter",
+             printProgram, [&] { DrawPlain(plainFile, layout, dpi, drawings); }});
+    state.counters["pages"] = pages;
+    state.counters["texts"] = static_cast<double>(texts);
+    state.counters["program_peak_rss_MiB"] = afterProgram / 1024.0;
+    std::printf(
+        "report print: %d pages, %llu texts, %.1f MB PDF; peak resident memory %.1f MiB after "
+        "the program's print (%.1f MiB before it)\n",
+        pages, static_cast<unsigned long long>(texts),
+        std::filesystem::file_size(programFile.toStdString()) / 1e6, afterProgram / 1024.0,
+        before / 1024.0);
+    std::fflush(stdout);
+}
+
+BENCHMARK(PrintReportToPdf)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,137 @@
+#include "app/ShopFolder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "datafiles/NewShop.h"
+#include "datafiles/RuntimeErrorStop.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::string_view NewShopCaption = "New Shop";
+constexpr std::string_view FolderErrorCaption = "TALLYWICK";
+
+// Message texts are Latin-1; folder names and the system's error texts are UTF-8. What
+// Latin-1 cannot show becomes '?', and a byte that is not UTF-8 stays as it is.
+std::string Latin1FromUtf8(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80         ? 1
+                     : (lead >> 5) == 6  ? 2
+                     : (lead >> 4) == 14 ? 3
+                     : (lead >> 3) == 30 ? 4
+                                         : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        unsigned code = length == 1 ? lead : lead & (0x7f >> length);
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xc0) == 0x80;
+            code = (code << 6) | (next & 0x3f);
+        }
+        if (!valid) {
+            out += text[i++];
+            continue;
+        }
+        out += code <= 0xff ? static_cast<char>(code) : '?';
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+// The folder as the user will recognise it: whole from the root, without "." and "..".
+std::string ShownFolder(std::string_view folder) {
+    std::error_code ignored;
+    std::filesystem::path path = std::filesystem::absolute(std::string(folder), ignored);
+    if (path.empty())
+        path = std::string(folder);
+    std::string shown = path.lexically_normal().string();
+    while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    return Latin1FromUtf8(shown);
+}
+
+[[noreturn]] void StopOnFolder(Host& host, std::string_view what, const std::string& shown,
+                               int error) {
+    const std::string text =
+        std::string(what) + "\r" + shown + "\r(" + Latin1FromUtf8(std::strerror(error)) + ")";
+    host.MessageBox(Owner::None(), text, FolderErrorCaption, MessageIcon::Stop, MessageButtons::Ok);
+    host.EndProgram(ErrorNumberFromErrno(error));
+    std::abort();  // a host whose EndProgram came back must not let start-up go on
+}
+
+bool AskForNewShop(Host& host, const std::string& shown, bool exists) {
+    const std::string text = "The folder\r" + shown + "\r" +
+                             (exists ? "holds no shop." : "does not exist.") +
+                             "\r\rStart a new, empty shop there?";
+    return host.MessageBox(Owner::None(), text, NewShopCaption, MessageIcon::Question,
+                           MessageButtons::YesNo) == MessageResult::Yes;
+}
+
+void EnterFolder(Host& host, const std::string& folder, const std::string& shown) {
+    if (::chdir(folder.c_str()) != 0)
+        StopOnFolder(host, "Cannot open the shop folder", shown, errno);
+}
+
+void MakeShopHere(Host& host, const std::string& shown) {
+    if (const int error = MakeNewShop(); error != 0)
+        StopOnFolder(host, "Cannot start a new shop in the folder", shown, error);
+}
+
+}  // namespace
+
+std::string ExpandHomeFolder(std::string_view folder, std::string_view home) {
+    if (folder == "~")
+        return std::string(home);
+    if (folder.starts_with("~/"))
+        return std::string(home) + std::string(folder.substr(1));
+    return std::string(folder);
+}
+
+std::string UserHomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir)
+        return entry->pw_dir;
+    return {};
+}
+
+bool OpenShopFolder(Host& host, std::string_view given) {
+    const std::string folder = ExpandHomeFolder(given, UserHomeFolder());
+    // Named before the working directory changes, so a relative folder is shown rightly.
+    const std::string shown = ShownFolder(folder);
+    struct stat info;
+    if (::stat(folder.c_str(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode))
+            StopOnFolder(host, "Cannot open the shop folder", shown, ENOTDIR);
+        EnterFolder(host, folder, shown);
+        if (HoldsAnyShopFile())
+            return true;
+        if (!AskForNewShop(host, shown, true))
+            return false;
+        MakeShopHere(host, shown);
+        return true;
+    }
+    if (errno != ENOENT)
+        StopOnFolder(host, "Cannot open the shop folder", shown, errno);
+
+    if (!AskForNewShop(host, shown, false))
+        return false;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        StopOnFolder(host, "Cannot make the shop folder", shown, error.value());
+    EnterFolder(host, folder, shown);
+    MakeShopHere(host, shown);
+    return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,156 @@
+#include "datafiles/AtomicReplace.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "datafiles/Backup.h"
+#include "datafiles/DataFileNames.h"
+
+namespace tw {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A folder that cannot be synced at all (some file systems refuse) leaves the rename standing.
+int SyncFolder(const std::string& folder) {
+    int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    int synced = ::fsync(descriptor);
+    int error = errno;
+    ::close(descriptor);
+    return synced == 0 || error == EINVAL || error == EROFS ? 0 : error;
+}
+
+}  // namespace
+
+bool AtomicReplace::Fail(FileStep step, int systemError, ReplaceFailure& failure) {
+    Abandon();
+    failure.Step = step;
+    failure.SystemError = systemError;
+    return false;
+}
+
+bool AtomicReplace::Begin(std::string_view scratchName, std::string_view finalName,
+                          ReplaceFailure& failure) {
+    Abandon();
+    const std::string finalResolved = ResolveDataFileName(finalName);
+    dataName_ = NameOf(finalResolved);
+    struct stat entry;
+    const bool exists = ::lstat(finalResolved.c_str(), &entry) == 0;
+    if (!exists && errno != ENOENT)
+        return Fail(FileStep::ReplaceAccess, errno, failure);
+    const bool link = exists && S_ISLNK(entry.st_mode);
+    targetPath_ = finalResolved;
+    if (link) {
+        // The link stays; its target gets the new contents. A link to nothing has no file
+        // to rewrite, and one is not made up somewhere.
+        char target[PATH_MAX];
+        if (::realpath(finalResolved.c_str(), target) == nullptr)
+            return Fail(FileStep::ReplaceAccess, errno, failure);
+        targetPath_ = target;
+    }
+    folderPath_ = FolderOf(targetPath_);
+
+    struct stat old {};
+    oldHasContents_ = false;
+    if (exists) {
+        if (::stat(targetPath_.c_str(), &old) != 0)
+            return Fail(FileStep::ReplaceAccess, errno, failure);
+        // The rename would get past a file's own protection; the system's answer for this
+        // user decides, as it does for an append (root passes).
+        if (::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0)
+            return Fail(FileStep::ReplaceAccess, errno, failure);
+        oldHasContents_ = S_ISREG(old.st_mode) && old.st_size > 0;
+    }
+
+    if (link) {
+        // The target's folder may be another shop's, whose "spare.pas" is its own.
+        std::string pattern = targetPath_ + ".spare-XXXXXX";
+        descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (descriptor_ < 0)
+            return Fail(FileStep::CreateScratch, errno, failure);
+        scratchPath_ = pattern;
+    } else {
+        // Whatever stands under the scratch name (a left-over copy, a link to a data file or
+        // to a file elsewhere) is removed, never written through.
+        scratchPath_ = ResolveDataFileName(scratchName);
+        struct stat stale;
+        if (::lstat(scratchPath_.c_str(), &stale) == 0) {
+            if (S_ISDIR(stale.st_mode))
+                return Fail(FileStep::CreateScratch, EISDIR, failure);
+            if (::unlink(scratchPath_.c_str()) != 0)
+                return Fail(FileStep::CreateScratch, errno, failure);
+        }
+        descriptor_ = ::open(scratchPath_.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor_ < 0)
+            return Fail(FileStep::CreateScratch, errno, failure);
+    }
+    active_ = true;
+
+    if (exists && S_ISREG(old.st_mode)) {
+        struct stat made;
+        if (::fstat(descriptor_, &made) != 0)
+            return Fail(FileStep::CreateScratch, errno, failure);
+        if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+            ::fchown(descriptor_, old.st_uid, old.st_gid) != 0) {
+            return Fail(FileStep::CreateScratch, errno, failure);
+        }
+        if (::fchmod(descriptor_, old.st_mode & 07777) != 0)
+            return Fail(FileStep::CreateScratch, errno, failure);
+    }
+    return true;
+}
+
+bool AtomicReplace::Finish(bool backUp, ReplaceFailure& failure) {
+    if (::fsync(descriptor_) != 0)
+        return Fail(FileStep::ReplaceSync, errno, failure);
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    if (::close(descriptor) != 0)
+        return Fail(FileStep::ReplaceClose, errno, failure);
+    std::string kept;
+    if (backUp && oldHasContents_) {
+        if (int error = KeepBackup(targetPath_, dataName_, kept); error != 0)
+            return Fail(FileStep::ReplaceBackup, error, failure);
+    }
+    if (::rename(scratchPath_.c_str(), targetPath_.c_str()) != 0) {
+        const int error = errno;
+        // A hard link kept as the backup would otherwise share the file that stays in use.
+        if (!kept.empty())
+            DropBackup(kept);
+        return Fail(FileStep::ReplaceRename, error, failure);
+    }
+    active_ = false;
+    if (int error = SyncFolder(folderPath_); error != 0)
+        return Fail(FileStep::ReplaceSyncDirectory, error, failure);
+    return true;
+}
+
+void AtomicReplace::Abandon() {
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+    descriptor_ = -1;
+    if (active_)
+        ::unlink(scratchPath_.c_str());
+    active_ = false;
+}
+
+}  // namespace tw

@@ -1,0 +1,54 @@
+// How a data file is replaced whole, so that it is only ever its old or its new self: the
+// new contents go to a scratch file created exclusively, which is synced and renamed over the
+// file, and the folder is synced after it. A file that the user may not write is refused; a
+// symbolic link is rewritten as its target; the file keeps its mode and owner; a backup of the
+// old file can be kept first. Not responsible for the contents: TextDataFile writes them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "datafiles/RuntimeErrorStop.h"
+
+namespace tw {
+
+struct ReplaceFailure {
+    FileStep Step = FileStep::CreateScratch;
+    int SystemError = 0;
+};
+
+class AtomicReplace {
+public:
+    AtomicReplace() = default;
+    ~AtomicReplace() { Abandon(); }
+    AtomicReplace(const AtomicReplace&) = delete;
+    AtomicReplace& operator=(const AtomicReplace&) = delete;
+
+    // Checks the file `finalName` and creates the scratch file: `scratchName` in the shop's
+    // folder (whatever stood under that name removed first, a folder refused), or a file of a
+    // unique name beside a link's target. False, with `failure` set, when nothing was made.
+    bool Begin(std::string_view scratchName, std::string_view finalName, ReplaceFailure& failure);
+
+    // Where the new contents are written.
+    int Descriptor() const { return descriptor_; }
+
+    // The new contents are complete: sync, keep the old file in the backups when `backUp`
+    // asks for it and it holds anything, rename, sync the folder.
+    bool Finish(bool backUp, ReplaceFailure& failure);
+
+    // Closes and removes the scratch file; the data file stays as it was.
+    void Abandon();
+
+private:
+    bool Fail(FileStep step, int systemError, ReplaceFailure& failure);
+
+    int descriptor_ = -1;
+    bool active_ = false;
+    std::string scratchPath_;
+    std::string targetPath_;  // the file that takes the new contents: a link's target
+    std::string folderPath_;  // the folder of targetPath_
+    std::string dataName_;    // the name in the shop's folder, for the backup's name
+    bool oldHasContents_ = false;
+};
+
+}  // namespace tw

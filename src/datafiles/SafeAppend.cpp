@@ -1,0 +1,91 @@
+#include "datafiles/SafeAppend.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+namespace tw {
+
+namespace {
+
+constexpr char CtrlZ = 26;
+constexpr std::size_t TrimWindow = 128;
+
+}  // namespace
+
+int PrepareAppend(int descriptor, off_t& length, FileStep& step) {
+    struct stat info;
+    step = FileStep::AppendTrimRead;
+    if (::fstat(descriptor, &info) != 0)
+        return errno;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    const std::size_t window = size < TrimWindow ? size : TrimWindow;
+    char tail[TrimWindow];
+    std::size_t got = 0;
+    while (got < window) {
+        ssize_t n =
+            ::pread(descriptor, tail + got, window - got, static_cast<off_t>(size - window + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    length = static_cast<off_t>(size);
+    // A Ctrl-Z near the end (an editor's end mark) would hide everything appended after it.
+    for (std::size_t i = 0; i < got; ++i) {
+        if (tail[i] == CtrlZ) {
+            length = static_cast<off_t>(size - window + i);
+            step = FileStep::AppendTrimCut;
+            if (::ftruncate(descriptor, length) != 0)
+                return errno;
+            got = i;
+            break;
+        }
+    }
+    // A file edited by hand may end without a line end; the next record must not be glued
+    // to its last line.
+    if (length == 0)
+        return 0;
+    char last = got > 0 ? tail[got - 1] : '\0';
+    if (got == 0) {
+        step = FileStep::AppendTrimRead;
+        for (;;) {
+            ssize_t n = ::pread(descriptor, &last, 1, length - 1);
+            if (n == 1)
+                break;
+            if (n < 0 && errno == EINTR)
+                continue;
+            return n < 0 ? errno : EIO;
+        }
+    }
+    if (last == '\r' || last == '\n')
+        return 0;
+    step = FileStep::AppendLineEnd;
+    const char lineEnd[] = {'\r', '\n'};
+    std::size_t done = 0;
+    while (done < sizeof lineEnd) {
+        ssize_t n = ::write(descriptor, lineEnd + done, sizeof lineEnd - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            CutBackAppend(descriptor, length);
+            return error;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+void CutBackAppend(int descriptor, off_t length) {
+    // Should even this fail, the stop that follows is all that is left to do.
+    while (::ftruncate(descriptor, length) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,21 @@
+// The two ends of an append to a data file, so that records are never glued together nor left
+// half written: before it, an editor's Ctrl-Z near the end is cut off and a last line without
+// its line end gets CR LF; after a failed write, the file is cut back to where it stood.
+// Not responsible for what is appended: TextDataFile writes the records.
+#pragma once
+
+#include <sys/types.h>
+
+#include "datafiles/RuntimeErrorStop.h"
+
+namespace tw {
+
+// On a file open for appending. `length` becomes the length once a Ctrl-Z is cut off, which
+// is what CutBackAppend returns to. 0, or the system error with the failed step in `step`
+// (the file then cut back already).
+int PrepareAppend(int descriptor, off_t& length, FileStep& step);
+
+// Cuts the file back to `length`, dropping whatever a failed append wrote.
+void CutBackAppend(int descriptor, off_t length);
+
+}  // namespace tw

@@ -1,0 +1,368 @@
+// The invoice page and the report printed to PDF with the widest texts each field takes (W's,
+// the widest letter, and the longest numbers), read back with `pdftotext -bbox`: no two words
+// on a line overlap, and every word lies inside the room its text has on the page. Pictures of
+// both (and of the page as the window shows it) are kept with the end-to-end screenshots.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "QtTestApp.h"
+#include "output/InvoicePage.h"
+#include "output/Report.h"
+#include "platform/fake/FakeHost.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtSurface.h"
+#include "unit/report_test_support.h"
+#include "unit/support/TempShop.h"
+
+namespace tw {
+namespace {
+
+using test::TempShop;
+
+const std::string W10(10, 'W');
+const std::string W15(15, 'W');
+const std::string W50(50, 'W');
+const std::string Widest15 = "999999999999.99";  // a 15-character amount column
+
+struct Word {
+    int Page = 0;
+    double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
+    std::string Text;
+};
+
+std::vector<Word> ReadWords(const std::string& pdf) {
+    const std::string command = "pdftotext -bbox '" + pdf + "' - 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    if (pipe != nullptr) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        pclose(pipe);
+    }
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<Word> words;
+    int page = 0;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        if (end == std::string::npos)
+            end = out.size();
+        const std::string line = out.substr(start, end - start);
+        std::smatch m;
+        if (line.find("<page ") != std::string::npos) {
+            ++page;
+        } else if (std::regex_search(line, m, word)) {
+            words.push_back(
+                {page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+        }
+        start = end + 1;
+    }
+    return words;
+}
+
+// Letter paper with half-inch margins: page unit (x, y) lies at 36 + 0.72 x, 36 - 0.72 y pt.
+std::unique_ptr<QPrinter> LetterPdf(const std::string& file) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(file));
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+    return printer;
+}
+
+double Pt(int units) {
+    return 36 + 0.72 * units;
+}
+
+// Words share a line when they stand on one baseline, which pdftotext shows as one top.
+bool SameLine(const Word& a, const Word& b) {
+    return a.Page == b.Page && std::abs(a.YMin - b.YMin) < 1.0 && std::abs(a.YMax - b.YMax) < 1.0;
+}
+
+void ExpectNoWordsOverlap(const std::vector<Word>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+            const Word& a = words[i];
+            const Word& b = words[j];
+            if (!SameLine(a, b))
+                continue;
+            EXPECT_TRUE(a.XMax <= b.XMin + 0.1 || b.XMax <= a.XMin + 0.1)
+                << "\"" << a.Text << "\" (" << a.XMin << "-" << a.XMax << ") runs into \"" << b.Text
+                << "\" (" << b.XMin << "-" << b.XMax << ") on page " << a.Page;
+        }
+    }
+}
+
+// A room in page units; a word belongs to the room its left end lies in.
+struct Room {
+    int Left;
+    int Right;
+};
+
+void ExpectInsideRooms(const std::vector<Word>& words, const std::vector<Room>& rooms,
+                       const std::string& line) {
+    for (const Word& word : words) {
+        const Room* found = nullptr;
+        for (const Room& room : rooms) {
+            if (word.XMin >= Pt(room.Left) - 0.5 && word.XMin < Pt(room.Right))
+                found = &room;
+        }
+        ASSERT_NE(found, nullptr) << "\"" << word.Text << "\" at " << word.XMin << " pt on " << line
+                                  << " starts in no room";
+        EXPECT_LE(word.XMax, Pt(found->Right) + 0.5)
+            << "\"" << word.Text << "\" on " << line << " runs out of its room " << found->Left
+            << "-" << found->Right;
+    }
+}
+
+std::string ScreenshotDir() {
+    const std::string dir = TW_E2E_SCREENSHOTS;
+    QDir().mkpath(QString::fromStdString(dir));
+    return dir;
+}
+
+void KeepPages(const std::string& pdf, const std::string& stem) {
+    const std::string command =
+        "pdftoppm -png -r 96 '" + pdf + "' '" + ScreenshotDir() + "/" + stem + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+class WidestTextsOnPaper : public ::testing::Test {
+protected:
+    WidestTextsOnPaper() {
+        EXPECT_EQ(
+            std::system("command -v pdftotext > /dev/null && command -v pdftoppm > /dev/null"), 0)
+            << "pdftotext and pdftoppm (poppler-utils) are missing";
+        test::TestHost();
+    }
+    TempShop shop;
+    QTemporaryDir out;
+};
+
+TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
+    TempShop::WriteFile("win_f2.pas", "1234567890\r\n");
+    fake::FakeHost host;
+    CurrentInvoice invoice;
+    invoice.Customer = {W10, W50, "PO Box " + W50.substr(7), W50, W50};
+    invoice.InvoiceDateText = W50;
+    invoice.OrderDateText = W10;
+    invoice.PurchaseOrderText = W10;
+    invoice.SubtotalText = Widest15;
+    invoice.TaxTotalText = Widest15;
+    invoice.GrandTotalText = "$ 9999999999.99";
+    invoice.HeaderPresent = true;
+    invoice.ItemsPresent = true;
+    invoice.Items = std::make_unique<LineItemList>();
+    invoice.Items->Append({"9999999999", W10, W50, "9999999.99", "0.00", Widest15, ""});
+    invoice.Items->Append(
+        {"2", "BLADE24", "Replacement blade, 24 inch", "7.34", "0.00", "89.00", "END"});
+    const Logo logo;
+
+    const std::string pdf = out.filePath("invoice.pdf").toStdString();
+    {
+        std::unique_ptr<QPrinter> printer = LetterPdf(pdf);
+        QPainter painter;
+        ASSERT_TRUE(painter.begin(printer.get()));
+        qt::QtSurface surface(painter, printer->resolution(), printer->resolution(), QPoint());
+        DrawInvoicePage(surface, invoice, logo, host);
+        painter.end();
+    }
+    KeepPages(pdf, "widest-invoice");
+    {
+        QImage screen(640, 800, QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        qt::QtSurface surface(painter, 96, 96, QPoint());
+        DrawInvoicePage(surface, invoice, logo, host);
+        painter.end();
+        EXPECT_TRUE(
+            screen.save(QString::fromStdString(ScreenshotDir() + "/widest-invoice-screen.png")));
+    }
+
+    const std::vector<Word> words = ReadWords(pdf);
+    ASSERT_GT(words.size(), 30u);
+    ExpectNoWordsOverlap(words);
+
+    // The rooms of each line, by its y: labels right-aligned up to 510 from the bar at 330.
+    const Room label{335, 510};
+    const Room value{514, 640};
+    const Room billTo{30, 295};
+    const std::vector<Room> rows = {{25, 80}, {85, 145}, {150, 430}, {435, 510}, {560, 640}};
+    struct Line {
+        int Y;
+        std::vector<Room> Rooms;
+    };
+    const Line lines[] = {
+        {-200, {billTo}},
+        {-220, {label, value}},
+        {-230, {billTo}},
+        {-235, {label, value}},
+        {-245, {billTo}},
+        {-250, {label, value}},
+        {-260, {billTo}},
+        {-265, {label, value}},
+        {-275, {billTo}},
+        {-285, {label, value}},
+        {-358, {{20, 85}, {90, 225}, {230, 435}, {440, 560}, {565, 640}}},
+        {-380, rows},
+        {-395, rows},
+        {-725, {{460, 540}, {520, 620}}},
+        {-740, {{75, 444}, {503, 540}, {520, 620}}},
+        {-772, {{450, 535}, {540, 640}}},
+    };
+    std::size_t checked = 0;
+    for (const Line& line : lines) {
+        std::vector<Word> on;
+        for (const Word& word : words) {
+            if (std::abs(word.YMin - Pt(-line.Y)) < 3.0)
+                on.push_back(word);
+        }
+        EXPECT_FALSE(on.empty()) << "no words at y " << line.Y;
+        ExpectInsideRooms(on, line.Rooms, "the line at y " + std::to_string(line.Y));
+        checked += on.size();
+    }
+    EXPECT_EQ(checked, words.size()) << "words on lines the test does not know";
+    // Texts that fit keep their places and their full width: the second row as typed.
+    for (const char* text : {"BLADE24", "Replacement", "7.34", "89.00"}) {
+        bool seen = false;
+        for (const Word& word : words) seen = seen || word.Text == text;
+        EXPECT_TRUE(seen) << text;
+    }
+}
+
+TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
+    TempShop::WriteFile("win_f1.pas", test::CustomerLines(W50, W50) +
+                                          test::CustomerLines("A100", "Harbor Hardware"));
+    std::string database;
+    for (int n = 0; n < 3; ++n) {
+        database += test::InvoiceRecord(
+            "99999999999999" + std::to_string(n), W50,
+            {{"9999999999", W10, W50, Widest15, Widest15, ""},
+             {"2", "BLADE24", "Replacement blade, 24 inch", "89.00", "7.34", ""}},
+            true, W15);
+    }
+    database += test::InvoiceRecord(
+        "1001", "A100", {{"2", "BLADE24", "Replacement blade, 24 inch", "89.00", "7.34", ""}}, true,
+        "12/02/26");
+    TempShop::WriteFile("win_f6.pas", database);
+
+    const std::string pdf = out.filePath("report.pdf").toStdString();
+    std::unique_ptr<Printer> printer = qt::MakeQtPrinter(LetterPdf(pdf), 1);
+    printer->StartDocument();
+    DrawReportPages(test::TestHost(), *printer);
+    printer->EndDocument();
+    printer.reset();
+    KeepPages(pdf, "widest-report");
+
+    const std::vector<Word> words = ReadWords(pdf);
+    ASSERT_GT(words.size(), 40u);
+    ExpectNoWordsOverlap(words);
+
+    const std::vector<Room> headings = {{40, 85},   {90, 145},  {150, 220}, {225, 435},
+                                        {440, 490}, {495, 570}, {575, 640}};
+    const std::vector<Room> rows = {{45, 95},   {100, 145}, {150, 225}, {230, 435},
+                                    {440, 490}, {495, 570}, {575, 640}};
+    std::vector<bool> done(words.size(), false);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (done[i])
+            continue;
+        std::vector<Word> line;
+        std::string texts;
+        for (std::size_t j = i; j < words.size(); ++j) {
+            if (!done[j] && SameLine(words[i], words[j])) {
+                done[j] = true;
+                line.push_back(words[j]);
+                texts += words[j].Text + " ";
+            }
+        }
+        std::vector<Room> rooms = rows;
+        if (texts.find("INVOICE") != std::string::npos) {
+            rooms = {{20, 640}};
+        } else if (texts.find("No.:") != std::string::npos ||
+                   texts.find("Company:") != std::string::npos) {
+            // The label, then its value from a blank past the label's end to the right edge.
+            double labelEnd = 0;
+            for (const Word& word : line) {
+                if (word.Text == "No.:" || word.Text == "Company:")
+                    labelEnd = word.XMax;
+            }
+            const int valueLeft = static_cast<int>((labelEnd - 36) / 0.72);
+            rooms = {{40, valueLeft}, {valueLeft + 1, 640}};
+            EXPECT_GE(line.back().XMin, std::max(Pt(140), labelEnd + 2.0)) << texts;
+        } else if (texts.find("DESCRIPTION") != std::string::npos) {
+            rooms = headings;
+        }
+        ExpectInsideRooms(line, rooms, "the line \"" + texts + "\"");
+    }
+}
+
+// The report's pages drawn as the window would draw them, at 96 dpi, into images.
+class ImagePages : public ReportPages {
+public:
+    int PageHeight() const override { return 1000; }
+    Surface& StartPage() override {
+        images_.emplace_back(640, 960, QImage::Format_RGB32);
+        images_.back().fill(Qt::white);
+        painter_.emplace(&images_.back());
+        surface_.emplace(*painter_, 96, 96, QPoint());
+        return *surface_;
+    }
+    void EndPage() override {
+        surface_.reset();
+        painter_.reset();
+    }
+    const std::vector<QImage>& Images() const { return images_; }
+
+private:
+    std::vector<QImage> images_;
+    std::optional<QPainter> painter_;
+    std::optional<qt::QtSurface> surface_;
+};
+
+TEST_F(WidestTextsOnPaper, ReportHeadingRuleLiesBelowTheHeadingsLetters) {
+    TempShop::WriteFile("win_f1.pas", test::CustomerLines("A100", "Harbor Hardware"));
+    TempShop::WriteFile("win_f6.pas", "");
+    ImagePages pages;
+    DrawReportPage(test::TestHost(), pages);
+    ASSERT_EQ(pages.Images().size(), 1u);
+    const QImage& page = pages.Images()[0];
+    // The headings hang from y -100 (96 px); the rule runs from x 40 to 620 (38 to 595 px).
+    auto darkInRow = [&page](int row, int fromX, int toX) {
+        int dark = 0;
+        for (int x = fromX; x <= toX; ++x) dark += qGray(page.pixel(x, row)) < 128;
+        return dark;
+    };
+    int rule = -1;
+    for (int row = 96; row < 140 && rule < 0; ++row) {
+        if (darkInRow(row, 38, 595) > 500)
+            rule = row;
+    }
+    ASSERT_GT(rule, 0) << "no rule under the headings";
+    int lowestLetter = -1;
+    for (int row = 96; row < rule; ++row) {
+        if (darkInRow(row, 38, 595) > 0)
+            lowestLetter = row;
+    }
+    ASSERT_GT(lowestLetter, 96) << "no headings above the rule";
+    EXPECT_LT(lowestLetter, rule - 1) << "the rule touches the headings' letters";
+    EXPECT_NEAR(rule, 116, 1) << "the rule stands just below the headings' cells (y -121)";
+    EXPECT_TRUE(page.save(QString::fromStdString(ScreenshotDir() + "/report-screen.png")));
+}
+
+}  // namespace
+}  // namespace tw
