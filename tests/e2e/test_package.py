@@ -1,11 +1,14 @@
 """The Debian package, extracted into a folder of its own (scripts/stages/package.sh builds it,
 checks it and leaves it extracted; TW_PACKAGE_ROOT names that folder): its desktop entry starts
-the program it brings and names its icons, and its program, started in a new shop directory
-copied from the demo shop it brings, shows its window without a start-up question and ends with
-exit code 0 through the menu. Without TW_PACKAGE_ROOT this test fails and says so."""
+the program it brings on the user's own shop folder and names its icons; its program, started in
+a new shop directory copied from the demo shop it brings, shows its window without a start-up
+question and ends with exit code 0 through the menu; and started as its menu entry says, for a
+user who has no shop yet, it makes one in ~/TALLYWICK. Without TW_PACKAGE_ROOT this test fails
+and says so."""
 
 import configparser
 import os
+import shlex
 import shutil
 import tempfile
 import unittest
@@ -58,6 +61,26 @@ class ExtractedPackage(unittest.TestCase):
             self.assertEqual(program.title(window), "TALLYWICK")
             # A complete shop: no start-up question stands before the window.
             self.assertEqual(program.top_levels(["dialog", "alert"]), [])
+            program.key("alt+i")
+            program.key("x")
+            self.assertEqual(program.wait_exit(), 0, program.output())
+
+    def test_menu_entry_of_the_package_makes_a_new_shop_for_a_user_without_one(self):
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.read(self.root / "usr/share/applications/tallywick.desktop")
+        # A launcher splits Exec by the desktop entry's quoting rules and expands no ~.
+        words = shlex.split(entry["Desktop Entry"]["Exec"])
+        start = Path(tempfile.mkdtemp(prefix="tw-packaged-start-"))
+        with Tallywick("packaged_menu_entry", shop=start, binary=self.program,
+                       args=words[1:]) as program:
+            own = program.home / "TALLYWICK"
+            box = program.wait_dialog("New Shop")
+            self.assertTrue(any(str(own) in text for text in harness.texts(box)),
+                            harness.texts(box))
+            program.key("Return")  # Yes
+            program.wait_window("^TALLYWICK$")
+            program.main_frame()
+            self.assertEqual(sorted(p.name for p in own.iterdir()), sorted(harness.SHOP_FILES))
             program.key("alt+i")
             program.key("x")
             self.assertEqual(program.wait_exit(), 0, program.output())
