@@ -1,13 +1,12 @@
 // The invoice report against the plainest possible reading of the same two files: a shop of
 // N customers and M posted invoices of three items each, the whole report drawn onto a
 // surface that only counts its calls, beside a getline loop over "win_f1.pas" and
-// "win_f6.pas". The counter "ratio" is report time over plain-read time.
+// "win_f6.pas", in turn within one run. The counter "ratio" is the report's median time over
+// the plain read's.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +15,6 @@
 
 #include "PairedRuns.h"
 #include "output/Report.h"
-#include "output/ReportInvoices.h"
 #include "platform/fake/FakeHost.h"
 
 namespace {
@@ -135,8 +133,6 @@ std::uint64_t PlainRead() {
     return characters;
 }
 
-using Clock = std::chrono::steady_clock;
-
 void BM_ReportAgainstPlainRead(benchmark::State& state) {
     const int customers = static_cast<int>(state.range(0));
     const int invoices = static_cast<int>(state.range(1));
@@ -146,55 +142,28 @@ void BM_ReportAgainstPlainRead(benchmark::State& state) {
         return;
     }
     tw::fake::FakeHost host;
-    double reportSeconds = 0;
-    double plainSeconds = 0;
-    double databaseSeconds = 0;
     std::uint64_t pages = 0;
     std::uint64_t calls = 0;
-    for (auto _ : state) {
-        const auto plainStart = Clock::now();
-        benchmark::DoNotOptimize(PlainRead());
-        const auto reportStart = Clock::now();
-        CountingPages counting;
-        tw::DrawReportPage(host, counting);
-        const auto reportEnd = Clock::now();
-        benchmark::DoNotOptimize(counting.surface.Characters);
-        const double report = std::chrono::duration<double>(reportEnd - reportStart).count();
-        plainSeconds += std::chrono::duration<double>(reportStart - plainStart).count();
-        reportSeconds += report;
-        state.SetIterationTime(report);
-        // The share of the report that goes into reading the database, for whoever profiles.
-        const auto databaseStart = Clock::now();
-        {
-            const tw::ReportInvoices invoices(host);
-            benchmark::DoNotOptimize(invoices.HasRows("A100000"));
-        }
-        databaseSeconds += std::chrono::duration<double>(Clock::now() - databaseStart).count();
-        pages = counting.Pages;
-        calls = counting.surface.Calls;
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["report_ms"] = reportSeconds / runs * 1e3;
-    state.counters["plain_read_ms"] = plainSeconds / runs * 1e3;
-    state.counters["database_read_ms"] = databaseSeconds / runs * 1e3;
-    state.counters["ratio"] = reportSeconds / plainSeconds;
+    const std::string figure = "report of " + std::to_string(customers) + " customers x " +
+                               std::to_string(invoices) + " invoices";
+    tw::bench::RunPair(state, {figure.c_str(), "DrawReportPage", "plain read of both files",
+                               [&] {
+                                   CountingPages counting;
+                                   tw::DrawReportPage(host, counting);
+                                   benchmark::DoNotOptimize(counting.surface.Characters);
+                                   pages = counting.Pages;
+                                   calls = counting.surface.Calls;
+                               },
+                               [] { benchmark::DoNotOptimize(PlainRead()); }});
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["surface_calls"] = static_cast<double>(calls);
-    // The line scripts/stages/bench.sh reads the figure from, as the paired benchmarks print it.
-    std::printf(
-        "figure: the whole report, %lld customers, %lld invoices: DrawReportPage %.3f ms, "
-        "getline read of both files %.3f ms, ratio %.2f (means of %lld)\n",
-        static_cast<long long>(state.range(0)), static_cast<long long>(state.range(1)),
-        reportSeconds / runs * 1e3, plainSeconds / runs * 1e3, reportSeconds / plainSeconds,
-        static_cast<long long>(state.iterations()));
-    std::fflush(stdout);
 }
 
 BENCHMARK(BM_ReportAgainstPlainRead)
     ->ArgNames({"customers", "invoices"})
     ->Args({1000, 10000})
     ->Args({10000, 100000})
-    ->Iterations(10)  // one run per shop size, so that each prints its figure once
+    ->Iterations(21)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // promises is inside the file, and never bigger than the file can justify.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "FuzzSupport.h"
@@ -17,7 +18,9 @@ inline std::string RunLogoDecoder(Bytes bytes) {
     if (!bitmap)
         return findings.Text();
     const Bitmap& b = *bitmap;
-    findings.Expect(b.Width == width && b.Height == height, "sizes differ from the header's");
+    findings.Expect(b.Width == std::min(width, LargestKeptSide) &&
+                        b.Height == std::min(height, LargestKeptSide),
+                    "sizes differ from the header's kept part");
     findings.Expect(b.Width > 0 && b.Width <= 32767 && b.Height > 0 && b.Height <= 32767,
                     "a side outside 1..32767");
     findings.Expect(b.BitsPerPixel == 1 || b.BitsPerPixel == 4 || b.BitsPerPixel == 8,

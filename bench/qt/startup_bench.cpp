@@ -1,11 +1,10 @@
 // Start-up to the window shown: the program (the QtHost and RunInvoiceApp that main.cpp wires,
-// started in a copy of the demo shop) beside a bare Qt window program (a QApplication and one
-// 640 x 480 QWidget), and once more beside the same bare window showing one label, which is
-// the bare window plus Qt's font start (fontconfig reading its configuration, the first faces
-// loaded), a cost any window with text pays. Each start is a fresh process of this very
-// executable, so all load the same libraries; each is timed from its spawn until the first
-// paint of its window is done, which the process reports through a pipe before it ends itself.
-// Needs a Qt platform; with none set it uses the offscreen one.
+// started in a copy of the demo shop whose customer file holds 10 or 1,000,000 customers)
+// beside a bare Qt window program (a QApplication and one 640 x 480 QWidget whose paint draws
+// one line of text, so it pays Qt's font start as any window with text does). Each start is a
+// fresh process of this very executable, so both load the same libraries; each is timed from
+// its spawn until the first paint of its window is done, which the process reports through a
+// pipe before it ends itself. Needs a Qt platform; with none set it uses the offscreen one.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +12,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QLabel>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -32,8 +31,17 @@ namespace {
 using namespace tw::bench;
 
 constexpr const char* AsProgram = "program";
-constexpr const char* AsBareWindow = "bare-window";
 constexpr const char* AsTextWindow = "text-window";
+
+// The bare window's paint: one line of text on white.
+class OneLineWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.drawText(QPoint(10, 20), QStringLiteral("TALLYWICK"));
+    }
+};
 
 // Reports the end of the first paint of any window, once that paint has been done whole.
 class FirstPaint : public QObject {
@@ -71,13 +79,9 @@ int RunAs(const std::string& role, int reportTo) {
     QApplication application(argc, argv);
     FirstPaint firstPaint(reportTo);
     application.installEventFilter(&firstPaint);
-    QWidget window;
+    OneLineWindow window;
     window.setWindowTitle("bare window");
     window.resize(640, 480);
-    if (role == AsTextWindow) {
-        auto* label = new QLabel("TALLYWICK", &window);
-        label->move(10, 10);
-    }
     window.show();
     return application.exec();
 }
@@ -104,7 +108,8 @@ bool StartOnce(const char* role) {
     return reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void StartUpToWindowShown(benchmark::State& state, const char* baseline, const char* name) {
+void StartUpToWindowShown(benchmark::State& state) {
+    const int customers = static_cast<int>(state.range(0));
     // The program starts in a complete shop, so no start-up question stops it.
     ScratchShop shop;
     std::error_code error;
@@ -115,22 +120,32 @@ void StartUpToWindowShown(benchmark::State& state, const char* baseline, const c
         state.SkipWithError("could not copy the demo shop");
         return;
     }
+    std::string records;
+    for (int c = 0; c < customers; ++c) {
+        records += "A" + std::to_string(100000 + c) + "\r\nCompany number " + std::to_string(c) +
+                   "\r\n" + std::to_string(1000 + c) + "\r\n" + std::to_string(c) +
+                   " Main Street\r\nSpringfield IL 62701\r\n";
+    }
+    if (!ScratchShop::Write("win_f1.pas", records)) {
+        state.SkipWithError("could not write the customer file");
+        return;
+    }
     bool allShown = true;
-    RunPair(state, {"start-up to the window shown", "TALLYWICK", name,
+    const std::string figure =
+        "start-up to the window shown, " + std::to_string(customers) + " customers";
+    RunPair(state, {figure.c_str(), "TALLYWICK", "bare Qt window drawing one line of text",
                     [&] { allShown = StartOnce(AsProgram) && allShown; },
-                    [&] { allShown = StartOnce(baseline) && allShown; }});
+                    [&] { allShown = StartOnce(AsTextWindow) && allShown; }});
     if (!allShown)
         state.SkipWithError("a start did not report its window shown");
 }
 
-BENCHMARK_CAPTURE(StartUpToWindowShown, BesideABareWindow, AsBareWindow, "bare Qt window")
+BENCHMARK(StartUpToWindowShown)
+    ->ArgName("customers")
+    ->Arg(10)
+    ->Arg(1000000)
     ->UseManualTime()
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StartUpToWindowShown, BesideAWindowWithText, AsTextWindow,
-                  "bare Qt window with one label")
-    ->UseManualTime()
-    ->Iterations(20)
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,12 +16,11 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The ratio each figure is to stay below, by the start of its name.
 target_of() {
   case "$1" in
+    "repaint with the 32767 x 16000 logo"*|"peak memory rise"*|*logo*) echo 2 ;;
     "start-up"*) echo 1.2 ;;
-    *logo*) echo 2 ;;
     "repaint"*) echo 1.5 ;;
-    *print*) echo 1.3 ;;
-    *report*) echo 2 ;;
-    "FindCustomer"*|"RemoveRecordsByKey"*) echo 2 ;;
+    "printing the report"*|*print*) echo 1.3 ;;
+    "FindCustomer"*|"RemoveRecordsByKey"*|"report of"*|*report*) echo 2 ;;
     *) echo "" ;;
   esac
 }

@@ -19,12 +19,12 @@ constexpr int SubtotalWidth = 15;
 constexpr int TaxWidth = 15;
 constexpr int GrandTotalWidth = 15;
 constexpr int EndMarkWidth = 5;
-constexpr int ItemLineWidth = QuantityWidth + CodeWidth + DescriptionWidth + PriceWidth +
-                              TotalWidth + SubtotalWidth + TaxWidth + GrandTotalWidth +
-                              EndMarkWidth;
+constexpr std::size_t ItemLineWidth = QuantityWidth + CodeWidth + DescriptionWidth + PriceWidth +
+                                      TotalWidth + SubtotalWidth + TaxWidth + GrandTotalWidth +
+                                      EndMarkWidth;
 
-constexpr int InvoiceNumberLimit = 15;
-constexpr int InvoiceDateLimit = 15;
+constexpr std::size_t AccountNumberLimit = DefaultFieldLimit;
+constexpr std::size_t InvoiceDateLimit = 15;
 
 // A right-justified value: its filling is everything up to the last space.
 std::string_view AfterLastSpace(std::string_view text) {
@@ -117,20 +117,20 @@ bool InvoiceDatabaseReader::FindNextRecord(std::string& invoiceNumber, std::stri
             break;
         file_.SkipLine();
     }
-    file_.ReadField(1);
-    if (file_.AtEnd())
-        return false;
-    invoiceNumber = file_.ReadField(InvoiceNumberLimit);
-    file_.SkipLine();
-    accountNumber = file_.ReadField();
-    file_.SkipLine();
+    bool ended = false;
+    const std::string_view marker = file_.ReadLine(lineSpill_, ended);
+    if (marker.size() == 1 && !ended)
+        return false;  // the file ends right after the "*"
+    // The whole number: a long one must not be shown cut short.
+    invoiceNumber.assign(marker.substr(1));
+    accountNumber.assign(file_.ReadLine(lineSpill_, ended).substr(0, AccountNumberLimit));
     place_ = Place::AtInvoiceDate;
     return true;
 }
 
 std::string InvoiceDatabaseReader::ReadInvoiceDate() {
-    std::string date = file_.ReadField(InvoiceDateLimit);
-    file_.SkipLine();
+    bool ended = false;
+    std::string date(file_.ReadLine(lineSpill_, ended).substr(0, InvoiceDateLimit));
     file_.SkipLine();  // order date
     file_.SkipLine();  // purchase order, whatever it begins with
     place_ = Place::InItems;
@@ -161,9 +161,8 @@ bool InvoiceDatabaseReader::ReadItemLine(ReportItemText& line) {
     }
     // The nine columns lie side by side in one line: reading the line once and cutting it
     // gives the same fields as reading them one after another, each stopping at the line end.
-    file_.ReadField(itemText_, ItemLineWidth);
-    file_.SkipLine();
-    std::string_view rest = itemText_;
+    bool ended = false;
+    std::string_view rest = file_.ReadLine(lineSpill_, ended).substr(0, ItemLineWidth);
     auto column = [&rest](std::size_t width) {
         std::string_view field = rest.substr(0, width);
         rest.remove_prefix(field.size());

@@ -53,8 +53,8 @@ struct ReportItemText {
     bool EndMark = false;
 };
 
-// One posted invoice as the report reads it: the invoice number (at most 15 characters after
-// the "*"), the account number (at most 255), the invoice date (at most 15) and its items.
+// One posted invoice as the report reads it: the invoice number (the whole text after the
+// "*"), the account number (at most 255), the invoice date (at most 15) and its items.
 struct PostedInvoice {
     std::string InvoiceNumber;
     std::string AccountNumber;
@@ -87,7 +87,7 @@ private:
     void PassOverRecordRest();
 
     TextDataFile& file_;
-    std::string itemText_;  // the item line being cut into columns
+    std::string lineSpill_;  // a line that crosses the end of the file's read buffer
     Place place_ = Place::BetweenRecords;
 };
 

@@ -11,6 +11,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "datafiles/AtomicReplace.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/SafeAppend.h"
@@ -24,11 +28,23 @@ constexpr std::size_t BufferSize = 64 * 1024;
 constexpr std::size_t NumberWordKept = 64;
 
 // The first of [from, to) that ends a line or the file (CR, LF or Ctrl-Z). All three lie
-// below 27, so eight characters at a time are passed over while none of them is that low.
+// below 27, so sixteen characters at a time (or eight, without SSE2) are passed over while
+// none of them is that low.
 std::size_t FindLineStop(const char* data, std::size_t from, std::size_t to) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i highestPassed = _mm_set1_epi8(26);
+    while (to - i >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // A byte no higher than 26 is the smaller of itself and 26.
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, highestPassed), chunk);
+        if (_mm_movemask_epi8(low) != 0)
+            break;
+        i += 16;
+    }
+#endif
     constexpr std::uint64_t Ones = 0x0101010101010101ULL;
     constexpr std::uint64_t High = 0x8080808080808080ULL;
-    std::size_t i = from;
     while (to - i >= 8) {
         std::uint64_t word;
         std::memcpy(&word, data + i, 8);
@@ -295,6 +311,41 @@ void TextDataFile::SkipLine() {
         }
         return;
     }
+}
+
+std::string_view TextDataFile::ReadLine(std::string& spill, bool& ended) {
+    State& s = *state_;
+    ended = false;
+    if (s.Position == s.Length)
+        Refill(FileStep::ReadField);
+    std::size_t end = FindLineStop(s.Buffer.data(), s.Position, s.Length);
+    std::string_view line;
+    if (end < s.Length) {
+        line = std::string_view(s.Buffer.data() + s.Position, end - s.Position);
+        s.Position = end;
+    } else {
+        // Across the buffer's end: field and line end as ReadField and SkipLine take them.
+        ReadField(spill, std::numeric_limits<int>::max());
+        line = spill;
+    }
+    if (s.Position < s.Length && s.Buffer[s.Position] != CtrlZ) {
+        ended = true;
+        const char stop = s.Buffer[s.Position++];
+        if (stop == '\r') {
+            if (s.Position == s.Length) {
+                // The view must not lose its bytes to the refill that looks for the LF.
+                if (line.data() != spill.data())
+                    line = spill.assign(line);
+                Refill(FileStep::SkipLine);
+            }
+            if (s.Position < s.Length && s.Buffer[s.Position] == '\n')
+                ++s.Position;
+        }
+    } else if (s.Position < s.Length) {
+        s.EndSeen = true;
+        s.Length = s.Position;
+    }
+    return line;
 }
 
 int TextDataFile::PeekLineEquals(std::string_view text) const {

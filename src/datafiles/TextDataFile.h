@@ -35,6 +35,10 @@ public:
     // The next character without taking it; -1 at the end of the file (or at a Ctrl-Z).
     int PeekChar();
     void SkipLine();
+    // ReadField without a limit and SkipLine in one step, for readers of many lines: the line
+    // as a view of the read buffer when it lies whole in it, else of `spill`, valid until
+    // the next step. `ended` tells whether a line end followed it (not at the file's end).
+    std::string_view ReadLine(std::string& spill, bool& ended);
     bool AtEnd();
     // Reads the rest of the current line whole, whatever its length (for rewrites).
     std::string ReadWholeField();

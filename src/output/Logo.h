@@ -12,19 +12,33 @@
 
 namespace tw {
 
+// The largest side, in logo pixels (page units), of the part of a logo that is kept: beyond
+// 22 inches from its corner no page shows it, neither paper up to 17 x 22 inches either way
+// round nor a window up to 2100 pixels at 96 dots per inch. The sizes of a bigger logo are
+// those of its kept part, which the page draws where the whole would lie.
+inline constexpr std::int32_t LargestKeptSide = 2200;
+
+// LogoBitmap, once set, holds the logo in the form every surface draws as it stands (32-bit,
+// see ToDisplayForm), so no paint converts it.
 struct Logo {
     std::optional<Bitmap> LogoBitmap;
     std::int32_t LogoWidth = 0;
     std::int32_t LogoHeight = 0;
 };
 
-// Decodes the bytes of a bitmap file by the acceptance rules (40-byte information header, at
-// most 8 bits per pixel, uncompressed, bottom-up, every size inside the file). Width and
-// height are given back from the header even when no picture results.
+// Decodes the bytes of a bitmap file by the acceptance rules (an information header of 40,
+// 108 or 124 bytes, at most 8 bits per pixel, uncompressed, bottom-up, every size inside the
+// file) into an indexed picture of at most LargestKeptSide a side. Width and height are
+// given back from the header even when no picture results.
 std::optional<Bitmap> DecodeLogoFile(std::span<const std::uint8_t> bytes, std::int32_t& width,
                                      std::int32_t& height);
 
-// Reads `fileName` into `logo` (no logo when it cannot be opened or is not acceptable).
+// A picture as a logo is held: 32-bit and top-left cut to LargestKeptSide a side; an
+// indexed one takes its palette's colours and is opaque.
+Bitmap ToDisplayForm(const Bitmap& picture);
+
+// Reads `fileName` into `logo` (no logo when it cannot be opened or is not acceptable),
+// reading no more of the file than the part that is kept.
 void LoadLogo(std::string_view fileName, Logo& logo);
 
 void ReleaseLogo(Logo& logo);

@@ -1,7 +1,10 @@
 #include "output/ReportInvoices.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "datafiles/DataFileNames.h"
 #include "datafiles/InvoiceDatabase.h"
@@ -11,23 +14,69 @@ namespace tw {
 
 namespace {
 
-// Small enough for the allocator to reuse its memory from one report to the next, large
-// enough for thousands of rows.
-constexpr std::size_t TextBlockSize = 64 * 1024;
+// The texts of a report take about a fifth of the database's bytes. Blocks of a quarter of
+// them hold a whole report in one or two: fresh pages cost the system more to hand out than
+// the report takes to fill them, and the allocator keeps a block that large for the next
+// copy of the report rather than giving it back at once. Small shops keep small blocks.
+constexpr std::size_t SmallestBlock = 64 * 1024;
+constexpr std::size_t LargestBlock = 64 * 1024 * 1024;
+constexpr std::uintmax_t DatabaseBytesPerBlockByte = 4;
 
 // A text's length stands in one byte before it, or, from this length on (never for the
 // texts the reader gives, which it cuts to their columns), in the bytes of a size after a
 // byte of this value.
 constexpr unsigned char LongLength = 255;
+// A text stored before: this byte, then its number among the texts named again.
+constexpr unsigned char Repeated = 254;
+constexpr std::size_t RepeatedSize = 1 + sizeof(std::uint32_t);
 
 std::size_t StoredSize(std::string_view text) {
-    return (text.size() < LongLength ? 1 : 1 + sizeof(std::size_t)) + text.size();
+    return (text.size() < Repeated ? 1 : 1 + sizeof(std::size_t)) + text.size();
+}
+
+// The short text whose length byte stands at `at`.
+std::string_view StoredText(const char* at) {
+    return std::string_view(at + 1, static_cast<unsigned char>(*at));
+}
+
+// A quick hash of a short text, eight characters at a time; the last word overlaps the one
+// before it rather than being gathered byte by byte.
+std::size_t HashOf(std::string_view text) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t hash = size;
+    auto mix = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL; };
+    if (size >= 8) {
+        std::uint64_t word;
+        for (std::size_t i = 0; i + 8 < size; i += 8) {
+            std::memcpy(&word, data + i, 8);
+            mix(word);
+        }
+        std::memcpy(&word, data + size - 8, 8);
+        mix(word);
+    } else if (size >= 4) {
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, data, 4);
+        std::memcpy(&high, data + size - 4, 4);
+        mix(low | std::uint64_t{high} << 32);
+    } else if (size > 0) {
+        mix(static_cast<unsigned char>(data[0]) |
+            std::uint64_t{static_cast<unsigned char>(data[size / 2])} << 8 |
+            std::uint64_t{static_cast<unsigned char>(data[size - 1])} << 16);
+    }
+    // The product's high bits carry every character; a table takes the low ones.
+    hash ^= hash >> 32;
+    hash *= 0xD6E8FEB86659FD93ULL;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 }  // namespace
 
 void ReportInvoices::StartInvoice() {
     invoiceStart_ = blockFree_;
+    MakeRoom(HeaderSize);
+    blockFree_ += HeaderSize;
 }
 
 void ReportInvoices::MakeRoom(std::size_t needed) {
@@ -35,7 +84,7 @@ void ReportInvoices::MakeRoom(std::size_t needed) {
         return;
     // The invoice begun so far moves along to the new block.
     const std::size_t begun = static_cast<std::size_t>(blockFree_ - invoiceStart_);
-    const std::size_t size = std::max(TextBlockSize, 2 * (begun + needed));
+    const std::size_t size = std::max(blockSize_, 2 * (begun + needed));
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
     char* block = blocks_.back().get();
     if (begun > 0)
@@ -45,32 +94,77 @@ void ReportInvoices::MakeRoom(std::size_t needed) {
     blockEnd_ = block + size;
 }
 
+void ReportInvoices::PutText(std::string_view text) {
+    const std::size_t length = text.size();
+    if (length < Repeated) {
+        *blockFree_++ = static_cast<char>(length);
+    } else {
+        *blockFree_++ = static_cast<char>(LongLength);
+        std::memcpy(blockFree_, &length, sizeof length);
+        blockFree_ += sizeof length;
+    }
+    if (length > 0)
+        std::memcpy(blockFree_, text.data(), length);
+    blockFree_ += length;
+}
+
 void ReportInvoices::AppendTexts(std::initializer_list<std::string_view> texts) {
     std::size_t needed = 0;
     for (std::string_view text : texts) needed += StoredSize(text);
     MakeRoom(needed);
-    for (std::string_view text : texts) {
-        const std::size_t length = text.size();
-        if (length < LongLength) {
-            *blockFree_++ = static_cast<char>(length);
-        } else {
-            *blockFree_++ = static_cast<char>(LongLength);
-            std::memcpy(blockFree_, &length, sizeof length);
-            blockFree_ += sizeof length;
+    for (std::string_view text : texts) PutText(text);
+}
+
+void ReportInvoices::AppendRow(const ReportItemText& line) {
+    MakeRoom(StoredSize(line.Quantity) + StoredSize(line.Code) + StoredSize(line.Description) +
+             StoredSize(line.Tax) + StoredSize(line.Total));
+    PutText(line.Quantity);
+    PutText(line.Code);
+    // Descriptions mostly repeat from one invoice to the next (the catalogue's), so one seen
+    // lately is kept once and named again. Stored texts never move: a begun invoice that
+    // moves to a new block leaves its old bytes as they were.
+    RecentDescription& recent = recent_[HashOf(line.Description) & (recent_.size() - 1)];
+    if (line.Description.size() > RepeatedSize && recent.At != nullptr &&
+        StoredText(recent.At) == line.Description) {
+        if (recent.Repeat == 0) {
+            repeated_.push_back(recent.At);
+            recent.Repeat = static_cast<std::uint32_t>(repeated_.size());
         }
-        if (length > 0)
-            std::memcpy(blockFree_, text.data(), length);
-        blockFree_ += length;
+        const std::uint32_t number = recent.Repeat - 1;
+        *blockFree_++ = static_cast<char>(Repeated);
+        std::memcpy(blockFree_, &number, sizeof number);
+        blockFree_ += sizeof number;
+    } else {
+        recent = {blockFree_, 0};
+        PutText(line.Description);
     }
+    PutText(line.Tax);
+    PutText(line.Total);
 }
 
-std::string_view ReportInvoices::EndInvoice() {
-    return std::string_view(invoiceStart_, static_cast<std::size_t>(blockFree_ - invoiceStart_));
+void ReportInvoices::EndInvoice(AccountInvoices& account) {
+    const auto size = static_cast<std::uint32_t>(blockFree_ - invoiceStart_ - HeaderSize);
+    const char* none = nullptr;
+    std::memcpy(invoiceStart_, &none, sizeof none);
+    std::memcpy(invoiceStart_ + sizeof none, &size, sizeof size);
+    if (account.Last == nullptr) {
+        account.First = invoiceStart_;
+    } else {
+        const char* next = invoiceStart_;
+        std::memcpy(account.Last, &next, sizeof next);
+    }
+    account.Last = invoiceStart_;
 }
 
-std::string_view ReportInvoices::NextText(std::string_view& texts) {
+std::string_view ReportInvoices::NextText(std::string_view& texts) const {
     std::size_t length = static_cast<unsigned char>(texts.front());
     texts.remove_prefix(1);
+    if (length == Repeated) {
+        std::uint32_t number = 0;
+        std::memcpy(&number, texts.data(), sizeof number);
+        texts.remove_prefix(sizeof number);
+        return StoredText(repeated_[number]);
+    }
     if (length == LongLength) {
         std::memcpy(&length, texts.data(), sizeof length);
         texts.remove_prefix(sizeof length);
@@ -80,55 +174,86 @@ std::string_view ReportInvoices::NextText(std::string_view& texts) {
     return text;
 }
 
-ReportInvoices::ReportInvoices(Host& host) {
-    // Each invoice's account is looked up while it is read, when its text is at hand; an
-    // account's place in grouped_ is known only once all are counted.
-    std::vector<std::string_view> inPostingOrder;
-    std::vector<AccountInvoices*> accountOf;
-    {
-        TextDataFile file(host);
-        file.OpenForReading(InvoiceDatabaseFileName);
-        InvoiceDatabaseReader reader(file);
-        std::string number;
-        std::string account;
-        ReportItemText line;  // views into the reader's own copy of the line
-        while (reader.FindNextRecord(number, account)) {
-            StartInvoice();
-            AppendTexts({number, reader.ReadInvoiceDate()});
-            bool hasRows = false;
-            while (reader.ReadItemLine(line)) {
-                AppendTexts({line.Quantity, line.Code, line.Description, line.Tax, line.Total});
-                hasRows = true;
-            }
-            auto found = byAccount_.find(std::string_view(account));
-            if (found == byAccount_.end()) {
-                found = byAccount_.emplace(account, AccountInvoices()).first;
-            }
-            AccountInvoices& ofAccount = found->second;
-            ++ofAccount.End;  // counts for now
-            if (hasRows)
-                ofAccount.HasRows = true;
-            inPostingOrder.push_back(EndInvoice());
-            accountOf.push_back(&ofAccount);
-        }
-        file.Close();
-    }
-
-    std::size_t begin = 0;
-    for (auto& [account, ofAccount] : byAccount_) {
-        const std::size_t count = ofAccount.End;
-        ofAccount.Begin = ofAccount.End = begin;  // End now marks where the next one goes
-        begin += count;
-    }
-    grouped_.resize(inPostingOrder.size());
-    for (std::size_t i = 0; i < inPostingOrder.size(); ++i) {
-        grouped_[accountOf[i]->End++] = inPostingOrder[i];
+const ReportInvoices::AccountInvoices* ReportInvoices::Find(std::string_view account) const {
+    if (slots_.empty())
+        return nullptr;
+    const std::size_t hash = HashOf(account);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t index = slots_[slot];
+        if (index == 0)
+            return nullptr;
+        const AccountInvoices& candidate = accounts_[index - 1];
+        if (candidate.Hash == hash && candidate.Account == account)
+            return &candidate;
     }
 }
 
+void ReportInvoices::Grow() {
+    slots_.assign(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < accounts_.size(); ++i) {
+        std::size_t slot = accounts_[i].Hash & mask;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        slots_[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+ReportInvoices::AccountInvoices& ReportInvoices::FindOrAdd(std::string_view account) {
+    if (2 * (accounts_.size() + 1) > slots_.size())
+        Grow();
+    const std::size_t hash = HashOf(account);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hash & mask;
+    for (;; slot = (slot + 1) & mask) {
+        const std::uint32_t index = slots_[slot];
+        if (index == 0)
+            break;
+        AccountInvoices& candidate = accounts_[index - 1];
+        if (candidate.Hash == hash && candidate.Account == account)
+            return candidate;
+    }
+    AccountInvoices added;
+    added.Account = keys_.emplace_back(account);
+    added.Hash = hash;
+    accounts_.push_back(added);
+    slots_[slot] = static_cast<std::uint32_t>(accounts_.size());
+    return accounts_.back();
+}
+
+ReportInvoices::ReportInvoices(Host& host) {
+    TextDataFile file(host);
+    file.OpenForReading(InvoiceDatabaseFileName);
+    std::error_code unknown;
+    const std::uintmax_t databaseBytes =
+        std::filesystem::file_size(ResolveDataFileName(InvoiceDatabaseFileName), unknown);
+    if (!unknown) {
+        blockSize_ = static_cast<std::size_t>(std::clamp<std::uintmax_t>(
+            databaseBytes / DatabaseBytesPerBlockByte, SmallestBlock, LargestBlock));
+    }
+    InvoiceDatabaseReader reader(file);
+    std::string number;
+    std::string account;
+    ReportItemText line;  // views into the reader's own copy of the line
+    while (reader.FindNextRecord(number, account)) {
+        StartInvoice();
+        AppendTexts({number, reader.ReadInvoiceDate()});
+        bool hasRows = false;
+        while (reader.ReadItemLine(line)) {
+            AppendRow(line);
+            hasRows = true;
+        }
+        AccountInvoices& ofAccount = FindOrAdd(account);
+        if (hasRows)
+            ofAccount.HasRows = true;
+        EndInvoice(ofAccount);
+    }
+    file.Close();
+}
+
 bool ReportInvoices::HasRows(std::string_view accountNumber) const {
-    const auto found = byAccount_.find(accountNumber);
-    return found != byAccount_.end() && found->second.HasRows;
+    const AccountInvoices* found = Find(accountNumber);
+    return found != nullptr && found->HasRows;
 }
 
 }  // namespace tw

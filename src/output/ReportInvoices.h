@@ -3,15 +3,19 @@
 // Not responsible for the layout, nor for the customer file.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "datafiles/InvoiceDatabase.h"
 #include "platform/Host.h"
 
 namespace tw {
@@ -42,11 +46,19 @@ public:
     // (same length, same characters, letter case counting), in posting order.
     template <typename Draw>
     void ForEachRow(std::string_view accountNumber, Draw&& draw) const {
-        const auto found = byAccount_.find(accountNumber);
-        if (found == byAccount_.end())
+        const AccountInvoices* found = Find(accountNumber);
+        if (found == nullptr)
             return;
-        for (std::size_t i = found->second.Begin; i < found->second.End; ++i) {
-            std::string_view texts = grouped_[i];
+        for (const char* invoice = found->First; invoice != nullptr;) {
+            const InvoiceHeader header = HeaderAt(invoice);
+            // An account's invoices lie scattered over the blocks in posting order: the next
+            // one is fetched into the cache while this one is drawn.
+            if (header.Next != nullptr) {
+                __builtin_prefetch(header.Next);
+                __builtin_prefetch(header.Next + 64);
+                __builtin_prefetch(header.Next + 128);
+            }
+            std::string_view texts(invoice + HeaderSize, header.Size);
             ReportRow row;
             row.InvoiceNumber = NextText(texts);
             row.InvoiceDate = NextText(texts);
@@ -58,40 +70,70 @@ public:
                 row.Total = NextText(texts);
                 draw(row);
             }
+            invoice = header.Next;
         }
     }
 
 private:
-    // Where an account's invoices stand in grouped_.
+    // What stands before each invoice's texts in the blocks: the account's next invoice
+    // (none yet while this is its last) and the size of the texts.
+    struct InvoiceHeader {
+        const char* Next = nullptr;
+        std::uint32_t Size = 0;
+    };
+    // Stored unpadded: the pointer, then the size.
+    static constexpr std::size_t HeaderSize = sizeof(const char*) + sizeof(std::uint32_t);
+    static InvoiceHeader HeaderAt(const char* invoice) {
+        InvoiceHeader header;
+        std::memcpy(&header.Next, invoice, sizeof header.Next);
+        std::memcpy(&header.Size, invoice + sizeof header.Next, sizeof header.Size);
+        return header;
+    }
+    // An account's invoices, chained in posting order through their headers.
     struct AccountInvoices {
-        std::size_t Begin = 0;
-        std::size_t End = 0;
+        std::string_view Account;  // a text of keys_
+        std::size_t Hash = 0;
+        const char* First = nullptr;
+        char* Last = nullptr;
         bool HasRows = false;
     };
-    // Lets a lookup by a string_view find a std::string key without making one.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const {
-            return std::hash<std::string_view>()(key);
-        }
-    };
+
+    // The accounts by their number: an open-addressed table of indexes into accounts_, kept
+    // at most half full. A lookup then touches a few small arrays that stay in the cache,
+    // where a node per account would cost a miss for nearly every invoice read.
+    const AccountInvoices* Find(std::string_view account) const;
+    AccountInvoices& FindOrAdd(std::string_view account);
+    void Grow();
 
     // The texts are written straight into blocks that never move, so the views of them
-    // stay valid; an invoice's texts stand together in one block.
+    // stay valid; an invoice's header and texts stand together in one block.
     void StartInvoice();
     void MakeRoom(std::size_t needed);
+    void PutText(std::string_view text);  // room made beforehand
     void AppendTexts(std::initializer_list<std::string_view> texts);
-    std::string_view EndInvoice();
-    static std::string_view NextText(std::string_view& texts);
+    void AppendRow(const ReportItemText& line);
+    // Ends the invoice begun last and chains it to the account's invoices.
+    void EndInvoice(AccountInvoices& account);
+    std::string_view NextText(std::string_view& texts) const;
 
     std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockSize_ = 64 * 1024;
     char* invoiceStart_ = nullptr;
     char* blockFree_ = nullptr;
     char* blockEnd_ = nullptr;
-    // Each invoice's texts, grouped by account and in posting order within an account:
-    // invoice number, invoice date, then five texts per item line, each after its length.
-    std::vector<std::string_view> grouped_;
-    std::unordered_map<std::string, AccountInvoices, KeyHash, std::equal_to<>> byAccount_;
+    // Each invoice's texts: invoice number, invoice date, then five texts per item line,
+    // each after its length.
+    // Descriptions stored lately, by a hash of their text: where the length byte stands, and
+    // the number in repeated_ once the description has been named again.
+    struct RecentDescription {
+        const char* At = nullptr;
+        std::uint32_t Repeat = 0;  // 0 until repeated, else an index of repeated_ + 1
+    };
+    std::array<RecentDescription, 4096> recent_{};
+    std::vector<const char*> repeated_;  // descriptions named again, by their number
+    std::vector<AccountInvoices> accounts_;
+    std::vector<std::uint32_t> slots_;  // 0 for a free slot, else an index of accounts_ + 1
+    std::deque<std::string> keys_;      // never moves a text it holds
 };
 
 }  // namespace tw

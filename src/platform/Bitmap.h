@@ -9,7 +9,7 @@ namespace tw {
 
 // Rows are stored top row first, each `Stride` bytes long. Indexed pictures (1, 4 or 8 bits
 // per pixel) name colours through `Palette`; 32-bit pictures hold 0xAARRGGBB words in host
-// byte order and have no palette.
+// byte order and have no palette: the form a backend can draw without converting it.
 struct Bitmap {
     int Width = 0;
     int Height = 0;
@@ -17,6 +17,8 @@ struct Bitmap {
     int Stride = 0;
     std::vector<std::uint32_t> Palette;  // 0xFFRRGGBB
     std::vector<std::uint8_t> Bits;
+    // Every pixel of a 32-bit picture has alpha 0xFF, so a backend may draw it unblended.
+    bool Opaque = false;
 };
 
 }  // namespace tw

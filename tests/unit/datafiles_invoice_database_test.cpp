@@ -156,6 +156,15 @@ TEST_F(InvoiceDatabaseTest, TheReaderFindsEveryRecordByItsStructure) {
     const std::vector<ReaderCase> cases = {
         {"empty file", "", {}},
         {"only an asterisk", "*", {}},
+        {"an asterisk ending the file after a record",
+         Header("1", "A1") + NutEnd + "*",
+         {{"1", "A1", "01/02/94", {NutRow}}}},
+        {"an asterisk and a line end ending the file",
+         Header("1", "A1") + NutEnd + "*\r\n",
+         {{"1", "A1", "01/02/94", {NutRow}}, {"", "", "", {}}}},
+        {"an asterisk before a Ctrl-Z",
+         Header("1", "A1") + NutEnd + "*\x1a*2\r\n",
+         {{"1", "A1", "01/02/94", {NutRow}}}},
         {"one record",
          Header("1", "A1") + BoltOpen + NutEnd,
          {{"1", "A1", "01/02/94", {BoltRow, NutRow}}}},
@@ -179,9 +188,9 @@ TEST_F(InvoiceDatabaseTest, TheReaderFindsEveryRecordByItsStructure) {
          "stray\r\n\r\n" + Header("1", "A1") + NutEnd + "\r\nnoise\r\n" + Header("2", "B2") +
              NutEnd,
          {{"1", "A1", "01/02/94", {NutRow}}, {"2", "B2", "01/02/94", {NutRow}}}},
-        {"number and date cut to 15, account to 255",
+        {"the whole number, the date cut to 15, the account to 255",
          Header("1234567890123456789", std::string(300, 'a'), "01/02/1994 extra text") + NutEnd,
-         {{"123456789012345", std::string(255, 'a'), "01/02/1994 extr", {NutRow}}}},
+         {{"1234567890123456789", std::string(255, 'a'), "01/02/1994 extr", {NutRow}}}},
         {"LF-only lines",
          "*1\nA1\n01/02/94\n\n\n" + NutEnd.substr(0, 165) + "\n",
          {{"1", "A1", "01/02/94", {NutRow}}}},
@@ -195,6 +204,29 @@ TEST_F(InvoiceDatabaseTest, TheReaderFindsEveryRecordByItsStructure) {
     for (const ReaderCase& c : cases) {
         Write("win_f6.pas", c.File);
         EXPECT_EQ(ReadAllPostedInvoices(host), c.Invoices) << c.Name;
+    }
+}
+
+// The file is read in pieces of 64 KiB; a line may cross from one piece to the next
+// anywhere, between its CR and LF too. A stray first line of every length up to two records
+// puts each byte of the records, in both kinds of line end, at that crossing.
+TEST_F(InvoiceDatabaseTest, LinesAcrossTheReadBufferReadAsAnyOther) {
+    std::string records;
+    std::vector<PostedInvoice> expected;
+    for (int i = 0; records.size() < 130 * 1024; ++i) {
+        const std::string number = std::to_string(1000 + i);
+        std::string record = Header(number, "A1", "03/05/94", "PO") + BoltOpen + NutEnd;
+        if (i % 2 == 1) {
+            std::erase(record, '\r');  // LF alone ends the lines
+        }
+        records += record;
+        expected.push_back({number, "A1", "03/05/94", {BoltRow, NutRow}});
+    }
+    const std::size_t twoRecords =
+        2 * (Header("1000", "A1", "03/05/94", "PO") + BoltOpen + NutEnd).size();
+    for (std::size_t stray = 0; stray <= twoRecords; ++stray) {
+        Write("win_f6.pas", std::string(stray, 's') + "\r\n" + records);
+        ASSERT_EQ(ReadAllPostedInvoices(host), expected) << "stray line of " << stray;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -176,6 +177,93 @@ TEST(LogoFile, ShortColourTableIsTakenAtItsRealLengthSoThePictureIsNotShifted) {
     EXPECT_EQ(logo->Bits[3 * 12 + 9], 9);      // bottom row = stored row 0
 }
 
+// GIMP and ImageMagick write the longer headers of 108 and 124 bytes by default; the fields
+// the loader reads stand where they stand in the 40-byte one, and the colour table follows
+// the longer header. Colour count and pixel offset are honoured as for the common header.
+TEST(LogoFile, LongerInformationHeadersLoadAsTheCommonOne) {
+    const BmpShape shapes[] = {
+        {.Width = 33, .Height = 100, .Bits = 4},
+        {.Width = 10, .Height = 4, .Bits = 8, .ColoursUsed = 4, .ColoursWritten = 4, .Gap = 6},
+        {.Width = 17, .Height = 3, .Bits = 1},
+    };
+    for (const BmpShape& common : shapes) {
+        std::int32_t width = 0, height = 0;
+        const std::optional<Bitmap> reference = Decode(MakeBmp(common), width, height);
+        ASSERT_TRUE(reference);
+        for (std::uint32_t headerSize : {108u, 124u}) {
+            BmpShape longer = common;
+            longer.InfoHeaderSize = headerSize;
+            const std::optional<Bitmap> logo = Decode(MakeBmp(longer), width, height);
+            ASSERT_TRUE(logo) << headerSize << "-byte header, " << common.Bits << " bits";
+            EXPECT_EQ(width, common.Width);
+            EXPECT_EQ(height, common.Height);
+            EXPECT_EQ(logo->Palette, reference->Palette) << headerSize;
+            EXPECT_EQ(logo->Bits, reference->Bits) << headerSize;
+        }
+    }
+}
+
+// A logo larger than any page keeps only the part a page can show, read from the file
+// without the rest of its rows; its sizes are those of the kept part.
+TEST(LogoFile, AHugeLogoKeepsThePartThePageShows) {
+    const Bytes file = MakeBmp({.Width = 5000, .Height = 3000, .Bits = 1});
+    std::int32_t width = 0, height = 0;
+    std::optional<Bitmap> logo = Decode(file, width, height);
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(width, 5000);
+    EXPECT_EQ(height, 3000);
+    EXPECT_EQ(logo->Width, LargestKeptSide);
+    EXPECT_EQ(logo->Height, LargestKeptSide);
+    EXPECT_EQ(logo->Stride, 276);  // 2200 pixels of one bit, padded to four bytes
+    ASSERT_EQ(logo->Bits.size(), 276u * 2200);
+    // The top row is the file's last (2999), each row its first bytes; mask 1 for one bit.
+    EXPECT_EQ(logo->Bits[0], (2999 * 7) & 1);
+    EXPECT_EQ(logo->Bits[1], (2999 * 7 + 1) & 1);
+    EXPECT_EQ(logo->Bits[2199 * 276 + 275], (800 * 7 + 275) & 1);
+
+    TempShop shop;
+    TempShop::WriteFile("mylogo.bmp",
+                        std::string(reinterpret_cast<const char*>(file.data()), file.size()));
+    Logo loaded;
+    LoadLogo("mylogo.bmp", loaded);
+    ASSERT_TRUE(loaded.LogoBitmap);
+    EXPECT_EQ(loaded.LogoWidth, LargestKeptSide);
+    EXPECT_EQ(loaded.LogoHeight, LargestKeptSide);
+    fake::RecordingSurface surface;
+    CurrentInvoice invoice;
+    FakeHost host;
+    DrawInvoicePage(surface, invoice, loaded, host);
+    EXPECT_EQ(surface.Ops()[2], "bitmap 20,-25,2220,-2225 2200x2200");
+}
+
+// The logo is held as the surfaces draw it, made once when it is loaded or pasted: 32-bit
+// colours of its palette, opaque.
+TEST(LogoFile, TheLoadedLogoIsHeldInTheFormThatIsDrawn) {
+    const Bytes file = MakeBmp({.Width = 33, .Height = 100, .Bits = 4});
+    TempShop shop;
+    TempShop::WriteFile("mylogo.bmp",
+                        std::string(reinterpret_cast<const char*>(file.data()), file.size()));
+    Logo logo;
+    LoadLogo("mylogo.bmp", logo);
+    ASSERT_TRUE(logo.LogoBitmap);
+    const Bitmap& shown = *logo.LogoBitmap;
+    EXPECT_EQ(shown.BitsPerPixel, 32);
+    EXPECT_TRUE(shown.Opaque);
+    ASSERT_EQ(shown.Stride, 33 * 4);
+    ASSERT_EQ(shown.Bits.size(), 33u * 4 * 100);
+    auto pixel = [&shown](int x, int y) {
+        std::uint32_t colour = 0;
+        std::memcpy(&colour, shown.Bits.data() + y * shown.Stride + 4 * x, 4);
+        return colour;
+    };
+    // Top row = stored row 99: bytes (99 * 7 + c) & 0x33, high nibble first.
+    const std::uint32_t firstByte = (99 * 7) & 0x33;
+    EXPECT_EQ(pixel(0, 0), Colour(firstByte >> 4));
+    EXPECT_EQ(pixel(1, 0), Colour(firstByte & 0xF));
+    const std::uint32_t lastByte = (0 * 7 + 16) & 0x33;  // bottom row, column 32 in byte 16
+    EXPECT_EQ(pixel(32, 99), Colour(lastByte >> 4));
+}
+
 TEST(LogoFile, RefusedFilesGiveNoLogo) {
     struct Case {
         const char* What;
@@ -197,7 +285,11 @@ TEST(LogoFile, RefusedFilesGiveNoLogo) {
     const Case cases[] = {
         {"24 bits per pixel", MakeBmp({.Width = 8, .Height = 8, .Bits = 24})},
         {"12-byte header", MakeBmp({.Width = 8, .Height = 8, .Bits = 8, .InfoHeaderSize = 12})},
-        {"108-byte header", MakeBmp({.Width = 8, .Height = 8, .Bits = 8, .InfoHeaderSize = 108})},
+        {"64-byte header", MakeBmp({.Width = 8, .Height = 8, .Bits = 8, .InfoHeaderSize = 64})},
+        {"124-byte header, compressed (RLE4)",
+         MakeBmp({.Width = 8, .Height = 8, .Bits = 4, .Compression = 2, .InfoHeaderSize = 124})},
+        {"108-byte header, top-down",
+         MakeBmp({.Width = 8, .Height = -8, .Bits = 8, .InfoHeaderSize = 108})},
         {"top-down (negative height)", MakeBmp({.Width = 8, .Height = -8, .Bits = 8})},
         {"zero width", MakeBmp({.Width = 0, .Height = 8, .Bits = 8})},
         {"compressed (RLE8)", MakeBmp({.Width = 8, .Height = 8, .Bits = 8, .Compression = 1})},
@@ -266,6 +358,22 @@ TEST(PasteLogo, ClipboardImageBecomesTheLogoAndTheWindowRepaints) {
     CurrentInvoice invoice;
     DrawInvoicePage(surface, invoice, logo, host);
     EXPECT_EQ(surface.Ops()[2], "bitmap 20,-25,220,-125 200x100");
+}
+
+TEST(PasteLogo, AnIndexedClipboardImageIsHeldInTheFormThatIsDrawn) {
+    FakeHost host;
+    Logo logo;
+    host.SetClipboard(Bitmap{3, 1, 1, 4, {0xFF000000u, 0xFFFFFFFFu}, {0xA0, 0, 0, 0}});
+    PasteLogo(host, logo);
+    ASSERT_TRUE(logo.LogoBitmap);
+    EXPECT_EQ(logo.LogoBitmap->BitsPerPixel, 32);
+    EXPECT_TRUE(logo.LogoBitmap->Opaque);
+    std::uint32_t pixels[3];
+    ASSERT_EQ(logo.LogoBitmap->Bits.size(), sizeof pixels);
+    std::memcpy(pixels, logo.LogoBitmap->Bits.data(), sizeof pixels);
+    EXPECT_EQ(pixels[0], 0xFFFFFFFFu);  // bits 1, 0, 1 from the high end
+    EXPECT_EQ(pixels[1], 0xFF000000u);
+    EXPECT_EQ(pixels[2], 0xFFFFFFFFu);
 }
 
 TEST(PasteLogo, ClipboardWithTextOnlyLeavesNoLogo) {

@@ -193,12 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
                        RowLine("1001", "1", "C1", "Widget", "0.00", "1.00", "Saturday 5 Marc")}),
     [](const ::testing::TestParamInfo<CleanedRowCase>& info) { return info.param.Name; });
 
-TEST_F(ReportLayoutTest, InvoiceNumberShowsAtMost15CharactersAfterTheMarker) {
+// Posting numbers run up to 19 digits; a row must never show another, shorter number.
+TEST_F(ReportLayoutTest, InvoiceNumberShowsWholeAfterTheMarker) {
     const Lines lines = TextLines(DrawOnePage(
         CustomerLines("A100", "Acme"),
-        InvoiceRecord("12345678901234567", "A100", {{"1", "C", "W", "1.00", "0.00", ""}})));
+        InvoiceRecord("9223372036854775807", "A100", {{"1", "C", "W", "1.00", "0.00", ""}})));
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[4], RowLine("123456789012345", "1", "C", "W", "0.00", "1.00", "03/05/94"));
+    EXPECT_EQ(lines[4], RowLine("9223372036854775807", "1", "C", "W", "0.00", "1.00", "03/05/94"));
 }
 
 struct CustomerFileCase {

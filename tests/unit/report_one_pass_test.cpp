@@ -102,11 +102,12 @@ TEST_F(ReportOnePassTest, MixedShopGivesTheRowsOfTheCustomerByCustomerReading) {
 }
 
 TEST_F(ReportOnePassTest, GeneratedShopGivesTheRowsOfTheCustomerByCustomerReading) {
-    const GeneratedShop generated = MakeGeneratedShop(60, 400);
+    // Enough invoices that the report's own store of texts runs over many of its blocks.
+    const GeneratedShop generated = MakeGeneratedShop(60, 4000);
     TempShop::WriteFile("win_f1.pas", generated.Customers);
     TempShop::WriteFile("win_f6.pas", generated.Database);
     const Lines reference = CustomerByCustomerReport(host);
-    ASSERT_GT(reference.size(), 500u);
+    ASSERT_GT(reference.size(), 5000u);
     EXPECT_EQ(OnePassReport(), reference);
 }
 

@@ -79,8 +79,11 @@ inline GeneratedShop MakeGeneratedShop(int customers, int invoices, unsigned see
         std::vector<FixtureItem> items;
         const unsigned count = next(5);
         for (unsigned k = 0; k < count; ++k) {
-            items.push_back({std::to_string(k + 1), "C" + std::to_string(next(99)),
-                             "Item " + std::to_string(i) + " " + std::to_string(k),
+            // Half the descriptions come from a small catalogue, as posted invoices repeat them.
+            std::string description =
+                next(2) == 0 ? "Hex bolt, zinc plated, box of " + std::to_string(10 * next(6))
+                             : "Item " + std::to_string(i) + " " + std::to_string(k);
+            items.push_back({std::to_string(k + 1), "C" + std::to_string(next(99)), description,
                              std::to_string(next(500)) + ".00", k % 2 ? "0.70" : "0.00", ""});
         }
         shop.Database += InvoiceRecord(std::to_string(1001 + i), account(n), items, next(6) != 0,

@@ -67,6 +67,14 @@ QImage ToQImage(const Bitmap& bitmap) {
     return image;
 }
 
+QImage DrawableImage(const Bitmap& bitmap) {
+    if (bitmap.BitsPerPixel != 32 || !SizesAddUp(bitmap))
+        return ToQImage(bitmap);
+    // Opaque pixels are the same bytes in Qt's opaque format, which it draws without blending.
+    return QImage(bitmap.Bits.data(), bitmap.Width, bitmap.Height, bitmap.Stride,
+                  bitmap.Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+}
+
 Bitmap FromQImage(const QImage& image) {
     Bitmap bitmap;
     if (image.isNull())
@@ -76,6 +84,7 @@ Bitmap FromQImage(const QImage& image) {
     bitmap.Height = argb.height();
     bitmap.BitsPerPixel = 32;
     bitmap.Stride = argb.width() * 4;
+    bitmap.Opaque = !image.hasAlphaChannel();
     bitmap.Bits.resize(static_cast<std::size_t>(bitmap.Stride) * bitmap.Height);
     for (int y = 0; y < bitmap.Height; ++y) {
         std::memcpy(bitmap.Bits.data() + static_cast<std::size_t>(y) * bitmap.Stride,

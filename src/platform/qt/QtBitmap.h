@@ -13,7 +13,12 @@ namespace tw::qt {
 // become ARGB32. A malformed bitmap gives a null image.
 QImage ToQImage(const Bitmap& bitmap);
 
-// A 32-bit ARGB, top-down bitmap of `image` (empty for a null image).
+// An image to draw `bitmap` with, made for one drawing: a 32-bit bitmap's own pixels lent
+// without a copy (so the bitmap must outlive the image), any other converted by ToQImage.
+QImage DrawableImage(const Bitmap& bitmap);
+
+// A 32-bit ARGB, top-down bitmap of `image` (empty for a null image), opaque when the image
+// has no alpha channel.
 Bitmap FromQImage(const QImage& image);
 
 }  // namespace tw::qt

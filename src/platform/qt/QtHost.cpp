@@ -19,6 +19,7 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtProgramStyle.h"
 
 namespace tw {
 
@@ -62,6 +63,7 @@ private:
 QtHost::QtHost(int& argc, char** argv) {
     if (QCoreApplication::instance() == nullptr)
         application_ = std::make_unique<QApplication>(argc, argv);
+    qt::UseProgramStyle();
     // The program ends when its main window closes, not when some last window does.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }

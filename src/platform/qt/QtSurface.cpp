@@ -219,9 +219,11 @@ const Font* QtSurface::SelectFont(const Font* font) {
 }
 
 void QtSurface::StretchBitmap(const Bitmap& bitmap, const PageRect& dest) {
-    const QImage image = ToQImage(bitmap);
     const QRect device = DeviceRect(dest);
-    if (image.isNull() || device.isEmpty())
+    if (device.isEmpty())
+        return;
+    const QImage image = DrawableImage(bitmap);
+    if (image.isNull())
         return;
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
