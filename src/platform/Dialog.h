@@ -17,7 +17,13 @@ enum class Notify { Clicked, SelectionChanged };
 // A control's check state, as a three-state button reports it.
 enum class CheckState { Unchecked = 0, Checked = 1, Indeterminate = 2 };
 
-// The controls of one open dialog, by id. Texts are 8-bit Latin-1.
+// What a single-line edit holds of a text: the part before its first line end. No line end
+// ever enters a field this way, whatever the text was pasted or set from.
+inline std::string_view FirstLine(std::string_view text) {
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// The controls of one open dialog, by id. Texts are 8-bit Latin-1; an edit's text is one line.
 class Controls {
 public:
     virtual ~Controls() = default;

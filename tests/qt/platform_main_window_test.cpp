@@ -9,11 +9,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "QtTestApp.h"
@@ -294,7 +296,11 @@ void ReadPaintsThenClose(RecordingClient& client, std::vector<std::string>& seen
     WhenModal<T>([&client, &seen](T* window) {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
         seen = client.paintedHeaders;
-        window->close();
+        if constexpr (std::is_same_v<T, QMessageBox>) {
+            window->defaultButton()->click();  // a question cannot just be closed
+        } else {
+            window->close();
+        }
     });
 }
 

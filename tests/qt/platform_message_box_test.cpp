@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 #include "QtTestApp.h"
@@ -29,7 +30,6 @@ TEST(MessageBox, KeysAnswerAsDesktopUsersExpect) {
         {"Enter on Yes/No", MessageButtons::YesNo, Qt::Key_Return, MessageResult::Yes},
         {"Y", MessageButtons::YesNo, Qt::Key_Y, MessageResult::Yes},
         {"N", MessageButtons::YesNo, Qt::Key_N, MessageResult::No},
-        {"Escape on Yes/No", MessageButtons::YesNo, Qt::Key_Escape, MessageResult::No},
         {"Enter on OK", MessageButtons::Ok, Qt::Key_Return, MessageResult::Ok},
         {"Escape on OK", MessageButtons::Ok, Qt::Key_Escape, MessageResult::Ok},
     };
@@ -92,6 +92,52 @@ TEST(MessageBox, TheStopBoxStaysAboveEverythingWithoutAnOwner) {
               MessageResult::Ok);
 }
 
+// A question has no Cancel: Escape and a close request leave it open until Yes or No.
+TEST(MessageBox, AQuestionIgnoresEscapeAndCloseAndHasNoCloseBox) {
+    for (const Qt::Key answerKey : {Qt::Key_N, Qt::Key_Return}) {
+        bool openAfterEscape = false, openAfterClose = false, closeBox = true;
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            closeBox = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            QWidget* focused =
+                QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box;
+            QTest::keyClick(focused, Qt::Key_Escape);
+            QTest::keyClick(box, Qt::Key_Escape);
+            QApplication::processEvents();
+            openAfterEscape = box->isVisible();
+            box->close();  // what the window manager's close asks for
+            QApplication::processEvents();
+            openAfterClose = box->isVisible();
+            if (openAfterClose)
+                QTest::keyClick(
+                    QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box,
+                    answerKey);
+        });
+        const MessageResult answer =
+            TestHost().MessageBox(Owner::None(), "Is Product Taxable?", " TAX?",
+                                  MessageIcon::Question, MessageButtons::YesNo);
+        EXPECT_TRUE(openAfterEscape);
+        EXPECT_TRUE(openAfterClose);
+        EXPECT_FALSE(closeBox);
+        EXPECT_EQ(answer, answerKey == Qt::Key_N ? MessageResult::No : MessageResult::Yes);
+    }
+}
+
+// The desktop's title bar shows the program's name for a window whose title is empty (Qt's
+// X11 backend does so); a message box with an empty caption has a title of blanks instead.
+TEST(MessageBox, AnEmptyCaptionShowsNoTitleText) {
+    for (const MessageButtons buttons : {MessageButtons::Ok, MessageButtons::YesNo}) {
+        QString title = QStringLiteral("unset");
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            if (QWindow* window = box->windowHandle())
+                title = window->title();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        TestHost().MessageBox(Owner::None(), "Cannot find Account", "", MessageIcon::Stop, buttons);
+        EXPECT_FALSE(title.isEmpty()) << "an empty title is shown as the program's name";
+        EXPECT_EQ(title.trimmed(), QString()) << "title shown: " << title.toStdString();
+    }
+}
+
 TEST(MessageBox, IsWideEnoughForItsWholeCaptionAndHasOnlyATitleAndACloseBox) {
     struct Case {
         const char* Text;
@@ -125,7 +171,7 @@ TEST(MessageBox, IsWideEnoughForItsWholeCaptionAndHasOnlyATitleAndACloseBox) {
             QTest::keyClick(box, Qt::Key_Escape);
         });
         TestHost().MessageBox(Owner::None(), c.Text, c.Caption, MessageIcon::Question,
-                              MessageButtons::YesNo);
+                              MessageButtons::Ok);
     }
 }
 

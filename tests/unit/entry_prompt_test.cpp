@@ -35,6 +35,10 @@ const PromptCase PromptCases[] = {
      std::string(50, 'x')},
     {"SpacesAndLettersAreHandedBack", 11, [](DialogAnswer a) { return a.Type("  a b ").Ok(); }, 1,
      "  a b "},
+    {"APastedLineEndCutsTheText", 11, [](DialogAnswer a) { return a.Type("PO1\r\n*9999").Ok(); }, 1,
+     "PO1"},
+    {"APastedLoneLineFeedCutsTheText", 11, [](DialogAnswer a) { return a.Type("PO1\n*9").Ok(); }, 1,
+     "PO1"},
     {"CancelLeavesTheText", 11, [](DialogAnswer a) { return a.Type("new").Cancel(); }, 2, "old"},
     {"CloseBoxLeavesTheText", 11, [](DialogAnswer a) { return a.Type("new").CloseBox(); }, 2,
      "old"},
@@ -57,6 +61,16 @@ TEST_P(Prompt, HandsBackTheTextOnlyOnOk) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, Prompt, ::testing::ValuesIn(PromptCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A text read from a file may hold a lone line feed; the edit opens with its first line only,
+// so OK never hands a line end back.
+TEST(PromptText, AnOfferedTextWithALineEndComesBackAsItsFirstLine) {
+    fake::FakeHost host;
+    host.Answer(fake::Prompt("DESCRIPTION").Ok());
+    std::string text = "Claw hammer\nsteel";
+    EXPECT_EQ(RunPrompt(host, "DESCRIPTION", "Enter Product Description:", text, 51), 1);
+    EXPECT_EQ(text, "Claw hammer");
+}
 
 TEST(PromptInARow, EachPromptIsANewDialogCarryingOnlyTheCallersText) {
     fake::FakeHost host;

@@ -36,8 +36,8 @@ struct DialogAction {
 class DialogAnswer {
 public:
     explicit DialogAnswer(std::string templateName, std::optional<std::string> caption = {});
-    // Replaces the whole text of edit `id`, as typing over a selected text does; characters
-    // beyond the edit's limit are refused.
+    // Replaces the whole text of edit `id`, as typing or pasting over a selected text does:
+    // a text is cut at its first line end, and characters beyond the edit's limit are refused.
     DialogAnswer& Type(int id, std::string text);
     DialogAnswer& Type(std::string text);  // into the prompt's edit
     DialogAnswer& Press(int id);

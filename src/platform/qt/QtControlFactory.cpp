@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
+#include <algorithm>
 
 #include "platform/qt/QtLatin1.h"
 
@@ -18,24 +19,71 @@ namespace tw::qt {
 
 namespace {
 
-// What an edit accepts while typing: Latin-1 characters only, and without horizontal
-// scrolling no more text than fits between its borders, so typing stops at the right edge.
+// What an edit takes, however the text comes (typed, pasted, dropped, set by the program):
+// one line of Latin-1 characters and, without horizontal scrolling, no more than fits between
+// its borders, so typing stops at the right edge. Of a pasted text the edit keeps the part
+// before its first line end (or first character beyond Latin-1), and of that as much as fits.
 class EditInputValidator : public QValidator {
 public:
     EditInputValidator(QLineEdit* edit, bool scrolls)
-        : QValidator(edit), edit_(edit), scrolls_(scrolls) {}
+        : QValidator(edit), edit_(edit), scrolls_(scrolls), accepted_(edit->text()) {}
 
-    State validate(QString& input, int& /*position*/) const override {
-        for (const QChar c : input) {
-            if (c.unicode() > 0xFF)
-                return Invalid;
+    State validate(QString& input, int& position) const override {
+        const Change change = ChangeFrom(accepted_, input, position);
+        const QString inserted = input.mid(change.Start, change.InsertedLength);
+        const QString head = input.left(change.Start);
+        const QString tail = input.mid(change.Start + change.InsertedLength);
+        QString kept = inserted.left(TakeableLength(inserted));
+        while (!kept.isEmpty() && !Fits(head + kept + tail)) kept.chop(1);
+        if (kept.size() != inserted.size()) {
+            if (kept.isEmpty() && !change.Removed)
+                return Invalid;  // nothing of it can be taken: the edit stays as it was
+            input = head + kept + tail;
+            position = static_cast<int>(head.size() + kept.size());
         }
-        if (!scrolls_ && edit_->fontMetrics().horizontalAdvance(input) > TextRoom())
-            return Invalid;
+        accepted_ = input;
         return Acceptable;
     }
 
 private:
+    // The run of `now` that replaced a run of `before`: the inserted run ends at the cursor
+    // when the text after the cursor is the old text's end, as after typing or pasting.
+    struct Change {
+        qsizetype Start = 0;
+        qsizetype InsertedLength = 0;
+        bool Removed = false;
+    };
+    static Change ChangeFrom(const QString& before, const QString& now, int cursor) {
+        qsizetype end = std::clamp<qsizetype>(cursor, 0, now.size());
+        qsizetype suffix = now.size() - end;
+        if (suffix > before.size() || !before.endsWith(QStringView(now).mid(end))) {
+            suffix = 0;
+            while (suffix < before.size() && suffix < now.size() &&
+                   before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
+                ++suffix;
+            }
+            end = now.size() - suffix;
+        }
+        qsizetype prefix = 0;
+        const qsizetype prefixRoom = std::min(before.size() - suffix, end);
+        while (prefix < prefixRoom && before[prefix] == now[prefix]) ++prefix;
+        return {prefix, end - prefix, before.size() - suffix > prefix};
+    }
+
+    // How much of a text an edit can hold: up to its first line end or character beyond Latin-1.
+    static qsizetype TakeableLength(const QString& text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c == u'\r' || c == u'\n' || c > 0xFF)
+                return i;
+        }
+        return text.size();
+    }
+
+    bool Fits(const QString& text) const {
+        return scrolls_ || edit_->fontMetrics().horizontalAdvance(text) <= TextRoom();
+    }
+
     int TextRoom() const {
         QStyleOptionFrame option;
         option.initFrom(edit_);
@@ -55,6 +103,8 @@ private:
 
     QLineEdit* edit_;
     bool scrolls_;
+    // The text last taken: what the next change is measured against.
+    mutable QString accepted_;
 };
 
 QWidget* MakeStatic(const ControlTemplate& control, QWidget* parent) {

@@ -287,6 +287,7 @@ std::string QtDialogWindow::GetText(int id, int maxChars) {
     QString text;
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         text = edit->text();
+        return std::string(FirstLine(ToLatin1(text.left(std::max(0, maxChars)))));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         text = label->text();
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -299,7 +300,7 @@ void QtDialogWindow::SetText(int id, std::string_view text) {
     QWidget* widget = Control(id);
     const QString value = FromLatin1(text);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->setText(value);
+        edit->setText(FromLatin1(FirstLine(text)));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(value);
         UpdateEditNames(label);

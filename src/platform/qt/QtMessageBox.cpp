@@ -1,6 +1,7 @@
 #include "platform/qt/QtMessageBox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -61,11 +62,33 @@ public:
     explicit CaptionWideBox(QWidget* parent) : QMessageBox(parent) {}
 
     void SetCaption(const QString& caption) {
-        setWindowTitle(caption);
+        // Qt titles a window without a title with the program's name; one blank keeps the
+        // title bar empty, as the caption asks.
+        setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
         minimumWidth_ = CaptionRoom(caption);
     }
 
+    // A question must be answered: neither Escape nor a close request from the window
+    // manager may slip through as one of its answers.
+    void SetAnswerRequired() { answerRequired_ = true; }
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (answerRequired_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        if (answerRequired_ && clickedButton() == nullptr) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
     bool event(QEvent* event) override {
         const bool handled = QMessageBox::event(event);
         if (isVisible() && width() < minimumWidth_) {
@@ -95,6 +118,7 @@ private:
     }
 
     int minimumWidth_ = 0;
+    bool answerRequired_ = false;
 };
 
 }  // namespace
@@ -108,9 +132,12 @@ MessageResult ShowMessageBox(QWidget* parent, std::string_view text, std::string
     box.SetCaption(FromLatin1(caption));
     box.setAccessibleName(FromLatin1(caption));
     box.setWindowModality(Qt::ApplicationModal);  // resets the window flags: set them after
-    // A title with its close box; a message box is neither minimised nor maximised.
-    Qt::WindowFlags frame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    // A title, with a close box where closing is an answer (OK); a message box is neither
+    // minimised nor maximised.
+    Qt::WindowFlags frame =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    if (buttons == MessageButtons::Ok)
+        frame |= Qt::WindowCloseButtonHint;
     if (systemModal)
         frame |= Qt::WindowStaysOnTopHint;
     box.setWindowFlags(frame);
@@ -129,8 +156,7 @@ MessageResult ShowMessageBox(QWidget* parent, std::string_view text, std::string
     yes->setText(QStringLiteral("&Yes"));
     no->setText(QStringLiteral("&No"));
     box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    // Escape (and the close box) answer No, the one way out that is not Yes.
+    box.SetAnswerRequired();
     YesNoKeys keys(yes, no);
     box.installEventFilter(&keys);
     for (QAbstractButton* button :
