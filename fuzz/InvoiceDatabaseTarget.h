@@ -19,7 +19,9 @@ inline std::string RunInvoiceDatabase(Bytes bytes) {
     fake::FakeHost host;
     const std::vector<PostedInvoice> invoices = ReadAllPostedInvoices(host);
     for (const PostedInvoice& invoice : invoices) {
-        findings.Expect(invoice.InvoiceNumber.size() <= 15, "invoice number over 15 characters");
+        // The number is read whole, whatever its length, but never past its line.
+        findings.Expect(invoice.InvoiceNumber.find_first_of("\r\n") == std::string::npos,
+                        "a line end inside the invoice number");
         findings.Expect(invoice.AccountNumber.size() <= 255, "account number over 255 characters");
         findings.Expect(invoice.InvoiceDate.size() <= 15, "invoice date over 15 characters");
         for (const ReportItemLine& line : invoice.Items) {

@@ -1,5 +1,8 @@
 #include "datafiles/InvoiceDatabase.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "datafiles/DataFileNames.h"
 
 namespace tw {
@@ -26,15 +29,26 @@ constexpr std::size_t ItemLineWidth = QuantityWidth + CodeWidth + DescriptionWid
 constexpr std::size_t AccountNumberLimit = DefaultFieldLimit;
 constexpr std::size_t InvoiceDateLimit = 15;
 
-// A right-justified value: its filling is everything up to the last space.
+// A right-justified value: its filling is everything up to the last space. The value is
+// short, so a plain loop back from the end finds that space soonest.
 std::string_view AfterLastSpace(std::string_view text) {
-    std::size_t space = text.rfind(' ');
-    return space == std::string_view::npos ? text : text.substr(space + 1);
+    std::size_t start = text.size();
+    while (start > 0 && text[start - 1] != ' ') --start;
+    return text.substr(start);
 }
 
+// A description stands right-justified after many spaces: they are passed over eight at a
+// time.
 std::string_view WithoutLeadingSpaces(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+    constexpr std::uint64_t EightSpaces = 0x2020202020202020ULL;
+    std::size_t first = 0;
+    for (std::uint64_t word = 0; text.size() - first >= sizeof word; first += sizeof word) {
+        std::memcpy(&word, text.data() + first, sizeof word);
+        if (word != EightSpaces)
+            break;
+    }
+    while (first < text.size() && text[first] == ' ') ++first;
+    return text.substr(first);
 }
 
 void WriteLine(TextDataFile& file, std::string_view text) {

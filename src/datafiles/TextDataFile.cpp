@@ -27,9 +27,13 @@ constexpr char CtrlZ = 26;
 constexpr std::size_t BufferSize = 64 * 1024;
 constexpr std::size_t NumberWordKept = 64;
 
+bool IsLineStop(char c) {
+    return c == '\r' || c == '\n' || c == CtrlZ;
+}
+
 // The first of [from, to) that ends a line or the file (CR, LF or Ctrl-Z). All three lie
 // below 27, so sixteen characters at a time (or eight, without SSE2) are passed over while
-// none of them is that low.
+// none of them is that low; in a chunk with low ones, only those are looked at.
 std::size_t FindLineStop(const char* data, std::size_t from, std::size_t to) {
     std::size_t i = from;
 #if defined(__SSE2__)
@@ -38,8 +42,12 @@ std::size_t FindLineStop(const char* data, std::size_t from, std::size_t to) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         // A byte no higher than 26 is the smaller of itself and 26.
         const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, highestPassed), chunk);
-        if (_mm_movemask_epi8(low) != 0)
-            break;
+        for (unsigned lows = static_cast<unsigned>(_mm_movemask_epi8(low)); lows != 0;
+             lows &= lows - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(lows));
+            if (IsLineStop(data[at]))
+                return at;
+        }
         i += 16;
     }
 #endif
@@ -53,11 +61,7 @@ std::size_t FindLineStop(const char* data, std::size_t from, std::size_t to) {
             break;
         i += 8;
     }
-    for (; i < to; ++i) {
-        const char c = data[i];
-        if (c == '\r' || c == '\n' || c == CtrlZ)
-            break;
-    }
+    while (i < to && !IsLineStop(data[i])) ++i;
     return i;
 }
 

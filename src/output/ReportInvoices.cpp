@@ -22,22 +22,7 @@ constexpr std::size_t SmallestBlock = 64 * 1024;
 constexpr std::size_t LargestBlock = 64 * 1024 * 1024;
 constexpr std::uintmax_t DatabaseBytesPerBlockByte = 4;
 
-// A text's length stands in one byte before it, or, from this length on (never for the
-// texts the reader gives, which it cuts to their columns), in the bytes of a size after a
-// byte of this value.
-constexpr unsigned char LongLength = 255;
-// A text stored before: this byte, then its number among the texts named again.
-constexpr unsigned char Repeated = 254;
 constexpr std::size_t RepeatedSize = 1 + sizeof(std::uint32_t);
-
-std::size_t StoredSize(std::string_view text) {
-    return (text.size() < Repeated ? 1 : 1 + sizeof(std::size_t)) + text.size();
-}
-
-// The short text whose length byte stands at `at`.
-std::string_view StoredText(const char* at) {
-    return std::string_view(at + 1, static_cast<unsigned char>(*at));
-}
 
 // A quick hash of a short text, eight characters at a time; the last word overlaps the one
 // before it rather than being gathered byte by byte.
@@ -73,6 +58,10 @@ std::size_t HashOf(std::string_view text) {
 
 }  // namespace
 
+std::size_t ReportInvoices::StoredSize(std::string_view text) {
+    return (text.size() < Repeated ? 1 : 1 + sizeof(std::size_t)) + text.size();
+}
+
 void ReportInvoices::StartInvoice() {
     invoiceStart_ = blockFree_;
     MakeRoom(HeaderSize);
@@ -94,7 +83,7 @@ void ReportInvoices::MakeRoom(std::size_t needed) {
     blockEnd_ = block + size;
 }
 
-void ReportInvoices::PutText(std::string_view text) {
+inline void ReportInvoices::PutText(std::string_view text) {
     const std::size_t length = text.size();
     if (length < Repeated) {
         *blockFree_++ = static_cast<char>(length);
@@ -154,24 +143,6 @@ void ReportInvoices::EndInvoice(AccountInvoices& account) {
         std::memcpy(account.Last, &next, sizeof next);
     }
     account.Last = invoiceStart_;
-}
-
-std::string_view ReportInvoices::NextText(std::string_view& texts) const {
-    std::size_t length = static_cast<unsigned char>(texts.front());
-    texts.remove_prefix(1);
-    if (length == Repeated) {
-        std::uint32_t number = 0;
-        std::memcpy(&number, texts.data(), sizeof number);
-        texts.remove_prefix(sizeof number);
-        return StoredText(repeated_[number]);
-    }
-    if (length == LongLength) {
-        std::memcpy(&length, texts.data(), sizeof length);
-        texts.remove_prefix(sizeof length);
-    }
-    const std::string_view text = texts.substr(0, length);
-    texts.remove_prefix(length);
-    return text;
 }
 
 const ReportInvoices::AccountInvoices* ReportInvoices::Find(std::string_view account) const {

@@ -75,6 +75,13 @@ public:
     }
 
 private:
+    // A text's length stands in one byte before it, or, from this length on (never for the
+    // texts the reader gives, which it cuts to their columns), in the bytes of a size after
+    // a byte of this value.
+    static constexpr unsigned char LongLength = 255;
+    // A text stored before: this byte, then its number among the texts named again.
+    static constexpr unsigned char Repeated = 254;
+    static std::size_t StoredSize(std::string_view text);
     // What stands before each invoice's texts in the blocks: the account's next invoice
     // (none yet while this is its last) and the size of the texts.
     struct InvoiceHeader {
@@ -114,7 +121,28 @@ private:
     void AppendRow(const ReportItemText& line);
     // Ends the invoice begun last and chains it to the account's invoices.
     void EndInvoice(AccountInvoices& account);
-    std::string_view NextText(std::string_view& texts) const;
+    // Here, not beside the writing, so that a report's loop over the rows takes it inline.
+    std::string_view NextText(std::string_view& texts) const {
+        std::size_t length = static_cast<unsigned char>(texts.front());
+        texts.remove_prefix(1);
+        if (length == Repeated) {
+            std::uint32_t number = 0;
+            std::memcpy(&number, texts.data(), sizeof number);
+            texts.remove_prefix(sizeof number);
+            return StoredText(repeated_[number]);
+        }
+        if (length == LongLength) {
+            std::memcpy(&length, texts.data(), sizeof length);
+            texts.remove_prefix(sizeof length);
+        }
+        const std::string_view text = texts.substr(0, length);
+        texts.remove_prefix(length);
+        return text;
+    }
+    // The short text whose length byte stands at `at`.
+    static std::string_view StoredText(const char* at) {
+        return std::string_view(at + 1, static_cast<unsigned char>(*at));
+    }
 
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockSize_ = 64 * 1024;

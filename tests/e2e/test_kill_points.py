@@ -213,11 +213,11 @@ COMMANDS = {
 
 # ------------------------------------------------------------------ shops and their states
 
-def make_world(linked):
+def make_world(linked, database=DATABASE):
     """A folder holding the shop (and, for the linked case, the folder its customer file's link
     points into)."""
     world = Path(tempfile.mkdtemp(prefix="tw-kill-"))
-    shop = harness.make_shop(files={"win_f6.pas": DATABASE}, parent=world)
+    shop = harness.make_shop(files={"win_f6.pas": database}, parent=world)
     shop = shop.rename(world / "shop")
     # A full set of earlier backups, so that a rewrite also removes the oldest one.
     (shop / BACKUPS).mkdir()
@@ -485,10 +485,10 @@ class KillPoints(unittest.TestCase):
         self.assertFalse([r for r in report if r.startswith("  ")],
                          f"{command!r} lost or damaged data:\n" + "\n".join(report))
 
-    def full_disk_round(self, command, file_name, rooms, linked=False):
+    def full_disk_round(self, command, file_name, rooms, linked=False, database=DATABASE):
         """The command run where `file_name` can grow by only so many bytes (a short write,
         then a failing one): the program must stop with an error and leave every file whole."""
-        template = make_world(linked)
+        template = make_world(linked, database)
         self.addCleanup(shutil.rmtree, template, ignore_errors=True)
         before = state(template)
         clean = self.copy(template)
@@ -527,7 +527,11 @@ class KillPoints(unittest.TestCase):
 
     def test_post_an_invoice_when_the_disk_fills_up(self):
         # Room for part of the invoice's first line, and for all but its item line.
-        self.full_disk_round("post an invoice", "shop/win_f6.pas", (3, 40))
+        # The limit holds for every file the program writes, the printed PDF too, and a print
+        # that fails is never posted; so the database is made larger than that PDF, and only
+        # the database's append meets the limit.
+        self.full_disk_round("post an invoice", "shop/win_f6.pas", (3, 40),
+                             database=DATABASE * 20000)
 
     def copy(self, template):
         world = Path(tempfile.mkdtemp(prefix="tw-run-"))

@@ -59,6 +59,13 @@ TEST_F(TextDataFileTest, ReadsLinesByEveryLineEndCtrlZAndLimit) {
         {"a small limit", "abcdef\r\ng\r\n", 3, {"abc", "g"}},
         {"blanks are kept", " a \r\n\tb\r\n", 255, {" a ", "\tb"}},
         {"Latin-1 characters pass through", "caf\xe9\r\n", 255, {"caf\xe9"}},
+        {"other control characters are kept, far into a line",
+         std::string(20, 'x') + "\t\x01" + std::string(14, 'y') + "\x19\x1b" +
+             std::string(30, 'z') + "\r\nw\r\n",
+         255,
+         {std::string(20, 'x') + "\t\x01" + std::string(14, 'y') + "\x19\x1b" +
+              std::string(30, 'z'),
+          "w"}},
     };
     for (const LinesCase& c : cases) {
         Write("f.pas", c.Bytes);

@@ -50,6 +50,21 @@ bool FaceExists(const QString& face) {
     });
 }
 
+// The fallback faces for a kind of family: the first of them that is installed on its own,
+// found once per kind, or else the whole list. Qt picks that same face from the list, but a
+// font given more families than one also gathers the glyph fallbacks of the rest for every
+// size and style it is made in, which is most of what the page's first fonts cost.
+const QStringList& ResolvedFallback(QFont::StyleHint hint) {
+    static QHash<int, QStringList> known;
+    if (const auto found = known.constFind(hint); found != known.constEnd())
+        return *found;
+    QStringList families = FallbackFamilies(hint);
+    const auto installed = std::find_if(families.begin(), families.end(), FaceExists);
+    if (installed != families.end())
+        families = QStringList{*installed};
+    return *known.insert(hint, families);
+}
+
 // The face's cell height per pixel of em, measured once per face at a large size (the ratio
 // scales with the size) and remembered, since the page makes the same few fonts again and again.
 double CellToEmRatio(QFont font) {
@@ -92,7 +107,7 @@ QFont MakeQFont(const FontSpec& description, int pixels, bool isCellHeight) {
     if (FaceExists(face)) {
         font.setFamily(face);
     } else {
-        font.setFamilies(FallbackFamilies(hint));
+        font.setFamilies(ResolvedFallback(hint));
     }
     font.setStyleHint(hint, QFont::PreferDefault);
     font.setWeight(description.Weight <= 0
