@@ -50,7 +50,7 @@ inline int RunOneInput(std::string (*target)(Bytes), const std::uint8_t* data, s
 
 }  // namespace tw::fuzz
 
-#define TW_FUZZ_TARGET(function)                                                          \
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {   \
-        return tw::fuzz::RunOneInput(function, data, size);                               \
+#define TW_FUZZ_TARGET(function)                                                        \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
+        return tw::fuzz::RunOneInput(function, data, size);                             \
     }

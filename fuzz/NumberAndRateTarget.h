@@ -37,11 +37,22 @@ inline std::string RunNumberAndRate(Bytes bytes) {
                     "invoice number text holds a line end or Ctrl-Z");
     std::int64_t number = 0;
     std::int64_t expected = 1;
-    if (ParseWholeNumber(detail::TrimBlanks(before), number))
-        expected = number < std::numeric_limits<std::int64_t>::max() ? number + 1 : number;
-    AdvanceInvoiceNumber(host);
-    findings.Expect(ReadInvoiceNumberText(host) == std::to_string(expected),
-                    "advancing did not store the next number");
+    bool atLargest = false;
+    if (ParseWholeNumber(detail::TrimBlanks(before), number)) {
+        atLargest = number == std::numeric_limits<std::int64_t>::max();
+        expected = atLargest ? number : number + 1;
+    }
+    const bool advanced = AdvanceInvoiceNumber(host);
+    if (atLargest) {
+        // There is no next number: the file stays as it was and the caller is told.
+        findings.Expect(!advanced, "advancing past the largest number claimed to succeed");
+        findings.Expect(ReadInvoiceNumberText(host) == before,
+                        "advancing at the largest number changed the file");
+    } else {
+        findings.Expect(advanced, "advancing failed below the largest number");
+        findings.Expect(ReadInvoiceNumberText(host) == std::to_string(expected),
+                        "advancing did not store the next number");
+    }
 
     findings.Expect(std::isfinite(ReadStoredTaxRate(host)), "a stored rate that is not finite");
     // Whatever the tax prompt held is stored as typed and read back as a finite number.

@@ -1,36 +1,80 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds TALLYWICK from scratch and runs every test: the unit and qt
-# labels in parallel, then the end-to-end label one at a time on a private headless desktop.
-# Ends with the line "N passed, N failed" and a non-zero exit code when anything failed.
+# Installs the packages the tests need (and nothing else: the Debian package is checked in a
+# folder of its own, never installed), builds TALLYWICK from scratch with warnings as errors and
+# runs every test: the unit and qt labels in parallel, a plain Release tree's unit tests, the
+# sanitizer tree, the fuzz targets, the package, the end-to-end label one at a time on a private
+# headless desktop, and the benchmarks. Ends with the line "N passed, N failed", then every
+# benchmark figure with its target, and a non-zero exit code when anything failed.
 #
 #   scripts/test-all.sh            (TW_BUILD_DIR=other-dir to build somewhere else than build/)
 set -uo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 BUILD=${TW_BUILD_DIR:-build}
+RELEASE_BUILD=${TW_RELEASE_BUILD_DIR:-build-plain}
 JOBS=$(nproc)
 WORK=$(mktemp -d)
 RESULTS=$WORK/results  # one line per test run: passed failed
 
+# A private runtime folder for this run, as a desktop session has one: Qt warns on every start
+# without it, and nothing of the run mixes with a session's own.
+export XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
 # ---------------------------------------------------------------- the stages, in order
 # A stage is a function stage_<name>; the ones in FATAL stop the run when they fail, the others
 # count their failures and let the rest run. Further stages go into this list where they belong:
-# the sanitizer tree and the fuzzing after unit_qt, the .deb before e2e (which installs it).
-STAGES=(deps configure build unit_qt sanitize fuzz package e2e bench)
+# the .deb before e2e (which starts the program extracted from it), the benchmarks last.
+STAGES=(deps format configure build unit_qt release sanitize fuzz package e2e bench)
 FATAL=" deps configure build "
 
 stage_deps() {
-  bash scripts/setup-deps.sh
+  bash scripts/setup-deps.sh --tests
+}
+
+stage_format() {
+  # Every source file as clang-format lays it out (.clang-format at the top of the tree).
+  local files bad
+  mapfile -t files < <(find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+  mapfile -t bad < <(clang-format --dry-run -Werror "${files[@]}" 2>&1 |
+    sed -nE 's/^([^: ]+):[0-9]+:[0-9]+: error: code should be clang-formatted.*/\1/p' | uniq)
+  if ((${#bad[@]})); then
+    echo "format: ${#bad[@]} of ${#files[@]} files are not laid out as .clang-format says:"
+    printf '  %s\n' "${bad[@]}"
+    echo "format: clang-format -i FILE lays a file out; clang-format --dry-run FILE shows where"
+    return 1
+  fi
+  echo "format: all ${#files[@]} files of src/ tests/ bench/ fuzz/ follow .clang-format"
 }
 
 stage_configure() {
   rm -rf "$BUILD"
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_TESTS=ON
+  # The build also checks every include line of src/ against the folder libraries' link table.
+  # CMake's report of what it found (Qt's optional parts among it) is kept for a failure.
+  if ! cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_TESTS=ON \
+    -DTW_WERROR=ON >"$WORK/configure.log" 2>&1; then
+    cat "$WORK/configure.log"
+    return 1
+  fi
+  echo "configure: $BUILD (RelWithDebInfo, tests, warnings as errors)"
 }
 
 stage_build() {
   # Listing the qt tests at build time must not need a display.
   QT_QPA_PLATFORM=offscreen cmake --build "$BUILD" -j "$JOBS"
+}
+
+stage_release() {
+  # The plain build anyone would start with: GCC, the default generator, Release, all targets,
+  # no options; then its unit tests.
+  rm -rf "$RELEASE_BUILD"
+  CXX=g++ cmake -S . -B "$RELEASE_BUILD" -DCMAKE_BUILD_TYPE=Release >"$WORK/release-configure.log" 2>&1 ||
+    { cat "$WORK/release-configure.log"; echo "release: configuring $RELEASE_BUILD failed"; return 1; }
+  cmake --build "$RELEASE_BUILD" -j "$JOBS" >"$WORK/release-build.log" 2>&1 ||
+    { tail -n 60 "$WORK/release-build.log"; echo "release: building $RELEASE_BUILD failed"; return 1; }
+  echo "release: built every target of $RELEASE_BUILD (g++, Release)"
+  run_tests ctest --test-dir "$RELEASE_BUILD" -L '^unit$' --no-tests=error --timeout 120 -j "$JOBS" \
+    --output-on-failure
 }
 
 stage_unit_qt() {
@@ -48,17 +92,19 @@ stage_fuzz() {
 }
 
 stage_package() {
-  # The .deb is built and installed before the end-to-end tests, which start the installed one.
+  # The .deb is built, checked and extracted into $BUILD/package-root, where the end-to-end test
+  # test_package starts its program; nothing is installed on this machine.
   TW_BUILD_DIR="$BUILD" bash scripts/stages/package.sh
 }
 
 stage_bench() {
-  # The figures are printed; a missed target fails the stage only with TW_BENCH_STRICT=1.
-  TW_BUILD_DIR="$BUILD" bash scripts/stages/bench.sh
+  # The figures are printed, and repeated after the final count; a missed target fails the stage
+  # only with TW_BENCH_STRICT=1.
+  TW_BUILD_DIR="$BUILD" bash scripts/stages/bench.sh | tee "$WORK/bench.log"
 }
 
 stage_e2e() {
-  run_tests bash scripts/with-desktop.sh \
+  TW_PACKAGE_ROOT=$(realpath "$BUILD")/package-root run_tests bash scripts/with-desktop.sh \
     ctest --test-dir "$BUILD" -L '^e2e$' --output-on-failure --no-tests=error -j 1
 }
 
@@ -137,4 +183,9 @@ if ((${#failed_stages[@]})); then
   echo "test-all: failed: ${failed_stages[*]}"
 fi
 echo "$passed passed, $failed failed"
+# The benchmark figures, each with its target, as the bench stage printed them last.
+if [[ -f "$WORK/bench.log" ]]; then
+  sed -n '/^==== bench: figures/,$p' "$WORK/bench.log" | grep -v '^==== bench: figures' |
+    grep -v '^bench: '
+fi
 ((${#failed_stages[@]} == 0 && failed == 0))

@@ -43,10 +43,10 @@ if (($# == 0)); then
   exit 2
 fi
 for tool in Xvfb openbox dbus-run-session dbus-send xprop; do
-  command -v "$tool" >/dev/null || { log "$tool is missing: run scripts/setup-deps.sh"; exit 1; }
+  command -v "$tool" >/dev/null || { log "$tool is missing: run scripts/setup-deps.sh --desktop"; exit 1; }
 done
 [[ -x /usr/libexec/at-spi-bus-launcher ]] ||
-  { log "/usr/libexec/at-spi-bus-launcher is missing: run scripts/setup-deps.sh"; exit 1; }
+  { log "/usr/libexec/at-spi-bus-launcher is missing: run scripts/setup-deps.sh --desktop"; exit 1; }
 
 state=$(mktemp -d)
 pids=()
@@ -79,8 +79,18 @@ wait_for 30 "openbox" bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "w
 export XDG_RUNTIME_DIR="$state/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# The session's D-Bus daemons report what is routine for them: as root they cannot
+# raise their fd limit inside a container, and they start the accessibility registry on demand.
+# Those lines, exactly, are left out; everything else the command says passes through.
+dbus_chatter='^dbus-daemon\[[0-9]+\]: (\[session uid=[0-9]+ pid=[0-9]+\] )?'
+dbus_chatter+='(org\.freedesktop\.DBus\.Error\.AccessDenied: Failed to set fd limit to [0-9]+: Operation not permitted'
+dbus_chatter+="|Activating service name='org\.a11y\.atspi\.Registry' requested by .*"
+dbus_chatter+="|Successfully activated service 'org\.a11y\.atspi\.Registry')\$"
+dbus_chatter+='|^SpiRegistry daemon is running with well-known name - org\.a11y\.atspi\.Registry$'
 set +e
-dbus-run-session -- bash "$0" --inside-session "$@"
+# The registry says its line on stdout, the daemons theirs on stderr.
+dbus-run-session -- bash "$0" --inside-session "$@" \
+  > >(grep -Ev --line-buffered "$dbus_chatter") 2> >(grep -Ev --line-buffered "$dbus_chatter" >&2)
 status=$?
 set -e
 exit "$status"

@@ -43,8 +43,8 @@ tw::CurrentInvoice TwentyOneLineInvoice() {
     invoice.Items = std::make_unique<tw::LineItemList>();
     for (int line = 1; line <= ItemLines; ++line) {
         invoice.Items->Append({std::to_string(line), "CODE" + std::to_string(line),
-                               "Hex bolt, zinc plated, box of " + std::to_string(line * 10),
-                               "2.50", "0.21", std::to_string(line * 2) + ".50",
+                               "Hex bolt, zinc plated, box of " + std::to_string(line * 10), "2.50",
+                               "0.21", std::to_string(line * 2) + ".50",
                                line == ItemLines ? "END" : ""});
     }
     invoice.SubtotalText = "577.50";
@@ -61,7 +61,7 @@ tw::CurrentInvoice TwentyOneLineInvoice() {
 struct Drawing {
     enum class Kind { Fill, Line, Text, Picture };
     Kind What = Kind::Fill;
-    QRect Area;  // fill, picture
+    QRect Area;   // fill, picture
     QPoint From;  // line; a text's point
     QPoint To;
     bool RightAligned = false;
@@ -102,7 +102,8 @@ public:
         right_ = align == tw::TextAlign::Right;
     }
     const tw::Font* SelectFont(const tw::Font* font) override {
-        description_ = font != nullptr ? std::optional<tw::FontSpec>(font->Description()) : std::nullopt;
+        description_ =
+            font != nullptr ? std::optional<tw::FontSpec>(font->Description()) : std::nullopt;
         return QtSurface::SelectFont(font);
     }
     void FillLightGrey(const tw::PageRect& rect) override {
@@ -254,9 +255,9 @@ void RepaintTwentyOneLines(benchmark::State& state) {
         state.SkipWithError("the straight drawing does not give the program's pixels");
         return;
     }
-    RunPair(state, {"repaint of a 21-line invoice", "DrawInvoicePage on the Qt surface",
-                    "straight QPainter drawing", drawProgram,
-                    [&] { DrawStraight(straightImage, page); }});
+    RunPair(state,
+            {"repaint of a 21-line invoice", "DrawInvoicePage on the Qt surface",
+             "straight QPainter drawing", drawProgram, [&] { DrawStraight(straightImage, page); }});
 }
 
 BENCHMARK(RepaintTwentyOneLines)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -16,11 +16,11 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The ratio each figure is to stay below, by the start of its name.
 target_of() {
   case "$1" in
-    "repaint with the 32767 x 16000 logo"*|"peak memory rise"*) echo 2 ;;
+    "repaint with the 32767 x 16000 logo"*|"peak memory rise"*|*logo*) echo 2 ;;
     "start-up"*) echo 1.2 ;;
     "repaint"*) echo 1.5 ;;
-    "FindCustomer"*|"RemoveRecordsByKey"*|"report of"*) echo 2 ;;
-    "printing the report"*) echo 1.3 ;;
+    "printing the report"*|*print*) echo 1.3 ;;
+    "FindCustomer"*|"RemoveRecordsByKey"*|"report of"*|*report*) echo 2 ;;
     *) echo "" ;;
   esac
 }
@@ -37,7 +37,13 @@ failed=0
 for program in "${programs[@]}"; do
   name=$(basename "$program")
   echo "==== bench: $name"
-  if ! "$program" --benchmark_counters_tabular=true 2>&1 | tee "$work/$name.log"; then
+  # Debian's Google Benchmark is built without NDEBUG and says so on every run; that concerns
+  # only the library's own checks, which time both sides of each ratio alike. Qt's offscreen
+  # platform says on every window shown that it has no window manager to pass size hints to.
+  if ! "$program" --benchmark_counters_tabular=true 2>&1 |
+    grep -vx -e '\*\*\*WARNING\*\*\* Library was built as DEBUG. Timings may be affected.' \
+      -e 'This plugin does not support propagateSizeHints()' |
+    tee "$work/$name.log"; then
     echo "bench: $name FAILED"
     failed=$((failed + 1))
   elif grep -q "error_occurred\|ERROR OCCURRED" "$work/$name.log"; then
@@ -52,7 +58,7 @@ while IFS= read -r line; do
   figure=${line#figure: }
   ratio=$(sed -E 's/.*ratio ([0-9.]+).*/\1/' <<<"$line")
   target=$(target_of "$figure")
-  verdict=""
+  verdict="  [no target]"
   if [[ -n "$target" ]]; then
     if awk -v r="$ratio" -v t="$target" 'BEGIN {exit !(r < t)}'; then
       verdict="  [target < $target: met]"

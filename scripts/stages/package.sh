@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package of TALLYWICK from the build tree with cpack, checks that it holds
-# the program, the desktop entry, the icon and the demo shop, and installs it on this machine
-# (the end-to-end test test_package then starts the installed program).
+# Builds the Debian package of TALLYWICK from the build tree with cpack and checks it without
+# installing it on this machine: lintian passes it; it holds the program (stripped), the desktop
+# entry (desktop-file-validate passes it), the icons, the manual page, the copyright file, the
+# changelog and the demo shop; and dpkg installs it into an empty root folder and removes it from
+# there again, leaving nothing behind. The package is left extracted in $BUILD/package-root, where
+# the end-to-end test test_package starts its program (TW_PACKAGE_ROOT names the folder).
 #
 #   scripts/stages/package.sh     (TW_BUILD_DIR=build, the tree the test command builds)
 set -euo pipefail
@@ -10,36 +13,125 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 BUILD=${TW_BUILD_DIR:-build}
 
 log() { echo "package: $*"; }
+fail() {
+  log "$*"
+  exit 1
+}
 
-[[ -x "$BUILD/tallywick" ]] || { log "$BUILD/tallywick is not built"; exit 1; }
+for tool in cpack dpkg-deb dpkg lintian desktop-file-validate readelf man; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup-deps.sh --tests"
+done
+[[ -x "$BUILD/tallywick" ]] || fail "$BUILD/tallywick is not built"
 rm -f "$BUILD"/tallywick_*.deb
-(cd "$BUILD" && cpack -G DEB)
+(cd "$BUILD" && cpack -G DEB) || fail "cpack failed"
 deb=$(ls "$BUILD"/tallywick_*.deb 2>/dev/null | head -n1)
-[[ -n "$deb" ]] || { log "cpack made no .deb in $BUILD"; exit 1; }
-log "built $deb"
+[[ -n "$deb" ]] || fail "cpack made no .deb in $BUILD"
+deb=$(realpath "$deb")
+version=$(dpkg-deb -f "$deb" Version)
+log "built $deb ($(dpkg-deb -f "$deb" Installed-Size) KiB installed, section $(dpkg-deb -f "$deb" Section))"
 
-contents=$(dpkg-deb -c "$deb")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# ---------------------------------------------------------------- lintian
+# lintian says once that it runs as root; that notice is not about the package.
+if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+  grep -v '^running with root privileges is not recommended!$' "$work/lintian.log" || true
+  fail "lintian finds errors or warnings in the package"
+fi
+grep -v '^running with root privileges is not recommended!$' "$work/lintian.log" || true
+log "lintian --fail-on error,warning: passed"
+
+# ---------------------------------------------------------------- the files
+root=$BUILD/package-root
+rm -rf "$root"
+mkdir -p "$root"
+dpkg-deb -x "$deb" "$root"
+root=$(realpath "$root")
+
 missing=0
-for wanted in ./usr/bin/tallywick ./usr/share/applications/tallywick.desktop \
-  ./usr/share/pixmaps/tallywick.xpm ./usr/share/tallywick/demo-shop/win_f1.pas \
-  ./usr/share/tallywick/demo-shop/win_f2.pas ./usr/share/tallywick/demo-shop/win_f3.pas \
-  ./usr/share/tallywick/demo-shop/win_f4.pas ./usr/share/tallywick/demo-shop/win_f5.pas \
-  ./usr/share/tallywick/demo-shop/win_f6.pas ./usr/share/tallywick/demo-shop/mylogo.bmp; do
-  if ! grep -qE " ${wanted//./\\.}\$" <<<"$contents"; then
-    log "the package lacks $wanted"
+for wanted in usr/bin/tallywick usr/share/applications/tallywick.desktop \
+  usr/share/pixmaps/tallywick.xpm usr/share/icons/hicolor/48x48/apps/tallywick.png \
+  usr/share/icons/hicolor/256x256/apps/tallywick.png usr/share/man/man1/tallywick.1.gz \
+  usr/share/doc/tallywick/copyright usr/share/doc/tallywick/changelog.gz \
+  usr/share/lintian/overrides/tallywick \
+  usr/share/tallywick/demo-shop/{win_f1.pas,win_f2.pas,win_f3.pas,win_f4.pas,win_f5.pas,win_f6.pas,mylogo.bmp}; do
+  if [[ ! -f "$root/$wanted" ]]; then
+    log "the package lacks /$wanted"
     missing=1
   fi
 done
-((missing == 0)) || { echo "$contents"; exit 1; }
-log "holds the program, the desktop entry, the icon and the demo shop"
+((missing == 0)) || { dpkg-deb -c "$deb"; fail "files are missing"; }
 
-sudo=()
-if ((EUID != 0)); then
-  command -v sudo >/dev/null || { log "not root and no sudo: install $deb as root"; exit 1; }
-  sudo=(sudo)
+problems=()
+readelf -S "$root/usr/bin/tallywick" | grep -qE '\.(symtab|debug_)' &&
+  problems+=("/usr/bin/tallywick is not stripped")
+desktop-file-validate "$root/usr/share/applications/tallywick.desktop" >"$work/desktop.log" 2>&1 ||
+  problems+=("desktop-file-validate rejects the desktop entry: $(cat "$work/desktop.log")")
+[[ -s "$work/desktop.log" ]] && problems+=("desktop-file-validate: $(cat "$work/desktop.log")")
+
+png_size() {  # the width and height of a PNG file, from its header
+  local hex
+  hex=$(od -An -tx1 -j16 -N8 "$1" | tr -d ' \n')
+  echo "$((16#${hex:0:8}))x$((16#${hex:8:8}))"
+}
+for size in 48 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x$size/apps/tallywick.png
+  [[ "$(od -An -c -j1 -N3 "$icon" | tr -d ' ')" == PNG ]] || problems+=("$icon is not a PNG")
+  [[ "$(png_size "$icon")" == "${size}x$size" ]] ||
+    problems+=("the ${size}x$size icon is $(png_size "$icon")")
+done
+
+for gz in usr/share/man/man1/tallywick.1.gz usr/share/doc/tallywick/changelog.gz; do
+  [[ "$(od -An -tu4 -j4 -N4 "$root/$gz" | tr -d ' ')" == 0 ]] ||
+    problems+=("/$gz carries a time stamp (gzip -n leaves it out)")
+done
+man_page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/tallywick.1.gz" 2>"$work/man.log")
+[[ -s "$work/man.log" ]] && problems+=("man warns about tallywick(1): $(cat "$work/man.log")")
+grep -q '^NAME' <<<"$man_page" || problems+=("tallywick(1) has no NAME section")
+
+changelog_version=$(zcat "$root/usr/share/doc/tallywick/changelog.gz" |
+  dpkg-parsechangelog -l - -S Version 2>&1) || problems+=("the changelog does not parse: $changelog_version")
+[[ "$changelog_version" == "$version" ]] ||
+  problems+=("the changelog's latest version is $changelog_version, the package's $version")
+head -n1 "$root/usr/share/doc/tallywick/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  problems+=("the copyright file is not in the machine-readable format")
+
+if ((${#problems[@]})); then
+  printf 'package: %s\n' "${problems[@]}"
+  fail "${#problems[@]} problem(s) with the package's files"
 fi
-# apt-get resolves the libraries the package depends on; it wants a path with a slash.
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall \
-  "$(realpath "$deb")" </dev/null
-dpkg-query -W -f='${Package} ${Version} ${Status}\n' tallywick
-log "installed: $(command -v tallywick)"
+log "holds a stripped program, a valid desktop entry, 48 and 256 px icons, tallywick(1), the" \
+  "copyright file, the changelog of $version and the demo shop"
+
+# ---------------------------------------------------------------- installing and removing
+# Into an empty root of its own; the libraries the package depends on are not there, hence
+# --force-depends. The package has no maintainer scripts, so nothing runs inside that root.
+target=$work/dpkg-root
+mkdir -p "$target/var/lib/dpkg/info" "$target/var/lib/dpkg/updates" "$target/var/lib/dpkg/triggers"
+touch "$target/var/lib/dpkg/status" "$target/var/lib/dpkg/available"
+dpkg_in_target=(dpkg --root="$target" --log="$work/dpkg.log" --force-depends)
+((EUID == 0)) || dpkg_in_target+=(--force-not-root)
+"${dpkg_in_target[@]}" -i "$deb" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "dpkg cannot install the package into $target"; }
+status=$(dpkg-query --admindir="$target/var/lib/dpkg" -W -f='${Status}' tallywick)
+[[ "$status" == "install ok installed" ]] || fail "after installing, dpkg says: $status"
+dpkg-deb -c "$deb" | awk '{print $6}' | sed -E 's|^\./|/|; s|/$||; /^$/d' | sort >"$work/files.deb"
+sort "$target/var/lib/dpkg/info/tallywick.list" | sed '/^\/\.$/d' >"$work/files.installed"
+diff -u "$work/files.deb" "$work/files.installed" ||
+  fail "dpkg lists other files for the installed package than the package holds"
+while read -r path; do
+  [[ -e "$target$path" ]] || fail "after installing, $path is missing from $target"
+done <"$work/files.installed"
+
+"${dpkg_in_target[@]}" --purge tallywick >"$work/remove.log" 2>&1 ||
+  { cat "$work/remove.log"; fail "dpkg cannot remove the package from $target"; }
+left=$(cd "$target" && find . -mindepth 1 -not -path './var' -not -path './var/lib' \
+  -not -path './var/lib/dpkg' -not -path './var/lib/dpkg/*' | sort)
+[[ -z "$left" ]] || fail "removing the package leaves behind: $left"
+status=$(dpkg-query --admindir="$target/var/lib/dpkg" -W -f='${Status}' tallywick 2>/dev/null || true)
+[[ -z "$status" || "$status" == "unknown ok not-installed" ]] ||
+  fail "after removing, dpkg says: $status"
+log "installs into an empty root and is removed from it without a trace (dpkg --root)"
+log "extracted into $root for the end-to-end test (TW_PACKAGE_ROOT)"

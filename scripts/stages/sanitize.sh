@@ -18,8 +18,11 @@ export QT_QPA_PLATFORM=offscreen
 
 # GCC 12 with -fsanitize=address warns "may be used uninitialized" inside <regex> and
 # <functional> where nothing is; that warning stays with the ordinary build.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON \
-  -DTW_BUILD_TESTS=ON -DTW_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized || { echo "sanitize: configuring failed"; exit 1; }
+  -DTW_BUILD_TESTS=ON -DTW_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized >"$log" 2>&1 ||
+  { cat "$log"; echo "sanitize: configuring failed"; exit 1; }
 cmake --build "$BUILD" -j "$JOBS" || { echo "sanitize: building failed"; exit 1; }
 ctest --test-dir "$BUILD" -L '^(unit|qt)$' --output-on-failure --no-tests=error --timeout 300 \
   -j "$JOBS"

@@ -27,11 +27,14 @@ constexpr std::array<Command, 12> Commands{{
 
 }  // namespace
 
-std::span<const Command> CommandTable() { return Commands; }
+std::span<const Command> CommandTable() {
+    return Commands;
+}
 
 const Command* FindCommand(int number) {
-    auto found = std::find_if(Commands.begin(), Commands.end(),
-                              [number](const Command& command) { return command.Number == number; });
+    auto found = std::find_if(Commands.begin(), Commands.end(), [number](const Command& command) {
+        return command.Number == number;
+    });
     return found == Commands.end() ? nullptr : &*found;
 }
 

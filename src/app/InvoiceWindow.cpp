@@ -31,30 +31,59 @@ MainWindowSpec InvoiceWindow::Description() const {
     return description;
 }
 
-void InvoiceWindow::Paint(Surface& surface) { DrawInvoicePage(surface, invoice_, logo_, host_); }
-
-void InvoiceWindow::OnCommand(int command) {
-    if (const Command* found = FindCommand(command)) (this->*found->Handler)();
+void InvoiceWindow::Paint(Surface& surface) {
+    DrawInvoicePage(surface, invoice_, logo_, host_);
 }
 
-bool InvoiceWindow::CanClose() { return true; }
+void InvoiceWindow::OnCommand(int command) {
+    if (const Command* found = FindCommand(command))
+        (this->*found->Handler)();
+}
+
+bool InvoiceWindow::CanClose() {
+    return true;
+}
 
 void InvoiceWindow::OnDestroy() {
     ReleaseLogo(logo_);
     invoice_.Items.reset();
 }
 
-void InvoiceWindow::AutoInvoice() { RunAutoInvoice(host_, invoice_); }
-void InvoiceWindow::ManualInvoice() { RunManualInvoice(host_, invoice_); }
-void InvoiceWindow::InvoiceDate() { RunInvoiceDate(host_, invoice_); }
-void InvoiceWindow::NewCode() { RunNewCode(host_); }
-void InvoiceWindow::NewCustomer() { RunNewCustomer(host_); }
-void InvoiceWindow::Report() { PrintReport(host_); }
-void InvoiceWindow::Delete() { RunDelete(host_); }
-void InvoiceWindow::EnterTax() { RunEnterTax(host_, invoice_); }
-void InvoiceWindow::Exit() { host_.CloseMainWindow(); }
-void InvoiceWindow::Print() { PrintInvoice(host_, invoice_, logo_); }
-void InvoiceWindow::PasteHeader() { PasteLogo(host_, logo_); }
-void InvoiceWindow::About() { RunAbout(host_); }
+void InvoiceWindow::AutoInvoice() {
+    RunAutoInvoice(host_, invoice_);
+}
+void InvoiceWindow::ManualInvoice() {
+    RunManualInvoice(host_, invoice_);
+}
+void InvoiceWindow::InvoiceDate() {
+    RunInvoiceDate(host_, invoice_);
+}
+void InvoiceWindow::NewCode() {
+    RunNewCode(host_);
+}
+void InvoiceWindow::NewCustomer() {
+    RunNewCustomer(host_);
+}
+void InvoiceWindow::Report() {
+    PrintReport(host_);
+}
+void InvoiceWindow::Delete() {
+    RunDelete(host_);
+}
+void InvoiceWindow::EnterTax() {
+    RunEnterTax(host_, invoice_);
+}
+void InvoiceWindow::Exit() {
+    host_.CloseMainWindow();
+}
+void InvoiceWindow::Print() {
+    PrintInvoice(host_, invoice_, logo_);
+}
+void InvoiceWindow::PasteHeader() {
+    PasteLogo(host_, logo_);
+}
+void InvoiceWindow::About() {
+    RunAbout(host_);
+}
 
 }  // namespace tw

@@ -12,14 +12,14 @@ namespace tw {
 using XpmPicture = const char* const*;
 
 enum class ControlKind {
-    Static,          // text; AlignRight / AlignLeft
-    Edit,            // single-line edit
-    PushButton,      // plain push button with its text
-    BwccButton,      // the OK (1) / Cancel (2) face buttons
-    RadioButton,     // automatic radio button
+    Static,       // text; AlignRight / AlignLeft
+    Edit,         // single-line edit
+    PushButton,   // plain push button with its text
+    BwccButton,   // the OK (1) / Cancel (2) face buttons
+    RadioButton,  // automatic radio button
     ListBox,
-    Shade,           // panels, grooves and ridges; see ShadeStyle
-    Icon,            // shows ControlTemplate::Picture
+    Shade,  // panels, grooves and ridges; see ShadeStyle
+    Icon,   // shows ControlTemplate::Picture
 };
 
 // Shade styles of the panels and rules.
@@ -55,7 +55,7 @@ struct ControlTemplate {
 };
 
 enum DialogFlags : std::uint32_t {
-    DialogCaption = 1u << 0,    // title bar
+    DialogCaption = 1u << 0,  // title bar
     DialogSysMenu = 1u << 1,
     DialogModalFrame = 1u << 2,
     DialogThinBorder = 1u << 3,

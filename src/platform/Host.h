@@ -18,8 +18,8 @@ enum class OwnerKind {
     None,         // no owner (during start-up)
     SystemModal,  // no owner, above everything: the run-time stop
     MainWindow,
-    Dialog,       // the innermost open modal dialog
-    Edit,         // a control of the innermost open modal dialog
+    Dialog,  // the innermost open modal dialog
+    Edit,    // a control of the innermost open modal dialog
 };
 
 struct Owner {

@@ -51,6 +51,8 @@ const char* const ExitMenuXpm[] = {
 
 }  // namespace
 
-XpmPicture ExitMenuPicture() { return ExitMenuXpm; }
+XpmPicture ExitMenuPicture() {
+    return ExitMenuXpm;
+}
 
 }  // namespace tw

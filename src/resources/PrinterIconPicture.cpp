@@ -49,6 +49,8 @@ const char* const PrinterIconXpm[] = {
 
 }  // namespace
 
-XpmPicture PrinterIconPicture() { return PrinterIconXpm; }
+XpmPicture PrinterIconPicture() {
+    return PrinterIconXpm;
+}
 
 }  // namespace tw

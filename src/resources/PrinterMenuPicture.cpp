@@ -56,6 +56,8 @@ const char* const PrinterMenuXpm[] = {
 
 }  // namespace
 
-XpmPicture PrinterMenuPicture() { return PrinterMenuXpm; }
+XpmPicture PrinterMenuPicture() {
+    return PrinterMenuXpm;
+}
 
 }  // namespace tw

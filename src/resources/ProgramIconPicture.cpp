@@ -49,6 +49,8 @@ const char* const ProgramIconXpm[] = {
 
 }  // namespace
 
-XpmPicture ProgramIconPicture() { return ProgramIconXpm; }
+XpmPicture ProgramIconPicture() {
+    return ProgramIconXpm;
+}
 
 }  // namespace tw

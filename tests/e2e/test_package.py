@@ -1,11 +1,15 @@
-"""The installed Debian package: the program at /usr/bin/tallywick, started from a new shop
-directory copied from the demo shop the package brings, shows its window without a start-up
-question and ends with exit code 0 through the menu. scripts/stages/package.sh builds and
-installs the package before the end-to-end tests run; without it this test fails and says so."""
+"""The Debian package, extracted into a folder of its own (scripts/stages/package.sh builds it,
+checks it and leaves it extracted; TW_PACKAGE_ROOT names that folder): its desktop entry starts
+the program it brings on the user's own shop folder and names its icons; its program, started in
+a new shop directory copied from the demo shop it brings, shows its window without a start-up
+question and ends with exit code 0 through the menu; and started as its menu entry says, for a
+user who has no shop yet, it makes one in ~/TALLYWICK. Without TW_PACKAGE_ROOT this test fails
+and says so."""
 
 import configparser
+import os
+import shlex
 import shutil
-import subprocess
 import tempfile
 import unittest
 from pathlib import Path
@@ -13,47 +17,70 @@ from pathlib import Path
 import harness
 from harness import Tallywick
 
-INSTALLED = Path("/usr/bin/tallywick")
-DEMO_SHOP = Path("/usr/share/tallywick/demo-shop")
-DESKTOP_ENTRY = Path("/usr/share/applications/tallywick.desktop")
-ICON = Path("/usr/share/pixmaps/tallywick.xpm")
+
+def package_root():
+    value = os.environ.get("TW_PACKAGE_ROOT")
+    if not value:
+        raise harness.HarnessError(
+            "TW_PACKAGE_ROOT is not set: run scripts/stages/package.sh, which extracts the .deb "
+            "into BUILD/package-root, and set TW_PACKAGE_ROOT to that folder")
+    root = Path(value)
+    if not (root / "usr/bin/tallywick").is_file():
+        raise harness.HarnessError(f"{root} holds no extracted package (no usr/bin/tallywick): "
+                                   "run scripts/stages/package.sh")
+    return root
 
 
-def owning_package(path):
-    """The package dpkg says owns `path`, or None."""
-    result = subprocess.run(["dpkg-query", "-S", str(path)], capture_output=True, text=True,
-                            stdin=subprocess.DEVNULL)
-    return result.stdout.split(":")[0] if result.returncode == 0 else None
-
-
-class InstalledPackage(unittest.TestCase):
+class ExtractedPackage(unittest.TestCase):
     def setUp(self):
-        if owning_package(INSTALLED) != "tallywick":
-            self.fail(f"{INSTALLED} is not installed from the tallywick package: "
-                      "run scripts/stages/package.sh (it builds and installs the .deb)")
+        self.root = package_root()
+        self.program = self.root / "usr/bin/tallywick"
+        self.demo_shop = self.root / "usr/share/tallywick/demo-shop"
 
-    def test_package_installs_the_program_its_desktop_entry_icon_and_demo_shop(self):
-        for path in (DESKTOP_ENTRY, ICON, *(DEMO_SHOP / name for name in harness.SHOP_FILES)):
-            with self.subTest(path=str(path)):
-                self.assertEqual(owning_package(path), "tallywick")
+    def test_desktop_entry_starts_the_packaged_program_and_names_its_icons(self):
         entry = configparser.ConfigParser(interpolation=None)
-        entry.read(DESKTOP_ENTRY)
+        entry.read(self.root / "usr/share/applications/tallywick.desktop")
+        section = entry["Desktop Entry"]
         # The menu opens the user's own shop folder; TALLYWICK reads the ~/ itself.
-        self.assertEqual(entry["Desktop Entry"]["Exec"], 'tallywick "~/TALLYWICK"')
-        self.assertEqual(entry["Desktop Entry"]["Icon"], "tallywick")
-        self.assertTrue(ICON.read_text().startswith("/* XPM */"))
+        self.assertEqual(section["Exec"], 'tallywick "~/TALLYWICK"')
+        self.assertEqual(section["Icon"], "tallywick")
+        for icon in ("usr/share/pixmaps/tallywick.xpm",
+                     "usr/share/icons/hicolor/48x48/apps/tallywick.png",
+                     "usr/share/icons/hicolor/256x256/apps/tallywick.png"):
+            with self.subTest(icon=icon):
+                self.assertTrue((self.root / icon).is_file())
 
-    def test_installed_program_starts_in_a_new_shop_and_exits_with_0_through_the_menu(self):
-        shop = Path(tempfile.mkdtemp(prefix="tw-installed-shop-"))
+    def test_packaged_program_starts_in_a_new_shop_and_exits_with_0_through_the_menu(self):
+        shop = Path(tempfile.mkdtemp(prefix="tw-packaged-shop-"))
         for name in harness.SHOP_FILES:
-            shutil.copyfile(DEMO_SHOP / name, shop / name)
-        with Tallywick("installed_package", shop=shop, binary=INSTALLED) as program:
+            shutil.copyfile(self.demo_shop / name, shop / name)
+        with Tallywick("packaged_program", shop=shop, binary=self.program) as program:
             window = program.wait_window("^TALLYWICK$")
             program.main_frame()
             program.screenshot()
             self.assertEqual(program.title(window), "TALLYWICK")
             # A complete shop: no start-up question stands before the window.
             self.assertEqual(program.top_levels(["dialog", "alert"]), [])
+            program.key("alt+i")
+            program.key("x")
+            self.assertEqual(program.wait_exit(), 0, program.output())
+
+    def test_menu_entry_of_the_package_makes_a_new_shop_for_a_user_without_one(self):
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.read(self.root / "usr/share/applications/tallywick.desktop")
+        # A launcher splits Exec by the desktop entry's quoting rules and expands no ~.
+        words = shlex.split(entry["Desktop Entry"]["Exec"])
+        start = Path(tempfile.mkdtemp(prefix="tw-packaged-start-"))
+        with Tallywick("packaged_menu_entry", shop=start, binary=self.program,
+                       args=words[1:]) as program:
+            own = program.home / "TALLYWICK"
+            box = program.wait_dialog("New Shop")
+            self.assertTrue(any(str(own) in text for text in harness.texts(box)),
+                            harness.texts(box))
+            program.key("Return")  # Yes
+            program.wait_window("^TALLYWICK$")
+            program.main_frame()
+            self.assertEqual(sorted(p.name for p in own.iterdir()), sorted(harness.SHOP_FILES))
             program.key("alt+i")
             program.key("x")
             self.assertEqual(program.wait_exit(), 0, program.output())

@@ -10,7 +10,16 @@ namespace {
 
 const DialogTemplate& SmallTemplate() {
     static const DialogTemplate dialogTemplate{
-        "SMALL", "Small", "", 0, 0, 100, 50, "", 0, DialogCaption,
+        "SMALL",
+        "Small",
+        "",
+        0,
+        0,
+        100,
+        50,
+        "",
+        0,
+        DialogCaption,
         {
             {ControlKind::Edit, 101, "", 1, 1, 50, 10, TabStop | Border},
             {ControlKind::RadioButton, 304, "Yes", 1, 20, 10, 10, TabStop},
@@ -50,8 +59,8 @@ public:
 
 TEST(FakeHost, RunsScriptedDialogAndMessagesInOrderAndRecordsThem) {
     FakeHost host;
-    host.Answer(DialogNamed("SMALL").Type(101, "abcdef").Check(304).Check(305).Select(403, 1)
-                    .Ok().Ok());
+    host.Answer(
+        DialogNamed("SMALL").Type(101, "abcdef").Check(304).Check(305).Select(403, 1).Ok().Ok());
     host.Answer(Message("Sure?\rReally").No());
     SmallDialog dialog;
     EXPECT_EQ(host.RunModal(Owner::MainWindow(), dialog), IdOk);

@@ -19,29 +19,40 @@ struct UnexpectedByScript : std::logic_error {
 
 std::string OwnerText(Owner owner) {
     switch (owner.Kind) {
-        case OwnerKind::None: return "none";
-        case OwnerKind::SystemModal: return "system-modal";
-        case OwnerKind::MainWindow: return "window";
-        case OwnerKind::Dialog: return "dialog";
-        case OwnerKind::Edit: return "edit:" + std::to_string(owner.ControlId);
+        case OwnerKind::None:
+            return "none";
+        case OwnerKind::SystemModal:
+            return "system-modal";
+        case OwnerKind::MainWindow:
+            return "window";
+        case OwnerKind::Dialog:
+            return "dialog";
+        case OwnerKind::Edit:
+            return "edit:" + std::to_string(owner.ControlId);
     }
     return "?";
 }
 
 std::string IconText(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::Stop: return "stop";
-        case MessageIcon::Question: return "question";
-        case MessageIcon::Warning: return "warning";
+        case MessageIcon::Stop:
+            return "stop";
+        case MessageIcon::Question:
+            return "question";
+        case MessageIcon::Warning:
+            return "warning";
     }
     return "?";
 }
 
 std::string ResultText(MessageResult result) {
     switch (result) {
-        case MessageResult::Ok: return "ok";
-        case MessageResult::Yes: return "yes";
-        case MessageResult::No: return "no";
+        case MessageResult::Ok:
+            return "ok";
+        case MessageResult::Yes:
+            return "yes";
+        case MessageResult::No:
+            return "no";
     }
     return "?";
 }
@@ -64,10 +75,12 @@ public:
                 control.Kind != ControlKind::Shade && control.Kind != ControlKind::Icon) {
                 focused_ = control.Id;
             }
-            if (control.Id < 0 || controls_.count(control.Id)) continue;
+            if (control.Id < 0 || controls_.count(control.Id))
+                continue;
             FakeControl fake;
             fake.Kind = control.Kind;
-            if (control.Kind != ControlKind::Icon) fake.Text = control.Text;
+            if (control.Kind != ControlKind::Icon)
+                fake.Text = control.Text;
             controls_[control.Id] = fake;
             order_.push_back(control.Id);
         }
@@ -76,9 +89,10 @@ public:
     void SetCaption(std::string_view text) override { caption_ = std::string(text); }
     std::string GetText(int id, int maxChars) override {
         FakeControl& control = At(id);
-        std::string text = control.Kind == ControlKind::Edit ? std::string(FirstLine(control.Text))
-                                                             : control.Text;
-        if (maxChars >= 0 && static_cast<int>(text.size()) > maxChars) text.resize(maxChars);
+        std::string text =
+            control.Kind == ControlKind::Edit ? std::string(FirstLine(control.Text)) : control.Text;
+        if (maxChars >= 0 && static_cast<int>(text.size()) > maxChars)
+            text.resize(maxChars);
         return text;
     }
     void SetText(int id, std::string_view text) override {
@@ -96,9 +110,7 @@ public:
         At(id).Items.clear();
         At(id).Selected = -1;
     }
-    void ListAppend(int id, std::string_view text) override {
-        At(id).Items.emplace_back(text);
-    }
+    void ListAppend(int id, std::string_view text) override { At(id).Items.emplace_back(text); }
     int ListSelectedIndex(int id) override { return At(id).Selected; }
     std::string ListTextAt(int id, int index) override {
         FakeControl& list = At(id);
@@ -135,7 +147,8 @@ public:
     // The user's side.
     void Type(int id, const std::string& text) {
         FakeControl& control = At(id);
-        if (control.Kind != ControlKind::Edit) Fail("control " + std::to_string(id) + " is no edit");
+        if (control.Kind != ControlKind::Edit)
+            Fail("control " + std::to_string(id) + " is no edit");
         focused_ = id;
         // Pasted text is cut at its first line end, as a single-line edit does.
         std::string typed(FirstLine(text));
@@ -179,9 +192,11 @@ public:
         for (int id : order_) {
             const FakeControl& control = controls_.at(id);
             if (control.Kind == ControlKind::Edit || control.Kind == ControlKind::Static) {
-                if (control.Kind == ControlKind::Static && control.Text.empty()) continue;
+                if (control.Kind == ControlKind::Static && control.Text.empty())
+                    continue;
                 text += " " + std::to_string(id) + "=\"" + Escaped(control.Text) + "\"";
-                if (control.Limit >= 0) text += "/" + std::to_string(control.Limit);
+                if (control.Limit >= 0)
+                    text += "/" + std::to_string(control.Limit);
             }
         }
         return text;
@@ -301,12 +316,18 @@ std::string DescribeScripted(const std::variant<DialogAnswer, MessageAnswer, Pri
 std::string Escaped(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '"') out += "\\\"";
-        else if (c == '\\') out += "\\\\";
-        else out += c;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '"')
+            out += "\\\"";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
     }
     return out;
 }
@@ -357,9 +378,15 @@ FakeHost::~FakeHost() {
     }
 }
 
-void FakeHost::Answer(DialogAnswer answer) { answers_.emplace_back(std::move(answer)); }
-void FakeHost::Answer(MessageAnswer answer) { answers_.emplace_back(std::move(answer)); }
-void FakeHost::Answer(PrintSetupAnswer answer) { answers_.emplace_back(std::move(answer)); }
+void FakeHost::Answer(DialogAnswer answer) {
+    answers_.emplace_back(std::move(answer));
+}
+void FakeHost::Answer(MessageAnswer answer) {
+    answers_.emplace_back(std::move(answer));
+}
+void FakeHost::Answer(PrintSetupAnswer answer) {
+    answers_.emplace_back(std::move(answer));
+}
 
 std::vector<std::string> FakeHost::Unused() const {
     std::vector<std::string> lines;
@@ -370,7 +397,8 @@ std::vector<std::string> FakeHost::Unused() const {
 std::vector<std::string> FakeHost::Shown() const {
     std::vector<std::string> shown;
     for (const std::string& line : log_) {
-        if (line.rfind("message ", 0) == 0 || line.rfind("dialog ", 0) == 0) shown.push_back(line);
+        if (line.rfind("message ", 0) == 0 || line.rfind("dialog ", 0) == 0)
+            shown.push_back(line);
     }
     return shown;
 }
@@ -395,7 +423,8 @@ MessageResult FakeHost::MessageBox(Owner owner, std::string_view text, std::stri
                        (buttons == MessageButtons::Ok ? "ok" : "yes-no") + " caption=\"" +
                        Escaped(caption) + "\" text=\"" + Escaped(text) + "\"";
     log_.push_back(line);
-    if (answers_.empty()) Unexpected("no answer scripted for " + line);
+    if (answers_.empty())
+        Unexpected("no answer scripted for " + line);
     auto* answer = std::get_if<MessageAnswer>(&answers_.front());
     if (!answer) {
         Unexpected(line + " shown, but the next scripted answer is " +
@@ -406,11 +435,13 @@ MessageResult FakeHost::MessageBox(Owner owner, std::string_view text, std::stri
                    Escaped(answer->Text()) + "\"");
     }
     MessageResult result = answer->Result();
-    bool fits = buttons == MessageButtons::Ok ? result == MessageResult::Ok
-                                              : result != MessageResult::Ok;
-    if (!fits) Unexpected(line + " cannot be answered " + ResultText(result));
+    bool fits =
+        buttons == MessageButtons::Ok ? result == MessageResult::Ok : result != MessageResult::Ok;
+    if (!fits)
+        Unexpected(line + " cannot be answered " + ResultText(result));
     answers_.pop_front();
-    if (modalHook_) modalHook_();
+    if (modalHook_)
+        modalHook_();
     return result;
 }
 
@@ -447,10 +478,12 @@ int FakeHost::RunModal(Owner owner, Dialog& dialog) {
     for (const DialogAction& action : answer.Actions()) {
         if (rules.Ended()) {
             --modalDepth_;
-            Unexpected("dialog " + dialogTemplate.Name + " closed before all its scripted "
+            Unexpected("dialog " + dialogTemplate.Name +
+                       " closed before all its scripted "
                        "actions ran");
         }
-        if (modalHook_) modalHook_();
+        if (modalHook_)
+            modalHook_();
         switch (action.What) {
             case DialogAction::Kind::Type:
                 controls.Type(action.Id, action.Text);
@@ -501,7 +534,8 @@ std::unique_ptr<ModelessDialog> FakeHost::ShowModeless(Owner owner,
 }
 
 std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner) {
-    if (answers_.empty()) Unexpected("print setup shown with no answer scripted");
+    if (answers_.empty())
+        Unexpected("print setup shown with no answer scripted");
     auto* answer = std::get_if<PrintSetupAnswer>(&answers_.front());
     if (!answer) {
         Unexpected("print setup shown, but the next scripted answer is " +
@@ -513,8 +547,8 @@ std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner) {
         log_.push_back("print-setup owner=" + OwnerText(owner) + " cancel");
         return nullptr;
     }
-    log_.push_back("print-setup owner=" + OwnerText(owner) + " copies=" +
-                   std::to_string(*chosen.CopyCount()));
+    log_.push_back("print-setup owner=" + OwnerText(owner) +
+                   " copies=" + std::to_string(*chosen.CopyCount()));
     return std::make_unique<FakePrinter>(*this, chosen);
 }
 
@@ -522,14 +556,18 @@ void FakeHost::SetCursor(Cursor cursor) {
     log_.push_back(cursor == Cursor::Wait ? "cursor wait" : "cursor arrow");
 }
 
-void FakeHost::Beep() { log_.push_back("beep"); }
+void FakeHost::Beep() {
+    log_.push_back("beep");
+}
 
-void FakeHost::InvalidateMainWindow() { log_.push_back("invalidate"); }
+void FakeHost::InvalidateMainWindow() {
+    log_.push_back("invalidate");
+}
 
 int FakeHost::RunMainWindow(const MainWindowSpec& description, WindowClient&) {
-    log_.push_back("main-window caption=\"" + description.Caption + "\" " + std::to_string(description.X) + "," +
-                   std::to_string(description.Y) + " " + std::to_string(description.Width) + "x" +
-                   std::to_string(description.Height));
+    log_.push_back("main-window caption=\"" + description.Caption + "\" " +
+                   std::to_string(description.X) + "," + std::to_string(description.Y) + " " +
+                   std::to_string(description.Width) + "x" + std::to_string(description.Height));
     return 0;
 }
 

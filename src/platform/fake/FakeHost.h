@@ -43,9 +43,9 @@ public:
     DialogAnswer& Press(int id);
     DialogAnswer& Ok() { return Press(IdOk); }
     DialogAnswer& Cancel() { return Press(IdCancel); }
-    DialogAnswer& Check(int radioId);    // an automatic radio: the others of its run clear
+    DialogAnswer& Check(int radioId);  // an automatic radio: the others of its run clear
     DialogAnswer& Select(int listId, int index);
-    DialogAnswer& CloseBox();            // the system menu's Close: ends with 2
+    DialogAnswer& CloseBox();  // the system menu's Close: ends with 2
     // Moves the keyboard focus to control `id`, as Tab does. Typing into an edit and clicking a
     // button, radio button or list move it there too; at the start it is on the first tab
     // stop, or where OnInit put it.
@@ -67,9 +67,18 @@ private:
 class MessageAnswer {
 public:
     explicit MessageAnswer(std::string text) : text_(std::move(text)) {}
-    MessageAnswer& Yes() { result_ = MessageResult::Yes; return *this; }
-    MessageAnswer& No() { result_ = MessageResult::No; return *this; }
-    MessageAnswer& Ok() { result_ = MessageResult::Ok; return *this; }
+    MessageAnswer& Yes() {
+        result_ = MessageResult::Yes;
+        return *this;
+    }
+    MessageAnswer& No() {
+        result_ = MessageResult::No;
+        return *this;
+    }
+    MessageAnswer& Ok() {
+        result_ = MessageResult::Ok;
+        return *this;
+    }
     const std::string& Text() const { return text_; }
     MessageResult Result() const { return result_; }
 
@@ -125,7 +134,9 @@ inline DialogAnswer Prompt(std::string caption) {
 inline DialogAnswer DialogNamed(std::string templateName) {
     return DialogAnswer(std::move(templateName));
 }
-inline MessageAnswer Message(std::string text) { return MessageAnswer(std::move(text)); }
+inline MessageAnswer Message(std::string text) {
+    return MessageAnswer(std::move(text));
+}
 
 // One printed document: its pages, each the list of drawing operations recorded on it.
 struct PrintedDocument {

@@ -91,7 +91,8 @@ QtMainWindow::QtMainWindow(const MainWindowSpec& description, WindowClient& clie
     setObjectName(QStringLiteral("MainWindow"));
 
     if (description.Menu != nullptr) {
-        BuildMenuBar(*menuBar(), *description.Menu, [this](int command) { client_.OnCommand(command); });
+        BuildMenuBar(*menuBar(), *description.Menu,
+                     [this](int command) { client_.OnCommand(command); });
     }
 
     auto* central = new QWidget(this);

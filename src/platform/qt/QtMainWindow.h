@@ -17,7 +17,8 @@ class QtMainWindow : public QMainWindow {
 
 public:
     // `onClosed` runs once the client has agreed to close and has been told of the end.
-    QtMainWindow(const MainWindowSpec& description, WindowClient& client, std::function<void()> onClosed);
+    QtMainWindow(const MainWindowSpec& description, WindowClient& client,
+                 std::function<void()> onClosed);
 
     // The client area: the page, without the menu bar and the scroll bar.
     QWidget* Page() const;

@@ -1,0 +1,77 @@
+# Checks the include lines of every folder library against the link table that CMakeLists.txt
+# writes at configure time: a file of src/<folder>/ includes only headers of its own folder and of
+# the folders its library links, and only a library that links Qt includes Qt headers. Fails
+# naming each file and include that breaks the rule.
+#
+#   cmake -DTABLE=build/layering_table.cmake -DSOURCE_DIR=src [-DSTAMP=file] -P CheckLayering.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT TABLE OR NOT SOURCE_DIR)
+  message(FATAL_ERROR "usage: cmake -DTABLE=layering_table.cmake -DSOURCE_DIR=src -P ${CMAKE_CURRENT_LIST_FILE}")
+endif()
+include(${TABLE})
+
+# The folder an include names: the longest folder of the table its path starts with.
+function(tw_folder_of include result)
+  set(found "")
+  foreach(dir IN LISTS TW_LAYER_FOLDERS)
+    string(LENGTH "${dir}/" length)
+    string(SUBSTRING "${include}" 0 ${length} head)
+    string(LENGTH "${found}" found_length)
+    if(head STREQUAL "${dir}/" AND length GREATER found_length)
+      set(found ${dir})
+    endif()
+  endforeach()
+  set(${result} "${found}" PARENT_SCOPE)
+endfunction()
+
+set(problems "")
+foreach(dir IN LISTS TW_LAYER_FOLDERS)
+  string(MAKE_C_IDENTIFIER "${dir}" key)
+  set(allowed ${dir} ${TW_LAYER_LINKS_${key}})
+  set(with_qt FALSE)
+  foreach(link IN LISTS TW_LAYER_LINKS_${key})
+    if(link MATCHES "^Qt6?::")
+      set(with_qt TRUE)
+    endif()
+  endforeach()
+  file(GLOB files ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.cpp)
+  list(SORT files)
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH shown ${SOURCE_DIR}/.. ${file})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+        set(include ${CMAKE_MATCH_1})
+        if(NOT include MATCHES "/")
+          continue()  # a header beside the file, in its own folder
+        endif()
+        tw_folder_of("${include}" target)
+        if(include MATCHES "(^|/)\\.\\./")
+          list(APPEND problems "${shown}: #include \"${include}\": name headers from src/, not by a relative path")
+        elseif(target STREQUAL "")
+          list(APPEND problems "${shown}: #include \"${include}\": no folder library holds it")
+        elseif(NOT target IN_LIST allowed)
+          list(JOIN TW_LAYER_LINKS_${key} ", " links)
+          if(links STREQUAL "")
+            set(links "nothing")
+          endif()
+          list(APPEND problems "${shown}: #include \"${include}\": ${dir}/ does not link ${target}/ (it links: ${links})")
+        endif()
+      elseif(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z0-9]*(/[^>]*)?)>" AND NOT with_qt)
+        list(APPEND problems "${shown}: #include <${CMAKE_MATCH_1}>: ${dir}/ does not link Qt")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  list(LENGTH problems count)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "layering: ${count} include(s) of a folder that is not linked "
+                      "(the link table is the tw_folder_library lines of CMakeLists.txt):\n  ${text}")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
+endif()
