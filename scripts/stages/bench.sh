@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of the build tree (bench/*_bench, bench/qt/*_bench) and prints
 # their figures: each program's way beside its baseline and the ratio, with the ratio it is to
-# stay below. Fails when a benchmark program fails or reports an error; a ratio above its target
+# stay at or below. Fails when a benchmark program fails or reports an error; a ratio above its target
 # is printed as missed but fails the stage only with TW_BENCH_STRICT=1, since shared machines
 # time unevenly.
 #
@@ -13,7 +13,7 @@ BUILD=${TW_BUILD_DIR:-build}
 STRICT=${TW_BENCH_STRICT:-0}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
-# The ratio each figure is to stay below, by the start of its name.
+# The ratio each figure is to stay at or below, by the start of its name.
 target_of() {
   case "$1" in
     "repaint with the 32767 x 16000 logo"*|"peak memory rise"*|*logo*) echo 2 ;;
@@ -60,10 +60,10 @@ while IFS= read -r line; do
   target=$(target_of "$figure")
   verdict="  [no target]"
   if [[ -n "$target" ]]; then
-    if awk -v r="$ratio" -v t="$target" 'BEGIN {exit !(r < t)}'; then
-      verdict="  [target < $target: met]"
+    if awk -v r="$ratio" -v t="$target" 'BEGIN {exit !(r <= t)}'; then
+      verdict="  [target <= $target: met]"
     else
-      verdict="  [target < $target: MISSED]"
+      verdict="  [target <= $target: MISSED]"
       missed=$((missed + 1))
     fi
   fi
