@@ -4,80 +4,18 @@
 // "win_f6.pas", in turn within one run. The counter "ratio" is the report's median time over
 // the plain read's.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "PairedRuns.h"
+#include "ReportShop.h"
 #include "output/Report.h"
 #include "platform/fake/FakeHost.h"
 
 namespace {
-
-// A shop directory made for one benchmark and removed afterwards; the working directory
-// follows it, as the program opens its files by fixed names.
-class BenchShop : public tw::bench::ScratchShop {
-public:
-    BenchShop(int customers, int invoices) {
-        if (!Ready())
-            return;
-        WriteCustomers(customers);
-        WriteInvoices(customers, invoices);
-    }
-
-private:
-    static std::string Account(int customer) { return "A" + std::to_string(100000 + customer); }
-
-    static void Column(std::string& line, std::string_view text, std::size_t width) {
-        if (text.size() < width)
-            line.append(width - text.size(), ' ');
-        line.append(text);
-    }
-
-    static void WriteCustomers(int customers) {
-        std::ofstream out("win_f1.pas", std::ios::binary);
-        for (int c = 0; c < customers; ++c) {
-            out << Account(c) << "\r\n"
-                << "Company number " << c << "\r\n"
-                << 1000 + c << "\r\n"
-                << c << " Main Street\r\n"
-                << "Springfield, ST 0" << 1000 + c % 9000 << "\r\n";
-        }
-    }
-
-    // Invoices are spread over the customers in a scattered order, as posting over years
-    // would leave them, so no customer's invoices stand together in the file.
-    static void WriteInvoices(int customers, int invoices) {
-        std::ofstream out("win_f6.pas", std::ios::binary);
-        std::uint32_t seed = 12345;
-        std::string line;
-        for (int i = 0; i < invoices; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            const int customer = static_cast<int>((seed >> 8) % static_cast<unsigned>(customers));
-            out << "*" << 1001 + i << "\r\n"
-                << Account(customer) << "\r\n"
-                << "03/05/94\r\n03/01/94\r\nPO-" << i << "\r\n";
-            for (int item = 0; item < 3; ++item) {
-                line.clear();
-                Column(line, std::to_string(1 + item), 15);
-                Column(line, "C" + std::to_string(item * 7 + i % 50), 15);
-                Column(line, "Widget of the finest kind, size " + std::to_string(item), 55);
-                Column(line, "12.50", 15);
-                Column(line, std::to_string(12 * (1 + item)) + ".50", 15);
-                Column(line, "87.50", 15);
-                Column(line, item == 1 ? "1.03" : "0.00", 15);
-                Column(line, "$ 88.53", 15);
-                Column(line, item == 2 ? "END" : "", 5);
-                out << line << "\r\n";
-            }
-        }
-    }
-};
 
 class CountingSurface : public tw::Surface {
 public:
@@ -136,9 +74,11 @@ std::uint64_t PlainRead() {
 void BM_ReportAgainstPlainRead(benchmark::State& state) {
     const int customers = static_cast<int>(state.range(0));
     const int invoices = static_cast<int>(state.range(1));
-    BenchShop shop(customers, invoices);
-    if (!shop.Ready()) {
-        state.SkipWithError("could not make the shop directory");
+    // The program opens its files by fixed names in the working directory, which follows the
+    // scratch shop.
+    tw::bench::ScratchShop shop;
+    if (!shop.Ready() || !tw::bench::WriteReportShop(customers, invoices, "03/05/94", "03/01/94")) {
+        state.SkipWithError("could not write the shop");
         return;
     }
     tw::fake::FakeHost host;

@@ -8,9 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QPainter>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,16 +18,15 @@
 #include <vector>
 
 #include "../PairedRuns.h"
-#include "output/InvoicePage.h"
+#include "../TwentyOneLineInvoice.h"
+#include "QtBench.h"
 #include "output/Logo.h"
 #include "platform/fake/FakeHost.h"
-#include "platform/qt/QtSurface.h"
 
 namespace {
 
 using namespace tw::bench;
 
-constexpr int Dpi = 96;
 constexpr std::int32_t HugeWidth = 32767;
 constexpr std::int32_t HugeHeight = 16000;
 
@@ -58,37 +55,6 @@ std::string HugeLogoFile() {
         std::memset(at, (row / 8) % 2 ? 0xF0 : 0x0F, rowBytes);
     }
     return bytes;
-}
-
-tw::CurrentInvoice TwentyOneLineInvoice() {
-    tw::CurrentInvoice invoice;
-    invoice.Customer = {"A100", "Springfield Hardware & Feed", "PO Box 1200", "12 Elm Street",
-                        "Springfield IL 62701"};
-    invoice.InvoiceDateText = "03/05/94";
-    invoice.OrderDateText = "03/01/94";
-    invoice.PurchaseOrderText = "PO-778";
-    invoice.Items = std::make_unique<tw::LineItemList>();
-    for (int line = 1; line <= 21; ++line) {
-        invoice.Items->Append({std::to_string(line), "CODE" + std::to_string(line),
-                               "Hex bolt, zinc plated, box of " + std::to_string(line * 10), "2.50",
-                               "0.21", std::to_string(line * 2) + ".50", line == 21 ? "END" : ""});
-    }
-    invoice.SubtotalText = "577.50";
-    invoice.TaxTotalText = "47.64";
-    invoice.GrandTotalText = "$ 625.14";
-    invoice.HeaderPresent = true;
-    invoice.ItemsPresent = true;
-    invoice.LogoVisible = true;
-    return invoice;
-}
-
-// One full repaint as the window does it: white ground, then the page on the Qt surface.
-void Repaint(QImage& image, tw::CurrentInvoice& invoice, const tw::Logo& logo,
-             tw::fake::FakeHost& host) {
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), Qt::white);
-    tw::qt::QtSurface surface(painter, Dpi, Dpi, QPoint(0, 0));
-    tw::DrawInvoicePage(surface, invoice, logo, host);
 }
 
 bool PrepareShop(ScratchShop& shop) {
@@ -120,8 +86,8 @@ void RepaintWithTheLargestLogo(benchmark::State& state) {
     tw::fake::FakeHost host;
     QImage image(640, 800, QImage::Format_RGB32);
     RunPair(state, {"repaint with the 32767 x 16000 logo", "the largest logo", "the demo logo",
-                    [&] { Repaint(image, invoice, huge, host); },
-                    [&] { Repaint(image, invoice, demo, host); }});
+                    [&] { RepaintOnQt(image, invoice, huge, host); },
+                    [&] { RepaintOnQt(image, invoice, demo, host); }});
 }
 
 BENCHMARK(RepaintWithTheLargestLogo)
@@ -138,12 +104,12 @@ int MeasureMemory(int reportTo) {
     tw::fake::FakeHost host;
     QImage image(640, 800, QImage::Format_RGB32);
     tw::Logo logo;
-    Repaint(image, invoice, logo, host);
+    RepaintOnQt(image, invoice, logo, host);
     const long before = PeakResidentKilobytes();
     tw::LoadLogo("huge.bmp", logo);
     if (!logo.LogoBitmap)
         return 1;
-    Repaint(image, invoice, logo, host);
+    RepaintOnQt(image, invoice, logo, host);
     const long after = PeakResidentKilobytes();
     const long report[3] = {before, after, static_cast<long>(fileBytes)};
     return ::write(reportTo, report, sizeof report) == static_cast<ssize_t>(sizeof report) ? 0 : 1;
@@ -197,10 +163,5 @@ BENCHMARK(PeakMemoryWithTheLargestLogo)->Iterations(1)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tw::bench::RunQtBenchmarks(argc, argv);
 }

@@ -6,7 +6,6 @@
 // Needs a Qt platform for its fonts; with none set it uses the offscreen one.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -19,6 +18,8 @@
 #include <vector>
 
 #include "../PairedRuns.h"
+#include "../TwentyOneLineInvoice.h"
+#include "QtBench.h"
 #include "output/InvoicePage.h"
 #include "output/Logo.h"
 #include "platform/fake/FakeHost.h"
@@ -29,32 +30,6 @@
 namespace {
 
 using namespace tw::bench;
-
-constexpr int Dpi = 96;
-constexpr int ItemLines = 21;
-
-tw::CurrentInvoice TwentyOneLineInvoice() {
-    tw::CurrentInvoice invoice;
-    invoice.Customer = {"A100", "Springfield Hardware & Feed", "PO Box 1200", "12 Elm Street",
-                        "Springfield IL 62701"};
-    invoice.InvoiceDateText = "03/05/94";
-    invoice.OrderDateText = "03/01/94";
-    invoice.PurchaseOrderText = "PO-778";
-    invoice.Items = std::make_unique<tw::LineItemList>();
-    for (int line = 1; line <= ItemLines; ++line) {
-        invoice.Items->Append({std::to_string(line), "CODE" + std::to_string(line),
-                               "Hex bolt, zinc plated, box of " + std::to_string(line * 10), "2.50",
-                               "0.21", std::to_string(line * 2) + ".50",
-                               line == ItemLines ? "END" : ""});
-    }
-    invoice.SubtotalText = "577.50";
-    invoice.TaxTotalText = "47.64";
-    invoice.GrandTotalText = "$ 625.14";
-    invoice.HeaderPresent = true;
-    invoice.ItemsPresent = true;
-    invoice.LogoVisible = true;
-    return invoice;
-}
 
 // The page's drawing reduced to what QPainter is given: device rectangles, lines, texts in
 // ready fonts, and the logo image.
@@ -80,7 +55,7 @@ struct StraightPage {
 class Recorder : public tw::qt::QtSurface {
 public:
     Recorder(QPainter& painter, StraightPage& page)
-        : QtSurface(painter, Dpi, Dpi, QPoint(0, 0)), page_(page) {}
+        : QtSurface(painter, WindowDpi, WindowDpi, QPoint(0, 0)), page_(page) {}
 
     void SaveState() override {
         QtSurface::SaveState();
@@ -153,12 +128,12 @@ private:
     // The font as the Qt surface makes it for the selection and mapping in force.
     std::size_t FontIndex(int percent = 100) {
         tw::FontSpec description;
-        int pixels = 16 * Dpi / 96;
+        int pixels = 16 * WindowDpi / 96;
         bool cell = true;
         if (description_ && description_->Height != 0) {
             description = *description_;
             const int height = std::abs(description.Height);
-            pixels = mapped_ ? static_cast<int>(std::lround(height * Dpi / 100.0)) : height;
+            pixels = mapped_ ? static_cast<int>(std::lround(height * WindowDpi / 100.0)) : height;
             cell = description.Height > 0;
         } else if (description_) {
             description = *description_;
@@ -236,12 +211,7 @@ void RepaintTwentyOneLines(benchmark::State& state) {
     QImage programImage(640, 800, QImage::Format_RGB32);
     QImage straightImage(640, 800, QImage::Format_RGB32);
 
-    auto drawProgram = [&] {
-        QPainter painter(&programImage);
-        painter.fillRect(programImage.rect(), Qt::white);
-        tw::qt::QtSurface surface(painter, Dpi, Dpi, QPoint(0, 0));
-        tw::DrawInvoicePage(surface, invoice, logo, host);
-    };
+    auto drawProgram = [&] { RepaintOnQt(programImage, invoice, logo, host); };
     StraightPage page;
     {
         QImage scratch(1, 1, QImage::Format_RGB32);
@@ -265,10 +235,5 @@ BENCHMARK(RepaintTwentyOneLines)->UseManualTime()->Iterations(300)->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tw::bench::RunQtBenchmarks(argc, argv);
 }

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
@@ -19,15 +18,15 @@
 #include <QPrinter>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "../PairedRuns.h"
+#include "../ReportShop.h"
+#include "QtBench.h"
 #include "output/Report.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
@@ -39,55 +38,6 @@ using namespace tw::bench;
 
 constexpr int Customers = 10000;
 constexpr int Invoices = 100000;
-
-std::string Account(int customer) {
-    return "A" + std::to_string(100000 + customer);
-}
-
-void Column(std::string& line, std::string_view text, std::size_t width) {
-    if (text.size() < width)
-        line.append(width - text.size(), ' ');
-    line.append(text);
-}
-
-// Customers with the usual five lines; invoices of three items each spread over them in a
-// scattered order, as years of posting leave them. Written as they are made, so that the
-// process's peak memory is the print's, not the shop's.
-bool WriteShop() {
-    {
-        std::ofstream out("win_f1.pas", std::ios::binary);
-        for (int c = 0; c < Customers; ++c) {
-            out << Account(c) << "\r\nCompany number " << c << "\r\n"
-                << 1000 + c << "\r\n"
-                << c << " Main Street\r\nSpringfield, ST 0" << 1000 + c % 9000 << "\r\n";
-        }
-        if (!out.flush())
-            return false;
-    }
-    std::ofstream out("win_f6.pas", std::ios::binary);
-    std::uint32_t seed = 12345;
-    std::string line;
-    for (int i = 0; i < Invoices; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        const int customer = static_cast<int>((seed >> 8) % static_cast<unsigned>(Customers));
-        out << "*" << 1001 + i << "\r\n"
-            << Account(customer) << "\r\n12/02/26\r\n12/01/26\r\nPO-" << i << "\r\n";
-        for (int item = 0; item < 3; ++item) {
-            line.clear();
-            Column(line, std::to_string(1 + item), 15);
-            Column(line, "C" + std::to_string(item * 7 + i % 50), 15);
-            Column(line, "Widget of the finest kind, size " + std::to_string(item), 55);
-            Column(line, "12.50", 15);
-            Column(line, std::to_string(12 * (1 + item)) + ".50", 15);
-            Column(line, "87.50", 15);
-            Column(line, item == 1 ? "1.03" : "0.00", 15);
-            Column(line, "$ 88.53", 15);
-            Column(line, item == 2 ? "END" : "", 5);
-            out << line << "\r\n";
-        }
-    }
-    return static_cast<bool>(out.flush());
-}
 
 // Letter paper with the printer's usual margins, at the resolution the print dialog gives.
 std::unique_ptr<QPrinter> MakePrinter(const QString& file) {
@@ -223,7 +173,7 @@ long PeakResidentKiB() {
 
 void PrintReportToPdf(benchmark::State& state) {
     ScratchShop shop;
-    if (!shop.Ready() || !WriteShop()) {
+    if (!shop.Ready() || !WriteReportShop(Customers, Invoices, "12/02/26", "12/01/26")) {
         state.SkipWithError("could not write the shop");
         return;
     }
@@ -284,10 +234,5 @@ BENCHMARK(PrintReportToPdf)->UseManualTime()->Iterations(3)->Unit(benchmark::kMi
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tw::bench::RunQtBenchmarks(argc, argv);
 }

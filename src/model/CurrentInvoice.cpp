@@ -59,18 +59,7 @@ LineAmounts NextLineAmounts(const CurrentInvoice& invoice) {
 }
 
 void ApplyLineAmounts(CurrentInvoice& invoice) {
-    LineAmounts next = NextLineAmounts(invoice);
-    invoice.LineTotal = next.LineTotal;
-    invoice.LineTotalText = std::move(next.LineTotalText);
-    invoice.ItemTax = next.ItemTax;
-    invoice.ItemTaxText = std::move(next.ItemTaxText);
-    invoice.Subtotal = next.Subtotal;
-    invoice.SubtotalText = std::move(next.SubtotalText);
-    invoice.TaxableSubtotal = next.TaxableSubtotal;
-    invoice.TaxTotal = next.TaxTotal;
-    invoice.TaxTotalText = std::move(next.TaxTotalText);
-    invoice.GrandTotal = next.GrandTotal;
-    invoice.GrandTotalText = std::move(next.GrandTotalText);
+    static_cast<LineAmounts&>(invoice) = NextLineAmounts(invoice);
 }
 
 void AppendCurrentLine(CurrentInvoice& invoice, const std::string& endMark) {

@@ -20,7 +20,23 @@ struct CustomerRecord {
     bool operator==(const CustomerRecord&) const = default;
 };
 
-struct CurrentInvoice {
+// The line's amounts and the totals they lead to: held by the invoice, and worked out
+// beforehand (NextLineAmounts) so a caller can look at them before anything changes.
+struct LineAmounts {
+    Amount LineTotal = 0;
+    std::string LineTotalText;
+    Amount ItemTax = 0;
+    std::string ItemTaxText;
+    Amount Subtotal = 0;
+    std::string SubtotalText;
+    Amount TaxableSubtotal = 0;
+    Amount TaxTotal = 0;
+    std::string TaxTotalText;
+    Amount GrandTotal = 0;
+    std::string GrandTotalText;
+};
+
+struct CurrentInvoice : LineAmounts {
     // Header.
     std::string AccountText;  // kept; also edited by the tax prompt
     CustomerRecord Customer;
@@ -38,20 +54,9 @@ struct CurrentInvoice {
     Amount Price = 0;
     tw::Quantity Quantity = 0;
     bool ItemTaxable = false;
-    Amount LineTotal = 0;
-    std::string LineTotalText;
-    Amount ItemTax = 0;
-    std::string ItemTaxText;
     std::string EndMarkText;
 
-    // Totals.
-    Amount Subtotal = 0;
-    std::string SubtotalText;
-    Amount TaxableSubtotal = 0;
-    Amount TaxTotal = 0;
-    std::string TaxTotalText;
-    Amount GrandTotal = 0;
-    std::string GrandTotalText;
+    // The tax rate; the line's amounts and the totals are the LineAmounts.
     Amount TaxRate = 0;
 
     // Flags, list and drawing position.
@@ -65,21 +70,6 @@ struct CurrentInvoice {
 // Flags false, amounts 0, tax texts "0.00"; a new invoice also starts with SubtotalText
 // "0.00" and GrandTotalText "$ 0.00", so it never shows the previous invoice's totals.
 void ResetForNewInvoice(CurrentInvoice& invoice);
-
-// The line's amounts and the totals they lead to, before they are applied.
-struct LineAmounts {
-    Amount LineTotal = 0;
-    std::string LineTotalText;
-    Amount ItemTax = 0;
-    std::string ItemTaxText;
-    Amount Subtotal = 0;
-    std::string SubtotalText;
-    Amount TaxableSubtotal = 0;
-    Amount TaxTotal = 0;
-    std::string TaxTotalText;
-    Amount GrandTotal = 0;
-    std::string GrandTotalText;
-};
 
 // With Quantity, Price, ItemTaxable and TaxRate set: what ApplyLineAmounts would make of the
 // line, so a caller can look at the texts before anything changes.

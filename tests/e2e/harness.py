@@ -9,8 +9,10 @@ screenshots on the command line (see tests/e2e/CMakeLists.txt).
 A test file calls harness.main(), which checks the tools and runs its unittest cases.
 """
 
+import configparser
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -201,6 +203,12 @@ class Tallywick:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
             raise HarnessError(f"the program is still running {timeout:.0f} s later") from None
+
+    def exit_through_menu(self, timeout=DEFAULT_TIMEOUT):
+        """Chooses Exit on the Invoice menu from the keyboard; the exit code, once it has ended."""
+        self.key("alt+i")
+        self.key("x")
+        return self.wait_exit(timeout)
 
     # windows (X11, through xdotool)
 
@@ -439,6 +447,21 @@ def is_dialog(node):
 def lines(text):
     """A message's lines, whichever line ends it uses."""
     return re.split(r"\r\n|\r|\n", text)
+
+
+# ---------------------------------------------------------------- desktop entries
+
+def desktop_entry(path):
+    """The [Desktop Entry] section of a .desktop file."""
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.read(path)
+    return entry["Desktop Entry"]
+
+
+def launcher_words(path):
+    """The command line a launcher runs for a .desktop file: its Exec split by the entry's quoting
+    rules, with no ~ expanded (a launcher expands none)."""
+    return shlex.split(desktop_entry(path)["Exec"])
 
 
 # ---------------------------------------------------------------- printed pages

@@ -3,9 +3,7 @@ exist asks whether to start a new shop there, naming the folder; Yes makes the f
 empty shop in it, the main window opens without the missing-files question, a command writes
 into the new shop, and Exit ends the program with code 0. No ends it at once and makes nothing."""
 
-import configparser
 import re
-import shlex
 import shutil
 import tempfile
 import unittest
@@ -69,16 +67,11 @@ class NewShop(unittest.TestCase):
             harness.wait_until(lambda: (self.target / "win_f5.pas").read_bytes() == b"0.05\r\n",
                                what="the tax rate in the new shop's win_f5.pas")
 
-            program.key("alt+i")
-            program.key("x")
-            self.assertEqual(program.wait_exit(), 0, program.output())
+            self.assertEqual(program.exit_through_menu(), 0, program.output())
         self.assertEqual(list(self.start.iterdir()), [], "the start folder was written to")
 
     def test_the_menu_entry_starts_a_new_shop_in_the_users_own_folder(self):
-        entry = configparser.ConfigParser(interpolation=None)
-        entry.read(harness.SOURCE_DIR / "packaging" / "tallywick.desktop")
-        # A launcher splits Exec by the desktop entry's quoting rules and expands no ~.
-        words = shlex.split(entry["Desktop Entry"]["Exec"])
+        words = harness.launcher_words(harness.SOURCE_DIR / "packaging" / "tallywick.desktop")
         self.assertEqual(words[0], "tallywick")
         with Tallywick("new_shop_menu", shop=self.start, keep_shop=True,
                        args=words[1:]) as program:
@@ -89,9 +82,7 @@ class NewShop(unittest.TestCase):
             program.wait_window("^TALLYWICK$")
             program.main_frame()
             self.assertEqual(sorted(p.name for p in own.iterdir()), sorted(harness.SHOP_FILES))
-            program.key("alt+i")
-            program.key("x")
-            self.assertEqual(program.wait_exit(), 0, program.output())
+            self.assertEqual(program.exit_through_menu(), 0, program.output())
 
     def test_an_empty_folder_answered_no_ends_with_code_0_and_makes_nothing(self):
         self.target.mkdir(parents=True)

@@ -6,9 +6,7 @@ question and ends with exit code 0 through the menu; and started as its menu ent
 user who has no shop yet, it makes one in ~/TALLYWICK. Without TW_PACKAGE_ROOT this test fails
 and says so."""
 
-import configparser
 import os
-import shlex
 import shutil
 import tempfile
 import unittest
@@ -38,9 +36,7 @@ class ExtractedPackage(unittest.TestCase):
         self.demo_shop = self.root / "usr/share/tallywick/demo-shop"
 
     def test_desktop_entry_starts_the_packaged_program_and_names_its_icons(self):
-        entry = configparser.ConfigParser(interpolation=None)
-        entry.read(self.root / "usr/share/applications/tallywick.desktop")
-        section = entry["Desktop Entry"]
+        section = harness.desktop_entry(self.root / "usr/share/applications/tallywick.desktop")
         # The menu opens the user's own shop folder; TALLYWICK reads the ~/ itself.
         self.assertEqual(section["Exec"], 'tallywick "~/TALLYWICK"')
         self.assertEqual(section["Icon"], "tallywick")
@@ -61,15 +57,10 @@ class ExtractedPackage(unittest.TestCase):
             self.assertEqual(program.title(window), "TALLYWICK")
             # A complete shop: no start-up question stands before the window.
             self.assertEqual(program.top_levels(["dialog", "alert"]), [])
-            program.key("alt+i")
-            program.key("x")
-            self.assertEqual(program.wait_exit(), 0, program.output())
+            self.assertEqual(program.exit_through_menu(), 0, program.output())
 
     def test_menu_entry_of_the_package_makes_a_new_shop_for_a_user_without_one(self):
-        entry = configparser.ConfigParser(interpolation=None)
-        entry.read(self.root / "usr/share/applications/tallywick.desktop")
-        # A launcher splits Exec by the desktop entry's quoting rules and expands no ~.
-        words = shlex.split(entry["Desktop Entry"]["Exec"])
+        words = harness.launcher_words(self.root / "usr/share/applications/tallywick.desktop")
         start = Path(tempfile.mkdtemp(prefix="tw-packaged-start-"))
         with Tallywick("packaged_menu_entry", shop=start, binary=self.program,
                        args=words[1:]) as program:
@@ -81,9 +72,7 @@ class ExtractedPackage(unittest.TestCase):
             program.wait_window("^TALLYWICK$")
             program.main_frame()
             self.assertEqual(sorted(p.name for p in own.iterdir()), sorted(harness.SHOP_FILES))
-            program.key("alt+i")
-            program.key("x")
-            self.assertEqual(program.wait_exit(), 0, program.output())
+            self.assertEqual(program.exit_through_menu(), 0, program.output())
 
 
 if __name__ == "__main__":

@@ -6,19 +6,16 @@
 
 #include <QDir>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "PdfWords.h"
 #include "QtTestApp.h"
 #include "output/InvoicePage.h"
 #include "output/Report.h"
@@ -31,60 +28,16 @@
 namespace tw {
 namespace {
 
+using test::LetterPdf;
 using test::TempShop;
+using Word = test::PdfWord;
 
 const std::string W10(10, 'W');
 const std::string W15(15, 'W');
 const std::string W50(50, 'W');
 const std::string Widest15 = "999999999999.99";  // a 15-character amount column
 
-struct Word {
-    int Page = 0;
-    double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
-    std::string Text;
-};
-
-std::vector<Word> ReadWords(const std::string& pdf) {
-    const std::string command = "pdftotext -bbox '" + pdf + "' - 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    if (pipe != nullptr) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        pclose(pipe);
-    }
-    static const std::regex word(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    std::vector<Word> words;
-    int page = 0;
-    std::size_t start = 0;
-    while (start < out.size()) {
-        std::size_t end = out.find('\n', start);
-        if (end == std::string::npos)
-            end = out.size();
-        const std::string line = out.substr(start, end - start);
-        std::smatch m;
-        if (line.find("<page ") != std::string::npos) {
-            ++page;
-        } else if (std::regex_search(line, m, word)) {
-            words.push_back(
-                {page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
-        }
-        start = end + 1;
-    }
-    return words;
-}
-
-// Letter paper with half-inch margins: page unit (x, y) lies at 36 + 0.72 x, 36 - 0.72 y pt.
-std::unique_ptr<QPrinter> LetterPdf(const std::string& file) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(file));
-    printer->setPageSize(QPageSize(QPageSize::Letter));
-    printer->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
-    return printer;
-}
-
+// Page units in points on LetterPdf's paper.
 double Pt(int units) {
     return 36 + 0.72 * units;
 }
@@ -194,7 +147,7 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
             screen.save(QString::fromStdString(ScreenshotDir() + "/widest-invoice-screen.png")));
     }
 
-    const std::vector<Word> words = ReadWords(pdf);
+    const std::vector<Word> words = test::ReadPdfWords(pdf).Words;
     ASSERT_GT(words.size(), 30u);
     ExpectNoWordsOverlap(words);
 
@@ -269,7 +222,7 @@ TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
     printer.reset();
     KeepPages(pdf, "widest-report");
 
-    const std::vector<Word> words = ReadWords(pdf);
+    const std::vector<Word> words = test::ReadPdfWords(pdf).Words;
     ASSERT_GT(words.size(), 40u);
     ExpectNoWordsOverlap(words);
 

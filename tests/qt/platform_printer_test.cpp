@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
@@ -16,19 +14,17 @@
 #include <memory>
 #include <string>
 
+#include "PdfWords.h"
 #include "QtTestApp.h"
 #include "platform/qt/QtPrinter.h"
 
 namespace tw {
 namespace {
 
-// Letter paper with half-inch margins: 10 inches of printable height, origin at (36, 36) pt.
+// Letter paper with half-inch margins (10 inches of printable height, origin at (36, 36) pt),
+// three copies.
 std::unique_ptr<QPrinter> PdfPrinter(const QString& file) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(file);
-    printer->setPageSize(QPageSize(QPageSize::Letter));
-    printer->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+    auto printer = test::LetterPdf(file.toStdString());
     printer->setCopyCount(3);
     return printer;
 }

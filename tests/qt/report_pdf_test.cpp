@@ -3,18 +3,15 @@
 // printable area, the column headings again on every continued page.
 #include <gtest/gtest.h>
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "PdfWords.h"
 #include "QtTestApp.h"
 #include "output/Report.h"
 #include "platform/qt/QtPrinter.h"
@@ -23,45 +20,6 @@
 
 namespace tw {
 namespace {
-
-struct PdfWord {
-    int Page = 0;
-    double XMin = 0;
-    double YMin = 0;
-    double YMax = 0;
-    std::string Text;
-};
-
-std::vector<PdfWord> PdfWords(const std::string& file, int& pages) {
-    const std::string command = "pdftotext -bbox '" + file + "' - 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    if (pipe != nullptr) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        pclose(pipe);
-    }
-    std::vector<PdfWord> words;
-    pages = 0;
-    const std::regex page("<page ");
-    const std::regex word(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
-    std::size_t start = 0;
-    while (start < out.size()) {
-        std::size_t end = out.find('\n', start);
-        if (end == std::string::npos)
-            end = out.size();
-        const std::string line = out.substr(start, end - start);
-        std::smatch m;
-        if (std::regex_search(line, page)) {
-            ++pages;
-        } else if (std::regex_search(line, m, word)) {
-            words.push_back({pages, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), m[4]});
-        }
-        start = end + 1;
-    }
-    return words;
-}
 
 std::string Marker(int row) {
     char text[16];
@@ -99,12 +57,7 @@ TEST(ReportPdf, EveryRowIsPrintedOnAsManyPagesAsNeeded) {
 
     // Letter paper with half-inch margins: 10 inches printable, origin at (36, 36) pt.
     const std::string file = out.filePath("report.pdf").toStdString();
-    auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    device->setOutputFormat(QPrinter::PdfFormat);
-    device->setOutputFileName(QString::fromStdString(file));
-    device->setPageSize(QPageSize(QPageSize::Letter));
-    device->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
-    std::unique_ptr<Printer> printer = qt::MakeQtPrinter(std::move(device), 1);
+    std::unique_ptr<Printer> printer = qt::MakeQtPrinter(test::LetterPdf(file), 1);
     ASSERT_EQ(printer->PrintableHeight(), 1000);
     printer->StartDocument();
     DrawReportPages(host, *printer);
@@ -115,14 +68,15 @@ TEST(ReportPdf, EveryRowIsPrintedOnAsManyPagesAsNeeded) {
     DrawReportPage(host, layout);
     ASSERT_GE(layout.Pages().size(), 3u);
 
-    int pages = 0;
-    const std::vector<PdfWord> words = PdfWords(file, pages);
+    const test::PdfWords read = test::ReadPdfWords(file);
+    const int pages = read.Pages;
+    const std::vector<test::PdfWord>& words = read.Words;
     EXPECT_EQ(pages, static_cast<int>(layout.Pages().size()));
 
     std::map<std::string, int> seen;
     std::map<int, int> headingsOnPage;
     int titles = 0;
-    for (const PdfWord& word : words) {
+    for (const test::PdfWord& word : words) {
         EXPECT_GE(word.YMin, 36.0 - 0.5) << word.Text << " on page " << word.Page;
         EXPECT_LE(word.YMax, 756.0 + 0.5) << word.Text << " on page " << word.Page;
         if (word.Text == "DESCRIPTION")
@@ -136,7 +90,7 @@ TEST(ReportPdf, EveryRowIsPrintedOnAsManyPagesAsNeeded) {
         ++seen[word.Text];
         // The row's invoice number stands at its left on the same line.
         bool numberBeside = false;
-        for (const PdfWord& other : words) {
+        for (const test::PdfWord& other : words) {
             numberBeside = numberBeside || (other.Page == word.Page && other.XMin < word.XMin &&
                                             std::abs(other.YMin - word.YMin) < 0.5 &&
                                             other.Text == invoiceOfMarker[word.Text]);

@@ -27,8 +27,10 @@ namespace tw {
 namespace {
 
 using fake::Message;
+using test::BecomeUnprivileged;
 using test::ChildOutcome;
 using test::EndCode;
+using test::FileSizeLimit;
 using test::RunInChild;
 using test::StopLine;
 
@@ -221,14 +223,6 @@ TEST_F(FileFailureTest, ADirectoryStandingForAFileStopsWithError5) {
         [] { return Snapshot(); });
 }
 
-// Drops root's power to write anywhere (root ignores permission bits), so the read-only
-// directory and file below refuse this child as they refuse any user.
-bool BecomeUnprivileged() {
-    if (geteuid() != 0)
-        return true;
-    return setgid(65534) == 0 && setuid(65534) == 0 && geteuid() == 65534;
-}
-
 TEST_F(FileFailureTest, AReadOnlyDirectoryOrFileStopsWithError5) {
     struct Case {
         std::string Name;
@@ -266,16 +260,6 @@ TEST_F(FileFailureTest, AReadOnlyDirectoryOrFileStopsWithError5) {
         EXPECT_EQ(Snapshot(), before) << c.Name;
         ASSERT_EQ(chmod("win_f1.pas", 0644), 0);
     }
-}
-
-// A file-size limit makes writes beyond it fail as on a full disk (EFBIG, with the signal
-// that would otherwise kill the program ignored).
-std::function<bool()> FileSizeLimit(rlim_t bytes) {
-    return [bytes] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{bytes, bytes};
-        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    };
 }
 
 TEST_F(FileFailureTest, AFullDiskStopsWithError101AndLeavesTheOldFiles) {

@@ -47,8 +47,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using fake::Message;
+using test::BecomeUnprivileged;
 using test::ChildOutcome;
 using test::EndCode;
+using test::FileSizeLimit;
 using test::RunInChild;
 using test::StopLine;
 
@@ -226,12 +228,6 @@ TEST_F(ShopSafetyTest, ALinkToNothingIsNotRewrittenAndStopsWithError2) {
 }
 
 // --- protection, mode and owner ---------------------------------------------------------------
-
-bool BecomeUnprivileged() {
-    if (geteuid() != 0)
-        return true;
-    return setgid(65534) == 0 && setuid(65534) == 0 && geteuid() == 65534;
-}
 
 // The shop and its files belong to the user the children become.
 void HandShopToUnprivilegedUser() {
@@ -443,15 +439,6 @@ TEST_F(ShopSafetyTest, AnAppendToAFileEditedByHandDoesNotGlueRecordsTogether) {
     CustomerRecord found;
     EXPECT_TRUE(FindCustomer(host, "C3", found));
     EXPECT_EQ(found.CompanyName, "Cogs");
-}
-
-// A file-size limit makes a write beyond it fail as on a full disk.
-std::function<bool()> FileSizeLimit(rlim_t bytes) {
-    return [bytes] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{bytes, bytes};
-        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    };
 }
 
 TEST_F(ShopSafetyTest, AFailedAppendIsCutBackToTheFileAsItWas) {

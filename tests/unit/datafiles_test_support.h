@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,24 @@ inline ChildOutcome RunInChild(const std::function<bool()>& prepare,
     if (WIFEXITED(status))
         outcome.ExitCode = WEXITSTATUS(status);
     return outcome;
+}
+
+// For RunInChild: drops root's power to write anywhere (root ignores permission bits), so that
+// read-only directories and files refuse the child as they refuse any user.
+inline bool BecomeUnprivileged() {
+    if (geteuid() != 0)
+        return true;
+    return setgid(65534) == 0 && setuid(65534) == 0 && geteuid() == 65534;
+}
+
+// For RunInChild: a file-size limit makes writes beyond it fail as on a full disk (EFBIG, with
+// the signal that would otherwise kill the program ignored).
+inline std::function<bool()> FileSizeLimit(rlim_t bytes) {
+    return [bytes] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, bytes};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
 }
 
 }  // namespace tw::test

@@ -113,17 +113,10 @@ public:
     void ListAppend(int id, std::string_view text) override { At(id).Items.emplace_back(text); }
     int ListSelectedIndex(int id) override { return At(id).Selected; }
     std::string ListTextAt(int id, int index) override {
-        FakeControl& list = At(id);
-        if (index < 0 || index >= static_cast<int>(list.Items.size())) {
-            Fail("list " + std::to_string(id) + " has no entry " + std::to_string(index));
-        }
-        return list.Items[index];
+        return ListWithEntry(id, index).Items[index];
     }
     void ListDeleteAt(int id, int index) override {
-        FakeControl& list = At(id);
-        if (index < 0 || index >= static_cast<int>(list.Items.size())) {
-            Fail("list " + std::to_string(id) + " has no entry " + std::to_string(index));
-        }
+        FakeControl& list = ListWithEntry(id, index);
         list.Items.erase(list.Items.begin() + index);
         // Nothing is selected after a deletion, as on the real backend.
         list.Selected = -1;
@@ -211,6 +204,13 @@ private:
             Fail("dialog " + template_.Name + " has no control " + std::to_string(id));
         }
         return found->second;
+    }
+    FakeControl& ListWithEntry(int id, int index) {
+        FakeControl& list = At(id);
+        if (index < 0 || index >= static_cast<int>(list.Items.size())) {
+            Fail("list " + std::to_string(id) + " has no entry " + std::to_string(index));
+        }
+        return list;
     }
     [[noreturn]] void Fail(const std::string& what) {
         ADD_FAILURE() << "FakeHost: " << what;
@@ -417,29 +417,36 @@ void FakeHost::Unexpected(const std::string& what) {
     throw UnexpectedByScript(what);
 }
 
+template <class Answer>
+Answer FakeHost::TakeAnswer(const std::string& shown, const std::string& noneScripted) {
+    if (answers_.empty())
+        Unexpected(noneScripted);
+    auto* answer = std::get_if<Answer>(&answers_.front());
+    if (!answer) {
+        Unexpected(shown + " shown, but the next scripted answer is " +
+                   DescribeScripted(answers_.front()));
+    }
+    Answer taken = *answer;
+    answers_.pop_front();
+    return taken;
+}
+
 MessageResult FakeHost::MessageBox(Owner owner, std::string_view text, std::string_view caption,
                                    MessageIcon icon, MessageButtons buttons) {
     std::string line = "message " + OwnerText(owner) + " " + IconText(icon) + " " +
                        (buttons == MessageButtons::Ok ? "ok" : "yes-no") + " caption=\"" +
                        Escaped(caption) + "\" text=\"" + Escaped(text) + "\"";
     log_.push_back(line);
-    if (answers_.empty())
-        Unexpected("no answer scripted for " + line);
-    auto* answer = std::get_if<MessageAnswer>(&answers_.front());
-    if (!answer) {
-        Unexpected(line + " shown, but the next scripted answer is " +
-                   DescribeScripted(answers_.front()));
-    }
-    if (answer->Text() != text) {
+    const MessageAnswer answer = TakeAnswer<MessageAnswer>(line, "no answer scripted for " + line);
+    if (answer.Text() != text) {
         Unexpected(line + " shown, but the next scripted answer is for text=\"" +
-                   Escaped(answer->Text()) + "\"");
+                   Escaped(answer.Text()) + "\"");
     }
-    MessageResult result = answer->Result();
+    MessageResult result = answer.Result();
     bool fits =
         buttons == MessageButtons::Ok ? result == MessageResult::Ok : result != MessageResult::Ok;
     if (!fits)
         Unexpected(line + " cannot be answered " + ResultText(result));
-    answers_.pop_front();
     if (modalHook_)
         modalHook_();
     return result;
@@ -447,16 +454,9 @@ MessageResult FakeHost::MessageBox(Owner owner, std::string_view text, std::stri
 
 int FakeHost::RunModal(Owner owner, Dialog& dialog) {
     const DialogTemplate& dialogTemplate = dialog.Template();
-    if (answers_.empty()) {
-        Unexpected("dialog " + dialogTemplate.Name + " shown with no answer scripted");
-    }
-    auto* answerPointer = std::get_if<DialogAnswer>(&answers_.front());
-    if (!answerPointer) {
-        Unexpected("dialog " + dialogTemplate.Name + " shown, but the next scripted answer is " +
-                   DescribeScripted(answers_.front()));
-    }
-    DialogAnswer answer = *answerPointer;
-    answers_.pop_front();
+    const DialogAnswer answer = TakeAnswer<DialogAnswer>(
+        "dialog " + dialogTemplate.Name,
+        "dialog " + dialogTemplate.Name + " shown with no answer scripted");
     if (answer.TemplateName() != dialogTemplate.Name) {
         Unexpected("dialog " + dialogTemplate.Name + " shown, but the script expected dialog " +
                    answer.TemplateName());
@@ -534,15 +534,8 @@ std::unique_ptr<ModelessDialog> FakeHost::ShowModeless(Owner owner,
 }
 
 std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner) {
-    if (answers_.empty())
-        Unexpected("print setup shown with no answer scripted");
-    auto* answer = std::get_if<PrintSetupAnswer>(&answers_.front());
-    if (!answer) {
-        Unexpected("print setup shown, but the next scripted answer is " +
-                   DescribeScripted(answers_.front()));
-    }
-    PrintSetupAnswer chosen = *answer;
-    answers_.pop_front();
+    const PrintSetupAnswer chosen =
+        TakeAnswer<PrintSetupAnswer>("print setup", "print setup shown with no answer scripted");
     if (!chosen.CopyCount()) {
         log_.push_back("print-setup owner=" + OwnerText(owner) + " cancel");
         return nullptr;

@@ -199,6 +199,10 @@ public:
 private:
     using Scripted = std::variant<DialogAnswer, MessageAnswer, PrintSetupAnswer>;
     [[noreturn]] void Unexpected(const std::string& what);
+    // Takes the next scripted answer, which must be of kind `Answer`: `shown` names what the
+    // program showed, `noneScripted` is what a test sees when the script has run out.
+    template <class Answer>
+    Answer TakeAnswer(const std::string& shown, const std::string& noneScripted);
 
     std::deque<Scripted> answers_;
     std::vector<std::string> log_;

@@ -1,0 +1,67 @@
+// The shop the report benchmarks read: customers with the usual five lines, and posted invoices
+// of three items each spread over them in a scattered order, as years of posting leave them.
+// Written into the working directory as they are made, so that a process's peak memory is what
+// it does with the shop, not the shop's making. Not responsible for the directory (ScratchShop).
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "CustomerFileFixture.h"
+
+namespace tw::bench {
+
+namespace report_shop_detail {
+
+inline void Column(std::string& line, std::string_view text, std::size_t width) {
+    if (text.size() < width)
+        line.append(width - text.size(), ' ');
+    line.append(text);
+}
+
+}  // namespace report_shop_detail
+
+// "win_f1.pas" and "win_f6.pas"; every invoice carries the same two date lines.
+inline bool WriteReportShop(int customers, int invoices, std::string_view invoiceDate,
+                            std::string_view orderDate) {
+    using report_shop_detail::Column;
+    {
+        std::ofstream out("win_f1.pas", std::ios::binary);
+        for (int c = 0; c < customers; ++c) {
+            out << CustomerNumber(c) << "\r\nCompany number " << c << "\r\n"
+                << 1000 + c << "\r\n"
+                << c << " Main Street\r\nSpringfield, ST 0" << 1000 + c % 9000 << "\r\n";
+        }
+        if (!out.flush())
+            return false;
+    }
+    std::ofstream out("win_f6.pas", std::ios::binary);
+    std::uint32_t seed = 12345;
+    std::string line;
+    for (int i = 0; i < invoices; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int customer = static_cast<int>((seed >> 8) % static_cast<unsigned>(customers));
+        out << "*" << 1001 + i << "\r\n"
+            << CustomerNumber(customer) << "\r\n"
+            << invoiceDate << "\r\n"
+            << orderDate << "\r\nPO-" << i << "\r\n";
+        for (int item = 0; item < 3; ++item) {
+            line.clear();
+            Column(line, std::to_string(1 + item), 15);
+            Column(line, "C" + std::to_string(item * 7 + i % 50), 15);
+            Column(line, "Widget of the finest kind, size " + std::to_string(item), 55);
+            Column(line, "12.50", 15);
+            Column(line, std::to_string(12 * (1 + item)) + ".50", 15);
+            Column(line, "87.50", 15);
+            Column(line, item == 1 ? "1.03" : "0.00", 15);
+            Column(line, "$ 88.53", 15);
+            Column(line, item == 2 ? "END" : "", 5);
+            out << line << "\r\n";
+        }
+    }
+    return static_cast<bool>(out.flush());
+}
+
+}  // namespace tw::bench
