@@ -242,25 +242,26 @@ TEST(QtSurface, PageFontsDrawnWithTheirStylesWeightKeepTheirSizesAndPixels) {
         painter.end();
         return image;
     };
-    for (const FontSpec& spec : pageFonts) {
-        QFont own = qt::MakeQFont(spec, 1000, false);
-        own.setWeight(static_cast<QFont::Weight>(spec.Weight));
+    for (const FontSpec& pageFont : pageFonts) {
+        QFont own = qt::MakeQFont(pageFont, 1000, false);
+        own.setWeight(static_cast<QFont::Weight>(pageFont.Weight));
         const double ownRatio = QFontMetricsF(own).height() / 1000.0;
         ASSERT_GT(ownRatio, 0.5);
         for (int pixels = 1; pixels <= 30 * 1200 / 100; ++pixels) {
-            const QFont font = qt::MakeQFont(spec, pixels, true);
+            const QFont font = qt::MakeQFont(pageFont, pixels, true);
             ASSERT_EQ(font.pixelSize(),
                       std::max(1, static_cast<int>(std::lround(pixels / ownRatio))))
-                << "weight " << spec.Weight << (spec.Italic ? " italic" : "") << ", cell of "
-                << pixels << " pixels";
+                << "weight " << pageFont.Weight << (pageFont.Italic ? " italic" : "")
+                << ", cell of " << pixels << " pixels";
         }
-        for (int pixels : {spec.Height, spec.Height * 300 / 100, spec.Height * 600 / 100}) {
-            const QFont font = qt::MakeQFont(spec, pixels, true);
+        for (int pixels :
+             {pageFont.Height, pageFont.Height * 300 / 100, pageFont.Height * 600 / 100}) {
+            const QFont font = qt::MakeQFont(pageFont, pixels, true);
             QFont ownWeight = font;
-            ownWeight.setWeight(static_cast<QFont::Weight>(spec.Weight));
+            ownWeight.setWeight(static_cast<QFont::Weight>(pageFont.Weight));
             EXPECT_TRUE(draw(font) == draw(ownWeight))
-                << "weight " << spec.Weight << (spec.Italic ? " italic" : "") << ", cell of "
-                << pixels << " pixels";
+                << "weight " << pageFont.Weight << (pageFont.Italic ? " italic" : "")
+                << ", cell of " << pixels << " pixels";
         }
     }
 }

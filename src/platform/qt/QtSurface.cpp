@@ -62,13 +62,13 @@ QtSurface::MadeFont& QtSurface::Current() {
     if (current_ != nullptr)
         return *current_;
     for (const std::unique_ptr<MadeFont>& made : made_) {
-        if (made->Mapped == mapped_ && made->Spec == selectedSpec_) {
+        if (made->Mapped == mapped_ && made->Description == selectedSpec_) {
             current_ = made.get();
             return *current_;
         }
     }
     auto made = std::make_unique<MadeFont>();
-    made->Spec = selectedSpec_;
+    made->Description = selectedSpec_;
     made->Mapped = mapped_;
     const int systemCell = static_cast<int>(std::lround(16.0 * dpiY_ / 96.0));
     if (!selectedSpec_ || selectedSpec_->Height == 0) {
@@ -209,10 +209,10 @@ void QtSurface::DrawTextInRoom(int x, int y, std::string_view text, int room) {
 const Font* QtSurface::SelectFont(const Font* font) {
     const Font* previous = selected_;
     selected_ = font;
-    std::optional<FontSpec> spec =
+    std::optional<FontSpec> description =
         font != nullptr ? std::optional<FontSpec>(font->Description()) : std::nullopt;
-    if (spec != selectedSpec_) {
-        selectedSpec_ = std::move(spec);
+    if (description != selectedSpec_) {
+        selectedSpec_ = std::move(description);
         current_ = nullptr;
     }
     return previous;

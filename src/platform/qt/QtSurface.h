@@ -50,7 +50,7 @@ private:
     // its metrics, each Latin-1 character's advance (a text's width is their sum, as the page
     // fonts draw without kerning or ligatures) and its condensed forms.
     struct MadeFont {
-        std::optional<FontSpec> Spec;
+        std::optional<FontSpec> Description;
         bool Mapped = false;
         QFont Regular;
         std::optional<QFontMetrics> Metrics;
