@@ -155,7 +155,7 @@ const ReportInvoices::AccountInvoices* ReportInvoices::Find(std::string_view acc
         if (index == 0)
             return nullptr;
         const AccountInvoices& candidate = accounts_[index - 1];
-        if (candidate.Hash == hash && candidate.Account == account)
+        if (Matches(candidate, hash, account))
             return &candidate;
     }
 }
@@ -181,12 +181,13 @@ ReportInvoices::AccountInvoices& ReportInvoices::FindOrAdd(std::string_view acco
         if (index == 0)
             break;
         AccountInvoices& candidate = accounts_[index - 1];
-        if (candidate.Hash == hash && candidate.Account == account)
+        if (Matches(candidate, hash, account))
             return candidate;
     }
     AccountInvoices added;
     added.Account = keys_.emplace_back(account);
     added.Hash = hash;
+    std::memcpy(added.Head.data(), account.data(), std::min(account.size(), HeadSize));
     accounts_.push_back(added);
     slots_[slot] = static_cast<std::uint32_t>(accounts_.size());
     return accounts_.back();

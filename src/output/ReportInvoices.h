@@ -97,8 +97,12 @@ private:
         return header;
     }
     // An account's invoices, chained in posting order through their headers.
-    struct AccountInvoices {
+    static constexpr std::size_t HeadSize = 16;
+    struct alignas(64) AccountInvoices {
         std::string_view Account;  // a text of keys_
+        // A copy of a short number beside the rest, so that matching an invoice's account
+        // touches one line of memory rather than two far apart.
+        std::array<char, HeadSize> Head{};
         std::size_t Hash = 0;
         const char* First = nullptr;
         char* Last = nullptr;
@@ -108,6 +112,14 @@ private:
     // The accounts by their number: an open-addressed table of indexes into accounts_, kept
     // at most half full. A lookup then touches a few small arrays that stay in the cache,
     // where a node per account would cost a miss for nearly every invoice read.
+    static bool Matches(const AccountInvoices& candidate, std::size_t hash,
+                        std::string_view account) {
+        if (candidate.Hash != hash || candidate.Account.size() != account.size())
+            return false;
+        if (account.size() <= HeadSize)
+            return std::memcmp(candidate.Head.data(), account.data(), account.size()) == 0;
+        return candidate.Account == account;
+    }
     const AccountInvoices* Find(std::string_view account) const;
     AccountInvoices& FindOrAdd(std::string_view account);
     void Grow();
