@@ -56,6 +56,10 @@ std::size_t HashOf(std::string_view text) {
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
+// The grouped copy of the last report, kept for the next one on this thread.
+thread_local std::unique_ptr<char[]> spareGrouped;
+thread_local std::size_t spareGroupedSize = 0;
+
 }  // namespace
 
 std::size_t ReportInvoices::StoredSize(std::string_view text) {
@@ -74,6 +78,8 @@ void ReportInvoices::MakeRoom(std::size_t needed) {
     // The invoice begun so far moves along to the new block.
     const std::size_t begun = static_cast<std::size_t>(blockFree_ - invoiceStart_);
     const std::size_t size = std::max(blockSize_, 2 * (begun + needed));
+    if (!blocks_.empty())
+        blockUsed_.push_back(invoiceStart_);
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
     char* block = blocks_.back().get();
     if (begun > 0)
@@ -133,16 +139,42 @@ void ReportInvoices::AppendRow(const ReportItemText& line) {
 
 void ReportInvoices::EndInvoice(AccountInvoices& account) {
     const auto size = static_cast<std::uint32_t>(blockFree_ - invoiceStart_ - HeaderSize);
-    const char* none = nullptr;
-    std::memcpy(invoiceStart_, &none, sizeof none);
-    std::memcpy(invoiceStart_ + sizeof none, &size, sizeof size);
-    if (account.Last == nullptr) {
-        account.First = invoiceStart_;
-    } else {
-        const char* next = invoiceStart_;
-        std::memcpy(account.Last, &next, sizeof next);
+    const auto index = static_cast<std::uint32_t>(&account - accounts_.data());
+    std::memcpy(invoiceStart_, &index, sizeof index);
+    std::memcpy(invoiceStart_ + sizeof index, &size, sizeof size);
+    account.End += HeaderSize + size;
+}
+
+void ReportInvoices::Regroup() {
+    if (!blocks_.empty())
+        blockUsed_.push_back(blockFree_);
+    std::size_t total = 0;
+    for (AccountInvoices& account : accounts_) {
+        account.Begin = total;
+        total += account.End;
+        account.End = account.Begin;
     }
-    account.Last = invoiceStart_;
+    grouped_ = std::move(spareGrouped);
+    groupedSize_ = spareGroupedSize;
+    spareGroupedSize = 0;
+    if (groupedSize_ < total) {
+        grouped_ = std::make_unique_for_overwrite<char[]>(total);
+        groupedSize_ = total;
+    }
+    // The blocks are read forward once; only the writes go to each account's place.
+    char* const grouped = grouped_.get();
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const char* invoice = blocks_[i].get();
+        const char* const used = blockUsed_[i];
+        while (invoice != used) {
+            const InvoiceHeader header = HeaderAt(invoice);
+            const std::size_t bytes = HeaderSize + header.Size;
+            AccountInvoices& account = accounts_[header.Account];
+            std::memcpy(grouped + account.End, invoice, bytes);
+            account.End += bytes;
+            invoice += bytes;
+        }
+    }
 }
 
 const ReportInvoices::AccountInvoices* ReportInvoices::Find(std::string_view account) const {
@@ -221,6 +253,14 @@ ReportInvoices::ReportInvoices(Host& host) {
         EndInvoice(ofAccount);
     }
     file.Close();
+    Regroup();
+}
+
+ReportInvoices::~ReportInvoices() {
+    if (groupedSize_ > spareGroupedSize) {
+        spareGrouped = std::move(grouped_);
+        spareGroupedSize = groupedSize_;
+    }
 }
 
 bool ReportInvoices::HasRows(std::string_view accountNumber) const {

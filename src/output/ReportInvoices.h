@@ -38,6 +38,7 @@ public:
     explicit ReportInvoices(Host& host);
     ReportInvoices(const ReportInvoices&) = delete;
     ReportInvoices& operator=(const ReportInvoices&) = delete;
+    ~ReportInvoices();
 
     // Whether any invoice of exactly this account number has an item row.
     bool HasRows(std::string_view accountNumber) const;
@@ -49,15 +50,11 @@ public:
         const AccountInvoices* found = Find(accountNumber);
         if (found == nullptr)
             return;
-        for (const char* invoice = found->First; invoice != nullptr;) {
+        // An account's invoices stand together in posting order, so drawing reads forward.
+        const char* invoice = grouped_.get() + found->Begin;
+        const char* const end = grouped_.get() + found->End;
+        while (invoice != end) {
             const InvoiceHeader header = HeaderAt(invoice);
-            // An account's invoices lie scattered over the blocks in posting order: the next
-            // one is fetched into the cache while this one is drawn.
-            if (header.Next != nullptr) {
-                __builtin_prefetch(header.Next);
-                __builtin_prefetch(header.Next + 64);
-                __builtin_prefetch(header.Next + 128);
-            }
             std::string_view texts(invoice + HeaderSize, header.Size);
             ReportRow row;
             row.InvoiceNumber = NextText(texts);
@@ -70,7 +67,7 @@ public:
                 row.Total = NextText(texts);
                 draw(row);
             }
-            invoice = header.Next;
+            invoice += HeaderSize + header.Size;
         }
     }
 
@@ -82,21 +79,21 @@ private:
     // A text stored before: this byte, then its number among the texts named again.
     static constexpr unsigned char Repeated = 254;
     static std::size_t StoredSize(std::string_view text);
-    // What stands before each invoice's texts in the blocks: the account's next invoice
-    // (none yet while this is its last) and the size of the texts.
+    // What stands before each invoice's texts: the index of its account in accounts_ and
+    // the size of the texts.
     struct InvoiceHeader {
-        const char* Next = nullptr;
+        std::uint32_t Account = 0;
         std::uint32_t Size = 0;
     };
-    // Stored unpadded: the pointer, then the size.
-    static constexpr std::size_t HeaderSize = sizeof(const char*) + sizeof(std::uint32_t);
+    static constexpr std::size_t HeaderSize = 2 * sizeof(std::uint32_t);
     static InvoiceHeader HeaderAt(const char* invoice) {
         InvoiceHeader header;
-        std::memcpy(&header.Next, invoice, sizeof header.Next);
-        std::memcpy(&header.Size, invoice + sizeof header.Next, sizeof header.Size);
+        std::memcpy(&header.Account, invoice, sizeof header.Account);
+        std::memcpy(&header.Size, invoice + sizeof header.Account, sizeof header.Size);
         return header;
     }
-    // An account's invoices, chained in posting order through their headers.
+    // An account's invoices: where they stand together in grouped_. While the database is
+    // read, End counts their bytes.
     static constexpr std::size_t HeadSize = 16;
     struct alignas(64) AccountInvoices {
         std::string_view Account;  // a text of keys_
@@ -104,8 +101,8 @@ private:
         // touches one line of memory rather than two far apart.
         std::array<char, HeadSize> Head{};
         std::size_t Hash = 0;
-        const char* First = nullptr;
-        char* Last = nullptr;
+        std::size_t Begin = 0;
+        std::size_t End = 0;
         bool HasRows = false;
     };
 
@@ -131,8 +128,10 @@ private:
     void PutText(std::string_view text);  // room made beforehand
     void AppendTexts(std::initializer_list<std::string_view> texts);
     void AppendRow(const ReportItemText& line);
-    // Ends the invoice begun last and chains it to the account's invoices.
+    // Ends the invoice begun last and counts it to the account.
     void EndInvoice(AccountInvoices& account);
+    // Copies the invoices from the blocks, in posting order, into grouped_ by account.
+    void Regroup();
     // Here, not beside the writing, so that a report's loop over the rows takes it inline.
     std::string_view NextText(std::string_view& texts) const {
         std::size_t length = static_cast<unsigned char>(texts.front());
@@ -157,6 +156,7 @@ private:
     }
 
     std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<const char*> blockUsed_;  // where each block's whole invoices end
     std::size_t blockSize_ = 64 * 1024;
     char* invoiceStart_ = nullptr;
     char* blockFree_ = nullptr;
@@ -174,6 +174,10 @@ private:
     std::vector<AccountInvoices> accounts_;
     std::vector<std::uint32_t> slots_;  // 0 for a free slot, else an index of accounts_ + 1
     std::deque<std::string> keys_;      // never moves a text it holds
+    // Every invoice again, each account's together; the buffer goes back to the thread for
+    // the next report rather than being handed out afresh.
+    std::unique_ptr<char[]> grouped_;
+    std::size_t groupedSize_ = 0;
 };
 
 }  // namespace tw
