@@ -32,6 +32,9 @@ public:
     }
     double TextWidth(std::string_view text) override { return 10.0 * text.size(); }
     void DrawTextInRoom(int x, int y, std::string_view text, int) override { DrawText(x, y, text); }
+    void DrawNumberInRoom(int x, int y, std::string_view text, int) override {
+        DrawText(x, y, text);
+    }
     const tw::Font* SelectFont(const tw::Font* font) override {
         ++Calls;
         const tw::Font* previous = selected_;

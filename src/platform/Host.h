@@ -33,7 +33,7 @@ struct Owner {
     static Owner Edit(int id) { return {OwnerKind::Edit, id}; }
 };
 
-enum class MessageIcon { Stop, Question, Warning };
+enum class MessageIcon { Stop, Question, Warning, Information };
 enum class MessageButtons { Ok, YesNo };  // Yes is the default button
 enum class MessageResult { Ok, Yes, No };
 

@@ -49,6 +49,10 @@ public:
     // (platform/TextFit.h): condensed horizontally, or at the minimum and cut at the edge.
     virtual void DrawTextInRoom(int x, int y, std::string_view text, int room) = 0;
 
+    // As DrawTextInRoom, for a number (a quantity, a price, an amount, an invoice number),
+    // which is never cut: a reader must be able to rely on every digit shown.
+    virtual void DrawNumberInRoom(int x, int y, std::string_view text, int room) = 0;
+
     // Selects `font` (nullptr: the surface's own default font) and returns the font that
     // was selected before, so the caller can put it back.
     virtual const Font* SelectFont(const Font* font) = 0;

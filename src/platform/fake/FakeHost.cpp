@@ -41,6 +41,8 @@ std::string IconText(MessageIcon icon) {
             return "question";
         case MessageIcon::Warning:
             return "warning";
+        case MessageIcon::Information:
+            return "information";
     }
     return "?";
 }

@@ -110,6 +110,10 @@ void RecordingSurface::DrawTextInRoom(int x, int y, std::string_view text, int r
     ops_.push_back(op);
 }
 
+void RecordingSurface::DrawNumberInRoom(int x, int y, std::string_view text, int room) {
+    DrawTextInRoom(x, y, text, room);
+}
+
 const Font* RecordingSurface::SelectFont(const Font* font) {
     const Font* previous = font_;
     font_ = font;

@@ -25,6 +25,7 @@ public:
     void DrawText(int x, int y, std::string_view text) override;
     double TextWidth(std::string_view text) override;
     void DrawTextInRoom(int x, int y, std::string_view text, int room) override;
+    void DrawNumberInRoom(int x, int y, std::string_view text, int room) override;
     const Font* SelectFont(const Font* font) override;
     void StretchBitmap(const Bitmap& bitmap, const PageRect& dest) override;
 

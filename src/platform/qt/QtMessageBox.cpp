@@ -26,6 +26,8 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
             return QMessageBox::Question;
         case MessageIcon::Warning:
             return QMessageBox::Warning;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }

@@ -206,6 +206,10 @@ void QtSurface::DrawTextInRoom(int x, int y, std::string_view text, int room) {
     DrawFitted(ToDevice(x, y), text.substr(0, fit.Shown), fit.Percent);
 }
 
+void QtSurface::DrawNumberInRoom(int x, int y, std::string_view text, int room) {
+    DrawTextInRoom(x, y, text, room);
+}
+
 const Font* QtSurface::SelectFont(const Font* font) {
     const Font* previous = selected_;
     selected_ = font;
