@@ -29,7 +29,8 @@ public:
     // Filled with the light-grey stock brush (RGB 192,192,192), no outline.
     virtual void FillLightGrey(const PageRect& rect) = 0;
 
-    // A line with the default pen (black, one device pixel), from `from` to `to`.
+    // A black line from `from` to `to`, one page unit wide and never narrower than one device
+    // pixel (so one pixel on a 96 dpi screen, six on a 600 dpi printer).
     virtual void DrawLine(PagePoint from, PagePoint to) = 0;
 
     virtual void SetTextAlign(TextAlign align) = 0;

@@ -122,8 +122,10 @@ void QtSurface::RestoreState() {
 }
 
 void QtSurface::SetPageMapping() {
-    if (!mapped_)
+    if (!mapped_) {
         current_ = nullptr;
+        known_.LinePen = false;  // a unit is no longer one pixel wide
+    }
     mapped_ = true;
 }
 
@@ -134,13 +136,19 @@ void QtSurface::FillLightGrey(const PageRect& rect) {
     painter_.fillRect(device, LightGrey);
 }
 
-// One black cosmetic pen (one device pixel whatever the resolution) serves lines and texts
-// alike, so it is set once rather than for every line and text.
+// One black pen serves lines and texts alike, so it is set once rather than for every line
+// and text. A line is one page unit wide, and never narrower than one device pixel: on the
+// screen (a unit is 0.96 pixel at 96 dpi) that is the one-pixel cosmetic pen, on a 600 dpi
+// printer six pixels, so the rules print as wide as they show and the rules drawn side by
+// side (the double rule, the heavy rule) merge into one band as they do on the screen.
 void QtSurface::UseLinePen() {
     if (known_.LinePen)
         return;
     QPen pen(Qt::black);
-    pen.setWidth(0);
+    const double ratio = painter_.device() != nullptr ? painter_.device()->devicePixelRatioF() : 1;
+    const double devicePerUnit = mapped_ ? std::max(dpiX_, dpiY_) / 100.0 * ratio : ratio;
+    const double devicePixels = std::max(1.0, std::ceil(devicePerUnit - 1e-9));
+    pen.setWidthF(devicePixels <= 1 ? 0.0 : devicePixels / ratio);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setPen(pen);
     known_.LinePen = true;
