@@ -47,11 +47,14 @@ public:
 
     // As DrawText, but the text keeps within `room` page units: to the right of x when
     // left-aligned, to its left when right-aligned. A wider text is fitted by FitToRoom
-    // (platform/TextFit.h): condensed horizontally, or at the minimum and cut at the edge.
+    // (platform/TextFit.h): condensed horizontally, or at the minimum and cut, ending in "…"
+    // inside the room (the text itself stays as it is).
     virtual void DrawTextInRoom(int x, int y, std::string_view text, int room) = 0;
 
     // As DrawTextInRoom, for a number (a quantity, a price, an amount, an invoice number),
-    // which is never cut: a reader must be able to rely on every digit shown.
+    // which is never cut: a reader must be able to rely on every digit shown. It is fitted by
+    // FitNumberToRoom: condensed, then also drawn in a smaller font of the same face, whose
+    // baseline stays that of the selected font, so it keeps to the line of its neighbours.
     virtual void DrawNumberInRoom(int x, int y, std::string_view text, int room) = 0;
 
     // Selects `font` (nullptr: the surface's own default font) and returns the font that
