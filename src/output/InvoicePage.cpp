@@ -120,6 +120,9 @@ constexpr int ValuesX = 515;
 constexpr int TotalsRight = 620;
 constexpr int GreetingRight = 449 - Gap;
 constexpr int GrandTotalX = 540;
+constexpr int TotalCaptionY = -772;
+constexpr int TotalCaptionHeight = 25;
+static_assert(InvoicePageDepth == TotalCaptionHeight - TotalCaptionY);
 
 // The row above the first item; each item moves down one row before it draws.
 constexpr int FirstItemRowY = -365;
@@ -254,9 +257,9 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
         DrawNumberLeft(surface, GrandTotalX, -774, invoice.GrandTotalText, RightEdge);
     }
     {
-        const Font totalCaption = MakePlainFont(25, 800);
+        const Font totalCaption = MakePlainFont(TotalCaptionHeight, 800);
         const SelectedFont selected(surface, totalCaption);
-        DrawLeft(surface, 450, -772, "TOTAL", GrandTotalX - Gap);
+        DrawLeft(surface, 450, TotalCaptionY, "TOTAL", GrandTotalX - Gap);
     }
     {
         const Font greeting = MakeGreetingFont();
