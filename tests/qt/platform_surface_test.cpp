@@ -168,6 +168,8 @@ TEST(QtSurface, NumberInARoomIsDrawnWholeSmallerOnItsBaselineAndACutTextEndsInAn
         s.DrawNumberInRoom(100, -150, digits, 10);  // half height, condensed further
         s.DrawTextInRoom(100, -200, "WWWWWWWWWWWW", 50);
         s.DrawTextInRoom(100, -250, "1234", 50);
+        s.SetTextAlign(TextAlign::Right);
+        s.DrawNumberInRoom(400, -270, digits, 30);  // its room lies left of x 400
     }
     ASSERT_GT(full * 0.45, 30) << "ten digits do not fit 30 units even at 45 %";
     const auto [ownTop, ownBottom] = DarkSpan(image, false, 290, 360, 900, 1300);
@@ -205,6 +207,10 @@ TEST(QtSurface, NumberInARoomIsDrawnWholeSmallerOnItsBaselineAndACutTextEndsInAn
     EXPECT_NEAR(dotsBottom, wBottom, 1);
     EXPECT_LT(dotsBottom - dotsTop + 1, (wBottom - wTop + 1) / 3) << "dots, not a letter";
     EXPECT_EQ(strokes((dotsTop + dotsBottom) / 2, cutLast - 22, cutLast), 3) << "three dots";
+    const auto [alignedFirst, alignedLast] = DarkSpan(image, true, 1000, 1499, 810, 870);
+    EXPECT_GE(alignedFirst, 1200 - 90) << "a right-aligned number keeps to its room";
+    EXPECT_LE(alignedLast, 1200);
+    EXPECT_GT(alignedLast, 1200 - 6);
     const auto [fitsFirst, fitsLast] = DarkSpan(image, true, 290, 600, 740, 800);
     EXPECT_EQ(strokes(760, 290, 600), strokes(760, fitsFirst, fitsLast)) << "nothing after 1234";
 }
