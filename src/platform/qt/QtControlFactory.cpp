@@ -1,6 +1,7 @@
 #include "platform/qt/QtControlFactory.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,9 @@ namespace tw::qt {
 
 namespace {
 
+// A QLineEdit's own longest text.
+constexpr int MaxEditLength = 32767;
+
 // What an edit takes, however the text comes (typed, pasted, dropped, set by the program):
 // one line of Latin-1 characters as TakeEditCharacter says and, without horizontal scrolling,
 // no more than fits between its borders, so typing stops at the right edge. Of a pasted text
@@ -36,6 +40,11 @@ public:
           accepted_(edit->text()) {}
 
     bool OwnCharacterCheck() const { return ownCharacterCheck_; }
+
+    // More characters than the edit can show, though not many more: every character it takes
+    // is a pixel wide or more. As its length limit, it makes Qt cut a long paste before
+    // inserting and checking it.
+    int LengthRoom() const { return scrolls_ ? MaxEditLength : std::max(1, TextRoom()); }
 
     State validate(QString& input, int& position) const override {
         const Change change = ChangeFrom(accepted_, input, position);
@@ -97,35 +106,28 @@ private:
         return taken;
     }
 
-    // The length of the longest start of `text` that fits between `head` and `tail`. A longer
-    // start is never narrower, so doubling brackets the length and halving finds it.
+    // The length of the longest start of `text` that fits between `head` and `tail`: the
+    // characters' own widths give it nearly, and a measurement or two on either side makes it
+    // exact (the width of a text is not quite the sum of its characters').
     qsizetype FittingLength(const QString& head, const QString& text, const QString& tail) const {
         if (scrolls_ || text.isEmpty())
             return text.size();
-        const auto fits = [&](qsizetype length) { return Fits(head + text.left(length) + tail); };
-        qsizetype fitting = 0;  // a length that fits, or nothing
-        qsizetype tooLong = 1;  // tried next; after the doubling, a length that does not fit
-        while (tooLong < text.size() && fits(tooLong)) {
-            fitting = tooLong;
-            tooLong *= 2;
+        const QFontMetrics metrics = edit_->fontMetrics();
+        const int room = TextRoom();
+        const auto fits = [&](qsizetype length) {
+            return metrics.horizontalAdvance(head + text.left(length) + tail) <= room;
+        };
+        int width = metrics.horizontalAdvance(head + tail);
+        qsizetype length = 0;
+        while (length < text.size()) {
+            width += metrics.horizontalAdvance(text[length]);
+            if (width > room)
+                break;
+            ++length;
         }
-        if (tooLong >= text.size()) {
-            tooLong = text.size();
-            if (fits(tooLong))
-                return tooLong;
-        }
-        while (tooLong - fitting > 1) {
-            const qsizetype middle = fitting + (tooLong - fitting) / 2;
-            if (fits(middle))
-                fitting = middle;
-            else
-                tooLong = middle;
-        }
-        return fitting;
-    }
-
-    bool Fits(const QString& text) const {
-        return scrolls_ || edit_->fontMetrics().horizontalAdvance(text) <= TextRoom();
+        while (length > 0 && !fits(length)) --length;
+        while (length < text.size() && fits(length + 1)) ++length;
+        return length;
     }
 
     int TextRoom() const {
@@ -232,6 +234,12 @@ QWidget* MakeIcon(const ControlTemplate& control, QWidget* parent) {
 
 }  // namespace
 
+void LimitEditLength(QLineEdit* edit, int maxChars) {
+    const auto* validator = dynamic_cast<const EditInputValidator*>(edit->validator());
+    const int room = validator != nullptr ? validator->LengthRoom() : MaxEditLength;
+    edit->setMaxLength(std::clamp(maxChars, 0, room));
+}
+
 bool HasOwnCharacterCheck(const QLineEdit* edit) {
     const auto* validator = dynamic_cast<const EditInputValidator*>(edit->validator());
     return validator != nullptr && validator->OwnCharacterCheck();
@@ -278,6 +286,8 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const Dial
             place.setSize(picture);
     }
     widget->setGeometry(place);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        LimitEditLength(edit, MaxEditLength);
     widget->setObjectName(ControlObjectName(control.Id));
 
     const bool tabStop = (control.Flags & TabStop) != 0;

@@ -12,6 +12,10 @@ namespace tw::qt {
 
 QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const DialogUnits& units);
 
+// Limits an edit made here to `maxChars` characters, or to fewer when no more could fit
+// between the borders of an edit that does not scroll.
+void LimitEditLength(QLineEdit* edit, int maxChars);
+
 // True for an edit made here from a control with OwnCharacterCheck: control characters other
 // than line ends reach its text.
 bool HasOwnCharacterCheck(const QLineEdit* edit);

@@ -312,7 +312,7 @@ void QtDialogWindow::SetText(int id, std::string_view text) {
 
 void QtDialogWindow::LimitText(int id, int maxChars) {
     if (auto* edit = qobject_cast<QLineEdit*>(Control(id)))
-        edit->setMaxLength(std::max(0, maxChars));
+        LimitEditLength(edit, maxChars);
 }
 
 void QtDialogWindow::SelectAllAndFocus(int id) {
