@@ -3,7 +3,7 @@
 // edge, and into the prompt's edit (the description prompt, 50 characters): the long paste
 // against the short one in each edit, and the New Code edit against the prompt for the long
 // paste. A timed paste is what the user waits for: the text put on the clipboard, Ctrl+V in the
-// emptied edit, and the edit repainted with what it took.
+// emptied edit, and the edit repainted with what it took; a last figure leaves the repaint out.
 // Needs a Qt platform for its fonts; with none set it uses the offscreen one.
 #include <benchmark/benchmark.h>
 
@@ -48,13 +48,16 @@ private:
     tw::qt::QtDialogWindow window_;
 };
 
-void PasteInto(QLineEdit* edit, const QString& text) {
+enum class Repaint { With, Without };
+
+void PasteInto(QLineEdit* edit, const QString& text, Repaint repaint) {
     QGuiApplication::clipboard()->setText(text);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QApplication::sendEvent(edit, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
     QApplication::sendEvent(edit, &release);
-    edit->repaint();
+    if (repaint == Repaint::With)
+        edit->repaint();
 }
 
 void PasteIntoTheEdits(benchmark::State& state) {
@@ -71,9 +74,9 @@ void PasteIntoTheEdits(benchmark::State& state) {
     const QString longText = PastedText(LongPaste);
     bool allTaken = true;
     // Each paste goes into an emptied edit and must leave a start of the text in it.
-    const auto paste = [&](QLineEdit* edit, const QString& text) {
-        return [&allTaken, edit, &text] {
-            PasteInto(edit, text);
+    const auto paste = [&](QLineEdit* edit, const QString& text, Repaint repaint = Repaint::With) {
+        return [&allTaken, edit, &text, repaint] {
+            PasteInto(edit, text, repaint);
             allTaken = allTaken && !edit->text().isEmpty() && text.startsWith(edit->text());
         };
     };
@@ -88,6 +91,12 @@ void PasteIntoTheEdits(benchmark::State& state) {
          paste(promptEdit, longText), paste(promptEdit, shortText), emptyBoth},
         {"paste of 32767 characters, the New Code description against the prompt", "New Code",
          "prompt", paste(description, longText), paste(promptEdit, longText), emptyBoth},
+        // The edits' own work alone, for the record: the New Code edit measures what fits
+        // (twice, to be exact at the edge), which the scrolling prompt never needs to.
+        {"paste of 32767 characters without the repaint, the New Code description against the "
+         "prompt",
+         "New Code", "prompt", paste(description, longText, Repaint::Without),
+         paste(promptEdit, longText, Repaint::Without), emptyBoth},
     };
     RunPair(state, pairs[state.range(0)]);
     if (!allTaken)
@@ -96,7 +105,7 @@ void PasteIntoTheEdits(benchmark::State& state) {
 
 BENCHMARK(PasteIntoTheEdits)
     ->ArgName("pair")
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 3)
     ->UseManualTime()
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
