@@ -28,8 +28,9 @@ constexpr int MaxEditLength = 32767;
 // one line of Latin-1 characters as TakeEditCharacter says and, without horizontal scrolling,
 // no more than fits between its borders, so typing stops at the right edge. Of a pasted text
 // the edit keeps the part before its first line end (or other character it does not take),
-// and of that as much as fits. Qt has cut the paste to the edit's length limit already, so a
-// long paste costs one pass over it and a few measurements of texts no longer than the edit.
+// and of that as much as fits. Qt has cut the paste to the edit's length limit already (see
+// LengthRoom), so a long paste costs one pass over what is left and two or three
+// measurements of texts no longer than the edit.
 class EditInputValidator : public QValidator {
 public:
     EditInputValidator(QLineEdit* edit, bool scrolls, bool ownCharacterCheck)
