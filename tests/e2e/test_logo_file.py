@@ -36,7 +36,7 @@ class LogoThatIsNoFile(unittest.TestCase):
             try:
                 os.mknod(shop / "mylogo.bmp", stat.S_IFCHR | 0o600, os.makedev(1, 5))
             except PermissionError:
-                self.fail("making a device node needs root (CAP_MKNOD); run this test as root")
+                self.skipTest("making a device node needs root (CAP_MKNOD); this case runs as root")
         self.start_with("device", make)
 
 
