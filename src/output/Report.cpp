@@ -99,15 +99,21 @@ std::vector<ReportBlock> ReportBlocks(Host& host, const ReportInvoices& invoices
     return blocks;
 }
 
-// Lays every block out, on `pageCount` numbered pages (0: unnumbered); gives the pages used.
-int LayOut(const std::vector<ReportBlock>& blocks, ReportPages& pages, int pageCount) {
+// Lays every block out on `pages`, numbered "of pageCount", or with 0 only to count them:
+// then no row text is drawn. Gives the number of pages.
+int LayOut(const ReportInvoices& invoices, const std::vector<ReportBlock>& blocks,
+           ReportPages& pages, int pageCount) {
     ReportLayout layout(pages, pageCount);
     for (const ReportBlock& block : blocks) {
-        const bool hasRows = block.Posted != nullptr && block.Posted->HasRows();
+        const bool hasRows = block.Posted != nullptr && block.Posted->RowCount > 0;
         layout.StartBlock(block.AccountNumber, block.CompanyName, hasRows);
-        if (block.Posted != nullptr) {
-            for (const ReportInvoice& invoice : block.Posted->Invoices) {
-                for (const ReportItem& item : invoice.Items) layout.Row(invoice, item);
+        if (hasRows && pageCount == 0) {
+            layout.PlaceRows(block.Posted->RowCount);
+        } else if (hasRows) {
+            for (const std::size_t i : block.Posted->Invoices) {
+                const ReportInvoice& invoice = invoices.Invoices()[i];
+                for (std::size_t row = 0; row < invoice.RowCount; ++row)
+                    layout.Row(invoice, invoices.Rows()[invoice.FirstRow + row]);
             }
         }
         layout.EndBlock();
@@ -125,8 +131,8 @@ void DrawReportPage(Host& host, ReportPages& pages) {
     const std::vector<ReportBlock> blocks = ReportBlocks(host, invoices);
     // Every page's foot tells how many there are, so the pages are counted first.
     UndrawnPages counting(pages);
-    const int pageCount = LayOut(blocks, counting, 0);
-    LayOut(blocks, pages, pageCount);
+    const int pageCount = LayOut(invoices, blocks, counting, 0);
+    LayOut(invoices, blocks, pages, pageCount);
 }
 
 void DrawReportPages(Host& host, Printer& printer) {

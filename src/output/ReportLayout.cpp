@@ -204,7 +204,7 @@ void ReportLayout::StartBlock(std::string_view accountNumber, std::string_view c
     DrawBlockHead(false);
 }
 
-void ReportLayout::Row(const ReportInvoice& invoice, const ReportItem& item) {
+void ReportLayout::PlaceRow() {
     if (!rowsStartHere_ && !Fits(y_ - BodyFontHeight)) {
         EndPage();
         StartPage(false);
@@ -212,12 +212,23 @@ void ReportLayout::Row(const ReportInvoice& invoice, const ReportItem& item) {
         DrawBlockHead(true);
     }
     rowsStartHere_ = false;
-    const std::string_view texts[] = {invoice.InvoiceNumber, item.Quantity, item.Code,
-                                      item.Description,      item.Tax,      item.Total,
+}
+
+void ReportLayout::Row(const ReportInvoice& invoice, const ReportRow& row) {
+    PlaceRow();
+    const std::string_view texts[] = {invoice.InvoiceNumber,  row.Quantity.View(), row.Code.View(),
+                                      row.Description.View(), row.Tax.View(),      row.Total.View(),
                                       invoice.InvoiceDate};
     for (std::size_t i = 0; i < std::size(Columns); ++i)
         DrawInRoom(*surface_, Columns[i].X, y_, texts[i], Columns[i].RoomRight, Columns[i].RowKind);
     y_ -= RowStep;
+}
+
+void ReportLayout::PlaceRows(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        PlaceRow();
+        y_ -= RowStep;
+    }
 }
 
 void ReportLayout::EndBlock() {

@@ -4,6 +4,7 @@
 // to which block.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,10 @@ public:
     void StartBlock(std::string_view accountNumber, std::string_view companyName, bool hasRows);
     // A row of the block begun last. One that does not fit goes to a new page, under the
     // block's account line marked "(continued)", its company line and the headings.
-    void Row(const ReportInvoice& invoice, const ReportItem& item);
+    void Row(const ReportInvoice& invoice, const ReportRow& row);
+    // The places of `count` rows, page breaks included, with no row texts drawn: for a run
+    // that only counts the pages.
+    void PlaceRows(std::size_t count);
     void EndBlock();
 
     // Ends the last page.
@@ -40,6 +44,7 @@ private:
     void EndPage();
     void DrawBlockHead(bool continued);
     void DrawHeadingsAndRule();
+    void PlaceRow();
     bool Fits(int lowestY) const;
 
     ReportPages& pages_;
