@@ -211,6 +211,37 @@ INSTANTIATE_TEST_SUITE_P(
             RowLine("1001", "1", "C1", "Widget", "0.00", "1.00", "Saturday 5 March 1994")}),
     [](const ::testing::TestParamInfo<CleanedRowCase>& info) { return info.param.Name; });
 
+// Which texts the report hands to the surface as numbers, which are never cut.
+class NumberNoting : public fake::RecordingSurface {
+public:
+    void DrawNumberInRoom(int x, int y, std::string_view text, int room) override {
+        Numbers.emplace_back(text);
+        RecordingSurface::DrawNumberInRoom(x, y, text, room);
+    }
+    std::vector<std::string> Numbers;
+};
+
+class NumberNotingPages : public ReportPages {
+public:
+    int PageHeight() const override { return TallPage; }
+    Surface& StartPage() override { return surface; }
+    void EndPage() override {}
+    NumberNoting surface;
+};
+
+TEST_F(ReportLayoutTest, InvoiceNumberQuantityTaxAndTotalAreDrawnAsNumbers) {
+    TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme Tools"));
+    TempShop::WriteFile("win_f6.pas",
+                        InvoiceRecord("1001", "A100",
+                                      {{"3", "W1", "Wing nut", "3.00", "0.25", ""},
+                                       {"12", "B2", "Bolt", "6.00", "0.00", ""}},
+                                      true, "Wednesday, December 31, 2026, terms net 30 days"));
+    NumberNotingPages pages;
+    DrawReportPage(host, pages);
+    EXPECT_EQ(pages.surface.Numbers,
+              (Lines{"1001", "3", "0.25", "3.00", "1001", "12", "0.00", "6.00"}));
+}
+
 // Posting numbers run up to 19 digits; a row must never show another, shorter number.
 TEST_F(ReportLayoutTest, InvoiceNumberShowsWholeAfterTheMarker) {
     const Lines lines = TextLines(DrawOnePage(
