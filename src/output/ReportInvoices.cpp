@@ -47,11 +47,12 @@ ReportInvoices::ReportInvoices(Host& host) {
         invoices_.push_back(
             {posted.InvoiceNumber, posted.InvoiceDate, rows_.size(), posted.Items.size()});
         for (const PostedItemLine& line : posted.Items) {
-            rows_.push_back({ColumnText<15>(AfterLastSpace(line.Quantity)),
-                             ColumnText<15>(AfterLastSpace(line.Code)),
-                             ColumnText<55>(line.Description),
-                             ColumnText<15>(AfterLastSpace(line.Tax)),
-                             ColumnText<15>(AfterLastSpace(line.Total))});
+            ReportRow& row = rows_.emplace_back();
+            row.Quantity.Assign(AfterLastSpace(line.Quantity));
+            row.Code.Assign(AfterLastSpace(line.Code));
+            row.Description.Assign(line.Description);
+            row.Tax.Assign(AfterLastSpace(line.Tax));
+            row.Total.Assign(AfterLastSpace(line.Total));
         }
     });
     for (std::size_t i = 0; i < invoices_.size(); ++i) {

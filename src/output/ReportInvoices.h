@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "datafiles/InvoiceDatabase.h"
 #include "platform/Host.h"
 
 namespace tw {
@@ -23,26 +24,27 @@ namespace tw {
 template <std::size_t Width>
 class ColumnText {
 public:
-    ColumnText() = default;
-    explicit ColumnText(std::string_view text) : size_(std::min(text.size(), Width)) {
+    // Keeps at most Width characters of `text`.
+    void Assign(std::string_view text) {
+        size_ = static_cast<std::uint8_t>(std::min(text.size(), Width));
         std::copy_n(text.begin(), size_, chars_.begin());
     }
     std::string_view View() const { return {chars_.data(), size_}; }
 
 private:
+    static_assert(Width <= 255);
     std::array<char, Width> chars_{};
     std::uint8_t size_ = 0;
-    static_assert(Width <= 255);
 };
 
 // One row of the report: an item line of a posted invoice. Quantity, code, tax and total are
 // what follows the last space of their columns; the description keeps its inner spaces.
 struct ReportRow {
-    ColumnText<15> Quantity;
-    ColumnText<15> Code;
-    ColumnText<55> Description;
-    ColumnText<15> Tax;
-    ColumnText<15> Total;
+    ColumnText<item_column::Quantity> Quantity;
+    ColumnText<item_column::Code> Code;
+    ColumnText<item_column::Description> Description;
+    ColumnText<item_column::Tax> Tax;
+    ColumnText<item_column::Total> Total;
 };
 
 // A posted invoice: its own texts, the same on each of its rows, both whole, and where its
