@@ -19,7 +19,7 @@ constexpr int TitleFontWeight = 800;
 constexpr int BodyFontHeight = 20;
 constexpr int BodyFontWeight = 600;
 
-constexpr int TopY = -50;  // a block's account line, or a continued page's headings
+constexpr int TopY = -50;  // the account line of the first block on a page
 constexpr int LabelX = 40;
 constexpr int ValueX = 140;
 constexpr int CompanyBelowAccount = 15;
