@@ -16,11 +16,11 @@ namespace {
 // to the usual field limit.
 constexpr std::size_t AccountNumberLimit = DefaultFieldLimit;
 
-// A posted item line takes 167 bytes with its line end, and an invoice of three items about
-// 550: from the database's size the rows and invoices get their room at once, rather than
-// being copied over as they grow. A database of other records only grows them later.
+// A posted item line takes 167 bytes with its line end, and an invoice of three items a little
+// over 500: from the database's size the rows and invoices get their room at once, rather
+// than being copied over as they grow. A database of other records only grows them later.
 constexpr std::uintmax_t BytesPerRow = 167;
-constexpr std::uintmax_t BytesPerInvoice = 550;
+constexpr std::uintmax_t BytesPerInvoice = 500;
 
 // What the report shows of a right-justified value: everything after its last space.
 std::string_view AfterLastSpace(std::string_view text) {
