@@ -110,14 +110,6 @@ void BM_ReportAgainstPlainRead(benchmark::State& state) {
     state.counters["surface_calls"] = static_cast<double>(calls);
 }
 
-BENCHMARK(BM_ReportAgainstPlainRead)
-    ->ArgNames({"customers", "invoices"})
-    ->Args({1000, 10000})
-    ->Args({10000, 100000})
-    ->Iterations(21)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
 long PeakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -125,8 +117,8 @@ long PeakResidentKiB() {
 }
 
 // In a forked process, whose peak starts from what this one holds now rather than from its
-// own past peaks: a report of an empty shop first, so that what every report sets up once is
-// there before the measured one.
+// own past peaks; registered first, so that this process holds nothing of an earlier report
+// either (freed memory that the allocator keeps would be reused, and hide the rise).
 void PeakMemoryOfTheReport(benchmark::State& state) {
     constexpr int Customers = 10000;
     constexpr int Invoices = 100000;
@@ -181,6 +173,14 @@ void PeakMemoryOfTheReport(benchmark::State& state) {
 }
 
 BENCHMARK(PeakMemoryOfTheReport)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReportAgainstPlainRead)
+    ->ArgNames({"customers", "invoices"})
+    ->Args({1000, 10000})
+    ->Args({10000, 100000})
+    ->Iterations(21)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
