@@ -39,9 +39,14 @@ void DrawReportPage(Host& host, ReportPages& pages) {
     bool more = true;
     while (more) {
         more = ReadNextCustomer(customerFile, customer);
-        layout.StartBlock(customer, invoices.HasRows(customer.AccountNumber));
-        invoices.ForEachRow(customer.AccountNumber,
-                            [&layout](const ReportRow& row) { layout.Row(row); });
+        const std::optional<std::size_t> found = invoices.Find(customer.AccountNumber);
+        const ReportAccount* account = found ? &invoices.Accounts()[*found] : nullptr;
+        layout.StartBlock(customer, account != nullptr && account->HasRows());
+        if (account != nullptr) {
+            for (const ReportInvoice& invoice : account->Invoices) {
+                for (const ReportItem& item : invoice.Items) layout.Row(invoice, item);
+            }
+        }
         layout.EndBlock();
     }
     customerFile.Close();

@@ -142,7 +142,7 @@ void ReportLayout::StartBlock(const CustomerRecord& customer, bool hasRows) {
     DrawHeadingsAndRule();
 }
 
-void ReportLayout::Row(const ReportRow& row) {
+void ReportLayout::Row(const ReportInvoice& invoice, const ReportItem& item) {
     if (!rowsStartHere_ && !Fits(y_ - BodyFontHeight)) {
         EndPage();
         StartPage(false);
@@ -150,9 +150,9 @@ void ReportLayout::Row(const ReportRow& row) {
         DrawHeadingsAndRule();
     }
     rowsStartHere_ = false;
-    const std::string_view texts[] = {row.InvoiceNumber, row.Quantity, row.Code,
-                                      row.Description,   row.Tax,      row.Total,
-                                      row.InvoiceDate};
+    const std::string_view texts[] = {invoice.InvoiceNumber, item.Quantity, item.Code,
+                                      item.Description,      item.Tax,      item.Total,
+                                      invoice.InvoiceDate};
     for (std::size_t i = 0; i < std::size(Columns); ++i)
         DrawInRoom(*surface_, Columns[i].X, y_, texts[i], Columns[i].RoomRight);
     y_ -= RowStep;

@@ -22,7 +22,7 @@ public:
     // One customer's block: account line, company line, headings and rule. `hasRows` says
     // whether rows will follow, so that the block never stands alone at the foot of a page.
     void StartBlock(const CustomerRecord& customer, bool hasRows);
-    void Row(const ReportRow& row);
+    void Row(const ReportInvoice& invoice, const ReportItem& item);
     void EndBlock();
 
     // Ends the last page.

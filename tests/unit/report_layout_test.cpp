@@ -187,10 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"1", "C1", "", "1.00", "0.00", ""},
                        "03/05/94",
                        RowLine("1001", "1", "C1", "", "0.00", "1.00", "03/05/94")},
-        CleanedRowCase{"InvoiceDateOver15CharactersShowsItsFirst15",
-                       {"1", "C1", "Widget", "1.00", "0.00", ""},
-                       "Saturday 5 March 1994",
-                       RowLine("1001", "1", "C1", "Widget", "0.00", "1.00", "Saturday 5 Marc")}),
+        CleanedRowCase{
+            "InvoiceDateOver15CharactersIsShownWhole",
+            {"1", "C1", "Widget", "1.00", "0.00", ""},
+            "Saturday 5 March 1994",
+            RowLine("1001", "1", "C1", "Widget", "0.00", "1.00", "Saturday 5 March 1994")}),
     [](const ::testing::TestParamInfo<CleanedRowCase>& info) { return info.param.Name; });
 
 // Posting numbers run up to 19 digits; a row must never show another, shorter number.

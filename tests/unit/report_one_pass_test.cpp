@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "datafiles/CustomerFile.h"
-#include "datafiles/InvoiceDatabase.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/TextDataFile.h"
 #include "platform/fake/FakeHost.h"
 #include "unit/report_test_support.h"
@@ -17,6 +17,11 @@ namespace tw::test {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// A right-justified column as the report shows it: what follows its last space.
+std::string AfterLastSpace(const std::string& text) {
+    return text.substr(text.rfind(' ') == std::string::npos ? 0 : text.rfind(' ') + 1);
+}
 
 // The straightforward reading, kept here as the reference: the customer file walked
 // record by record, and for each customer the database opened again and read through.
@@ -33,17 +38,16 @@ Lines CustomerByCustomerReport(Host& host) {
         lines.push_back(Headings);
         TextDataFile database(host);
         database.OpenForReading("win_f6.pas");
-        InvoiceDatabaseReader reader(database);
-        std::string number;
-        std::string account;
-        while (reader.FindNextRecord(number, account)) {
-            if (account != customer.AccountNumber)
+        PostedInvoiceReader reader(database);
+        PostedInvoice invoice;
+        while (reader.Next(invoice)) {
+            if (invoice.AccountNumber != customer.AccountNumber)
                 continue;
-            const std::string date = reader.ReadInvoiceDate();
-            ReportItemLine line;
-            while (reader.ReadItemLine(line)) {
-                lines.push_back(RowLine(number, line.Quantity, line.Code, line.Description,
-                                        line.Tax, line.Total, date));
+            for (const PostedItemLine& line : invoice.Items) {
+                lines.push_back(RowLine(invoice.InvoiceNumber, AfterLastSpace(line.Quantity),
+                                        AfterLastSpace(line.Code), line.Description,
+                                        AfterLastSpace(line.Tax), AfterLastSpace(line.Total),
+                                        invoice.InvoiceDate));
             }
         }
         database.Close();
