@@ -1,0 +1,180 @@
+// The check of the invoice database "win_f6.pas", on its records as the one reader gives them.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "app/ShopCheck.h"
+#include "datafiles/DataFileNames.h"
+#include "datafiles/PostedInvoiceReader.h"
+#include "model/Amount.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::string_view Database = InvoiceDatabaseFileName;
+constexpr int ItemLineWidth = 165;
+
+void Add(std::vector<ShopFault>& faults, int line, bool error, std::string text) {
+    faults.push_back(ShopFault{std::string(Database), line, error, std::move(text)});
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// An amount as stored, with the grand total's "$ ".
+Amount StoredAmount(std::string_view text) {
+    if (text.starts_with('$'))
+        text.remove_prefix(1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return ParseAmount(text);
+}
+
+Amount Cents(Amount value) {
+    return ParseAmount(FormatAmount(value));
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void CheckStrayLines(const std::vector<NumberedLine>& lines, std::string_view where,
+                     std::vector<ShopFault>& faults) {
+    if (lines.empty())
+        return;
+    Add(faults, lines.front().Number, true,
+        std::to_string(lines.size()) + (lines.size() == 1 ? " line " : " lines ") +
+            std::string(where) + " belong to no invoice");
+}
+
+void CheckAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
+    Amount lineTotals = 0, taxes = 0;
+    for (const PostedItemLine& item : invoice.Items) {
+        const Amount expected = Cents(ParseQuantity(item.Quantity) * ParseAmount(item.Price));
+        const Amount stored = ParseAmount(item.Total);
+        if (std::fabs(stored - expected) > 0.001)
+            Add(faults, item.LineNumber, false,
+                "the line total " + item.Total + " differs from " + item.Quantity + " x " +
+                    item.Price + " = " + FormatAmount(expected));
+        lineTotals += stored;
+        taxes += ParseAmount(item.Tax);
+    }
+    if (invoice.Items.empty())
+        return;
+    const PostedItemLine& first = invoice.Items.front();
+    const Amount allowed = 0.005 * static_cast<double>(invoice.Items.size()) + 1e-9;
+    const Amount subtotal = StoredAmount(first.Subtotal);
+    if (std::fabs(subtotal - lineTotals) > allowed)
+        Add(faults, first.LineNumber, false,
+            "the sub total " + first.Subtotal + " differs from the sum of the line totals, " +
+                FormatAmount(lineTotals));
+    const Amount grand = StoredAmount(first.GrandTotal);
+    if (std::fabs(grand - (lineTotals + taxes)) > allowed)
+        Add(faults, first.LineNumber, false,
+            "the grand total " + first.GrandTotal +
+                " differs from the line totals plus their taxes, " +
+                FormatAmount(lineTotals + taxes));
+}
+
+}  // namespace
+
+void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
+                          const std::string* nextNumber, int nextNumberLine,
+                          std::vector<ShopFault>& faults) {
+    const std::unordered_set<std::string> onFile(accountsOnFile.begin(), accountsOnFile.end());
+    std::unordered_map<std::string, int> firstMarker;  // invoice number -> its first marker line
+    std::map<std::int64_t, int> numbers;               // posted whole numbers -> marker line
+    struct Stranger {
+        int Line = 0;
+        int Invoices = 0;
+    };
+    std::map<std::string, Stranger> strangers;  // accounts not on file, by first line
+
+    TextDataFile file(host);
+    file.OpenForReading(Database);
+    PostedInvoiceReader reader(file);
+    PostedInvoice invoice;
+    bool first = true;
+    while (reader.Next(invoice)) {
+        if (first) {
+            CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", faults);
+            first = false;
+        }
+        const int marker = invoice.MarkerLine;
+        const auto [seen, isNew] = firstMarker.try_emplace(invoice.InvoiceNumber, marker);
+        if (!isNew)
+            Add(faults, marker, true,
+                "invoice number " + Quoted(invoice.InvoiceNumber) + " repeated (first at line " +
+                    std::to_string(seen->second) + ")");
+        std::int64_t number = 0;
+        if (AllDigits(invoice.InvoiceNumber) && ParseWholeNumber(invoice.InvoiceNumber, number))
+            numbers.try_emplace(number, marker);
+
+        if (invoice.HeaderLines < 4) {
+            Add(faults, marker, true,
+                "the record of invoice " + invoice.InvoiceNumber +
+                    " is cut short inside its header: the file ends after " +
+                    std::to_string(invoice.HeaderLines) + " of its 4 header lines");
+        } else if (!onFile.contains(invoice.AccountNumber)) {
+            Stranger& stranger = strangers[invoice.AccountNumber];
+            if (stranger.Line == 0)
+                stranger.Line = marker + 1;
+            ++stranger.Invoices;
+        }
+
+        for (const PostedItemLine& item : invoice.Items) {
+            if (!item.NineColumns)
+                Add(faults, item.LineNumber, true,
+                    "an item line that does not read as nine columns (posting writes " +
+                        std::to_string(ItemLineWidth) + " characters)");
+        }
+        if (!invoice.EndedWithEnd)
+            Add(faults, marker, false,
+                "invoice " + invoice.InvoiceNumber +
+                    " has no END on a last item line (an entry ended by Cancel and then posted "
+                    "leaves one)");
+        CheckAmounts(invoice, faults);
+        CheckStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber,
+                        faults);
+    }
+    if (first)
+        CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", faults);
+    file.Close();
+
+    for (const auto& [account, stranger] : strangers)
+        Add(faults, stranger.Line, false,
+            "account " + Quoted(account) + " is not on file (" + std::to_string(stranger.Invoices) +
+                (stranger.Invoices == 1 ? " posted invoice)" : " posted invoices)"));
+
+    std::int64_t previous = 0;
+    bool havePrevious = false;
+    for (const auto& [number, line] : numbers) {
+        if (havePrevious && number > previous + 1) {
+            const std::string from = std::to_string(previous + 1), to = std::to_string(number - 1);
+            Add(faults, line, false,
+                "a gap in the posted numbers: " + (from == to ? from : from + " to " + to) +
+                    " missing before " + std::to_string(number));
+        }
+        previous = number;
+        havePrevious = true;
+    }
+
+    std::int64_t next = 0;
+    if (nextNumber && !numbers.empty() && ParseWholeNumber(*nextNumber, next)) {
+        const auto& [highest, line] = *numbers.rbegin();
+        if (next <= highest)
+            faults.push_back(ShopFault{
+                std::string(InvoiceNumberFileName), nextNumberLine, true,
+                "the next invoice number " + *nextNumber + " is not above every posted number (" +
+                    std::to_string(highest) + " at " + std::string(Database) + ":" +
+                    std::to_string(line) + "): the next posting would repeat a number"});
+    }
+}
+
+}  // namespace tw
