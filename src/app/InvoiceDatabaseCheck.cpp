@@ -128,7 +128,9 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
             ++stranger.Invoices;
         }
 
+        bool nineColumns = true;
         for (const PostedItemLine& item : invoice.Items) {
+            nineColumns = nineColumns && item.NineColumns;
             if (!item.NineColumns)
                 Add(faults, item.LineNumber, true,
                     "an item line that does not read as nine columns (posting writes " +
@@ -139,7 +141,9 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                 "invoice " + invoice.InvoiceNumber +
                     " has no END on a last item line (an entry ended by Cancel and then posted "
                     "leaves one)");
-        CheckAmounts(invoice, faults);
+        // Columns out of place give no amounts worth comparing.
+        if (nineColumns)
+            CheckAmounts(invoice, faults);
         CheckStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber,
                         faults);
     }
