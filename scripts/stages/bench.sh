@@ -16,6 +16,8 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The ratio each figure is to stay at or below, by the start of its name.
 target_of() {
   case "$1" in
+    "export-csv"*) echo 2 ;;
+    "check of"*) echo 4 ;;
     "repaint with the 32767 x 16000 logo"*|"peak memory rise"*|*logo*) echo 2 ;;
     "start-up"*) echo 1.2 ;;
     "repaint"*) echo 1.5 ;;

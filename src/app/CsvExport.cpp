@@ -1,8 +1,11 @@
 #include "app/CsvExport.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/CsvFields.h"
@@ -18,16 +21,64 @@ namespace tw {
 
 namespace {
 
-// Account number to company name; the first record of an account counts, as a lookup finds it.
-std::unordered_map<std::string, std::string> ReadCompanies(Host& host) {
-    std::unordered_map<std::string, std::string> companies;
+// Account number to company name, in one flat table that a lookup reads in two places (its
+// slot and its entry) however scattered the invoices' accounts are. The first record of an
+// account counts, as a lookup in the customer file finds it.
+class Companies {
+public:
+    void Add(std::string account, std::string company) {
+        if (Find(account))
+            return;
+        entries_.push_back({std::move(account), std::move(company)});
+        if (entries_.size() * 2 > slots_.size())
+            Rehash(std::max<std::size_t>(64, slots_.size() * 2));
+        else
+            Place(entries_.size() - 1);
+    }
+    const std::string* Find(std::string_view account) const {
+        if (slots_.empty())
+            return nullptr;
+        for (std::size_t slot = Hash(account) & mask_;; slot = (slot + 1) & mask_) {
+            const std::uint32_t index = slots_[slot];
+            if (index == Empty)
+                return nullptr;
+            if (entries_[index].Account == account)
+                return &entries_[index].Company;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t Empty = 0xffffffffu;
+    struct Entry {
+        std::string Account;
+        std::string Company;
+    };
+    static std::size_t Hash(std::string_view text) { return std::hash<std::string_view>()(text); }
+    void Place(std::size_t index) {
+        std::size_t slot = Hash(entries_[index].Account) & mask_;
+        while (slots_[slot] != Empty) slot = (slot + 1) & mask_;
+        slots_[slot] = static_cast<std::uint32_t>(index);
+    }
+    void Rehash(std::size_t size) {
+        slots_.assign(size, Empty);
+        mask_ = size - 1;
+        for (std::size_t i = 0; i < entries_.size(); ++i) Place(i);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> slots_;
+    std::size_t mask_ = 0;
+};
+
+Companies ReadCompanies(Host& host) {
+    Companies companies;
     TextDataFile file(host);
     file.OpenForReading(CustomerFileName);
     CustomerRecord record;
     do {
         ReadRecord(file, {&record.AccountNumber, &record.CompanyName, &record.POBox,
                           &record.Address, &record.CityStateZip});
-        companies.try_emplace(record.AccountNumber, record.CompanyName);
+        companies.Add(record.AccountNumber, record.CompanyName);
     } while (!file.AtEnd());
     file.Close();
     return companies;
@@ -55,13 +106,20 @@ void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view
     for (const PostedItemLine& item : invoice.Items) taxes += ParseAmount(item.Tax);
     const std::string invoiceTax = FormatAmount(taxes);
 
+    // The invoice's own fields, the same at the start of each of its rows.
+    const std::size_t start = out.size();
+    AppendCsvField(out, invoice.InvoiceNumber, CsvKind::Amount, true);
+    AppendCsvField(out, invoice.InvoiceDate, CsvKind::Text);
+    AppendCsvField(out, invoice.OrderDate, CsvKind::Text);
+    AppendCsvField(out, invoice.PurchaseOrder, CsvKind::Text);
+    AppendCsvField(out, invoice.AccountNumber, CsvKind::Text);
+    AppendCsvField(out, company, CsvKind::Text);
+    const std::size_t prefixSize = out.size() - start;
+    bool firstRow = true;
     auto invoiceFields = [&] {
-        AppendCsvField(out, invoice.InvoiceNumber, CsvKind::Amount, true);
-        AppendCsvField(out, invoice.InvoiceDate, CsvKind::Text);
-        AppendCsvField(out, invoice.OrderDate, CsvKind::Text);
-        AppendCsvField(out, invoice.PurchaseOrder, CsvKind::Text);
-        AppendCsvField(out, invoice.AccountNumber, CsvKind::Text);
-        AppendCsvField(out, company, CsvKind::Text);
+        if (!firstRow)
+            out.append(out, start, prefixSize);
+        firstRow = false;
     };
     if (invoice.Items.empty()) {
         invoiceFields();
@@ -91,7 +149,7 @@ void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view
 int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
     if (!CanReadShopFile(CustomerFileName, err) || !CanReadShopFile(InvoiceDatabaseFileName, err))
         return ExitFailed;
-    const std::unordered_map<std::string, std::string> companies = ReadCompanies(host);
+    const Companies companies = ReadCompanies(host);
 
     OutputFile output(host);
     if (!output.Open(file)) {
@@ -102,9 +160,8 @@ int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
     AppendHeaderRow(rows);
     bool written = true;
     ReadPostedInvoices(host, [&](const PostedInvoice& invoice) {
-        const auto company = companies.find(invoice.AccountNumber);
-        AppendRows(rows, invoice,
-                   company == companies.end() ? std::string_view() : company->second);
+        const std::string* company = companies.Find(invoice.AccountNumber);
+        AppendRows(rows, invoice, company ? std::string_view(*company) : std::string_view());
         if (rows.size() >= 1 << 16) {
             written = output.Write(rows) && written;
             rows.clear();

@@ -1,5 +1,7 @@
 #include "app/CsvFields.h"
 
+#include <array>
+
 namespace tw {
 
 namespace {
@@ -9,8 +11,23 @@ bool StartsFormula(std::string_view text) {
                              text.front() == '@');
 }
 
+// What a byte asks of a field: 1 quotes (a comma, a quote, a line end), 2 a UTF-8 pair.
+constexpr auto ByteNeeds = [] {
+    std::array<unsigned char, 256> needs{};
+    for (unsigned char c : {',', '"', '\r', '\n'}) needs[c] = 1;
+    for (int c = 0x80; c < 0x100; ++c) needs[static_cast<std::size_t>(c)] = 2;
+    return needs;
+}();
+
+// The needs of every byte of `text`, together.
+unsigned Needs(std::string_view text) {
+    unsigned needs = 0;
+    for (char c : text) needs |= ByteNeeds[static_cast<unsigned char>(c)];
+    return needs;
+}
+
 bool NeedsQuotes(std::string_view text) {
-    return text.find_first_of(",\"\r\n") != std::string_view::npos;
+    return (Needs(text) & 1) != 0;
 }
 
 void AppendUtf8(std::string& out, std::string_view latin1) {
@@ -49,7 +66,12 @@ void AppendCsvField(std::string& row, std::string_view latin1, CsvKind kind, boo
         row += ',';
     const bool guarded =
         StartsFormula(latin1) && (kind == CsvKind::Text || !IsPlainDecimal(latin1));
-    if (!guarded && !NeedsQuotes(latin1)) {
+    const unsigned needs = Needs(latin1);
+    if (!guarded && needs == 0) {
+        row.append(latin1);
+        return;
+    }
+    if (!guarded && needs == 2) {
         AppendUtf8(row, latin1);
         return;
     }

@@ -56,9 +56,13 @@ void CheckStrayLines(const std::vector<NumberedLine>& lines, std::string_view wh
 void CheckAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
     Amount lineTotals = 0, taxes = 0;
     for (const PostedItemLine& item : invoice.Items) {
-        const Amount expected = Cents(ParseQuantity(item.Quantity) * ParseAmount(item.Price));
+        const Amount product = ParseQuantity(item.Quantity) * ParseAmount(item.Price);
         const Amount stored = ParseAmount(item.Total);
-        if (std::fabs(stored - expected) > 0.001)
+        // Within a third of a cent the product rounds to the stored cents; only nearer the
+        // half cent is the rounding itself asked.
+        const bool plainlyEqual = std::fabs(stored - product) < 0.003;
+        const Amount expected = plainlyEqual ? stored : Cents(product);
+        if (!plainlyEqual && std::fabs(stored - expected) > 0.001)
             Add(faults, item.LineNumber, false,
                 "the line total " + item.Total + " differs from " + item.Quantity + " x " +
                     item.Price + " = " + FormatAmount(expected));
@@ -89,7 +93,9 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                           std::vector<ShopFault>& faults) {
     const std::unordered_set<std::string> onFile(accountsOnFile.begin(), accountsOnFile.end());
     std::unordered_map<std::string, int> firstMarker;  // invoice number -> its first marker line
-    std::map<std::int64_t, int> numbers;               // posted whole numbers -> marker line
+    firstMarker.reserve(1 << 16);
+    // Posted whole numbers and their marker lines, sorted once all are read.
+    std::vector<std::pair<std::int64_t, int>> numbers;
     struct Stranger {
         int Line = 0;
         int Invoices = 0;
@@ -114,7 +120,7 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                     std::to_string(seen->second) + ")");
         std::int64_t number = 0;
         if (AllDigits(invoice.InvoiceNumber) && ParseWholeNumber(invoice.InvoiceNumber, number))
-            numbers.try_emplace(number, marker);
+            numbers.emplace_back(number, marker);
 
         if (invoice.HeaderLines < 4) {
             Add(faults, marker, true,
@@ -156,6 +162,12 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
             "account " + Quoted(account) + " is not on file (" + std::to_string(stranger.Invoices) +
                 (stranger.Invoices == 1 ? " posted invoice)" : " posted invoices)"));
 
+    // The first posting of each number counts.
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    numbers.erase(std::unique(numbers.begin(), numbers.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  numbers.end());
     std::int64_t previous = 0;
     bool havePrevious = false;
     for (const auto& [number, line] : numbers) {

@@ -33,27 +33,27 @@ void Add(std::vector<ShopFault>& faults, std::string_view file, int line, bool e
 // What the bytes of a text file hold that the program cannot read as it wrote it.
 void CheckLineBytes(std::string_view name, const ScannedFile& file,
                     std::vector<ShopFault>& faults) {
-    for (const ScannedLine& line : file.Lines) {
-        for (char c : line.Text) {
-            const auto code = static_cast<unsigned char>(c);
-            if (code < 32 || code == 127) {
-                Add(faults, name, line.Number, true,
-                    "a control character (code " + std::to_string(code) + ") inside a field");
+    for (const ByteFault& fault : file.Faults) {
+        switch (fault.What) {
+            case ByteFault::Kind::Control:
+                Add(faults, name, fault.Line, true,
+                    "a control character (code " + std::to_string(fault.Code) + ") inside a field");
                 break;
-            }
+            case ByteFault::Kind::LoneCr:
+                Add(faults, name, fault.Line, true,
+                    "a lone CR inside a field: the program takes it for a line end");
+                break;
+            case ByteFault::Kind::LoneLf:
+                Add(faults, name, fault.Line, true,
+                    "a lone LF inside a field: the program takes it for a line end");
+                break;
         }
-        if (line.End == LineEnd::Cr)
-            Add(faults, name, line.Number, true,
-                "a lone CR inside a field: the program takes it for a line end");
-        else if (line.End == LineEnd::Lf)
-            Add(faults, name, line.Number, true,
-                "a lone LF inside a field: the program takes it for a line end");
     }
     if (file.CtrlZLine != 0) {
         Add(faults, name, file.CtrlZLine, true,
             "a Ctrl-Z before the end of the file: the program reads nothing after it");
-    } else if (!file.Lines.empty() && file.Lines.back().End == LineEnd::None) {
-        Add(faults, name, file.Lines.back().Number, false, "the last line has no line end");
+    } else if (!file.LastLineEnded) {
+        Add(faults, name, file.LineCount, false, "the last line has no line end");
     }
 }
 
@@ -161,7 +161,10 @@ std::vector<ShopFault> CheckShop(Host& host) {
         if (name == RequiredMarkerFileName)
             continue;  // only its presence counts
         ScannedFile file;
-        if (const int error = ScanShopFile(name, file); error != 0) {
+        // The invoice database can be large: its records are read by its own reader, and only
+        // the facts of its bytes are taken here.
+        const bool keepLines = name != InvoiceDatabaseFileName;
+        if (const int error = ScanShopFile(name, keepLines, file); error != 0) {
             Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
             continue;
         }
