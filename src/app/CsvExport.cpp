@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/CsvFields.h"
+#include "app/FlatStringMap.h"
 #include "app/ModeShop.h"
 #include "app/OutputFile.h"
 #include "datafiles/DataFileNames.h"
@@ -21,54 +22,9 @@ namespace tw {
 
 namespace {
 
-// Account number to company name, in one flat table that a lookup reads in two places (its
-// slot and its entry) however scattered the invoices' accounts are. The first record of an
-// account counts, as a lookup in the customer file finds it.
-class Companies {
-public:
-    void Add(std::string account, std::string company) {
-        if (Find(account))
-            return;
-        entries_.push_back({std::move(account), std::move(company)});
-        if (entries_.size() * 2 > slots_.size())
-            Rehash(std::max<std::size_t>(64, slots_.size() * 2));
-        else
-            Place(entries_.size() - 1);
-    }
-    const std::string* Find(std::string_view account) const {
-        if (slots_.empty())
-            return nullptr;
-        for (std::size_t slot = Hash(account) & mask_;; slot = (slot + 1) & mask_) {
-            const std::uint32_t index = slots_[slot];
-            if (index == Empty)
-                return nullptr;
-            if (entries_[index].Account == account)
-                return &entries_[index].Company;
-        }
-    }
-
-private:
-    static constexpr std::uint32_t Empty = 0xffffffffu;
-    struct Entry {
-        std::string Account;
-        std::string Company;
-    };
-    static std::size_t Hash(std::string_view text) { return std::hash<std::string_view>()(text); }
-    void Place(std::size_t index) {
-        std::size_t slot = Hash(entries_[index].Account) & mask_;
-        while (slots_[slot] != Empty) slot = (slot + 1) & mask_;
-        slots_[slot] = static_cast<std::uint32_t>(index);
-    }
-    void Rehash(std::size_t size) {
-        slots_.assign(size, Empty);
-        mask_ = size - 1;
-        for (std::size_t i = 0; i < entries_.size(); ++i) Place(i);
-    }
-
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> slots_;
-    std::size_t mask_ = 0;
-};
+// Account number to company name. The first record of an account counts, as a lookup in the
+// customer file finds it.
+using Companies = FlatStringMap<std::string>;
 
 Companies ReadCompanies(Host& host) {
     Companies companies;

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
-#include <unordered_map>
-#include <unordered_set>
 
+#include "app/FlatStringMap.h"
 #include "app/ShopCheck.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/PostedInvoiceReader.h"
@@ -53,7 +53,91 @@ void CheckStrayLines(const std::vector<NumberedLine>& lines, std::string_view wh
             std::string(where) + " belong to no invoice");
 }
 
+// A plain amount of at most two decimals ("12.50", "-8", "$ 3.52") as whole cents; false
+// for any other text, which the slower reading of the program's own conversions then takes.
+bool PlainCents(std::string_view text, std::int64_t& cents) {
+    if (text.starts_with("$ "))
+        text.remove_prefix(2);
+    const bool negative = text.starts_with('-');
+    if (negative)
+        text.remove_prefix(1);
+    std::int64_t whole = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 15; ++i)
+        whole = whole * 10 + (text[i] - '0');
+    if (i == 0)
+        return false;
+    int fraction = 0, decimals = 0;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9' && decimals < 2; ++i) {
+            fraction = fraction * 10 + (text[i] - '0');
+            ++decimals;
+        }
+        if (decimals == 0)
+            return false;
+    }
+    if (i != text.size())
+        return false;
+    if (decimals == 1)
+        fraction *= 10;
+    cents = whole * 100 + fraction;
+    if (negative)
+        cents = -cents;
+    return true;
+}
+
+// The common case of invoices the program wrote, in whole cents: true when every amount of
+// the record read so (then the faults are added here).
+bool CheckCents(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
+    std::int64_t lineTotals = 0, taxes = 0;
+    struct Line {
+        std::int64_t Quantity, Price, Total, Tax;
+    };
+    std::vector<Line> lines;
+    lines.reserve(invoice.Items.size());
+    for (const PostedItemLine& item : invoice.Items) {
+        Line line{};
+        if (!PlainCents(item.Quantity, line.Quantity) || line.Quantity % 100 != 0 ||
+            !PlainCents(item.Price, line.Price) || !PlainCents(item.Total, line.Total) ||
+            !PlainCents(item.Tax, line.Tax))
+            return false;
+        lines.push_back(line);
+    }
+    std::int64_t subtotal = 0, grand = 0;
+    if (!invoice.Items.empty() && (!PlainCents(invoice.Items.front().Subtotal, subtotal) ||
+                                   !PlainCents(invoice.Items.front().GrandTotal, grand)))
+        return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        const PostedItemLine& item = invoice.Items[i];
+        const std::int64_t expected = line.Quantity / 100 * line.Price;
+        if (expected != line.Total)
+            Add(faults, item.LineNumber, false,
+                "the line total " + item.Total + " differs from " + item.Quantity + " x " +
+                    item.Price + " = " + FormatAmount(static_cast<double>(expected) / 100));
+        lineTotals += line.Total;
+        taxes += line.Tax;
+    }
+    if (invoice.Items.empty())
+        return true;
+    // More than half a cent a line: twice the difference in cents above the count of lines.
+    const auto lineCount = static_cast<std::int64_t>(lines.size());
+    const PostedItemLine& first = invoice.Items.front();
+    if (2 * std::llabs(subtotal - lineTotals) > lineCount)
+        Add(faults, first.LineNumber, false,
+            "the sub total " + first.Subtotal + " differs from the sum of the line totals, " +
+                FormatAmount(static_cast<double>(lineTotals) / 100));
+    if (2 * std::llabs(grand - lineTotals - taxes) > lineCount)
+        Add(faults, first.LineNumber, false,
+            "the grand total " + first.GrandTotal +
+                " differs from the line totals plus their taxes, " +
+                FormatAmount(static_cast<double>(lineTotals + taxes) / 100));
+    return true;
+}
+
 void CheckAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
+    if (CheckCents(invoice, faults))
+        return;
     Amount lineTotals = 0, taxes = 0;
     for (const PostedItemLine& item : invoice.Items) {
         const Amount product = ParseQuantity(item.Quantity) * ParseAmount(item.Price);
@@ -91,9 +175,9 @@ void CheckAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& faults) 
 void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
                           const std::string* nextNumber, int nextNumberLine,
                           std::vector<ShopFault>& faults) {
-    const std::unordered_set<std::string> onFile(accountsOnFile.begin(), accountsOnFile.end());
-    std::unordered_map<std::string, int> firstMarker;  // invoice number -> its first marker line
-    firstMarker.reserve(1 << 16);
+    FlatStringMap<bool> onFile;
+    for (const std::string& account : accountsOnFile) onFile.Add(account, true);
+    FlatStringMap<int> firstMarker;  // invoice number -> its first marker line
     // Posted whole numbers and their marker lines, sorted once all are read.
     std::vector<std::pair<std::int64_t, int>> numbers;
     struct Stranger {
@@ -113,11 +197,11 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
             first = false;
         }
         const int marker = invoice.MarkerLine;
-        const auto [seen, isNew] = firstMarker.try_emplace(invoice.InvoiceNumber, marker);
-        if (!isNew)
+        const int seen = firstMarker.Add(invoice.InvoiceNumber, marker);
+        if (seen != marker)
             Add(faults, marker, true,
                 "invoice number " + Quoted(invoice.InvoiceNumber) + " repeated (first at line " +
-                    std::to_string(seen->second) + ")");
+                    std::to_string(seen) + ")");
         std::int64_t number = 0;
         if (AllDigits(invoice.InvoiceNumber) && ParseWholeNumber(invoice.InvoiceNumber, number))
             numbers.emplace_back(number, marker);
@@ -127,7 +211,7 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                 "the record of invoice " + invoice.InvoiceNumber +
                     " is cut short inside its header: the file ends after " +
                     std::to_string(invoice.HeaderLines) + " of its 4 header lines");
-        } else if (!onFile.contains(invoice.AccountNumber)) {
+        } else if (!onFile.Find(invoice.AccountNumber)) {
             Stranger& stranger = strangers[invoice.AccountNumber];
             if (stranger.Line == 0)
                 stranger.Line = marker + 1;
