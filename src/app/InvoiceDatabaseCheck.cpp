@@ -50,7 +50,7 @@ void CheckStrayLines(const std::vector<NumberedLine>& lines, std::string_view wh
         return;
     Add(faults, lines.front().Number, true,
         std::to_string(lines.size()) + (lines.size() == 1 ? " line " : " lines ") +
-            std::string(where) + " belong to no invoice");
+            std::string(where) + (lines.size() == 1 ? " belongs" : " belong") + " to no invoice");
 }
 
 // A plain amount of at most two decimals ("12.50", "-8", "$ 3.52") as whole cents; false

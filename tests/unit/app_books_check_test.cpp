@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "shop/win_f2.pas:1: error: the next invoice number 1002 is not above every "
                   "posted number (1002 at win_f6.pas:8): the next posting would repeat a number"},
         FaultCase{"LinesBeforeTheFirstMarker", "win_f6.pas", "stray\r\n" + Database, false,
-                  "shop/win_f6.pas:1: error: 1 line before the first * marker belong to no "
+                  "shop/win_f6.pas:1: error: 1 line before the first * marker belongs to no "
                   "invoice"},
         FaultCase{"ItemLineNotNineColumns", "win_f6.pas",
                   Replaced(Database, Right("Thing", 55) + Right("12.50", 15),
