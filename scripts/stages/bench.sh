@@ -22,7 +22,8 @@ target_of() {
     "start-up"*) echo 1.2 ;;
     "repaint"*) echo 1.5 ;;
     "printing the report"*|*print*) echo 1.3 ;;
-    "FindCustomer"*|"RemoveRecordsByKey"*|"report of"*|*report*) echo 2 ;;
+    "report of"*) echo 5 ;;
+    "FindCustomer"*|"RemoveRecordsByKey"*|*report*) echo 2 ;;
     *) echo "" ;;
   esac
 }

@@ -6,19 +6,6 @@ namespace tw {
 
 namespace {
 
-constexpr char MarkerStart = '*';
-
-// Column widths of an item line.
-constexpr int QuantityWidth = 15;
-constexpr int CodeWidth = 15;
-constexpr int DescriptionWidth = 55;
-constexpr int PriceWidth = 15;
-constexpr int TotalWidth = 15;
-constexpr int SubtotalWidth = 15;
-constexpr int TaxWidth = 15;
-constexpr int GrandTotalWidth = 15;
-constexpr int EndMarkWidth = 5;
-
 void WriteLine(TextDataFile& file, std::string_view text) {
     file.WriteField(text);
     file.EndLine();
@@ -31,21 +18,22 @@ bool AmountsFitItemLine(std::string_view total, std::string_view tax, std::strin
     auto fits = [](std::string_view text, int width) {
         return text.size() <= static_cast<std::size_t>(width);
     };
-    return fits(total, TotalWidth) && fits(tax, TaxWidth) && fits(subtotalText, SubtotalWidth) &&
-           fits(grandTotalText, GrandTotalWidth);
+    return fits(total, item_column::Total) && fits(tax, item_column::Tax) &&
+           fits(subtotalText, item_column::Subtotal) &&
+           fits(grandTotalText, item_column::GrandTotal);
 }
 
 void StoreItem(TextDataFile& file, const LineItem& item, std::string_view subtotalText,
                std::string_view grandTotalText) {
-    file.WriteField(item.Quantity, QuantityWidth);
-    file.WriteField(item.Code, CodeWidth);
-    file.WriteField(item.Description, DescriptionWidth);
-    file.WriteField(item.Price, PriceWidth);
-    file.WriteField(item.Total, TotalWidth);
-    file.WriteField(subtotalText, SubtotalWidth);
-    file.WriteField(item.Tax, TaxWidth);
-    file.WriteField(grandTotalText, GrandTotalWidth);
-    file.WriteField(item.EndMark, EndMarkWidth);
+    file.WriteField(item.Quantity, item_column::Quantity);
+    file.WriteField(item.Code, item_column::Code);
+    file.WriteField(item.Description, item_column::Description);
+    file.WriteField(item.Price, item_column::Price);
+    file.WriteField(item.Total, item_column::Total);
+    file.WriteField(subtotalText, item_column::Subtotal);
+    file.WriteField(item.Tax, item_column::Tax);
+    file.WriteField(grandTotalText, item_column::GrandTotal);
+    file.WriteField(item.EndMark, item_column::EndMark);
     file.EndLine();
 }
 
@@ -57,7 +45,7 @@ void StoreItems(TextDataFile& file, const LineItemList& items, std::string_view 
 void AppendInvoiceRecord(Host& host, const CurrentInvoice& invoice) {
     TextDataFile file(host);
     file.OpenForAppending(InvoiceDatabaseFileName);
-    file.WriteField(std::string(1, MarkerStart));
+    file.WriteField(std::string(1, InvoiceMarker));
     WriteLine(file, invoice.InvoiceNumberText);
     WriteLine(file, invoice.Customer.AccountNumber);
     WriteLine(file, invoice.InvoiceDateText);

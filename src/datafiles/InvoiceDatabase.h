@@ -12,6 +12,26 @@
 
 namespace tw {
 
+// A record's first line: this character, then the invoice number.
+inline constexpr char InvoiceMarker = '*';
+
+// The widths of an item line's nine columns, in their order: 165 characters in all.
+namespace item_column {
+inline constexpr int Quantity = 15;
+inline constexpr int Code = 15;
+inline constexpr int Description = 55;
+inline constexpr int Price = 15;
+inline constexpr int Total = 15;
+inline constexpr int Subtotal = 15;
+inline constexpr int Tax = 15;
+inline constexpr int GrandTotal = 15;
+inline constexpr int EndMark = 5;
+}  // namespace item_column
+inline constexpr int ItemLineWidth = item_column::Quantity + item_column::Code +
+                                     item_column::Description + item_column::Price +
+                                     item_column::Total + item_column::Subtotal + item_column::Tax +
+                                     item_column::GrandTotal + item_column::EndMark;
+
 // Posting: the marker line "*" + InvoiceNumberText, AccountNumber of Customer,
 // InvoiceDateText, OrderDateText, PurchaseOrderText, then StoreItems.
 void AppendInvoiceRecord(Host& host, const CurrentInvoice& invoice);
@@ -21,7 +41,7 @@ void AppendInvoiceRecord(Host& host, const CurrentInvoice& invoice);
 bool AmountsFitItemLine(std::string_view total, std::string_view tax, std::string_view subtotalText,
                         std::string_view grandTotalText);
 
-// One item line: nine right-justified columns (15, 15, 55, 15, 15, 15, 15, 15, 5) and CR LF.
+// One item line: the nine columns, each text right-justified in its width, and CR LF.
 void StoreItem(TextDataFile& file, const LineItem& item, std::string_view subtotalText,
                std::string_view grandTotalText);
 void StoreItems(TextDataFile& file, const LineItemList& items, std::string_view subtotalText,

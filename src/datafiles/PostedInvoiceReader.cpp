@@ -4,18 +4,19 @@
 #include <string_view>
 
 #include "datafiles/DataFileNames.h"
+#include "datafiles/InvoiceDatabase.h"
 
 namespace tw {
 
 namespace {
 
-constexpr char MarkerStart = '*';
 constexpr std::string_view EndMarkColumn = "  END";
 constexpr int HeaderLineCount = 4;
 
-// Column widths of an item line, in the order posting writes them.
-constexpr std::size_t ColumnWidths[] = {15, 15, 55, 15, 15, 15, 15, 15, 5};
-constexpr std::size_t ItemLineWidth = 165;
+constexpr std::size_t ColumnWidths[] = {
+    item_column::Quantity, item_column::Code,       item_column::Description,
+    item_column::Price,    item_column::Total,      item_column::Subtotal,
+    item_column::Tax,      item_column::GrandTotal, item_column::EndMark};
 
 // A right-justified column's text: what follows the spaces that fill it.
 std::string_view WithoutPadding(std::string_view column) {
@@ -37,7 +38,7 @@ std::string_view PostedInvoiceReader::TakeLine() {
 void PostedInvoiceReader::PassOverStrayLines(std::vector<NumberedLine>& lines) {
     for (;;) {
         const int first = file_.PeekChar();
-        if (first < 0 || first == MarkerStart)
+        if (first < 0 || first == InvoiceMarker)
             return;
         const std::string_view line = TakeLine();
         lines.push_back({lineNumber_, std::string(line)});
@@ -46,8 +47,8 @@ void PostedInvoiceReader::PassOverStrayLines(std::vector<NumberedLine>& lines) {
 
 void PostedInvoiceReader::ReadItemLine(std::string_view line, PostedItemLine& item) const {
     item.LineNumber = lineNumber_;
-    item.NineColumns = line.size() == ItemLineWidth;
-    std::string_view rest = line.substr(0, ItemLineWidth);
+    item.NineColumns = line.size() == static_cast<std::size_t>(ItemLineWidth);
+    std::string_view rest = line.substr(0, static_cast<std::size_t>(ItemLineWidth));
     std::string_view columns[std::size(ColumnWidths)];
     for (std::size_t i = 0; i < std::size(ColumnWidths); ++i) {
         columns[i] = rest.substr(0, ColumnWidths[i]);
@@ -95,7 +96,7 @@ bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
     invoice.EndedWithEnd = false;
     for (;;) {
         const int first = file_.PeekChar();
-        if (first < 0 || first == MarkerStart)
+        if (first < 0 || first == InvoiceMarker)
             break;
         if (count == invoice.Items.size())
             invoice.Items.emplace_back();

@@ -1,7 +1,10 @@
 #include "output/ReportInvoices.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
+#include "datafiles/DataFileNames.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/TextDataFile.h"
 
@@ -13,6 +16,12 @@ namespace {
 // to the usual field limit.
 constexpr std::size_t AccountNumberLimit = DefaultFieldLimit;
 
+// A posted item line takes 167 bytes with its line end, and an invoice of three items about
+// 550: from the database's size the rows and invoices get their room at once, rather than
+// being copied over as they grow. A database of other records only grows them later.
+constexpr std::uintmax_t BytesPerRow = 167;
+constexpr std::uintmax_t BytesPerInvoice = 550;
+
 // What the report shows of a right-justified value: everything after its last space.
 std::string_view AfterLastSpace(std::string_view text) {
     const std::size_t space = text.rfind(' ');
@@ -21,28 +30,39 @@ std::string_view AfterLastSpace(std::string_view text) {
 
 }  // namespace
 
-bool ReportAccount::HasRows() const {
-    return std::any_of(Invoices.begin(), Invoices.end(),
-                       [](const ReportInvoice& invoice) { return !invoice.Items.empty(); });
-}
-
 ReportInvoices::ReportInvoices(Host& host) {
-    ReadPostedInvoices(host, [this](const PostedInvoice& posted) {
-        std::string number = posted.AccountNumber.substr(0, AccountNumberLimit);
-        auto [place, added] = byNumber_.try_emplace(number, accounts_.size());
-        if (added)
-            accounts_.push_back({std::move(number), {}});
-        ReportInvoice& invoice = accounts_[place->second].Invoices.emplace_back();
-        invoice.InvoiceNumber = posted.InvoiceNumber;
-        invoice.InvoiceDate = posted.InvoiceDate;
-        invoice.Items.reserve(posted.Items.size());
+    // Each invoice's account is looked up once the file is read, all in one go: between the
+    // reads of the file the table would have to be fetched from memory afresh each time.
+    std::vector<std::string> accountOfInvoice;
+    std::error_code unknown;
+    const std::uintmax_t bytes =
+        std::filesystem::file_size(ResolveDataFileName(InvoiceDatabaseFileName), unknown);
+    if (!unknown) {
+        rows_.reserve(bytes / BytesPerRow);
+        invoices_.reserve(bytes / BytesPerInvoice);
+        accountOfInvoice.reserve(bytes / BytesPerInvoice);
+    }
+    ReadPostedInvoices(host, [this, &accountOfInvoice](const PostedInvoice& posted) {
+        accountOfInvoice.push_back(posted.AccountNumber.substr(0, AccountNumberLimit));
+        invoices_.push_back(
+            {posted.InvoiceNumber, posted.InvoiceDate, rows_.size(), posted.Items.size()});
         for (const PostedItemLine& line : posted.Items) {
-            invoice.Items.push_back({std::string(AfterLastSpace(line.Quantity)),
-                                     std::string(AfterLastSpace(line.Code)), line.Description,
-                                     std::string(AfterLastSpace(line.Tax)),
-                                     std::string(AfterLastSpace(line.Total))});
+            ReportRow& row = rows_.emplace_back();
+            row.Quantity.Assign(AfterLastSpace(line.Quantity));
+            row.Code.Assign(AfterLastSpace(line.Code));
+            row.Description.Assign(line.Description);
+            row.Tax.Assign(AfterLastSpace(line.Tax));
+            row.Total.Assign(AfterLastSpace(line.Total));
         }
     });
+    for (std::size_t i = 0; i < invoices_.size(); ++i) {
+        auto [place, added] = byNumber_.try_emplace(accountOfInvoice[i], accounts_.size());
+        if (added)
+            accounts_.push_back({std::move(accountOfInvoice[i]), {}, 0});
+        ReportAccount& account = accounts_[place->second];
+        account.Invoices.push_back(i);
+        account.RowCount += invoices_[i].RowCount;
+    }
 }
 
 std::optional<std::size_t> ReportInvoices::Find(std::string_view accountNumber) const {

@@ -259,6 +259,8 @@ TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
             EXPECT_GE(line.back().XMin, std::max(Pt(140), labelEnd + 2.0)) << texts;
         } else if (texts.find("DESCRIPTION") != std::string::npos) {
             rooms = headings;
+        } else if (texts.rfind("Page ", 0) == 0) {
+            rooms = {{40, 620}};  // the page's foot, right-aligned at 620
         }
         ExpectInsideRooms(line, rooms, "the line \"" + texts + "\"");
     }

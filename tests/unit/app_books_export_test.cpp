@@ -195,8 +195,10 @@ TEST_F(Export, InvoicesThePostingWroteAddUpToTheirTotalsAndToTheReport) {
     const ReportInvoices report(poster);
     for (const ReportAccount& account : report.Accounts()) {
         double reported = 0;
-        for (const ReportInvoice& invoice : account.Invoices) {
-            for (const ReportItem& item : invoice.Items) reported += ParseAmount(item.Total);
+        for (std::size_t place : account.Invoices) {
+            const ReportInvoice& invoice = report.Invoices()[place];
+            for (std::size_t row = 0; row < invoice.RowCount; ++row)
+                reported += ParseAmount(report.Rows()[invoice.FirstRow + row].Total.View());
         }
         EXPECT_EQ(FormatAmount(byAccount[account.AccountNumber]), FormatAmount(reported))
             << account.AccountNumber;

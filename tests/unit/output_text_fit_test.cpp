@@ -182,7 +182,7 @@ TEST_F(WidestTexts, ReportTextsKeepToRoomsThatNeverMeetOnALine) {
     // The rule lies below the headings' cells (-100 to -120), the row below the rule.
     EXPECT_NE(std::find(ops.begin(), ops.end(), "line 40,-121 620,-121"), ops.end());
     const std::vector<std::string> lines = test::TextLines(ops, true);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);  // the title, the block's four lines, the page's foot
     EXPECT_EQ(lines[4].rfind("-126:", 0), 0u) << lines[4];
 }
 
