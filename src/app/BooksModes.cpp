@@ -18,7 +18,7 @@ bool IsBooksMode(const CommandLine& line) {
 
 int RunBooksMode(const CommandLine& line, ModeHost& host, std::ostream& out, std::ostream& err) {
     // Named before the working directory becomes the shop's.
-    const std::string file = FromStartFolder(line.File);
+    const std::string file = FromStartFolder(ExpandHomeFolder(line.File, UserHomeFolder()));
     std::string folder = ExpandHomeFolder(*line.Folder, UserHomeFolder());
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (!EnterModeFolder(folder, err))

@@ -24,9 +24,11 @@ COLUMNS = ["invoice", "invoice_date", "order_date", "purchase_order", "account",
            "invoice_tax", "invoice_total"]
 
 
-def books(*args, display=False, stdout=None):
+def books(*args, display=False, stdout=None, home=None):
     """The program in a books mode, as from a terminal: without a display unless asked."""
     env = dict(os.environ)
+    if home:
+        env["HOME"] = str(home)
     if not display:
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
@@ -167,6 +169,20 @@ class ExitCodes(unittest.TestCase):
                           f"every posted number (1001 at win_f6.pas:1): the next posting would "
                           f"repeat a number", lines)
             self.assertEqual({p.name: p.read_bytes() for p in shop.iterdir()}, before)
+        finally:
+            import shutil
+            shutil.rmtree(shop, ignore_errors=True)
+
+    def test_a_folder_and_a_file_beginning_with_a_tilde_are_in_the_home_folder(self):
+        shop = make_shop()
+        try:
+            result = books("--export-csv", f"~/{shop.name}", "~/books.csv", home=shop.parent)
+            self.assertEqual((result.returncode, result.stderr), (0, b""))
+            exported = shop.parent / "books.csv"
+            self.assertTrue(exported.read_bytes().startswith(b"\xef\xbb\xbfinvoice,"))
+            exported.unlink()
+            result = books("--check", f"~/{shop.name}", home=shop.parent)
+            self.assertEqual((result.returncode, result.stdout), (0, b"no faults found\n"))
         finally:
             import shutil
             shutil.rmtree(shop, ignore_errors=True)
