@@ -52,7 +52,9 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::Fail(int systemError) {
     if (error_.empty())
-        error_ = "cannot write " + path_ + ": " + std::strerror(systemError);
+        error_ = (path_ == "-" ? std::string("cannot write to standard output")
+                               : "cannot write " + path_) +
+                 ": " + std::strerror(systemError);
     return false;
 }
 

@@ -141,6 +141,15 @@ class Books(unittest.TestCase):
             copy.unlink(missing_ok=True)
 
 
+def make_shop_with_invoice(beside):
+    """A shop beside `beside` whose database holds one invoice of one line."""
+    line = (b"1".rjust(15) + b"NAIL".rjust(15) + b"Nails".rjust(55) + b"0.10".rjust(15) +
+            b"0.10".rjust(15) + b"0.10".rjust(15) + b"0.00".rjust(15) + b"$ 0.10".rjust(15) +
+            b"END".rjust(5) + b"\r\n")
+    return make_shop(files={"win_f6.pas": b"*1001\r\nA100\r\n\r\n\r\n\r\n" + line},
+                     parent=beside)
+
+
 class ExitCodes(unittest.TestCase):
     def test_a_shop_with_faults_is_named_line_by_line_with_exit_code_1(self):
         shop = make_shop(files={
@@ -204,6 +213,11 @@ class ExitCodes(unittest.TestCase):
                 result = books(*args)
                 self.assertEqual((result.returncode, result.stdout, result.stderr.decode()),
                                  (2, b"", message), args)
+            with open("/dev/full", "wb") as full:
+                result = books("--export-csv", make_shop_with_invoice(shop), "-", stdout=full)
+            self.assertEqual((result.returncode, result.stderr),
+                             (2, b"tallywick: cannot write to standard output: No space left on "
+                                 b"device\n"))
             for option in ("--help", "--version"):
                 with open("/dev/full", "wb") as full:
                     result = books(option, stdout=full)
