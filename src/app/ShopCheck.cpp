@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <span>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/ModeShop.h"
@@ -147,7 +148,6 @@ std::vector<ShopFault> CheckShop(Host& host) {
     std::string nextNumber;
     bool nextNumberRead = false;
     int nextNumberLine = 0;
-    bool databaseReadable = false;
 
     for (std::string_view name : ShopFileNames) {
         if (const int problem = ShopFileReadProblem(name); problem != 0) {
@@ -161,10 +161,21 @@ std::vector<ShopFault> CheckShop(Host& host) {
         if (name == RequiredMarkerFileName)
             continue;  // only its presence counts
         ScannedFile file;
-        // The invoice database can be large: its records are read by its own reader, and only
-        // the facts of its bytes are taken here.
-        const bool keepLines = name != InvoiceDatabaseFileName;
-        if (const int error = ScanShopFile(name, keepLines, file); error != 0) {
+        if (name == InvoiceDatabaseFileName) {
+            // The database can be large: its records are read by its own reader, and at the
+            // same time only the facts of its bytes are taken, on a thread of their own.
+            int error = 0;
+            std::thread bytes([&] { error = ScanShopFile(name, false, file); });
+            CheckInvoiceDatabase(host, accounts, nextNumberRead ? &nextNumber : nullptr,
+                                 nextNumberLine, faults);
+            bytes.join();
+            if (error != 0)
+                Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
+            else
+                CheckLineBytes(name, file, faults);
+            continue;
+        }
+        if (const int error = ScanShopFile(name, true, file); error != 0) {
             Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
             continue;
         }
@@ -198,13 +209,8 @@ std::vector<ShopFault> CheckShop(Host& host) {
                 Add(faults, name, 1, true,
                     "the tax rate " + Quoted(text) +
                         " is not a number the program would take (it would tax at 0)");
-        } else if (name == InvoiceDatabaseFileName) {
-            databaseReadable = true;
         }
     }
-    if (databaseReadable)
-        CheckInvoiceDatabase(host, accounts, nextNumberRead ? &nextNumber : nullptr, nextNumberLine,
-                             faults);
 
     // File by file in the start-up check's order, each file's faults by line.
     auto rank = [](const std::string& file) {
