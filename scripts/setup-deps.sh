@@ -27,6 +27,7 @@ test_packages=(
   strace                    # which files the program opens
   cups printer-driver-cups-pdf  # a private CUPS scheduler with a PDF printer
   lintian desktop-file-utils    # the Debian package and its desktop entry are checked
+  qpdf                          # the kept PDF/A copy of a posted invoice is checked for a sound structure
 )
 
 usage() {

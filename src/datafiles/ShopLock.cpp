@@ -14,7 +14,7 @@ ShopLock::~ShopLock() {
         ::close(descriptor_);
 }
 
-bool ShopLock::Acquire() {
+bool ShopLock::Acquire(Mode mode) {
     if (descriptor_ >= 0)
         return true;
     // The folder opened for reading only: nothing is created and nothing can be written.
@@ -22,7 +22,7 @@ bool ShopLock::Acquire() {
     if (descriptor_ < 0)
         return true;
     for (;;) {
-        if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(descriptor_, (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0)
             return true;
         if (errno != EINTR)
             break;

@@ -14,9 +14,14 @@ public:
     ShopLock(const ShopLock&) = delete;
     ShopLock& operator=(const ShopLock&) = delete;
 
-    // Locks the working directory; false when another copy holds it. A folder whose file
-    // system cannot lock at all is still the user's shop, so that counts as locked.
-    bool Acquire();
+    // Exclusive for a running program; shared for a reader that changes nothing (the check),
+    // which any number may hold at once, but not beside an exclusive holder.
+    enum class Mode { Exclusive, Shared };
+
+    // Locks the working directory, without waiting; false when another copy holds it. A
+    // folder whose file system cannot lock at all is still the user's shop, so that counts as
+    // locked.
+    bool Acquire(Mode mode = Mode::Exclusive);
 
     // The working directory as the user knows it, for the message that names the shop.
     static std::string FolderName();

@@ -171,7 +171,7 @@ void DrawLabels(Surface& surface) {
         DrawLeft(surface, label.X, label.Y, label.Text, AfterLabel(surface, label));
 }
 
-void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host) {
+void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host, const PageOptions& options) {
     const CustomerRecord& customer = invoice.Customer;
     int y = -230;
     auto billToLine = [&](const std::string& text) {
@@ -192,7 +192,8 @@ void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host) {
     DrawLeft(surface, AfterLabel(surface, 510, 510), -285, customer.AccountNumber, RightEdge);
     // Read afresh on every drawing, so the page always shows what the file holds now and
     // a print posts the very number it has just printed.
-    invoice.InvoiceNumberText = ReadInvoiceNumberText(host);
+    invoice.InvoiceNumberText =
+        options.InvoiceNumber ? *options.InvoiceNumber : ReadInvoiceNumberText(host);
     DrawNumberLeft(surface, valuesX, -250, invoice.InvoiceNumberText, RightEdge);
     DrawLeft(surface, valuesX, -265, invoice.PurchaseOrderText, RightEdge);
 }
@@ -222,7 +223,8 @@ void DrawItems(Surface& surface, const LineItemList& items, int& rowY) {
     for (const LineItem& item : items) DrawLineItem(surface, item, rowY);
 }
 
-void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo, Host& host) {
+void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo, Host& host,
+                     const PageOptions& options) {
     surface.SaveState();
     surface.SetPageMapping();
 
@@ -235,6 +237,12 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
         const SelectedFont selected(surface, heading);
         surface.SetTextAlign(TextAlign::Left);
         DrawLeft(surface, 30, -200, "BILL TO:", BillToRight);
+        if (options.CopyMark) {
+            // Right-aligned above the band at -180, clear of the logo's usual place.
+            surface.SetTextAlign(TextAlign::Right);
+            surface.DrawTextInRoom(620, -150, "COPY", 620 - LabelsLeft);
+            surface.SetTextAlign(TextAlign::Left);
+        }
     }
 
     {
@@ -242,7 +250,7 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
         const SelectedFont selected(surface, label);
         DrawLabels(surface);
         if (invoice.HeaderPresent)
-            DrawHeader(surface, invoice, host);
+            DrawHeader(surface, invoice, host, options);
         if (invoice.ItemsPresent) {
             DrawTotals(surface, invoice);
             invoice.ItemRowY = FirstItemRowY;

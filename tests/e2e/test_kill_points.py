@@ -351,6 +351,13 @@ class KillPoints(unittest.TestCase):
                     run.wait_active("Error")
                     run.key("Return")
                     break
+                # A posted invoice whose kept copy could not be written says so and goes on; a
+                # close asked for while that box was coming is asked for again.
+                if run.windows("Invoice Copy"):
+                    run.wait_active("Invoice Copy")
+                    run.key("Return")
+                    closing = False
+                    continue
                 busy = run.windows(left_open) if left_open else []
                 others = [w for w in run.windows() if w not in run.windows("TALLYWICK")]
                 if not closing and (left_open and busy and len(others) == len(busy) or
@@ -468,7 +475,9 @@ class KillPoints(unittest.TestCase):
                 problems = self.check(world, before, after, state(world))
                 if label == "kill points" and code != -9 and code != 137:
                     problems.append(f"the program was not killed (exit code {code})")
-                if label == "injected failures" and code == 0:
+                # The kept copy of a posted invoice is no data file: when it cannot be written
+                # the invoice stays posted and a box says so, and the program goes on.
+                if label == "injected failures" and code == 0 and "/archive" not in what:
                     problems.append("the program went on as if the step had worked")
                 if problems:
                     faults.append(f"  {what.strip()[:160]}\n    " + "\n    ".join(problems))

@@ -1,7 +1,11 @@
 #include "platform/fake/FakeHost.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -303,6 +307,51 @@ private:
     bool inPage_ = false;
 };
 
+// A PDF file as a printer: the pages are recorded, and at the end of the document the file
+// is written with each page's operations as lines, a kept copy created exclusively.
+class FakePdfFile : public Printer {
+public:
+    FakePdfFile(FakeHost& host, std::size_t index) : host_(host), index_(index) {}
+
+    int Copies() const override { return 1; }
+    int PrintableHeight() const override { return 1050; }
+    void StartDocument() override {}
+    void StartPage() override { surface_.Clear(); }
+    Surface& PageSurface() override { return surface_; }
+    void EndPage() override { File().Document.Pages.push_back(surface_.Ops()); }
+    void EndDocument() override {
+        PdfFileWritten& file = File();
+        std::string contents;
+        for (const auto& page : file.Document.Pages) {
+            contents += "page\n";
+            for (const std::string& op : page) contents += op + "\n";
+        }
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC |
+                          (file.Kind == PdfFileKind::Kept ? O_EXCL | O_NOFOLLOW : O_TRUNC);
+        const int descriptor = ::open(file.Path.c_str(), flags, 0666);
+        if (descriptor < 0) {
+            error_ = "Cannot write " + file.Path + ": " + std::strerror(errno);
+        } else {
+            if (::write(descriptor, contents.data(), contents.size()) !=
+                static_cast<ssize_t>(contents.size()))
+                error_ = "Cannot write " + file.Path + ": " + std::strerror(errno);
+            ::close(descriptor);
+        }
+        file.Written = error_.empty();
+        host_.AddLog(file.Written ? "pdf-file-written" : "pdf-file-failed");
+    }
+    bool Ok() const override { return error_.empty(); }
+    std::string ErrorText() const override { return error_; }
+
+private:
+    PdfFileWritten& File() { return host_.PdfFilesForWriting()[index_]; }
+
+    FakeHost& host_;
+    std::size_t index_;
+    RecordingSurface surface_;
+    std::string error_;
+};
+
 std::string DescribeScripted(const std::variant<DialogAnswer, MessageAnswer, PrintSetupAnswer>& s) {
     if (auto* dialog = std::get_if<DialogAnswer>(&s)) {
         return "dialog " + dialog->TemplateName() +
@@ -568,6 +617,13 @@ int FakeHost::RunMainWindow(const MainWindowSpec& description, WindowClient&) {
                    std::to_string(description.X) + "," + std::to_string(description.Y) + " " +
                    std::to_string(description.Width) + "x" + std::to_string(description.Height));
     return 0;
+}
+
+std::unique_ptr<Printer> FakeHost::PdfFile(std::string_view path, PdfFileKind kind) {
+    log_.push_back(std::string("pdf-file ") + (kind == PdfFileKind::Kept ? "kept" : "copy") +
+                   " path=" + std::string(path));
+    pdfFiles_.push_back(PdfFileWritten{std::string(path), kind, {}, false});
+    return std::make_unique<FakePdfFile>(*this, pdfFiles_.size() - 1);
 }
 
 void FakeHost::EndProgram(int code) {

@@ -105,7 +105,8 @@ void QtPdfFile::RemoveScratch() {
     }
 }
 
-bool QtPdfFile::Begin(const QString& target, const QPageLayout& layout, int resolution) {
+bool QtPdfFile::Begin(const QString& target, const QPageLayout& layout, int resolution,
+                      QPagedPaintDevice::PdfVersion version) {
     target_ = target;
     error_.clear();
     // Made afresh, never through a link, never over a file of somebody else's; a scratch
@@ -130,6 +131,7 @@ bool QtPdfFile::Begin(const QString& target, const QPageLayout& layout, int reso
     output_ = std::make_unique<Output>(descriptor);
     writer_ = std::make_unique<QPdfWriter>(output_.get());
     writer_->setResolution(resolution);
+    writer_->setPdfVersion(version);
     writer_->setPageLayout(layout);
     if (!painter_.begin(writer_.get()))
         return Fail(output_->WriteError() != 0 ? output_->WriteError() : EIO);

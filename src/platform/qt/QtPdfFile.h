@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QString>
 #include <memory>
@@ -22,7 +23,8 @@ public:
 
     // Starts the document that will become `target`, with the first page begun. False, with
     // ErrorText() set, when its scratch file cannot be made.
-    bool Begin(const QString& target, const QPageLayout& layout, int resolution);
+    bool Begin(const QString& target, const QPageLayout& layout, int resolution,
+               QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4);
     QPainter& Painter() { return painter_; }
     void NewPage();
     // Completes the file: the PDF ended, written out, synced and renamed over the target.
