@@ -3,7 +3,6 @@
 
 #include "app/CommandLine.h"
 #include "app/InvoiceApp.h"
-#include "app/ShopFolder.h"
 #include "platform/qt/QtHost.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +15,5 @@ int main(int argc, char** argv) {
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     tw::QtHost host(toolkitArgc, toolkitArgv);
-    if (line.Folder && !tw::OpenShopFolder(host, *line.Folder))
-        return 0;
-    return tw::RunInvoiceApp(host);
+    return tw::RunInvoiceApp(host, line.Folder);
 }

@@ -51,6 +51,12 @@ mode_t CurrentUmask() {
     return mask;
 }
 
+// Opens the folder as a start does; the lock goes with the call.
+bool Open(FakeHost& host, const std::string& given) {
+    ShopLock lock;
+    return OpenShopFolder(host, given, lock) == ShopOpening::Opened;
+}
+
 class ShopFolderTest : public ::testing::Test {
 protected:
     TempShop start_;  // the folder the program is started in
@@ -60,7 +66,7 @@ TEST_F(ShopFolderTest, AMissingFolderAnsweredYesBecomesAnEmptyShopThatWorks) {
     const fs::path target = start_.Dir() / "My Shop" / "TALLYWICK";
     FakeHost host;
     host.Answer(Message(Question(target, "does not exist.")).Yes());
-    ASSERT_TRUE(OpenShopFolder(host, "My Shop/TALLYWICK/"));
+    ASSERT_TRUE(Open(host, "My Shop/TALLYWICK/"));
     EXPECT_EQ(
         host.Shown(),
         (std::vector<std::string>{"message none question yes-no caption=\"New Shop\" text=\"" +
@@ -165,7 +171,7 @@ TEST_F(ShopFolderTest, AFolderWithoutAShopIsOfferedOneAndAFolderWithSomeFilesIsL
             auto answer = Message(Question(shown, state.c_str()));
             host.Answer(c.Answered.starts_with("yes") ? answer.Yes() : answer.No());
         }
-        EXPECT_EQ(OpenShopFolder(host, c.Given), c.Opened) << c.What;
+        EXPECT_EQ(Open(host, c.Given), c.Opened) << c.What;
         EXPECT_TRUE(host.Unused().empty()) << c.What;
         EXPECT_EQ(fs::current_path(), c.Entered == "." ? start.Dir() : start.Dir() / c.Entered)
             << c.What;
@@ -199,7 +205,7 @@ TEST_F(ShopFolderTest, TildeStandsForTheHomeFolder) {
     EXPECT_EQ(UserHomeFolder(), start_.Dir().string());
     FakeHost host;
     host.Answer(Message(Question(start_.Dir() / "TALLYWICK", "does not exist.")).Yes());
-    const bool opened = OpenShopFolder(host, "~/TALLYWICK");
+    const bool opened = Open(host, "~/TALLYWICK");
     if (saved)
         ::setenv("HOME", savedHome.c_str(), 1);
     else
@@ -246,7 +252,7 @@ TEST_F(ShopFolderTest, AFolderThatCannotBeUsedStopsWithItsErrorNumber) {
                              (start_.Dir() / "plain-file").string() + "\r(Not a directory)";
     host.Answer(Message(text).Ok());
     try {
-        OpenShopFolder(host, "plain-file");
+        Open(host, "plain-file");
         FAIL() << "the program went on";
     } catch (const ProgramEnded& ended) {
         EXPECT_EQ(ended.Code, 3);  // a path that is not there
@@ -276,7 +282,7 @@ TEST_F(ShopFolderTest, AFolderTheUserMayNotWriteInStopsWithError5AndHoldsNothing
                                 "\r(Permission denied)")
                             .Ok());
             try {
-                OpenShopFolder(host, "locked");
+                Open(host, "locked");
                 code = 0;
             } catch (const ProgramEnded& ended) {
                 code = ended.Code;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/Backup.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/ProductFile.h"
@@ -340,8 +341,9 @@ TEST_F(ShopSafetyTest, RecordsRemovedOrReplacedAreKeptInABackupFirst) {
             continue;
         }
         ASSERT_EQ(backups.size(), 1u) << c.Name;
-        // "<file>.YYYYMMDD-HHMMSS", the old file itself by a hard link.
-        EXPECT_EQ(backups[0].size(), c.File.size() + 16) << backups[0];
+        // "<file>.YYYYMMDD-HHMMSS.000001", the old file itself by a hard link.
+        EXPECT_EQ(backups[0].size(), c.File.size() + 23) << backups[0];
+        EXPECT_TRUE(backups[0].ends_with(".000001")) << backups[0];
         const std::string backup = "backups/" + backups[0];
         EXPECT_EQ(Read(backup), old) << c.Name;
         EXPECT_EQ(Inode(backup), oldInode) << c.Name;
@@ -409,23 +411,46 @@ TEST_F(ShopSafetyTest, ABackupIsCopiedWhereNoHardLinkCanBeMade) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(ShopSafetyTest, ABackupFolderThatCannotBeMadeStopsBeforeAnythingChanges) {
-    WriteShop();
-    Write("backups", "a file where the folder should be");
-    const auto before = Snapshot();
-    host.Answer(Message("Runtime error 3 at 0006:0010.").Ok());
-    EXPECT_EQ(EndCode([&] { RemoveCustomer(host, "A1"); }), 3);
-    EXPECT_EQ(Snapshot(), before);
-
-    // Nor is a link standing for the folder followed.
+TEST_F(ShopSafetyTest, ABackupFolderThatIsNoFolderStopsWithError3BeforeAnythingChanges) {
     OtherFolder other;
-    fs::remove("backups");
+    const std::string file = (other.Path() / "a-file").string();
+    struct Case {
+        std::string Name;
+        std::function<void()> MakeBackups;
+    };
+    const std::vector<Case> cases = {
+        {"a file", [] { Write("backups", "a file where the folder should be"); }},
+        {"a link to a file", [&] { fs::create_symlink(file, "backups"); }},
+        {"a link to nothing", [&] { fs::create_symlink(other.Path() / "gone", "backups"); }},
+    };
+    for (const Case& c : cases) {
+        WriteShop();
+        Write(file, "not a folder");
+        c.MakeBackups();
+        const auto before = Snapshot();
+        host.Answer(Message("Runtime error 3 at 0006:0010.").Ok());
+        EXPECT_EQ(EndCode([&] { RemoveCustomer(host, "A1"); }), 3) << c.Name;
+        EXPECT_EQ(Snapshot(), before) << c.Name;
+        EXPECT_EQ(Read(file), "not a folder") << c.Name;
+        fs::remove("backups");
+    }
+}
+
+TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderKeepsTheBackupsThere) {
+    OtherFolder other;
+    WriteShop();
     fs::create_directory_symlink(other.Path(), "backups");
-    const auto linked = Snapshot();
-    host.Answer(Message("Runtime error 3 at 0006:0010.").Ok());
-    EXPECT_EQ(EndCode([&] { RemoveCustomer(host, "A1"); }), 3);
-    EXPECT_EQ(Snapshot(), linked);
-    EXPECT_TRUE(fs::is_empty(other.Path()));
+    // What else lies there is not this shop's backups and stays, even in the backups' pattern
+    // of a file that this shop does not have.
+    Write((other.Path() / "notes.txt").string(), "the user's own");
+    Write((other.Path() / "win_f9.pas.20200101-000000").string(), "not a shop file's");
+    for (int i = 0; i < BackupsKept + 3; ++i) {
+        ReplaceCustomer(host, {"A1", "Acme " + std::to_string(i), "", "", ""});
+    }
+    EXPECT_TRUE(fs::is_symlink("backups"));
+    EXPECT_EQ(Backups("win_f1.pas").size(), static_cast<std::size_t>(BackupsKept));
+    EXPECT_EQ(Read((other.Path() / "notes.txt").string()), "the user's own");
+    EXPECT_EQ(Read((other.Path() / "win_f9.pas.20200101-000000").string()), "not a shop file's");
 }
 
 // --- appends ------------------------------------------------------------------------------
