@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "datafiles/NewShop.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
+#include "datafiles/ShopLock.h"
 #include "output/Logo.h"
 #include "platform/fake/FakeHost.h"
 #include "support/TempShop.h"
@@ -299,6 +301,105 @@ TEST_F(ShopFolderTest, AFolderTheUserMayNotWriteInStopsWithError5AndHoldsNothing
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 5);
     EXPECT_TRUE(Entries(locked).empty());
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// A new shop cut off half made: its marker, some of its files and scratch files of the run
+// that was cut off.
+void LeaveAHalfMadeShop() {
+    TempShop::WriteFile(".tallywick-new-shop", "");
+    TempShop::WriteFile("win_f1.pas", "");
+    TempShop::WriteFile("win_f2.pas", "1001\r\n");
+    TempShop::WriteFile(".win_f3.pas.4242.new", "");
+    TempShop::WriteFile(".mylogo.bmp.17.new", "BM");
+}
+
+std::string Unfinished(const fs::path& folder) {
+    return Question(folder, "holds a new shop that was not finished.");
+}
+
+TEST_F(ShopFolderTest, AShopCutOffHalfMadeIsOfferedAgainAndFinishedWithoutScratch) {
+    struct Case {
+        const char* What;
+        std::optional<std::string> Given;  // none: started inside the folder
+        bool Yes;
+    };
+    const Case cases[] = {
+        {"named, answered Yes", "half", true},
+        {"started inside it, answered Yes", std::nullopt, true},
+        {"named, answered No", "half", false},
+    };
+    for (const Case& c : cases) {
+        TempShop start;
+        fs::create_directory("half");
+        fs::current_path("half");
+        LeaveAHalfMadeShop();
+        TempShop::WriteFile("notes.txt", "the user's own");
+        const auto before = Entries(".");
+        if (c.Given)
+            fs::current_path(start.Dir());
+        FakeHost host;
+        auto answer = Message(Unfinished(start.Dir() / "half"));
+        host.Answer(c.Yes ? answer.Yes() : answer.No());
+        ShopLock lock;
+        EXPECT_EQ(OpenShopFolder(host, c.Given, lock),
+                  c.Yes ? ShopOpening::Opened : ShopOpening::Declined)
+            << c.What;
+        EXPECT_TRUE(host.Unused().empty()) << c.What;
+        EXPECT_EQ(fs::current_path(), start.Dir() / "half") << c.What;
+        if (!c.Yes) {
+            EXPECT_EQ(Entries("."), before) << c.What;
+            continue;
+        }
+        std::set<std::string> expected = SevenFiles;
+        expected.insert("notes.txt");
+        EXPECT_EQ(Entries("."), expected) << c.What;
+        for (const std::string& name : SevenFiles)
+            EXPECT_EQ(TempShop::ReadFile(name), NewShopContents(name)) << c.What << ": " << name;
+    }
+}
+
+TEST_F(ShopFolderTest, AFolderWithoutTheMarkerKeepsTheMissingFilesQuestionAndIsNotFilledUp) {
+    TempShop::WriteFile("win_f1.pas", "");
+    TempShop::WriteFile(".win_f3.pas.4242.new", "");
+    FakeHost host;
+    ShopLock lock;
+    EXPECT_EQ(OpenShopFolder(host, std::nullopt, lock), ShopOpening::Opened);
+    EXPECT_TRUE(host.Shown().empty());
+    EXPECT_EQ(Entries("."), (std::set<std::string>{"win_f1.pas", ".win_f3.pas.4242.new"}));
+}
+
+TEST_F(ShopFolderTest, AShopInUseIsNeitherAskedAboutNorMade) {
+    for (const char* given : {"empty", "half-made"}) {
+        TempShop start;
+        fs::create_directory(given);
+        ShopLock other;
+        fs::current_path(given);
+        if (std::string(given) == "half-made")
+            LeaveAHalfMadeShop();
+        const auto before = Entries(".");
+        ASSERT_TRUE(other.Acquire());
+        fs::current_path(start.Dir());
+        const fs::path folder = start.Dir() / given;
+        FakeHost host;
+        host.Answer(
+            Message("This shop is already open in another window:\r" + folder.string()).Ok());
+        ShopLock lock;
+        EXPECT_EQ(OpenShopFolder(host, std::string(given), lock), ShopOpening::InUse) << given;
+        EXPECT_EQ(
+            host.Shown(),
+            (std::vector<std::string>{
+                "message none stop ok caption=\"Shop in use\" text=\"" +
+                fake::Escaped("This shop is already open in another window:\r" + folder.string()) +
+                "\""}))
+            << given;
+        EXPECT_EQ(Entries(folder), before) << given;
+    }
 }
 
 }  // namespace

@@ -30,7 +30,29 @@ namespace {
 // The files that were synced, by the path their descriptor had.
 std::vector<std::string> syncedPaths;
 
+// The name of a file whose close is to report EIO (after closing it, as the system does).
+std::string failingClose;
+
+std::string PathOf(int descriptor) {
+    char link[64];
+    char path[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    ssize_t n = ::readlink(link, path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
 }  // namespace
+
+// This program's own close: it fails the close of the file named by `failingClose`.
+extern "C" int close(int descriptor) {
+    const bool fail = !failingClose.empty() && PathOf(descriptor).ends_with("/" + failingClose);
+    const int closed = static_cast<int>(::syscall(SYS_close, descriptor));
+    if (fail && closed == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return closed;
+}
 
 // This program's own fsync: it notes which file was synced and passes the call on.
 extern "C" int fsync(int descriptor) {
@@ -453,6 +475,54 @@ TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderKeepsTheBackupsThere) {
     EXPECT_EQ(Read((other.Path() / "win_f9.pas.20200101-000000").string()), "not a shop file's");
 }
 
+TEST_F(ShopSafetyTest, ABackupThatIsTheLiveFileItselfIsDroppedBeforeTheNextChange) {
+    CurrentInvoice invoice;
+    invoice.InvoiceNumberText = "41";
+    invoice.Customer.AccountNumber = "A1";
+    invoice.Items = std::make_unique<LineItemList>();
+    struct Case {
+        std::string Name;
+        std::string File;
+        std::function<void()> Operation;
+        std::size_t BackupsAfter;  // the change's own backup, where it makes one
+    };
+    const std::vector<Case> cases = {
+        {"an invoice posted", "win_f6.pas", [&] { AppendInvoiceRecord(host, invoice); }, 0},
+        {"a customer added", "win_f1.pas",
+         [&] {
+             AppendCustomer(host, {"C3", "Cogs", "", "", ""});
+         },
+         0},
+        {"a customer replaced", "win_f1.pas",
+         [&] {
+             ReplaceCustomer(host, {"A1", "Acme Ltd", "", "", ""});
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all("backups");
+        WriteShop();
+        const std::string old = Read(c.File);
+        fs::create_directory("backups");
+        // What a change cut off between its backup's link and its rename leaves.
+        fs::create_hard_link(c.File, "backups/" + c.File + ".20260314-093012.000007");
+        // A true old copy of the file stays.
+        Write("backups/" + c.File + ".20260314-093011.000006", "an older state");
+        c.Operation();
+        EXPECT_FALSE(Exists("backups/" + c.File + ".20260314-093012.000007")) << c.Name;
+        EXPECT_EQ(Read("backups/" + c.File + ".20260314-093011.000006"), "an older state")
+            << c.Name;
+        const std::vector<std::string> backups = Backups(c.File);
+        ASSERT_EQ(backups.size(), 1 + c.BackupsAfter) << c.Name;
+        for (const std::string& backup : backups)
+            EXPECT_NE(Inode("backups/" + backup), Inode(c.File)) << c.Name << ": " << backup;
+        if (c.BackupsAfter == 1) {
+            EXPECT_EQ(Read("backups/" + backups.back()), old) << c.Name;
+        }
+        EXPECT_TRUE(Read(c.File).starts_with(c.BackupsAfter ? "B2" : old)) << c.Name;
+    }
+}
+
 // --- appends ------------------------------------------------------------------------------
 
 TEST_F(ShopSafetyTest, AnAppendToAFileEditedByHandDoesNotGlueRecordsTogether) {
@@ -503,6 +573,51 @@ TEST_F(ShopSafetyTest, AFailedAppendIsCutBackToTheFileAsItWas) {
         EXPECT_EQ(outcome.ExitCode, 101) << c.Name << "\n" << outcome.Log;
         EXPECT_EQ(outcome.Log, StopLine(c.StopText) + "\nend-program 101\n") << c.Name;
         EXPECT_EQ(Snapshot(), before) << c.Name;
+    }
+}
+
+TEST_F(ShopSafetyTest, AFailedCloseAfterASuccessfulSyncIsNoFailure) {
+    CurrentInvoice invoice;
+    invoice.InvoiceNumberText = "41";
+    invoice.Customer.AccountNumber = "A1";
+    invoice.Items = std::make_unique<LineItemList>();
+    invoice.Items->Append({"1", "NUT", "Hex nut", "0.10", "0.00", "0.10", "END"});
+    struct Case {
+        std::string Name;
+        std::string ClosedFile;
+        std::function<void()> Operation;
+        std::string File;
+        std::string Begins;  // what the file then begins with
+        int EndCode;         // -1: the program goes on
+    };
+    const std::vector<Case> cases = {
+        {"an invoice posted", "win_f6.pas", [&] { AppendInvoiceRecord(host, invoice); },
+         "win_f6.pas", Database + "*41\r\nA1\r\n", -1},
+        {"a customer replaced", "spare.pas",
+         [&] {
+             ReplaceCustomer(host, {"A1", "Acme Ltd", "", "", ""});
+         },
+         "win_f1.pas", CustomersWithoutA1 + "A1\r\nAcme Ltd\r\n", -1},
+        {"the invoice number advanced", "spare.pas", [&] { AdvanceInvoiceNumber(host); },
+         "win_f2.pas", "42\r\n", -1},
+        // Without a sync before it, a failed close may have lost what was written.
+        {"a customer added", "win_f1.pas",
+         [&] {
+             AppendCustomer(host, {"C3", "Cogs", "", "", ""});
+         },
+         "win_f1.pas", Customers + "C3\r\n", 5},
+    };
+    for (const Case& c : cases) {
+        WriteShop();
+        if (c.EndCode >= 0)
+            host.Answer(Message("Runtime error 5 at 0004:0020.").Ok());
+        failingClose = c.ClosedFile;
+        const int code = EndCode(c.Operation);
+        failingClose.clear();
+        EXPECT_EQ(code, c.EndCode) << c.Name;
+        EXPECT_TRUE(host.Unused().empty()) << c.Name;
+        EXPECT_TRUE(Read(c.File).starts_with(c.Begins)) << c.Name << ": " << Read(c.File);
+        EXPECT_FALSE(Exists("spare.pas")) << c.Name;
     }
 }
 
