@@ -45,22 +45,27 @@ int NameWithoutReplacing(const std::string& scratch, const std::string& name) {
     return 0;
 }
 
-// The scratch file of `name` for this process.
+// The scratch file of `name`. The shop is locked while it is made, so no other copy makes one
+// at the same time; earlier versions added their process number (".<name>.<pid>.new").
 std::string ScratchOf(std::string_view name) {
-    return "." + std::string(name) + "." + std::to_string(::getpid()) + ".new";
+    return "." + std::string(name) + ".new";
 }
 
-// Whether `entry` is the scratch file of a shop file, made by any process.
+// Whether `entry` is the scratch file of a shop file, of this version or an earlier one.
 bool IsScratchOfShopFile(std::string_view entry) {
     for (std::string_view name : ShopFileNames) {
-        const std::size_t prefix = name.size() + 2;
-        if (entry.size() <= prefix + 4 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
-            entry[prefix - 1] != '.' || !entry.ends_with(".new")) {
+        const std::size_t prefix = name.size() + 1;
+        if (entry.size() < prefix + 4 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+            !entry.ends_with(".new")) {
             continue;
         }
-        const std::string_view pid = entry.substr(prefix, entry.size() - prefix - 4);
-        if (pid.find_first_not_of("0123456789") == std::string_view::npos)
+        std::string_view between = entry.substr(prefix, entry.size() - prefix - 4);
+        if (between.empty())
             return true;
+        if (between[0] == '.' && between.size() > 1 &&
+            between.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+            return true;
+        }
     }
     return false;
 }
@@ -81,6 +86,9 @@ void RemoveScratchFiles() {
 // One file, created whole under `name`; 0 or the error.
 int CreateWhole(const std::string& name, std::string_view bytes) {
     const std::string scratch = ScratchOf(name);
+    // One left by a making that was cut off is this shop's own scratch, never a shop file.
+    if (::unlink(scratch.c_str()) != 0 && errno != ENOENT)
+        return errno;
     FileDescriptor file(
         ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!file.Valid())

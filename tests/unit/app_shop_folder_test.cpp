@@ -317,6 +317,7 @@ void LeaveAHalfMadeShop() {
     TempShop::WriteFile("win_f2.pas", "1001\r\n");
     TempShop::WriteFile(".win_f3.pas.4242.new", "");
     TempShop::WriteFile(".mylogo.bmp.17.new", "BM");
+    TempShop::WriteFile(".win_f5.pas.new", "0");
 }
 
 std::string Unfinished(const fs::path& folder) {
