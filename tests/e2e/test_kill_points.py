@@ -77,9 +77,11 @@ def xdotool(*args, check=False):
 class Run:
     """One start of the program in a shop, under strace when given its options."""
 
-    def __init__(self, shop, home, strace=None, log=None, file_limit=None, args=()):
+    def __init__(self, shop, home, strace=None, log=None, file_limit=None, args=(), env=None):
+        extra_env = env or {}
         env = dict(os.environ)
         env.update(HOME=str(home), QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+        env.update(extra_env)
         env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)  # not needed here, and slower
         command = [str(harness.BINARY)] + [str(a) for a in args]
         if strace is not None:
