@@ -544,6 +544,25 @@ class KillPoints(unittest.TestCase):
         self.full_disk_round("post an invoice", "shop/win_f6.pas", (3, 40),
                              database=DATABASE * 20000)
 
+    def test_post_an_invoice_when_the_close_fails_after_the_sync(self):
+        """Every close of the invoice database fails with EIO: once its sync has worked the
+        invoice is posted, and the program says nothing of a failure and goes on."""
+        template = make_world(False)
+        self.addCleanup(shutil.rmtree, template, ignore_errors=True)
+        clean = self.copy(template)
+        self.assertEqual(self.drive(clean, "post an invoice"), 0)
+        after = state(clean)
+        world = self.copy(template)
+        database = world / "shop" / "win_f6.pas"
+        code = self.drive(world, "post an invoice",
+                          ["-e", "trace=close", "-P", str(database), "-P", "win_f6.pas",
+                           "-e", "inject=close:error=EIO"], world / "run.trace")
+        trace = (world / "run.trace").read_text(errors="replace")
+        self.assertIn("(INJECTED)", trace, "no close of the database was failed")
+        self.assertEqual(code, 0, (world / "program-output.txt").read_text(errors="replace"))
+        for name in ("shop/win_f2.pas", "shop/win_f6.pas"):
+            self.assertEqual(state(world).get(name), after[name], name)
+
     # the making of a new shop
 
     def make_new_shop(self, world, strace=None, log=None):
