@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -101,6 +102,57 @@ TEST_F(ShopLockTest, TwoShopsThatShareAFolderByLinkCannotBothBeOpen) {
         fs::remove_all(second_);
         fs::remove_all(shared_);
     }
+}
+
+// Two copies started at the same moment on two shops that share folders both ways (each
+// links a file into the other): one of them always gets its shop, never neither.
+TEST_F(ShopLockTest, OfTwoCopiesStartedAtOnceOnShopsSharingFoldersOneAlwaysRuns) {
+    fs::remove(first_ / "win_f6.pas");
+    fs::create_symlink(second_ / "win_f6.pas", first_ / "win_f6.pas");
+    fs::remove(second_ / "win_f1.pas");
+    fs::create_symlink(first_ / "win_f1.pas", second_ / "win_f1.pas");
+    fs::create_directory_symlink(shared_, first_ / "backups");
+    fs::create_directory_symlink(shared_, second_ / "backups");
+    constexpr int Rounds = 40;
+    int bothRan = 0, neitherRan = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        int go[2], done[2], release[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = ::fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] == 0) {
+                char start;
+                ssize_t got = ::read(go[0], &start, 1);
+                ShopLock lock;
+                fs::current_path(i == 0 ? first_ : second_);
+                char held = got == 1 && lock.Acquire() ? 'y' : 'n';
+                ssize_t ignored = ::write(done[1], &held, 1);
+                (void)ignored;
+                // Held until both have tried.
+                got = ::read(release[0], &start, 1);
+                ::_exit(0);
+            }
+        }
+        const char starts[2] = {'s', 's'};
+        ASSERT_EQ(::write(go[1], starts, 2), 2);
+        int held = 0;
+        for (int i = 0; i < 2; ++i) {
+            char answer = 0;
+            ASSERT_EQ(::read(done[0], &answer, 1), 1);
+            held += answer == 'y';
+        }
+        ASSERT_EQ(::write(release[1], starts, 2), 2);
+        for (pid_t child : children) ::waitpid(child, nullptr, 0);
+        for (int end : {go[0], go[1], done[0], done[1], release[0], release[1]}) ::close(end);
+        bothRan += held == 2;
+        neitherRan += held == 0;
+    }
+    EXPECT_EQ(bothRan, 0);
+    EXPECT_EQ(neitherRan, 0);
 }
 
 TEST_F(ShopLockTest, AShopInUseIsNamedAndShopsWithoutSharedFoldersAreEachTheirOwn) {
