@@ -458,6 +458,22 @@ TEST_F(ShopSafetyTest, ABackupFolderThatIsNoFolderStopsWithError3BeforeAnythingC
     }
 }
 
+TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderTheUserMayNotWriteStopsWithError5) {
+    OtherFolder other;
+    WriteShop();
+    fs::create_directory_symlink(other.Path(), "backups");
+    HandShopToUnprivilegedUser();
+    ASSERT_EQ(::chmod(other.Path().c_str(), 0555), 0);
+    const auto before = Snapshot();
+    const std::string stop = "Runtime error 5 at 0006:0010.";
+    ChildOutcome outcome = RunInChild(
+        BecomeUnprivileged, [](Host& h) { RemoveCustomer(h, "A1"); }, stop);
+    EXPECT_EQ(outcome.ExitCode, 5) << outcome.Log;
+    EXPECT_EQ(outcome.Log, StopLine(stop) + "\nend-program 5\n");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(fs::is_empty(other.Path()));
+}
+
 TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderKeepsTheBackupsThere) {
     OtherFolder other;
     WriteShop();
