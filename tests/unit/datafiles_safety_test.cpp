@@ -458,6 +458,25 @@ TEST_F(ShopSafetyTest, ABackupFolderThatIsNoFolderStopsWithError3BeforeAnythingC
     }
 }
 
+TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderOnAnotherDiskGetsCopies) {
+    struct stat shm {
+    }, here{};
+    ASSERT_EQ(::stat("/dev/shm", &shm), 0) << "this test needs /dev/shm";
+    ASSERT_EQ(::stat(".", &here), 0);
+    ASSERT_NE(shm.st_dev, here.st_dev) << "this test needs /dev/shm on a file system of its own";
+    OtherFolder other("/dev/shm");
+    WriteShop();
+    ::chmod("win_f1.pas", 0640);
+    fs::create_directory_symlink(other.Path(), "backups");
+    RemoveCustomer(host, "A1");
+    EXPECT_EQ(Read("win_f1.pas"), CustomersWithoutA1);
+    const std::vector<std::string> backups = Backups("win_f1.pas");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(Read("backups/" + backups[0]), Customers);
+    EXPECT_EQ(fs::status("backups/" + backups[0]).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderTheUserMayNotWriteStopsWithError5) {
     OtherFolder other;
     WriteShop();
