@@ -8,6 +8,10 @@
 
 namespace tw {
 
+// How far down the page reaches, in page units: the foot of the "TOTAL" caption's cell (25 high
+// from -772), the lowest thing drawn; the grand total's cell, descenders and all, ends at -796.
+inline constexpr int InvoicePageDepth = 797;
+
 // The whole page: frame, logo (while LogoVisible), header (while HeaderPresent; reads the
 // invoice number afresh), items and totals (while ItemsPresent). Leaves the surface as found.
 void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo, Host& host);

@@ -17,6 +17,7 @@
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/NewShop.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
 #include "datafiles/ShopLock.h"
@@ -100,7 +101,9 @@ TEST_F(ShopFolderTest, AMissingFolderAnsweredYesBecomesAnEmptyShopThatWorks) {
     EXPECT_FALSE(FindCustomer(host, "A100", customer));
     ProductRecord product;
     EXPECT_FALSE(FindProduct(host, "P1", product).Found);
-    EXPECT_TRUE(ReadAllPostedInvoices(host).empty());
+    bool anyPosted = false;
+    ReadPostedInvoices(host, [&anyPosted](const PostedInvoice&) { anyPosted = true; });
+    EXPECT_FALSE(anyPosted);
     Logo logo;
     LoadLogo(LogoFileName, logo);
     ASSERT_TRUE(logo.LogoBitmap) << "the new shop's logo does not load";

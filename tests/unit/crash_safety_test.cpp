@@ -33,6 +33,7 @@
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/NewShop.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
 #include "dialogs/MaintenanceCommands.h"
@@ -421,7 +422,9 @@ void ExpectNextStartWorks() {
         const std::string number = ReadInvoiceNumberText(host);
         EXPECT_TRUE(number == "1041" || number == "1042") << number;
         // None after "Delete  Invoices", else the old invoice and perhaps the posted one.
-        EXPECT_LE(ReadAllPostedInvoices(host).size(), 2u);
+        std::size_t posted = 0;
+        ReadPostedInvoices(host, [&posted](const PostedInvoice&) { ++posted; });
+        EXPECT_LE(posted, 2u);
 
         // The next rewrite does not mind a scratch file left by the crash.
         const std::vector<std::string> accounts = ListAccountNumbers(host);

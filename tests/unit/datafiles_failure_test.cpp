@@ -18,6 +18,7 @@
 
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/RuntimeErrorStop.h"
 #include "datafiles/SettingsFiles.h"
@@ -157,7 +158,7 @@ TEST_F(FileFailureTest, AMissingFileStopsWithError2AndIsNotCreated) {
          {"posting", [](Host& h) { AppendInvoiceRecord(h, SmallInvoice()); },
           "Runtime error 2 at 0001:0030.", 2}},
         {"win_f6.pas",
-         {"report reading", [](Host& h) { ReadAllPostedInvoices(h); },
+         {"report reading", [](Host& h) { ReadPostedInvoices(h, [](const PostedInvoice&) {}); },
           "Runtime error 2 at 0001:0010.", 2}},
     };
     for (const auto& [missing, c] : cases) {

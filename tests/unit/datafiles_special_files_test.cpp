@@ -16,6 +16,7 @@
 #include "app/StartupCheck.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
 #include "unit/datafiles_test_support.h"
@@ -100,7 +101,8 @@ const std::vector<Command> Commands = {
     {"an invoice posted", "win_f6.pas", [](Host& h) { AppendInvoiceRecord(h, SmallInvoice()); },
      "0001:0030"},
     {"the invoices deleted", "win_f6.pas", [](Host& h) { ClearInvoiceDatabase(h); }, "0005:0060"},
-    {"the report read", "win_f6.pas", [](Host& h) { ReadAllPostedInvoices(h); }, "0001:0010"},
+    {"the report read", "win_f6.pas",
+     [](Host& h) { ReadPostedInvoices(h, [](const PostedInvoice&) {}); }, "0001:0010"},
 };
 
 class SpecialFileTest : public test::ShopTest {

@@ -63,6 +63,7 @@ struct FakeControl {
     ControlKind Kind = ControlKind::Static;
     std::string Text;
     int Limit = -1;  // -1: no limit set
+    bool OwnCharacterCheck = false;
     CheckState Check = CheckState::Unchecked;
     std::vector<std::string> Items;
     int Selected = -1;
@@ -81,6 +82,7 @@ public:
                 continue;
             FakeControl fake;
             fake.Kind = control.Kind;
+            fake.OwnCharacterCheck = (control.Flags & OwnCharacterCheck) != 0;
             if (control.Kind != ControlKind::Icon)
                 fake.Text = control.Text;
             controls_[control.Id] = fake;
@@ -91,15 +93,17 @@ public:
     void SetCaption(std::string_view text) override { caption_ = std::string(text); }
     std::string GetText(int id, int maxChars) override {
         FakeControl& control = At(id);
-        std::string text =
-            control.Kind == ControlKind::Edit ? std::string(FirstLine(control.Text)) : control.Text;
+        std::string text = control.Kind == ControlKind::Edit
+                               ? EditLine(control.Text, control.OwnCharacterCheck)
+                               : control.Text;
         if (maxChars >= 0 && static_cast<int>(text.size()) > maxChars)
             text.resize(maxChars);
         return text;
     }
     void SetText(int id, std::string_view text) override {
         FakeControl& control = At(id);
-        control.Text = std::string(control.Kind == ControlKind::Edit ? FirstLine(text) : text);
+        control.Text = control.Kind == ControlKind::Edit ? EditLine(text, control.OwnCharacterCheck)
+                                                         : std::string(text);
     }
     void LimitText(int id, int maxChars) override { At(id).Limit = maxChars; }
     void SelectAllAndFocus(int id) override {
@@ -145,8 +149,8 @@ public:
         if (control.Kind != ControlKind::Edit)
             Fail("control " + std::to_string(id) + " is no edit");
         focused_ = id;
-        // Pasted text is cut at its first line end, as a single-line edit does.
-        std::string typed(FirstLine(text));
+        // Typed or pasted text is taken as a single-line edit takes it.
+        std::string typed = EditLine(text, control.OwnCharacterCheck);
         if (control.Limit >= 0 && static_cast<int>(typed.size()) > control.Limit) {
             typed.resize(control.Limit);
         }

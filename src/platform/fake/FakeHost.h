@@ -37,7 +37,9 @@ class DialogAnswer {
 public:
     explicit DialogAnswer(std::string templateName, std::optional<std::string> caption = {});
     // Replaces the whole text of edit `id`, as typing or pasting over a selected text does:
-    // a text is cut at its first line end, and characters beyond the edit's limit are refused.
+    // the edit takes the text as EditLine says (up to a line end or, unless its dialog checks
+    // its characters, another control character; a tab as a blank), and refuses characters
+    // beyond its limit.
     DialogAnswer& Type(int id, std::string text);
     DialogAnswer& Type(std::string text);  // into the prompt's edit
     DialogAnswer& Press(int id);
