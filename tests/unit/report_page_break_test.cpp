@@ -119,7 +119,7 @@ TEST_F(ReportPageBreakTest, AWideAccountNumberLeavesRoomForTheMark) {
     EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "text 40,-50 \"Account No.:\" room 105"),
               pages[1].end());
     EXPECT_NE(std::find(pages[1].begin(), pages[1].end(),
-                        "text 145,-50 \"" + wide + "\" room 390 at 60% shows 40"),
+                        "text 145,-50 \"" + wide + "\" room 390 at 60% shows 39\xE2\x80\xA6"),
               pages[1].end());
     EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "text 540,-50 \"(continued)\" room 100"),
               pages[1].end());
