@@ -70,7 +70,8 @@ bool IsOtherThanRegular(const std::string& path) {
 
 int OpenRegularFile(const std::string& path, int flags, FileDescriptor& file, struct stat& info,
                     mode_t mode) {
-    file = FileDescriptor(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
+    // A terminal in its place must not become the program's own either.
+    file = FileDescriptor(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
     if (!file.Valid()) {
         const int error = errno;
         // A pipe without a reader refuses a writer at once (ENXIO), as does a device that is
