@@ -6,7 +6,6 @@
 #include "app/CommandLine.h"
 #include "app/InvoiceApp.h"
 #include "app/ModeHost.h"
-#include "app/ShopFolder.h"
 #include "platform/qt/QtHost.h"
 
 int main(int argc, char** argv) {
@@ -35,7 +34,5 @@ int main(int argc, char** argv) {
         return tw::AnswerWithoutWindow(line, std::cout, std::cerr);
 
     tw::QtHost host(toolkitArgc, toolkitArgv);
-    if (line.Folder && !tw::OpenShopFolder(host, *line.Folder))
-        return 0;
-    return tw::RunInvoiceApp(host);
+    return tw::RunInvoiceApp(host, line.Folder);
 }
