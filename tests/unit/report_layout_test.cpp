@@ -149,6 +149,9 @@ struct CleanedRowCase {
     std::string Date;
     std::string ExpectedRow;
 };
+void PrintTo(const CleanedRowCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 class ReportRowTextTest : public ReportLayoutTest,
                           public ::testing::WithParamInterface<CleanedRowCase> {};
@@ -207,6 +210,9 @@ struct CustomerFileCase {
     std::string Customers;
     Lines ExpectedBlocks;  // the account lines, in order
 };
+void PrintTo(const CustomerFileCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 class ReportCustomerFileTest : public ReportLayoutTest,
                                public ::testing::WithParamInterface<CustomerFileCase> {};
