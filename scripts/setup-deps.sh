@@ -84,13 +84,13 @@ tell_wait() {  # $1: apt's own line naming the lock and its holder
   told=1
   echo "setup-deps: apt is busy, waiting up to $((wait_limit / 60)) minutes: ${1#E: }"
 }
-# Passes apt's output on, except its lines about a held lock: the first is told once, the
-# repeats of the wait are dropped.
+# Passes apt's output on, except its lines about waiting for a lock: the first is told once, the
+# repeats are dropped. An error (a wait that ran out, say) is passed on as it is.
 filter_waits() {
   local line
   while IFS= read -r line; do
     line=${line//$'\r'/}
-    if [[ "$line" =~ (Could not get lock|Waiting for cache lock|Unable to acquire|Unable to lock) ]]; then
+    if [[ "$line" == "Waiting for cache lock"* ]]; then
       tell_wait "$line"
     else
       printf '%s\n' "$line"
