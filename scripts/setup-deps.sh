@@ -82,7 +82,9 @@ told=0
 tell_wait() {  # $1: apt's own line naming the lock and its holder
   ((told)) && return 0
   told=1
-  echo "setup-deps: apt is busy, waiting up to $((wait_limit / 60)) minutes: ${1#E: }"
+  local limit="$((wait_limit / 60)) minutes"
+  ((wait_limit >= 120)) || limit="$wait_limit seconds"
+  echo "setup-deps: apt is busy, waiting up to $limit: ${1#E: }"
 }
 # Passes apt's output on, except its lines about waiting for a lock: the first is told once, the
 # repeats are dropped. An error (a wait that ran out, say) is passed on as it is.
