@@ -1,13 +1,24 @@
 # What `cmake --install` and the Debian package put where: the program, its desktop entry and
 # icons, the manual page, the package's copyright and changelog, and the demo shop.
 #
-# The icons in icons/ are made from tallywick.xpm with ImageMagick, and committed:
-#   convert tallywick.xpm -filter point -resize 48x48 -strip \
-#     -define png:exclude-chunks=date,time icons/tallywick-48.png      (and 256x256)
+# The icons in icons/ are drawn at their sizes from the shapes of tallywick.xpm with ImageMagick,
+# and committed:
+#   packaging/draw-icon.sh 48 packaging/icons/tallywick-48.png       (and 256)
 
 set(tw_packaging ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 
 install(TARGETS tallywick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (`cmake --install --strip`, and the package) also drops the .comment section,
+# the compilers' version notes, which strip leaves in.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:tallywick>\"
+      RESULT_VARIABLE tw_result)
+    if(NOT tw_result EQUAL 0)
+      message(FATAL_ERROR \"removing the .comment section of tallywick failed\")
+    endif()
+  endif()")
 install(FILES ${tw_packaging}/tallywick.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${tw_packaging}/tallywick.xpm DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps)
 foreach(size 48 256)

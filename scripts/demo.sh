@@ -5,6 +5,7 @@
 # is, so the demo's invoices are kept. Without a display it stops after saying what to do.
 #
 #   scripts/demo.sh [shop-directory]
+#   TW_DEMO_BUILD_ONLY=1 scripts/demo.sh    builds build-demo/ and stops (scripts/package.sh)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,11 +14,14 @@ build=$root/build-demo
 
 bash "$root/scripts/setup-deps.sh" --run
 
-# The program alone: the tests and benchmarks need tools that only the test command installs.
+# The program and what installing it takes (its manual page and changelog compressed), without
+# the tests and benchmarks, whose tools only the test command installs. `cmake --install
+# build-demo --strip` and scripts/package.sh install or package this tree.
 generator=()
 [[ -f "$build/CMakeCache.txt" ]] || generator=(-G Ninja)
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DTW_BUILD_TESTS=OFF
-cmake --build "$build" -j "$(nproc)" --target tallywick
+cmake --build "$build" -j "$(nproc)"
+[[ "${TW_DEMO_BUILD_ONLY:-0}" == 1 ]] && exit 0
 
 if [[ ! -e "$shop" ]]; then
   mkdir -p "$shop"
@@ -27,9 +31,10 @@ fi
 
 if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   echo "demo: no display to show TALLYWICK on (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
-  echo "demo: it is built ($build/tallywick) and its shop is ready; start this again from a" >&2
-  echo "demo: desktop session, or from ssh -X, or on a private headless one:" >&2
-  echo "demo:   scripts/setup-deps.sh --desktop && scripts/with-desktop.sh scripts/demo.sh" >&2
+  echo "demo: it is built ($build/tallywick) and its shop $shop is ready." >&2
+  echo "demo: run scripts/demo.sh again in a terminal of your desktop session, or log in to" >&2
+  echo "demo: this machine with ssh -X from a computer that has a desktop and run it there:" >&2
+  echo "demo: the window then opens on the screen in front of you." >&2
   exit 1
 fi
 cd "$shop"

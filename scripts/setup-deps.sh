@@ -11,6 +11,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build qt6-base-dev libgl-dev
   libcups2-dev  # the Qt backend asks CUPS for its printers
+  file          # cpack's Debian generator looks through the program's libraries with it
   # the page fonts: "ttype" does not exist, so Qt falls back by family
   fonts-dejavu-core fonts-liberation2
 )
@@ -75,8 +76,52 @@ if ((EUID != 0)); then
   fi
   sudo=(sudo)
 fi
+# apt may be busy just after a machine starts (unattended-upgrades, a desktop's updater): every
+# apt-get call waits for apt's locks, up to TW_APT_WAIT seconds (15 minutes), and the wait is told
+# once, with the process that holds the lock.
+wait_limit=${TW_APT_WAIT:-900}
+told=0
+tell_wait() {  # $1: apt's own line naming the lock and its holder
+  ((told)) && return 0
+  told=1
+  local limit="$((wait_limit / 60)) minutes"
+  ((wait_limit >= 120)) || limit="$wait_limit seconds"
+  echo "setup-deps: apt is busy, waiting up to $limit: ${1#E: }"
+}
+# Passes apt's output on, except its lines about waiting for a lock: the first is told once, the
+# repeats are dropped. An error (a wait that ran out, say) is passed on as it is.
+filter_waits() {
+  local line
+  while IFS= read -r line; do
+    line=${line//$'\r'/}
+    if [[ "$line" == "Waiting for cache lock"* ]]; then
+      tell_wait "$line"
+    else
+      printf '%s\n' "$line"
+    fi
+  done
+}
+apt_get() {
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$wait_limit" \
+    "$@" </dev/null
+}
+
+# DPkg::Lock::Timeout makes an install wait for dpkg's lock; apt-get update takes the lock of its
+# lists without waiting, so it is tried again while another process holds that one.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+started=$SECONDS
+while ! apt_get update >"$log" 2>&1; do
+  if ! grep -q 'Could not get lock' "$log" || ((SECONDS - started >= wait_limit)); then
+    cat "$log"
+    echo "setup-deps: apt-get update failed" >&2
+    exit 1
+  fi
+  tell_wait "$(grep -m1 'Could not get lock' "$log")"
+  sleep 5
+done
+filter_waits <"$log"
 # Recommended packages are left out: what is needed is named above (clang's runtimes, say), and
 # the rest (GTK themes for Qt, the LLVM tool set, printer drivers) would only add weight.
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-  "${missing[@]}" </dev/null
+apt_get install -y --no-install-recommends "${missing[@]}" 2>&1 | filter_waits
+exit "${PIPESTATUS[0]}"

@@ -3,10 +3,12 @@
 # folder of its own, never installed), builds TALLYWICK from scratch with warnings as errors and
 # runs every test: the unit and qt labels in parallel, a plain Release tree's unit tests, the
 # sanitizer tree, the fuzz targets, the package, the end-to-end label one at a time on a private
-# headless desktop, and the benchmarks. Ends with the line "N passed, N failed", then every
-# benchmark figure with its target, and a non-zero exit code when anything failed.
+# headless desktop, and the benchmarks. Ends with every benchmark figure with its target, a table
+# of the stages (tests passed and failed, time), and the line "N passed, N failed"; the exit code
+# is not zero when anything failed.
 #
 #   scripts/test-all.sh            (TW_BUILD_DIR=other-dir to build somewhere else than build/)
+#   TW_STAGES="build unit_qt bench" scripts/test-all.sh    only these stages, in the usual order
 set -uo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -14,7 +16,7 @@ BUILD=${TW_BUILD_DIR:-build}
 RELEASE_BUILD=${TW_RELEASE_BUILD_DIR:-build-plain}
 JOBS=$(nproc)
 WORK=$(mktemp -d)
-RESULTS=$WORK/results  # one line per test run: passed failed
+RESULTS=$WORK/results  # one line per test run: stage passed failed
 
 # A private runtime folder for this run, as a desktop session has one: Qt warns on every start
 # without it, and nothing of the run mixes with a session's own.
@@ -27,6 +29,26 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # the .deb before e2e (which starts the program extracted from it), the benchmarks last.
 STAGES=(deps format configure build unit_qt release sanitize fuzz package e2e bench)
 FATAL=" deps configure build "
+if [[ -n "${TW_STAGES:-}" ]]; then
+  chosen=()
+  for stage in "${STAGES[@]}"; do
+    [[ " $TW_STAGES " == *" $stage "* ]] && chosen+=("$stage")
+  done
+  for wanted in $TW_STAGES; do
+    [[ " ${STAGES[*]} " == *" $wanted "* ]] ||
+      { echo "test-all: no stage '$wanted' (the stages: ${STAGES[*]})" >&2; exit 2; }
+  done
+  STAGES=("${chosen[@]}")
+fi
+
+# What each stage is, for the table at the end.
+declare -A STAGE_TITLE=(
+  [deps]="packages (setup-deps.sh)" [format]="source layout (clang-format)"
+  [configure]="configure $BUILD/" [build]="build $BUILD/"
+  [unit_qt]="unit and qt tests, $BUILD/" [release]="unit tests, plain Release $RELEASE_BUILD/"
+  [sanitize]="unit and qt tests, sanitizers build-asan/" [fuzz]="fuzz targets"
+  [package]="Debian package" [e2e]="end-to-end tests" [bench]="benchmarks"
+)
 
 stage_deps() {
   bash scripts/setup-deps.sh --tests
@@ -79,7 +101,19 @@ stage_release() {
 
 stage_unit_qt() {
   run_tests ctest --test-dir "$BUILD" -L '^(unit|qt)$' --output-on-failure --no-tests=error \
-    --timeout 120 -j "$JOBS"
+    --timeout 120 -j "$JOBS" || return
+  # A parameterised test names its case in the log by its PrintTo; without one GoogleTest dumps
+  # the case's bytes, which reads like memory gone wrong.
+  local program dumps=()
+  for program in "$BUILD"/tests/*_test; do
+    [[ -x "$program" ]] || continue
+    QT_QPA_PLATFORM=offscreen "$program" --gtest_list_tests 2>/dev/null | grep -q 'byte object <' &&
+      dumps+=("$(basename "$program")")
+  done
+  if ((${#dumps[@]})); then
+    echo "unit_qt: these tests print their cases as bytes (give the case a PrintTo): ${dumps[*]}"
+    return 1
+  fi
 }
 
 stage_sanitize() {
@@ -98,9 +132,9 @@ stage_package() {
 }
 
 stage_bench() {
-  # The figures are printed, and repeated after the final count; a missed target fails the stage
+  # The table of figures is printed once, at the end of the log; a missed target fails the stage
   # only with TW_BENCH_STRICT=1.
-  TW_BUILD_DIR="$BUILD" bash scripts/stages/bench.sh | tee "$WORK/bench.log"
+  TW_BUILD_DIR="$BUILD" TW_BENCH_FIGURES="$WORK/figures" bash scripts/stages/bench.sh
 }
 
 stage_e2e() {
@@ -128,13 +162,22 @@ run_tests() {
   return "$status"
 }
 
-# Adds to the totals of the final line; for a stage that runs tests of its own (e.g. fuzzing).
+# Adds to the current stage's counts and the totals of the final line.
 count_result() {
-  echo "$1 $2" >>"$RESULTS"
+  echo "$current_stage $1 $2" >>"$RESULTS"
 }
 
 failures_so_far() {
-  awk '{f += $2} END {print f + 0}' "$RESULTS"
+  awk '{f += $3} END {print f + 0}' "$RESULTS"
+}
+
+# "1 min 05 s" or "42 s"
+duration() {
+  if (($1 >= 60)); then
+    printf '%d min %02d s' $(($1 / 60)) $(($1 % 60))
+  else
+    printf '%d s' "$1"
+  fi
 }
 
 # ---------------------------------------------------------------- running them
@@ -151,11 +194,13 @@ trap cleanup EXIT
 trap 'echo "test-all: interrupted"; exit 130' INT TERM
 
 : >"$RESULTS"
+: >"$WORK/stages"
 failed_stages=()
 for stage in "${STAGES[@]}"; do
   echo "==== test-all: $stage"
   started=$SECONDS
   failures_before=$(failures_so_far)
+  current_stage=$stage
   # Each stage runs in a process group of its own, so that an interrupted run ends exactly the
   # processes it started.
   set -m
@@ -166,6 +211,7 @@ for stage in "${STAGES[@]}"; do
   status=$?
   stage_pid=
   echo "==== test-all: $stage ended with $status after $((SECONDS - started)) s"
+  echo "$stage $status $((SECONDS - started))" >>"$WORK/stages"
   if ((status != 0)); then
     failed_stages+=("$stage")
     # A failed stage always shows in the count, even one that ran no test (a broken build).
@@ -178,14 +224,21 @@ for stage in "${STAGES[@]}"; do
   fi
 done
 
-read -r passed failed < <(awk '{p += $1; f += $2} END {print p + 0, f + 0}' "$RESULTS")
+# The benchmark figures, each with its target, once; then the stages; then the one total.
+[[ -s "$WORK/figures" ]] && cat "$WORK/figures"
+echo "==== test-all: summary"
+printf '%-44s %7s %7s %12s\n' stage passed failed time
+while read -r stage status seconds; do
+  read -r passed failed < <(awk -v s="$stage" '$1 == s {p += $2; f += $3; n++}
+    END {if (n) print p + 0, f + 0; else print "-", "-"}' "$RESULTS")
+  title=${STAGE_TITLE[$stage]}
+  ((status == 0)) || title+=" (FAILED)"
+  printf '%-44s %7s %7s %12s\n' "$title" "$passed" "$failed" "$(duration "$seconds")"
+done <"$WORK/stages"
+read -r passed failed < <(awk '{p += $2; f += $3} END {print p + 0, f + 0}' "$RESULTS")
+printf '%-44s %7s %7s %12s\n' "whole run" "$passed" "$failed" "$(duration "$SECONDS")"
 if ((${#failed_stages[@]})); then
   echo "test-all: failed: ${failed_stages[*]}"
 fi
 echo "$passed passed, $failed failed"
-# The benchmark figures, each with its target, as the bench stage printed them last.
-if [[ -f "$WORK/bench.log" ]]; then
-  sed -n '/^==== bench: figures/,$p' "$WORK/bench.log" | grep -v '^==== bench: figures' |
-    grep -v '^bench: '
-fi
 ((${#failed_stages[@]} == 0 && failed == 0))

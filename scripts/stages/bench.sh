@@ -6,6 +6,9 @@
 # time unevenly.
 #
 #   scripts/stages/bench.sh     (TW_BUILD_DIR=build, the tree the test command builds)
+#
+# The figures are printed once, as a table at the end. With TW_BENCH_FIGURES=FILE the table goes
+# into FILE instead, for the test command to print at the end of its log.
 set -uo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -45,10 +48,11 @@ for program in "${programs[@]}"; do
   # Debian's Google Benchmark is built without NDEBUG and says so on every run; that concerns
   # only the library's own checks, which time both sides of each ratio alike. Qt's offscreen
   # platform says on every window shown that it has no window manager to pass size hints to.
+  # Each program's figure lines go only into its log; the table below shows them.
   if ! "$program" --benchmark_counters_tabular=true 2>&1 |
     grep -vx -e '\*\*\*WARNING\*\*\* Library was built as DEBUG. Timings may be affected.' \
       -e 'This plugin does not support propagateSizeHints()' |
-    tee "$work/$name.log"; then
+    tee "$work/$name.log" | grep -v '^figure: '; then
     echo "bench: $name FAILED"
     failed=$((failed + 1))
   elif grep -q "error_occurred\|ERROR OCCURRED" "$work/$name.log"; then
@@ -57,7 +61,9 @@ for program in "${programs[@]}"; do
   fi
 done
 
-echo "==== bench: figures (medians; ratio = the program's time over its baseline's)"
+figures=${TW_BENCH_FIGURES:-/dev/stdout}
+[[ "$figures" == /dev/stdout ]] || : >"$figures"
+echo "==== bench: figures (medians; ratio = the program's time over its baseline's)" >>"$figures"
 missed=0
 while IFS= read -r line; do
   figure=${line#figure: }
@@ -72,8 +78,15 @@ while IFS= read -r line; do
       missed=$((missed + 1))
     fi
   fi
-  echo "$figure$verdict"
+  echo "$figure$verdict" >>"$figures"
 done < <(cat "$work"/*.log | grep '^figure: ')
+if ((missed > 0 && STRICT != 1)); then
+  echo "bench: $missed target(s) missed; on a shared machine a miss says more about the machine's" \
+    "load than about TALLYWICK and does not fail the run: check on a quiet machine with" \
+    "TW_BENCH_STRICT=1 TW_BUILD_DIR=$BUILD scripts/stages/bench.sh" >>"$figures"
+fi
+[[ "$figures" == /dev/stdout ]] ||
+  echo "bench: $(grep -c '  \[' "$figures") figures, $missed target(s) missed; the table ends the log"
 
 if ((failed > 0)); then
   echo "bench: $failed benchmark program(s) failed"

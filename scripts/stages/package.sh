@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of TALLYWICK from the build tree with cpack and checks it without
-# installing it on this machine: lintian passes it; it holds the program (stripped), the desktop
+# installing it on this machine: two builds are byte for byte the same; lintian --pedantic finds
+# nothing; it depends on the page fonts; it holds the program (stripped, no .comment), the desktop
 # entry (desktop-file-validate passes it), the icons, the manual page, the copyright file, the
 # changelog and the demo shop; and dpkg installs it into an empty root folder and removes it from
 # there again, leaving nothing behind. The package is left extracted in $BUILD/package-root, where
@@ -18,29 +19,54 @@ fail() {
   exit 1
 }
 
-for tool in cpack dpkg-deb dpkg lintian desktop-file-validate readelf man; do
+for tool in cpack dpkg-deb dpkg lintian desktop-file-validate readelf man convert cmp; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup-deps.sh --tests"
 done
 [[ -x "$BUILD/tallywick" ]] || fail "$BUILD/tallywick is not built"
-rm -f "$BUILD"/tallywick_*.deb
-(cd "$BUILD" && cpack -G DEB) || fail "cpack failed"
-deb=$(ls "$BUILD"/tallywick_*.deb 2>/dev/null | head -n1)
-[[ -n "$deb" ]] || fail "cpack made no .deb in $BUILD"
-deb=$(realpath "$deb")
-version=$(dpkg-deb -f "$deb" Version)
-log "built $deb ($(dpkg-deb -f "$deb" Installed-Size) KiB installed, section $(dpkg-deb -f "$deb" Section))"
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The file times of the last commit, as scripts/package.sh gives them.
+SOURCE_DATE_EPOCH=$(bash scripts/source-date.sh)
+export SOURCE_DATE_EPOCH
+make_deb() {  # cpack in $BUILD; prints the .deb's path
+  rm -f "$BUILD"/tallywick_*.deb
+  (cd "$BUILD" && cpack -G DEB) >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack failed"; } >&2
+  local made
+  made=$(ls "$BUILD"/tallywick_*.deb 2>/dev/null | head -n1)
+  [[ -n "$made" ]] || fail "cpack made no .deb in $BUILD" >&2
+  realpath "$made"
+}
+deb=$(make_deb)
+cp "$deb" "$work/first.deb"
+sleep 1  # a time taken from the clock would differ between the two packages
+deb=$(make_deb)
+cmp -s "$work/first.deb" "$deb" ||
+  fail "two packages of the same tree differ (the build time, or another time, is in them)"
+version=$(dpkg-deb -f "$deb" Version)
+log "built $deb ($(dpkg-deb -f "$deb" Installed-Size) KiB installed, section $(dpkg-deb -f "$deb" Section))"
+log "built twice, byte for byte the same (file times of $(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T') UTC)"
+
 # ---------------------------------------------------------------- lintian
-# lintian says once that it runs as root; that notice is not about the package.
-if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
-  grep -v '^running with root privileges is not recommended!$' "$work/lintian.log" || true
-  fail "lintian finds errors or warnings in the package"
-fi
-grep -v '^running with root privileges is not recommended!$' "$work/lintian.log" || true
-log "lintian --fail-on error,warning: passed"
+# lintian says once that it runs as root; that notice is not about the package. Every tag, down
+# to the pedantic ones, fails the package; an override in packaging/lintian-overrides says why.
+# The overrides are written for the Release program that scripts/package.sh packages. In another
+# build type the compiler lays the program's texts out otherwise, so an override of a word that
+# only the Release layout runs together may go unused there; that one tag is then not counted.
+unused='^$'
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+[[ "$build_type" == Release ]] || unused='^[WI]: tallywick: (mismatched|unused)-override '
+lintian --pedantic "$deb" 2>&1 | grep -v '^running with root privileges is not recommended!$' |
+  grep -vE "$unused" >"$work/lintian.log" || true
+cat "$work/lintian.log"
+grep -qE '^[EWIPX]: ' "$work/lintian.log" && fail "lintian --pedantic finds something in the package"
+log "lintian --pedantic: nothing found${build_type:+ ($build_type program)}"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for font in fonts-dejavu-core fonts-liberation2; do
+  [[ ", $depends," == *", $font,"* ]] || fail "the package does not depend on $font: $depends"
+done
 
 # ---------------------------------------------------------------- the files
 root=$BUILD/package-root
@@ -66,6 +92,8 @@ done
 problems=()
 readelf -S "$root/usr/bin/tallywick" | grep -qE '\.(symtab|debug_)' &&
   problems+=("/usr/bin/tallywick is not stripped")
+readelf -S "$root/usr/bin/tallywick" | grep -qF '.comment' &&
+  problems+=("/usr/bin/tallywick keeps a .comment section")
 desktop-file-validate "$root/usr/share/applications/tallywick.desktop" >"$work/desktop.log" 2>&1 ||
   problems+=("desktop-file-validate rejects the desktop entry: $(cat "$work/desktop.log")")
 [[ -s "$work/desktop.log" ]] && problems+=("desktop-file-validate: $(cat "$work/desktop.log")")
@@ -80,6 +108,9 @@ for size in 48 256; do
   [[ "$(od -An -c -j1 -N3 "$icon" | tr -d ' ')" == PNG ]] || problems+=("$icon is not a PNG")
   [[ "$(png_size "$icon")" == "${size}x$size" ]] ||
     problems+=("the ${size}x$size icon is $(png_size "$icon")")
+  # Drawn at its size, its edges are smoothed; the 32 px picture of 16 colours enlarged is not.
+  colours=$(convert "$icon" -format %k info:)
+  ((colours > 16)) || problems+=("the ${size}x$size icon has $colours colours: an enlarged picture?")
 done
 
 for gz in usr/share/man/man1/tallywick.1.gz usr/share/doc/tallywick/changelog.gz; do
@@ -102,7 +133,8 @@ if ((${#problems[@]})); then
   printf 'package: %s\n' "${problems[@]}"
   fail "${#problems[@]} problem(s) with the package's files"
 fi
-log "holds a stripped program, a valid desktop entry, 48 and 256 px icons, tallywick(1), the" \
+log "depends on the page fonts: $depends"
+log "holds a stripped program without .comment, a valid desktop entry, 48 and 256 px icons, tallywick(1), the" \
   "copyright file, the changelog of $version and the demo shop"
 
 # ---------------------------------------------------------------- installing and removing

@@ -133,7 +133,7 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-    return "tallywick " TALLYWICK_VERSION "\n";
+    return "tallywick " TALLYWICK_VERSION "\nLicence GPL-3.0-or-later\n";
 }
 
 int AnswerWithoutWindow(const CommandLine& line, std::ostream& out, std::ostream& err) {

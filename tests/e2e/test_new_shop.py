@@ -124,7 +124,7 @@ class NewShop(unittest.TestCase):
 
     def test_help_and_version_need_no_window_and_a_mistake_gives_code_2(self):
         for words, code, pattern in ((["--help"], 0, r"^Usage: tallywick \[FOLDER\]\n"),
-                                     (["--version"], 0, r"^tallywick \d+\.\d+\.\d+\n$"),
+                                     (["--version"], 0, r"^tallywick \d+\.\d+\.\d+\nLicence GPL-3\.0-or-later\n$"),
                                      (["--bogus"], 2, r"^tallywick: unknown option '--bogus'")):
             result = harness.subprocess.run([str(harness.BINARY), *words], capture_output=True,
                                             text=True, timeout=20, env={"PATH": "/usr/bin:/bin"})

@@ -79,7 +79,9 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndAMistakeIsOneLineWithCode2)
         EXPECT_EQ(out.str(), c.Out);
         EXPECT_EQ(err.str(), c.Err);
     }
-    EXPECT_TRUE(std::regex_match(VersionText(), std::regex("tallywick [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+    EXPECT_TRUE(std::regex_match(
+        VersionText(),
+        std::regex("tallywick [0-9]+\\.[0-9]+\\.[0-9]+\nLicence GPL-3.0-or-later\n")))
         << VersionText();
     EXPECT_TRUE(UsageText().starts_with("Usage: tallywick [FOLDER]\n")) << UsageText();
     EXPECT_NE(UsageText().find("--version"), std::string::npos);

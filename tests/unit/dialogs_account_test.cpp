@@ -87,6 +87,9 @@ struct RefusalCase {
     int SecondReported;
     std::string SecondFixed;
 };
+void PrintTo(const RefusalCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 class RefusedCharacters : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -154,6 +157,9 @@ struct StoreCase {
     std::string QuestionCaption;
     std::string After;
 };
+void PrintTo(const StoreCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 class StoringACustomer : public ::testing::TestWithParam<StoreCase> {};
 

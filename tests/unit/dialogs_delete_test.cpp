@@ -54,6 +54,9 @@ struct ListingCase {
     int Button;
     std::vector<std::string> Entries;
 };
+void PrintTo(const ListingCase& row, std::ostream* out) {
+    *out << row.Name << " (" << row.Entries.size() << " entries)";
+}
 
 class Listing : public ::testing::TestWithParam<ListingCase> {};
 

@@ -51,6 +51,9 @@ struct RadioCase {
     std::vector<int> Clicks;  // in order; automatic radios clear the other one
     const char* Taxable;
 };
+void PrintTo(const RadioCase& row, std::ostream* out) {
+    *out << row.Name << " (taxable " << row.Taxable << ")";
+}
 
 class TaxableButtons : public ::testing::TestWithParam<RadioCase> {};
 
@@ -109,6 +112,9 @@ struct StoreCase {
     std::vector<std::string> Events;
     std::string After;
 };
+void PrintTo(const StoreCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 class StoringAProduct : public ::testing::TestWithParam<StoreCase> {};
 

@@ -31,6 +31,9 @@ struct Target {
     const char* Name;
     std::string (*Run)(Bytes);
 };
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.Name;
+}
 
 class FuzzCorpus : public ::testing::TestWithParam<Target> {};
 

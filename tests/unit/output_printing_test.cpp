@@ -243,6 +243,9 @@ struct PrintFailureCase {
     std::string MessageText;
     std::size_t Printed;  // documents that reached the printer
 };
+void PrintTo(const PrintFailureCase& row, std::ostream* out) {
+    *out << row.Name << " (" << row.Copies << " copies, fails at document " << row.Document << ")";
+}
 
 class PrintFailure : public Printing, public ::testing::WithParamInterface<PrintFailureCase> {};
 

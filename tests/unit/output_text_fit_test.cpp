@@ -28,6 +28,9 @@ struct FitCase {
     double Room;
     TextFit Expected;
 };
+void PrintTo(const FitCase& row, std::ostream* out) {
+    *out << row.Name << " (\"" << row.Text << "\" in " << row.Room << ")";
+}
 
 // Every character 10 wide, and so is "…".
 double Ten(unsigned char) {

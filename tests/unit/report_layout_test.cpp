@@ -166,6 +166,9 @@ struct CleanedRowCase {
     std::string Date;
     std::string ExpectedRow;
 };
+void PrintTo(const CleanedRowCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 class ReportRowTextTest : public ReportLayoutTest,
                           public ::testing::WithParamInterface<CleanedRowCase> {};
@@ -256,6 +259,9 @@ struct CustomerFileCase {
     std::string Customers;
     Lines ExpectedBlocks;  // the account lines and rows, in order, and "(not on file)"
 };
+void PrintTo(const CustomerFileCase& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 const std::string NotOnFile = CompanyLine("(not on file)");
 
