@@ -67,6 +67,9 @@ struct NumberCase {
     double Room;
     NumberFit Expected;
 };
+void PrintTo(const NumberCase& row, std::ostream* out) {
+    *out << row.Name << " (font " << row.Height << " high in " << row.Room << ")";
+}
 
 class NumberFitRule : public ::testing::TestWithParam<NumberCase> {};
 
