@@ -147,7 +147,7 @@ TEST(QtPrinter, PrintSetupIsTheSystemsPrintDialogAndCancelGivesNoPrinter) {
     qputenv("HOME", home.path().toLocal8Bit());  // where "Print to File" would write
 
     test::WhenModal<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
-    EXPECT_EQ(host.PrintSetup(Owner::None()), nullptr);
+    EXPECT_EQ(host.PrintSetup(Owner::None(), "Invoice 7"), nullptr);
 
     QPrinter* chosen = nullptr;
     test::WhenModal<QPrintDialog>([&chosen](QPrintDialog* dialog) {
@@ -161,7 +161,7 @@ TEST(QtPrinter, PrintSetupIsTheSystemsPrintDialogAndCancelGivesNoPrinter) {
         copies->setValue(2);
         dialog->accept();
     });
-    const std::unique_ptr<Printer> printer = host.PrintSetup(Owner::None());
+    const std::unique_ptr<Printer> printer = host.PrintSetup(Owner::None(), "Invoice 7");
     ASSERT_NE(printer, nullptr);
     EXPECT_EQ(printer->Copies(), 2);
     EXPECT_EQ(chosen->copyCount(), 1);

@@ -240,7 +240,8 @@ private:
 
 class FakePrinter : public Printer {
 public:
-    FakePrinter(FakeHost& host, const PrintSetupAnswer& answer) : host_(host), answer_(answer) {}
+    FakePrinter(FakeHost& host, const PrintSetupAnswer& answer, std::string_view documentName)
+        : host_(host), answer_(answer), documentName_(documentName) {}
     ~FakePrinter() override { host_.AddLog("printer-released"); }
 
     int Copies() const override { return *answer_.CopyCount(); }
@@ -252,7 +253,7 @@ public:
             return;
         }
         host_.AddLog("document-start");
-        host_.PrintedForWriting().emplace_back();
+        host_.PrintedForWriting().push_back(PrintedDocument{documentName_, {}});
         inDocument_ = true;
     }
     void StartPage() override {
@@ -281,6 +282,7 @@ public:
     }
     bool Ok() const override { return !failed_; }
     std::string ErrorText() const override { return failed_ ? answer_.FailureCause() : ""; }
+    bool Paused() const override { return answer_.IsPaused(); }
 
 private:
     // A failed printer stays failed, as a real one does.
@@ -292,6 +294,7 @@ private:
 
     FakeHost& host_;
     PrintSetupAnswer answer_;
+    std::string documentName_;
     RecordingSurface surface_;
     int documents_ = 0;
     bool failed_ = false;
@@ -535,7 +538,7 @@ std::unique_ptr<ModelessDialog> FakeHost::ShowModeless(Owner owner,
     return std::make_unique<FakeModeless>(*this, dialogTemplate.Name);
 }
 
-std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner) {
+std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner, std::string_view documentName) {
     const PrintSetupAnswer chosen =
         TakeAnswer<PrintSetupAnswer>("print setup", "print setup shown with no answer scripted");
     if (!chosen.CopyCount()) {
@@ -544,7 +547,7 @@ std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner) {
     }
     log_.push_back("print-setup owner=" + OwnerText(owner) +
                    " copies=" + std::to_string(*chosen.CopyCount()));
-    return std::make_unique<FakePrinter>(*this, chosen);
+    return std::make_unique<FakePrinter>(*this, chosen, documentName);
 }
 
 void FakeHost::SetCursor(Cursor cursor) {

@@ -17,6 +17,7 @@ namespace tw {
 namespace qt {
 class QtDialogWindow;
 class QtMainWindow;
+class QtPrintSetup;
 }  // namespace qt
 
 class QtHost : public Host {
@@ -33,7 +34,7 @@ public:
     int RunModal(Owner owner, Dialog& dialog) override;
     std::unique_ptr<ModelessDialog> ShowModeless(Owner owner,
                                                  const DialogTemplate& dialogTemplate) override;
-    std::unique_ptr<Printer> PrintSetup(Owner owner) override;
+    std::unique_ptr<Printer> PrintSetup(Owner owner, std::string_view documentName) override;
     void SetCursor(Cursor cursor) override;
     void Beep() override;
     std::optional<Bitmap> ClipboardBitmap() override;
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<QApplication> application_;
     qt::QtMainWindow* mainWindow_ = nullptr;
     std::vector<qt::QtDialogWindow*> modalDialogs_;
+    std::unique_ptr<qt::QtPrintSetup> printSetup_;  // keeps the print dialog's last choices
     int waitCursors_ = 0;
 };
 
