@@ -35,7 +35,8 @@ QString PaperNameInFile(const char* path) {
     }
     ::close(descriptor);
     for (const QByteArray& line : text.split('\n')) {
-        const QByteArray words = line.left(line.indexOf('#')).simplified();
+        const qsizetype comment = line.indexOf('#');
+        const QByteArray words = (comment < 0 ? line : line.left(comment)).simplified();
         if (!words.isEmpty())
             return QString::fromLatin1(words.split(' ').first());
     }
