@@ -177,7 +177,7 @@ def post_invoice(run):
     run.wait_active("TALLYWICK")
     run.key("alt+p", "Up", "Return")
     run.wait_active("Print")
-    run.key("Return")  # to $HOME/print.pdf
+    run.key("Return")  # to "Invoice N.pdf" in the shop folder
     run.wait_active("?")
     run.key("Return")  # Yes: post
 
