@@ -3,7 +3,7 @@ through the system's print dialog to a PDF file (proposed as "Invoice N.pdf" in 
 the system's paper), answer Yes to posting, then read the printed page back (its name, maker,
 paper and lossless logo too) and compare both data files byte for byte. A print whose file writes
 fail (a full disk, made with strace) is reported, offers no posting, and leaves an older file of
-that name whole; so is a print to a name that is a device, which stays a device. A screenshot of
+that name whole; so is a print to a name that is a device or a pipe, which stays as it was. A screenshot of
 the window and a picture of the printed page are kept for people to look at."""
 
 import os
@@ -183,16 +183,24 @@ class PrintInvoice(unittest.TestCase):
             finally:
                 program.keep_shop = False
 
-    def test_a_name_that_is_a_device_is_refused_and_stays_a_device(self):
+    def test_a_name_that_is_a_device_or_a_pipe_is_refused_and_kept(self):
+        for kind, make, is_kind in (
+                # A node of the null device, and a pipe no one reads, under the proposed name.
+                ("device", lambda path: os.mknod(path, 0o666 | stat.S_IFCHR, os.makedev(1, 3)),
+                 stat.S_ISCHR),
+                ("pipe", lambda path: os.mkfifo(path, 0o666), stat.S_ISFIFO)):
+            with self.subTest(kind):
+                self.refused_and_kept(kind, make, is_kind)
+
+    def refused_and_kept(self, kind, make, is_kind):
         shop = make_shop(files=SHOP)
-        with Tallywick("print_to_device", shop=shop, keep_shop=True) as program:
+        with Tallywick(f"print_to_{kind}", shop=shop, keep_shop=True) as program:
             try:
                 program.wait_window("^TALLYWICK$")
                 program.main_frame()
                 compose(program)
-                # A node of the null device, made in the shop folder under the proposed name.
                 device = shop / "Invoice 1001.pdf"
-                os.mknod(device, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+                make(device)
                 program.key("alt+p", "Up", "Return")
                 program.wait_dialog("Print")
                 program.key("Return")
@@ -213,7 +221,7 @@ class PrintInvoice(unittest.TestCase):
                 time.sleep(1)
                 self.assertEqual([harness.name(n) for n in program.top_levels()
                                   if harness.is_dialog(n)], [], "no posting question")
-                self.assertTrue(stat.S_ISCHR(device.lstat().st_mode), "the device is kept")
+                self.assertTrue(is_kind(device.lstat().st_mode), f"the {kind} is kept")
                 self.assertEqual(sorted(p.name for p in shop.glob("Invoice*")),
                                  ["Invoice 1001.pdf"], "no scratch file is left behind")
                 self.assertEqual(harness.read_bytes(shop / "win_f2.pas"), b"1001\r\n")

@@ -18,11 +18,13 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PdfWords.h"
@@ -365,6 +367,34 @@ INSTANTIATE_TEST_SUITE_P(
                                 QPageSize::ExecutiveStandard},
                       PaperCase{"BSizesAreIso", "b5", nullptr, QPageSize::B5}),
     [](const ::testing::TestParamInfo<PaperCase>& info) { return std::string(info.param.Name); });
+
+// Without a paper named (PAPERCONF names an empty file, read in place of /etc/papersize), the
+// locale's paper: locales made by the test into a folder of its own (LOCPATH).
+TEST(QtPrinter, WithoutAPaperNamedTheLocalesPaperIsTaken) {
+    ASSERT_EQ(std::system("command -v localedef > /dev/null"), 0)
+        << "localedef (Debian's libc-bin) is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile(dir.filePath("papersize")).open(QIODevice::WriteOnly);
+    const QByteArray conf = QFile::encodeName(dir.filePath("papersize"));
+    const PaperSetting setting(nullptr, conf.constData());
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    const std::string saved = std::setlocale(LC_PAPER, nullptr);
+    for (const auto& [locale, expected] :
+         {std::pair{"de_DE", QPageSize::A4}, std::pair{"en_US", QPageSize::Letter}}) {
+        const std::string name = std::string(locale) + ".UTF-8";
+        const std::string make = "localedef -i " + std::string(locale) + " -f UTF-8 '" +
+                                 dir.filePath(QString::fromStdString(name)).toStdString() +
+                                 "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        ASSERT_NE(std::setlocale(LC_PAPER, name.c_str()), nullptr) << name;
+        EXPECT_EQ(qt::SystemPaperSize().id(), expected) << name;
+    }
+    std::setlocale(LC_PAPER, "C");
+    EXPECT_EQ(qt::SystemPaperSize().id(), QPageSize::Letter) << "the C locale names no paper";
+    std::setlocale(LC_PAPER, saved.c_str());
+    qunsetenv("LOCPATH");
+}
 
 TEST(QtPrinter, APaperconfFileThatIsAPipeIsNotWaitedFor) {
     QTemporaryDir dir;

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
@@ -49,6 +51,7 @@ public:
             return;
         shown_ = true;
         qApp->installEventFilter(this);
+        CheckTheFileFirst();
         if (auto* name = findChild<QLineEdit*>(QStringLiteral("filename")))
             name->setText(file_);
         auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
@@ -82,6 +85,23 @@ protected:
     }
 
 private:
+    // Qt's check of the output file opens it for writing, which waits for ever on a pipe
+    // without a reader; a name that is no regular file is left to the printer to refuse.
+    void CheckTheFileFirst() {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        auto* name = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (buttons == nullptr || name == nullptr ||
+            !QObject::disconnect(buttons, SIGNAL(accepted()), this, SLOT(_q_checkFields())))
+            return;
+        connect(buttons, &QDialogButtonBox::accepted, this, [this, name] {
+            const QFileInfo file(name->text());
+            if (name->isEnabled() && file.exists() && !file.isFile() && !file.isDir())
+                accept();
+            else
+                QMetaObject::invokeMethod(this, "_q_checkFields");
+        });
+    }
+
     void ShowLastPaper(QObject* properties) {
         if (auto* sizes = properties->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))) {
             const int index = sizes->findText(last_->Layout.pageSize().name());

@@ -82,10 +82,11 @@ QPageSize PaperNamed(const QString& name) {
 }
 
 QPageSize SystemPaperSize() {
+    // As for paperconf, a file that PAPERCONF names is read in place of /etc/papersize.
+    const char* conf = std::getenv("PAPERCONF");
     const QString named[] = {
         QString::fromLocal8Bit(qgetenv("PAPERSIZE")).trimmed(),
-        PaperNameInFile(std::getenv("PAPERCONF")),
-        PaperNameInFile("/etc/papersize"),
+        PaperNameInFile(conf != nullptr && *conf != '\0' ? conf : "/etc/papersize"),
     };
     // A name that is no paper counts as none.
     for (const QString& name : named)

@@ -1,6 +1,6 @@
 // The paper this system prints on unless told otherwise, found as Debian's paperconf finds it:
-// the PAPERSIZE variable, then the file PAPERCONF names, then /etc/papersize; without any of
-// them (or when what they name is no paper), the paper of the locale's LC_PAPER; else US Letter.
+// the PAPERSIZE variable, then the file PAPERCONF names (or else /etc/papersize); without them
+// (or when what they name is no paper), the paper of the locale's LC_PAPER; else US Letter.
 // Not responsible for a printer's own paper, which its queue knows.
 #pragma once
 
