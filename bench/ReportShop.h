@@ -4,6 +4,9 @@
 // it does with the shop, not the shop's making. Not responsible for the directory (ScratchShop).
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -14,6 +17,15 @@
 namespace tw::bench {
 
 namespace report_shop_detail {
+
+// The file's pages written to the disk, so that reading it is not slowed by their writing.
+inline bool Synced(const char* name) {
+    const int descriptor = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    return ::close(descriptor) == 0 && synced;
+}
 
 inline void Column(std::string& line, std::string_view text, std::size_t width) {
     if (text.size() < width)
@@ -37,6 +49,8 @@ inline bool WriteReportShop(int customers, int invoices, std::string_view invoic
         if (!out.flush())
             return false;
     }
+    if (!report_shop_detail::Synced("win_f1.pas"))
+        return false;
     std::ofstream out("win_f6.pas", std::ios::binary);
     std::uint32_t seed = 12345;
     std::string line;
@@ -61,7 +75,8 @@ inline bool WriteReportShop(int customers, int invoices, std::string_view invoic
             out << line << "\r\n";
         }
     }
-    return static_cast<bool>(out.flush());
+    out.close();
+    return !out.fail() && report_shop_detail::Synced("win_f6.pas");
 }
 
 }  // namespace tw::bench

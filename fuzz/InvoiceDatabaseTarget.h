@@ -1,13 +1,14 @@
-// The invoice-database reader over an arbitrary "win_f6.pas": reading every record whole and
-// passing over parts of records (as the report does for other customers) find the same
-// records, and every field keeps to its read limit.
+// The invoice-database reader over an arbitrary "win_f6.pas": every line it gives stands in
+// the file's order, once, never holds a line end, and every item column keeps to its width
+// without the spaces that pad it.
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "FuzzSupport.h"
-#include "datafiles/InvoiceDatabase.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "platform/fake/FakeHost.h"
 
 namespace tw::fuzz {
@@ -17,53 +18,59 @@ inline std::string RunInvoiceDatabase(Bytes bytes) {
     if (!WriteInputFile("win_f6.pas", bytes))
         return "could not write the input file\n";
     fake::FakeHost host;
-    const std::vector<PostedInvoice> invoices = ReadAllPostedInvoices(host);
-    for (const PostedInvoice& invoice : invoices) {
-        // The number is read whole, whatever its length, but never past its line.
-        findings.Expect(invoice.InvoiceNumber.find_first_of("\r\n") == std::string::npos,
-                        "a line end inside the invoice number");
-        findings.Expect(invoice.AccountNumber.size() <= 255, "account number over 255 characters");
-        findings.Expect(invoice.InvoiceDate.size() <= 15, "invoice date over 15 characters");
-        for (const ReportItemLine& line : invoice.Items) {
-            findings.Expect(line.Quantity.size() <= 15 && line.Code.size() <= 15 &&
-                                line.Description.size() <= 55 && line.Total.size() <= 15 &&
-                                line.Tax.size() <= 15,
-                            "an item field over its column width");
-        }
-    }
+    auto oneLine = [](std::string_view text) {
+        return text.find_first_of("\r\n") == std::string_view::npos;
+    };
+    auto padded = [](std::string_view column, std::size_t width) {
+        return column.size() > width || (!column.empty() && column.front() == ' ');
+    };
 
-    // The same file again, each record read in full, in part or not at all, as the input's
-    // own bytes choose.
+    int lastLine = 0;  // every line number given, in the order given, must grow
+    auto nextLine = [&findings, &lastLine](int number) {
+        findings.Expect(number > lastLine, "a line given twice or out of the file's order");
+        lastLine = number;
+    };
     TextDataFile file(host);
     file.OpenForReading("win_f6.pas");
-    InvoiceDatabaseReader reader(file);
-    std::size_t found = 0;
-    std::string number;
-    std::string account;
-    while (reader.FindNextRecord(number, account)) {
-        if (found >= invoices.size()) {
-            findings.Expect(false, "more records found when passing over parts");
-            break;
-        }
-        const PostedInvoice& whole = invoices[found];
-        findings.Expect(number == whole.InvoiceNumber && account == whole.AccountNumber,
-                        "another record found when passing over parts");
-        const std::uint8_t choice = bytes.empty() ? 0 : bytes[found % bytes.size()];
-        if (choice % 3 != 0) {
-            findings.Expect(reader.ReadInvoiceDate() == whole.InvoiceDate, "another date read");
-            const std::size_t wanted = choice % 3 == 1 ? whole.Items.size() : choice % 4;
-            ReportItemLine line;
-            for (std::size_t i = 0; i < wanted && i < whole.Items.size(); ++i) {
-                findings.Expect(reader.ReadItemLine(line) && line == whole.Items[i],
-                                "another item line read");
+    PostedInvoiceReader reader(file);
+    PostedInvoice invoice;
+    bool first = true;
+    while (reader.Next(invoice)) {
+        if (first) {
+            for (const NumberedLine& line : reader.LinesBeforeFirstMarker()) {
+                nextLine(line.Number);
+                findings.Expect(oneLine(line.Text), "a line end inside a stray line");
             }
-            if (wanted >= whole.Items.size())
-                findings.Expect(!reader.ReadItemLine(line), "an item line after the last one");
+            first = false;
         }
-        ++found;
+        nextLine(invoice.MarkerLine);
+        findings.Expect(invoice.HeaderLines >= 0 && invoice.HeaderLines <= 4,
+                        "more than four header lines");
+        lastLine += invoice.HeaderLines;
+        findings.Expect(oneLine(invoice.InvoiceNumber) && oneLine(invoice.AccountNumber) &&
+                            oneLine(invoice.InvoiceDate) && oneLine(invoice.OrderDate) &&
+                            oneLine(invoice.PurchaseOrder),
+                        "a line end inside a header text");
+        for (const PostedItemLine& item : invoice.Items) {
+            nextLine(item.LineNumber);
+            findings.Expect(!padded(item.Quantity, 15) && !padded(item.Code, 15) &&
+                                !padded(item.Description, 55) && !padded(item.Price, 15) &&
+                                !padded(item.Total, 15) && !padded(item.Subtotal, 15) &&
+                                !padded(item.Tax, 15) && !padded(item.GrandTotal, 15) &&
+                                !padded(item.EndMark, 5),
+                            "an item column over its width or still padded");
+            findings.Expect(!item.HasEndMark || item.EndMark == "END", "an end mark misread");
+        }
+        findings.Expect(
+            invoice.EndedWithEnd == (!invoice.Items.empty() && invoice.Items.back().HasEndMark),
+            "a record's end told otherwise than by its last item");
+        for (const NumberedLine& line : invoice.LinesAfter) {
+            nextLine(line.Number);
+            findings.Expect(oneLine(line.Text) && !line.Text.starts_with('*'),
+                            "a marker line passed over");
+        }
     }
     file.Close();
-    findings.Expect(found == invoices.size(), "fewer records found when passing over parts");
     return findings.Text();
 }
 

@@ -25,8 +25,10 @@ test_packages=(
   # the end-to-end tests: keystrokes, the accessibility tree, the clipboard, PDFs, screenshots
   xdotool python3-pyatspi xclip poppler-utils imagemagick
   strace                    # which files the program opens
+  faketime libfaketime      # a clock of the test's own, for backups made while the clock goes back
   cups printer-driver-cups-pdf  # a private CUPS scheduler with a PDF printer
   lintian desktop-file-utils    # the Debian package and its desktop entry are checked
+  qpdf                          # the kept PDF/A copy of a posted invoice is checked for a sound structure
 )
 
 usage() {

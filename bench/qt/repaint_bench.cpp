@@ -108,6 +108,13 @@ public:
         DrawText(x, y, text.substr(0, fit.Shown));
         page_.Drawings.back().Index = FontIndex(fit.Percent);
     }
+    // A number as the Qt surface fits it: whole, condensed, in a smaller font if need be.
+    void DrawNumberInRoom(int x, int y, std::string_view text, int room) override {
+        const tw::NumberFit fit = FitNumberInRoom(text, room);
+        DrawText(x, y, text);
+        page_.Drawings.back().From.ry() += BaselineShift(fit.Height);
+        page_.Drawings.back().Index = FontIndex(fit.Percent, fit.Height);
+    }
     void StretchBitmap(const tw::Bitmap& bitmap, const tw::PageRect& dest) override {
         Drawing picture;
         picture.What = Drawing::Kind::Picture;
@@ -126,13 +133,15 @@ private:
     }
 
     // The font as the Qt surface makes it for the selection and mapping in force.
-    std::size_t FontIndex(int percent = 100) {
+    std::size_t FontIndex(int percent = 100, int height = 0) {
         tw::FontSpec description;
         int pixels = 16 * WindowDpi / 96;
         bool cell = true;
         if (description_ && description_->Height != 0) {
             description = *description_;
-            const int height = std::abs(description.Height);
+            if (height > 0)
+                description.Height = description.Height < 0 ? -height : height;
+            height = std::abs(description.Height);
             pixels = mapped_ ? static_cast<int>(std::lround(height * WindowDpi / 100.0)) : height;
             cell = description.Height > 0;
         } else if (description_) {

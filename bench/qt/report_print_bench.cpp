@@ -83,13 +83,18 @@ public:
     void DrawText(int x, int y, std::string_view text) override { Record(x, y, text, 100); }
     void DrawTextInRoom(int x, int y, std::string_view text, int room) override {
         const tw::TextFit fit = FitInRoom(text, room);
-        Record(x, y, text.substr(0, fit.Shown), fit.Percent);
+        Record(x, y, text.substr(0, fit.Shown), fit.Percent, fit.Ellipsis);
+    }
+    void DrawNumberInRoom(int x, int y, std::string_view text, int room) override {
+        const tw::NumberFit fit = FitNumberInRoom(text, room);
+        Record(x, y, text, fit.Percent, false, fit.Height);
     }
 
 private:
     // The surface hangs a text below its point by the ascent of the font's upright form.
-    void Record(int x, int y, std::string_view text, int percent) {
-        const QFont& font = DrawFont(percent);
+    void Record(int x, int y, std::string_view text, int percent, bool cut = false,
+                int height = 0) {
+        const QFont& font = DrawFont(percent, height);
         if (drawings_.Fonts.empty() || !(drawings_.Fonts[last_] == font)) {
             last_ = drawings_.Fonts.size();
             for (std::size_t i = 0; i < drawings_.Fonts.size(); ++i) {
@@ -98,7 +103,8 @@ private:
             }
             if (last_ == drawings_.Fonts.size()) {
                 drawings_.Fonts.push_back(font);
-                ascents_.push_back(QFontMetrics(DrawFont(), device_).ascent());
+                ascents_.push_back(QFontMetrics(DrawFont(100, height), device_).ascent() +
+                                   BaselineShift(height));
             }
         }
         Drawing placed;
@@ -106,6 +112,8 @@ private:
         const QPoint at = ToDevice(x, y);
         placed.From = QPoint(at.x(), at.y() + ascents_[last_]);
         placed.String = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        if (cut)
+            placed.String += QChar(0x2026);
         placed.Font = last_;
         drawings_.List.push_back(placed);
     }

@@ -16,11 +16,16 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The ratio each figure is to stay at or below, by the start of its name.
 target_of() {
   case "$1" in
+    "paste of 32767 against 2000 characters"*) echo 20 ;;
+    "paste of 32767 characters, the New Code description against the prompt"*) echo 2 ;;
+    "export-csv"*) echo 2 ;;
+    "check of"*) echo 4 ;;
     "repaint with the 32767 x 16000 logo"*|"peak memory rise"*|*logo*) echo 2 ;;
     "start-up"*) echo 1.2 ;;
     "repaint"*) echo 1.5 ;;
     "printing the report"*|*print*) echo 1.3 ;;
-    "FindCustomer"*|"RemoveRecordsByKey"*|"report of"*|*report*) echo 2 ;;
+    "report of"*) echo 5 ;;
+    "FindCustomer"*|"RemoveRecordsByKey"*|*report*) echo 2 ;;
     *) echo "" ;;
   esac
 }

@@ -1,6 +1,7 @@
 // What the program's command line asks for: a run (on the shop of the folder it names, if it
-// names one), the usage, the version, or nothing sensible. Only reads the words it is given;
-// opening the folder is ShopFolder's business, and nothing here needs a display.
+// names one), one of the books modes beside the window (export, check, reprint), the usage,
+// the version, or nothing sensible. Only reads the words it is given; opening the folder and
+// running a mode are other files' business, and nothing here needs a display.
 #pragma once
 
 #include <iosfwd>
@@ -12,9 +13,11 @@
 namespace tw {
 
 struct CommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, Mistake };
+    enum class Action { Run, ShowHelp, ShowVersion, Mistake, ExportCsv, Check, Reprint };
     Action What = Action::Run;
-    std::optional<std::string> Folder;  // for Run: the shop folder as given
+    std::optional<std::string> Folder;  // for Run and the modes: the shop folder as given
+    std::string Invoice;                // for Reprint: the invoice number as given
+    std::string File;                   // for ExportCsv and Reprint: where to write ("-": stdout)
     std::string Mistake;                // for Mistake: what is wrong, in one line
 };
 
@@ -25,8 +28,14 @@ CommandLine ParseCommandLine(int argc, char** argv);
 std::string UsageText();
 std::string VersionText();
 
+// The exit codes of every answer without the window.
+inline constexpr int ExitDone = 0;
+inline constexpr int ExitFaultsFound = 1;  // only --check, when it found errors
+inline constexpr int ExitFailed = 2;  // a usage mistake, or a file that cannot be read or written
+
 // Prints what a ShowHelp, ShowVersion or Mistake line asks for and gives the exit code:
-// 0 for the usage and the version (on `out`), 2 for a mistake (one line on `err`).
+// 0 for the usage and the version (on `out`), 2 for a mistake (one line on `err`), and 2 with
+// one line on `err` when `out` cannot take the usage or the version.
 int AnswerWithoutWindow(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 }  // namespace tw

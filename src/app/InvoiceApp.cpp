@@ -1,28 +1,22 @@
 #include "app/InvoiceApp.h"
 
-#include <string>
-
 #include "app/InvoiceWindow.h"
+#include "app/ShopFolder.h"
 #include "datafiles/ShopLock.h"
 #include "model/CurrentInvoice.h"
 
 namespace tw {
 
-namespace {
-
-// "In use" is what error 5 stands for.
-constexpr int ShopInUseExitCode = 5;
-
-}  // namespace
-
-int RunInvoiceApp(Host& host) {
-    // Taken before any file is looked at: a second copy ends having touched nothing.
+int RunInvoiceApp(Host& host, const std::optional<std::string>& folder) {
+    // Taken before any file is looked at or made: a second copy ends having touched nothing.
     ShopLock lock;
-    if (!lock.Acquire()) {
-        host.MessageBox(Owner::None(),
-                        "This shop is already open in another window:\r" + ShopLock::FolderName(),
-                        "Shop in use", MessageIcon::Stop, MessageButtons::Ok);
-        return ShopInUseExitCode;
+    switch (OpenShopFolder(host, folder, lock)) {
+        case ShopOpening::Declined:
+            return 0;
+        case ShopOpening::InUse:
+            return ShopInUseExitCode;
+        case ShopOpening::Opened:
+            break;
     }
     CurrentInvoice invoice;  // empty, LogoVisible set
     InvoiceWindow window(host, invoice);

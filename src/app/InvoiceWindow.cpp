@@ -27,7 +27,8 @@ MainWindowSpec InvoiceWindow::Description() const {
     description.Width = 640;
     description.Height = 480;
     description.Menu = &MainMenuTemplate();
-    description.Scroller = ScrollerSpec{8, 15, 0, 20};
+    // At least 20 steps of 15 pixels, and as many more as bring the page's foot into view.
+    description.Scroller = ScrollerSpec{8, 15, 0, 20, InvoicePageDepth};
     return description;
 }
 

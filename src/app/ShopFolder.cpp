@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::string_view NewShopCaption = "New Shop";
 constexpr std::string_view FolderErrorCaption = "TALLYWICK";
+constexpr std::string_view UnfinishedText = "holds a new shop that was not finished.";
 
 // Message texts are Latin-1; folder names and the system's error texts are UTF-8. What
 // Latin-1 cannot show becomes '?', and a byte that is not UTF-8 stays as it is.
@@ -68,10 +69,14 @@ std::string ShownFolder(std::string_view folder) {
     std::abort();  // a host whose EndProgram came back must not let start-up go on
 }
 
-bool AskForNewShop(Host& host, const std::string& shown, bool exists) {
-    const std::string text = "The folder\r" + shown + "\r" +
-                             (exists ? "holds no shop." : "does not exist.") +
-                             "\r\rStart a new, empty shop there?";
+enum class FolderState { Missing, WithoutShop, Unfinished };
+
+bool AskForNewShop(Host& host, const std::string& shown, FolderState state) {
+    const std::string_view what = state == FolderState::Missing       ? "does not exist."
+                                  : state == FolderState::WithoutShop ? "holds no shop."
+                                                                      : UnfinishedText;
+    const std::string text =
+        "The folder\r" + shown + "\r" + std::string(what) + "\r\rStart a new, empty shop there?";
     return host.MessageBox(Owner::None(), text, NewShopCaption, MessageIcon::Question,
                            MessageButtons::YesNo) == MessageResult::Yes;
 }
@@ -84,6 +89,32 @@ void EnterFolder(Host& host, const std::string& folder, const std::string& shown
 void MakeShopHere(Host& host, const std::string& shown) {
     if (const int error = MakeNewShop(); error != 0)
         StopOnFolder(host, "Cannot start a new shop in the folder", shown, error);
+}
+
+bool LockShop(Host& host, ShopLock& lock) {
+    if (lock.Acquire())
+        return true;
+    host.MessageBox(
+        Owner::None(),
+        "This shop is already open in another window:\r" + Latin1FromUtf8(lock.RefusedFolder()),
+        "Shop in use", MessageIcon::Stop, MessageButtons::Ok);
+    return false;
+}
+
+// In the shop's folder, locked: a new shop is offered where there is none or where one was
+// cut off half made.
+ShopOpening OfferNewShop(Host& host, const std::string& shown, bool anyFolder) {
+    FolderState state;
+    if (HoldsUnfinishedNewShop())
+        state = FolderState::Unfinished;
+    else if (anyFolder && !HoldsAnyShopFile())
+        state = FolderState::WithoutShop;
+    else
+        return ShopOpening::Opened;
+    if (!AskForNewShop(host, shown, state))
+        return ShopOpening::Declined;
+    MakeShopHere(host, shown);
+    return ShopOpening::Opened;
 }
 
 }  // namespace
@@ -104,8 +135,13 @@ std::string UserHomeFolder() {
     return {};
 }
 
-bool OpenShopFolder(Host& host, std::string_view given) {
-    const std::string folder = ExpandHomeFolder(given, UserHomeFolder());
+ShopOpening OpenShopFolder(Host& host, const std::optional<std::string>& given, ShopLock& lock) {
+    if (!given) {
+        if (!LockShop(host, lock))
+            return ShopOpening::InUse;
+        return OfferNewShop(host, ShownFolder("."), false);
+    }
+    const std::string folder = ExpandHomeFolder(*given, UserHomeFolder());
     // Named before the working directory changes, so a relative folder is shown rightly.
     const std::string shown = ShownFolder(folder);
     struct stat info;
@@ -113,25 +149,27 @@ bool OpenShopFolder(Host& host, std::string_view given) {
         if (!S_ISDIR(info.st_mode))
             StopOnFolder(host, "Cannot open the shop folder", shown, ENOTDIR);
         EnterFolder(host, folder, shown);
-        if (HoldsAnyShopFile())
-            return true;
-        if (!AskForNewShop(host, shown, true))
-            return false;
-        MakeShopHere(host, shown);
-        return true;
+        if (!LockShop(host, lock))
+            return ShopOpening::InUse;
+        return OfferNewShop(host, shown, true);
     }
     if (errno != ENOENT)
         StopOnFolder(host, "Cannot open the shop folder", shown, errno);
 
-    if (!AskForNewShop(host, shown, false))
-        return false;
+    if (!AskForNewShop(host, shown, FolderState::Missing))
+        return ShopOpening::Declined;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
         StopOnFolder(host, "Cannot make the shop folder", shown, error.value());
     EnterFolder(host, folder, shown);
+    // Another copy may have been answered Yes for the same folder meanwhile.
+    if (!LockShop(host, lock))
+        return ShopOpening::InUse;
+    if (HoldsAnyShopFile() && !HoldsUnfinishedNewShop())
+        return ShopOpening::Opened;
     MakeShopHere(host, shown);
-    return true;
+    return ShopOpening::Opened;
 }
 
 }  // namespace tw

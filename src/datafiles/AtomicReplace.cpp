@@ -10,6 +10,7 @@
 
 #include "datafiles/Backup.h"
 #include "datafiles/DataFileNames.h"
+#include "datafiles/PosixFile.h"
 
 namespace tw {
 
@@ -25,17 +26,6 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A folder that cannot be synced at all (some file systems refuse) leaves the rename standing.
-int SyncFolder(const std::string& folder) {
-    int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno;
-    int synced = ::fsync(descriptor);
-    int error = errno;
-    ::close(descriptor);
-    return synced == 0 || error == EINVAL || error == EROFS ? 0 : error;
 }
 
 }  // namespace
@@ -73,11 +63,18 @@ bool AtomicReplace::Begin(std::string_view scratchName, std::string_view finalNa
     if (exists) {
         if (::stat(targetPath_.c_str(), &old) != 0)
             return Fail(FileStep::ReplaceAccess, errno, failure);
+        // A device or a pipe under a data file's name is never replaced by a plain file.
+        if (!S_ISREG(old.st_mode))
+            return Fail(FileStep::ReplaceAccess, S_ISDIR(old.st_mode) ? EISDIR : NotARegularFile,
+                        failure);
         // The rename would get past a file's own protection; the system's answer for this
         // user decides, as it does for an append (root passes).
         if (::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0)
             return Fail(FileStep::ReplaceAccess, errno, failure);
-        oldHasContents_ = S_ISREG(old.st_mode) && old.st_size > 0;
+        oldHasContents_ = old.st_size > 0;
+        // A backup left as this very file by a change cut off before its rename would take
+        // the new contents too; it goes, and the old file gets a backup of its own below.
+        DropBackupsSharingFile(dataName_, old.st_dev, old.st_ino);
     }
 
     if (link) {
@@ -105,7 +102,7 @@ bool AtomicReplace::Begin(std::string_view scratchName, std::string_view finalNa
     }
     active_ = true;
 
-    if (exists && S_ISREG(old.st_mode)) {
+    if (exists) {
         struct stat made;
         if (::fstat(descriptor_, &made) != 0)
             return Fail(FileStep::CreateScratch, errno, failure);
@@ -122,10 +119,12 @@ bool AtomicReplace::Begin(std::string_view scratchName, std::string_view finalNa
 bool AtomicReplace::Finish(bool backUp, ReplaceFailure& failure) {
     if (::fsync(descriptor_) != 0)
         return Fail(FileStep::ReplaceSync, errno, failure);
+    // Once the contents are synced, the close can lose nothing: an error it reports (some
+    // file systems report late write errors there, which the sync has already reported)
+    // does not undo the change.
     const int descriptor = descriptor_;
     descriptor_ = -1;
-    if (::close(descriptor) != 0)
-        return Fail(FileStep::ReplaceClose, errno, failure);
+    ::close(descriptor);
     std::string kept;
     if (backUp && oldHasContents_) {
         if (int error = KeepBackup(targetPath_, dataName_, kept); error != 0)

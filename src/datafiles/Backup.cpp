@@ -7,16 +7,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 #include <vector>
+
+#include "datafiles/PosixFile.h"
 
 namespace tw {
 
 namespace {
 
 constexpr std::size_t StampLength = 15;  // YYYYMMDD-HHMMSS
-constexpr int MostPerSecond = 99;
+constexpr int NumberWidth = 6;
+constexpr int MostNameTries = 1000;
 
 std::string Stamp() {
     std::time_t now = std::time(nullptr);
@@ -28,81 +33,143 @@ std::string Stamp() {
     return text;
 }
 
-// A backup's age as its name tells it: the stamp, then the number within its second
-// (1 for the first). False for a name that is not a backup of `dataName`.
-bool AgeOfBackup(std::string_view name, std::string_view dataName, std::string& stamp,
-                 int& sequence) {
+// A run of 1 to 18 digits as a number; false for anything else.
+bool ParseDigits(std::string_view text, std::int64_t& value) {
+    if (text.empty() || text.size() > 18)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// When a backup was made, as its name tells it. Numbered names are the newer kind and sort by
+// their number alone; the earlier kind sorts by its stamp and its number within that second.
+struct BackupAge {
+    bool Numbered = false;
+    std::int64_t Number = 0;  // numbered: the number; earlier kind: the number within the second
+    std::string Stamp;
+
+    bool operator<(const BackupAge& other) const {
+        if (Numbered != other.Numbered)
+            return !Numbered;
+        if (Numbered)
+            return Number < other.Number;
+        return std::tie(Stamp, Number) < std::tie(other.Stamp, other.Number);
+    }
+};
+
+bool IsStamp(std::string_view text) {
+    if (text.size() != StampLength)
+        return false;
+    for (std::size_t i = 0; i < StampLength; ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (i == 8 ? text[i] != '-' : !digit)
+            return false;
+    }
+    return true;
+}
+
+// False for a name that is not a backup of `dataName`.
+bool AgeOfBackup(std::string_view name, std::string_view dataName, BackupAge& age) {
     if (name.size() < dataName.size() + 1 + StampLength ||
         name.substr(0, dataName.size()) != dataName || name[dataName.size()] != '.') {
         return false;
     }
     std::string_view rest = name.substr(dataName.size() + 1);
-    for (std::size_t i = 0; i < StampLength; ++i) {
-        const bool digit = rest[i] >= '0' && rest[i] <= '9';
-        if (i == 8 ? rest[i] != '-' : !digit)
-            return false;
-    }
-    stamp.assign(rest.substr(0, StampLength));
+    if (!IsStamp(rest.substr(0, StampLength)))
+        return false;
+    age.Stamp.assign(rest.substr(0, StampLength));
     rest.remove_prefix(StampLength);
-    sequence = 1;
+    age.Numbered = false;
+    age.Number = 1;
     if (rest.empty())
         return true;
-    if (rest.size() < 2 || rest.size() > 3 || rest[0] != '-')
-        return false;
-    sequence = 0;
-    for (char c : rest.substr(1)) {
-        if (c < '0' || c > '9')
-            return false;
-        sequence = sequence * 10 + (c - '0');
+    if (rest[0] == '.') {
+        age.Numbered = true;
+        return ParseDigits(rest.substr(1), age.Number);
     }
-    return true;
+    return rest[0] == '-' && rest.size() <= 3 && ParseDigits(rest.substr(1), age.Number);
+}
+
+struct Entry {
+    BackupAge Age;
+    std::string Name;
+};
+
+// Every backup of `dataName` in the folder, oldest first.
+std::vector<Entry> ListBackups(int folder, std::string_view dataName) {
+    std::vector<Entry> backups;
+    FileDescriptor listed(::dup(folder));
+    if (!listed.Valid())
+        return backups;
+    DIR* directory = ::fdopendir(listed.Get());
+    if (directory == nullptr)
+        return backups;
+    listed.Release();  // the directory stream owns it now
+    ::rewinddir(directory);
+    while (dirent* entry = ::readdir(directory)) {
+        Entry backup;
+        if (AgeOfBackup(entry->d_name, dataName, backup.Age)) {
+            backup.Name = entry->d_name;
+            backups.push_back(std::move(backup));
+        }
+    }
+    ::closedir(directory);
+    std::sort(backups.begin(), backups.end(),
+              [](const Entry& a, const Entry& b) { return a.Age < b.Age; });
+    return backups;
+}
+
+std::int64_t NextNumber(const std::vector<Entry>& backups) {
+    std::int64_t highest = 0;
+    for (const Entry& backup : backups) {
+        if (backup.Age.Numbered)
+            highest = std::max(highest, backup.Age.Number);
+    }
+    return highest + 1;
+}
+
+std::string NumberedName(std::string_view dataName, const std::string& stamp, std::int64_t number) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%0*lld", NumberWidth, static_cast<long long>(number));
+    return std::string(dataName) + "." + stamp + "." + digits;
 }
 
 int CopyInto(int folder, const std::string& path, const std::string& name) {
-    int source = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0)
-        return errno;
+    FileDescriptor source;
     struct stat info;
-    if (::fstat(source, &info) != 0) {
-        int error = errno;
-        ::close(source);
+    if (int error = OpenRegularFile(path, O_RDONLY, source, info); error != 0)
         return error;
-    }
-    int copy =
-        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (copy < 0) {
-        int error = errno;
-        ::close(source);
-        return error;
-    }
+    FileDescriptor copy(
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!copy.Valid())
+        return errno;
     int error = 0;
     char buffer[64 * 1024];
     for (;;) {
-        ssize_t got = ::read(source, buffer, sizeof buffer);
+        ssize_t got = ::read(source.Get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
             error = got < 0 ? errno : 0;
             break;
         }
-        for (ssize_t done = 0; done < got && error == 0;) {
-            ssize_t n = ::write(copy, buffer + done, static_cast<std::size_t>(got - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            error = n < 0 ? errno : n == 0 ? ENOSPC : 0;
-            done += n > 0 ? n : 0;
-        }
+        error = WriteAll(copy.Get(), std::string_view(buffer, static_cast<std::size_t>(got)));
         if (error != 0)
             break;
     }
     // The copy is as private as the file it keeps; its owner is whoever made it.
-    if (error == 0 && ::fchmod(copy, info.st_mode & 0777) != 0)
+    if (error == 0 && ::fchmod(copy.Get(), info.st_mode & 0777) != 0)
         error = errno;
-    if (error == 0 && ::fsync(copy) != 0)
+    if (error == 0 && ::fsync(copy.Get()) != 0)
         error = errno;
-    if (::close(copy) != 0 && error == 0)
-        error = errno;
-    ::close(source);
+    const int closed = copy.Close();
+    if (error == 0)
+        error = closed;
     if (error != 0)
         ::unlinkat(folder, name.c_str(), 0);
     return error;
@@ -116,71 +183,73 @@ bool CopyInstead(int error) {
 }
 
 void RemoveOldest(int folder, std::string_view dataName) {
-    int listed = ::dup(folder);
-    if (listed < 0)
-        return;
-    DIR* directory = ::fdopendir(listed);
-    if (directory == nullptr) {
-        ::close(listed);
-        return;
-    }
-    struct Entry {
-        std::string Stamp;
-        int Sequence;
-        std::string Name;
-    };
-    std::vector<Entry> backups;
-    while (dirent* entry = ::readdir(directory)) {
-        Entry backup;
-        if (AgeOfBackup(entry->d_name, dataName, backup.Stamp, backup.Sequence)) {
-            backup.Name = entry->d_name;
-            backups.push_back(std::move(backup));
-        }
-    }
-    ::closedir(directory);
-    if (backups.size() <= static_cast<std::size_t>(BackupsKept))
-        return;
-    std::sort(backups.begin(), backups.end(), [](const Entry& a, const Entry& b) {
-        return a.Stamp != b.Stamp ? a.Stamp < b.Stamp : a.Sequence < b.Sequence;
-    });
+    const std::vector<Entry> backups = ListBackups(folder, dataName);
     // An old backup that cannot be removed costs room, never data; the change goes on.
     for (std::size_t i = 0; i + BackupsKept < backups.size(); ++i) {
         ::unlinkat(folder, backups[i].Name.c_str(), 0);
     }
 }
 
-}  // namespace
-
-int KeepBackup(const std::string& path, std::string_view dataName, std::string& kept) {
+// The backups folder, made when missing. It may be a link to a folder (elsewhere, on
+// another disk); anything else in its place, a link to nothing included, is no folder.
+int OpenBackupFolder(FileDescriptor& folder) {
     const std::string folderName(BackupFolderName);
     if (::mkdir(folderName.c_str(), 0777) != 0 && errno != EEXIST)
         return errno;
-    // The folder is the shop's own: a link standing in its place is not followed.
-    int folder = ::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return errno;
-    const std::string base = std::string(dataName) + "." + Stamp();
+    folder = FileDescriptor(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid())
+        return errno == ENOENT ? ENOTDIR : errno;
+    return 0;
+}
+
+}  // namespace
+
+int KeepBackup(const std::string& path, std::string_view dataName, std::string& kept) {
+    FileDescriptor folder;
+    if (int error = OpenBackupFolder(folder); error != 0)
+        return error;
+    const std::string stamp = Stamp();
+    std::int64_t number = NextNumber(ListBackups(folder.Get(), dataName));
     int error = EEXIST;
-    for (int sequence = 1; sequence <= MostPerSecond && error == EEXIST; ++sequence) {
-        kept = sequence == 1 ? base : base + "-" + std::to_string(sequence);
-        error = ::linkat(AT_FDCWD, path.c_str(), folder, kept.c_str(), 0) == 0 ? 0 : errno;
+    for (int tries = 0; tries < MostNameTries && error == EEXIST; ++tries, ++number) {
+        kept = NumberedName(dataName, stamp, number);
+        error = ::linkat(AT_FDCWD, path.c_str(), folder.Get(), kept.c_str(), 0) == 0 ? 0 : errno;
         if (CopyInstead(error))
-            error = CopyInto(folder, path, kept);
+            error = CopyInto(folder.Get(), path, kept);
     }
     // The backup must be on the disk before the change that it guards.
-    if (error == 0 && ::fsync(folder) != 0 && errno != EINVAL && errno != EROFS) {
+    if (error == 0 && ::fsync(folder.Get()) != 0 && errno != EINVAL && errno != EROFS) {
         error = errno;
-        ::unlinkat(folder, kept.c_str(), 0);
+        ::unlinkat(folder.Get(), kept.c_str(), 0);
     }
     if (error == 0)
-        RemoveOldest(folder, dataName);
-    ::close(folder);
+        RemoveOldest(folder.Get(), dataName);
     return error;
 }
 
 void DropBackup(const std::string& kept) {
-    const std::string path = std::string(BackupFolderName) + "/" + kept;
-    ::unlink(path.c_str());
+    FileDescriptor folder(
+        ::open(std::string(BackupFolderName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Valid())
+        ::unlinkat(folder.Get(), kept.c_str(), 0);
+}
+
+void DropBackupsSharingFile(std::string_view dataName, dev_t device, ino_t inode) {
+    FileDescriptor folder(
+        ::open(std::string(BackupFolderName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid())
+        return;  // no backups, nothing shared
+    bool dropped = false;
+    for (const Entry& backup : ListBackups(folder.Get(), dataName)) {
+        struct stat info;
+        if (::fstatat(folder.Get(), backup.Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            info.st_dev == device && info.st_ino == inode) {
+            // Should this fail, the change still goes on: the file is whole either way.
+            dropped = ::unlinkat(folder.Get(), backup.Name.c_str(), 0) == 0 || dropped;
+        }
+    }
+    if (dropped)
+        ::fsync(folder.Get());
 }
 
 }  // namespace tw

@@ -1,8 +1,11 @@
 // The copies kept before a change that removes data: the old file in the shop's folder
-// "backups" under a dated name, a hard link where one can be made (no bytes copied), a copy
-// elsewhere, and only the newest of each file kept. Not responsible for deciding when a
-// backup is due; the writers that drop records ask for one.
+// "backups" (or the folder a link of that name leads to), a hard link where one can be made
+// (no bytes copied), a copy elsewhere, and only the newest of each file kept. Their order is
+// the order they were made in, told by a number in the name, whatever the clock said.
+// Not responsible for deciding when a backup is due; the writers that drop records ask for one.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -12,13 +15,20 @@ namespace tw {
 inline constexpr std::string_view BackupFolderName = "backups";
 inline constexpr int BackupsKept = 20;
 
-// Keeps the file at `path` as "backups/<dataName>.<YYYYMMDD-HHMMSS>" (with "-2", "-3", ...
-// for a second backup within a second), synced, then removes the oldest backups of
-// `dataName` beyond BackupsKept. `kept` is the new backup's name within the folder.
-// Returns 0 or the system error that stopped it; nothing is left half made.
+// Keeps the file at `path` as "backups/<dataName>.<YYYYMMDD-HHMMSS>.<NNNNNN>", the number one
+// above the highest of `dataName`'s backups, synced; then removes the oldest backups of
+// `dataName` beyond BackupsKept (names of the earlier form "<dataName>.<stamp>" and
+// "<dataName>.<stamp>-<n>" count as older than any numbered one). `kept` is the new backup's
+// name within the folder. Returns 0 or the system error that stopped it; nothing is left
+// half made.
 int KeepBackup(const std::string& path, std::string_view dataName, std::string& kept);
 
 // Removes a backup that KeepBackup just made (when the change it was made for failed).
 void DropBackup(const std::string& kept);
+
+// Removes every backup of `dataName` that is the file (device, inode) itself rather than an
+// old copy of it, as a change cut off between its backup and its rename leaves one: the live
+// file holds those very bytes, so nothing is lost, and the backup stops changing with it.
+void DropBackupsSharingFile(std::string_view dataName, dev_t device, ino_t inode);
 
 }  // namespace tw

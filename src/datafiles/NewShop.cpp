@@ -1,12 +1,16 @@
 #include "datafiles/NewShop.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 #include <vector>
+
+#include "datafiles/PosixFile.h"
 
 namespace tw {
 
@@ -27,21 +31,6 @@ constexpr char BlankLogo[] = {
     // The one row, padded to four bytes: colour 0.
     0, 0, 0, 0};
 
-bool WriteAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(descriptor, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Gives the scratch file its final name unless that name is taken (by anything, a dangling
 // link included). File systems without the no-replace rename get a hard link, which refuses
 // a taken name just the same.
@@ -56,18 +45,59 @@ int NameWithoutReplacing(const std::string& scratch, const std::string& name) {
     return 0;
 }
 
+// The scratch file of `name`. The shop is locked while it is made, so no other copy makes one
+// at the same time; earlier versions added their process number (".<name>.<pid>.new").
+std::string ScratchOf(std::string_view name) {
+    return "." + std::string(name) + ".new";
+}
+
+// Whether `entry` is the scratch file of a shop file, of this version or an earlier one.
+bool IsScratchOfShopFile(std::string_view entry) {
+    for (std::string_view name : ShopFileNames) {
+        const std::size_t prefix = name.size() + 1;
+        if (entry.size() < prefix + 4 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+            !entry.ends_with(".new")) {
+            continue;
+        }
+        std::string_view between = entry.substr(prefix, entry.size() - prefix - 4);
+        if (between.empty())
+            return true;
+        if (between[0] == '.' && between.size() > 1 &&
+            between.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RemoveScratchFiles() {
+    DIR* directory = ::opendir(".");
+    if (directory == nullptr)
+        return;
+    std::vector<std::string> scratch;
+    while (dirent* entry = ::readdir(directory)) {
+        if (IsScratchOfShopFile(entry->d_name))
+            scratch.emplace_back(entry->d_name);
+    }
+    ::closedir(directory);
+    for (const std::string& name : scratch) ::unlink(name.c_str());
+}
+
 // One file, created whole under `name`; 0 or the error.
 int CreateWhole(const std::string& name, std::string_view bytes) {
-    const std::string scratch = "." + name + "." + std::to_string(::getpid()) + ".new";
-    const int descriptor =
-        ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor < 0)
+    const std::string scratch = ScratchOf(name);
+    // One left by a making that was cut off is this shop's own scratch, never a shop file.
+    if (::unlink(scratch.c_str()) != 0 && errno != ENOENT)
         return errno;
-    int error = 0;
-    if (!WriteAll(descriptor, bytes) || ::fsync(descriptor) != 0)
+    FileDescriptor file(
+        ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!file.Valid())
+        return errno;
+    int error = WriteAll(file.Get(), bytes);
+    if (error == 0 && ::fsync(file.Get()) != 0)
         error = errno;
-    if (::close(descriptor) != 0 && error == 0)
-        error = errno;
+    // Once synced, a close cannot lose the bytes; its answer does not matter then.
+    file.Close();
     if (error == 0)
         error = NameWithoutReplacing(scratch, name);
     if (error != 0)
@@ -75,14 +105,30 @@ int CreateWhole(const std::string& name, std::string_view bytes) {
     return error;
 }
 
-int SyncWorkingDirectory() {
-    const int descriptor = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
+// The marker, made in place: it counts from the moment its name exists, whatever it holds.
+int CreateMarker(const std::string& marker, std::string_view text) {
+    FileDescriptor file(
+        ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!file.Valid())
         return errno;
-    const int error = ::fsync(descriptor) == 0 ? 0 : errno;
-    ::close(descriptor);
+    int error = WriteAll(file.Get(), text);
+    if (error == 0 && ::fsync(file.Get()) != 0)
+        error = errno;
+    file.Close();
+    if (error != 0)
+        ::unlink(marker.c_str());
     return error;
 }
+
+// A shop file that a making cut off has left: the name given to a whole, synced file.
+bool MadeBefore(std::string_view name) {
+    struct stat entry;
+    return ::lstat(std::string(name).c_str(), &entry) == 0 && S_ISREG(entry.st_mode);
+}
+
+constexpr std::string_view MarkerText =
+    "TALLYWICK is making a new shop in this folder. While this file is here, the shop is not\r\n"
+    "finished: the next start of TALLYWICK in this folder offers to finish it.\r\n";
 
 }  // namespace
 
@@ -104,22 +150,49 @@ bool HoldsAnyShopFile() {
     return false;
 }
 
+bool HoldsUnfinishedNewShop() {
+    struct stat entry;
+    return ::lstat(std::string(NewShopMarkerName).c_str(), &entry) == 0;
+}
+
 int MakeNewShop() {
+    const std::string marker(NewShopMarkerName);
+    const bool finishing = HoldsUnfinishedNewShop();
     std::vector<std::string> made;
     int error = 0;
+    if (!finishing) {
+        // The marker is on the disk before any shop file is, so no file of the shop can
+        // stand without it until the shop is whole.
+        error = CreateMarker(marker, MarkerText);
+        if (error == 0)
+            error = SyncFolder(".");
+        if (error != 0) {
+            ::unlink(marker.c_str());
+            return error;
+        }
+    }
     for (std::string_view name : ShopFileNames) {
+        if (finishing && MadeBefore(name))
+            continue;
         error = CreateWhole(std::string(name), NewShopContents(name));
         if (error != 0)
             break;
         made.emplace_back(name);
     }
     if (error == 0)
-        error = SyncWorkingDirectory();
+        error = SyncFolder(".");
     if (error != 0) {
         // Only names this call gave out: a file that was there before is never removed.
         for (const std::string& name : made) ::unlink(name.c_str());
+        if (!finishing)
+            ::unlink(marker.c_str());
+        return error;
     }
-    return error;
+    RemoveScratchFiles();
+    // The marker goes last: up to here a cut-off start leaves a shop the next one finishes.
+    if (::unlink(marker.c_str()) != 0)
+        return errno;
+    return SyncFolder(".");
 }
 
 }  // namespace tw

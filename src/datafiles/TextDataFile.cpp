@@ -16,7 +16,9 @@
 #endif
 
 #include "datafiles/AtomicReplace.h"
+#include "datafiles/Backup.h"
 #include "datafiles/DataFileNames.h"
+#include "datafiles/PosixFile.h"
 #include "datafiles/SafeAppend.h"
 
 namespace tw {
@@ -109,6 +111,9 @@ struct TextDataFile::State {
     // Writing.
     std::string Pending;
 
+    // What the open file is (device and inode, for the backups that must not share it).
+    struct stat Opened {};
+
     // Appending: the length a failed append cuts the file back to; -1 when not appending.
     off_t AppendStart = -1;
     bool SyncOnClose = false;
@@ -153,15 +158,12 @@ void TextDataFile::Fail(FileStep step, int systemError) {
 void TextDataFile::OpenChecked(const std::string& name, int flags, FileStep step) {
     if (state_->FileMode != State::Mode::Closed)
         Close();
-    int descriptor = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        Fail(step, errno);
-    state_->Descriptor = descriptor;
-    struct stat info;
-    if (::fstat(descriptor, &info) != 0)
-        Fail(step, errno);
-    if (S_ISDIR(info.st_mode))
-        Fail(step, EISDIR);
+    // Only a regular file is a data file: a pipe or a device in its place is refused at once,
+    // never waited on nor read without end.
+    FileDescriptor file;
+    if (int error = OpenRegularFile(name, flags, file, state_->Opened); error != 0)
+        Fail(step, error);
+    state_->Descriptor = file.Release();
     state_->Position = state_->Length = 0;
     state_->EndSeen = false;
     state_->Pending.clear();
@@ -180,7 +182,10 @@ void TextDataFile::CreateOrTruncate(std::string_view name) {
 }
 
 void TextDataFile::OpenForAppending(std::string_view name) {
-    OpenChecked(ResolveDataFileName(name), O_RDWR | O_APPEND, FileStep::OpenForAppending);
+    const std::string resolved = ResolveDataFileName(name);
+    OpenChecked(resolved, O_RDWR | O_APPEND, FileStep::OpenForAppending);
+    // A backup left as this very file by a rewrite cut off before its rename would grow too.
+    DropBackupsSharingFile(resolved, state_->Opened.st_dev, state_->Opened.st_ino);
     off_t length = 0;
     FileStep step = FileStep::AppendTrimRead;
     if (int error = PrepareAppend(state_->Descriptor, length, step); error != 0)
@@ -497,14 +502,18 @@ void TextDataFile::Close() {
     if (!s.Replacing) {
         if (s.FileMode == State::Mode::Writing)
             Flush(FileStep::CloseFlush);
-        if (s.SyncOnClose && ::fsync(s.Descriptor) != 0)
+        const bool synced = s.SyncOnClose;
+        if (synced && ::fsync(s.Descriptor) != 0)
             Fail(FileStep::AppendSync, errno);
         int descriptor = s.Descriptor;
         s.Descriptor = -1;
         s.AppendStart = -1;
         s.SyncOnClose = false;
         s.FileMode = State::Mode::Closed;
-        if (::close(descriptor) != 0)
+        // After a successful sync the records are on the disk: an error the close reports
+        // then (a late one of a file system that the sync already answered) changes nothing,
+        // and stopping would make the user post again what is posted.
+        if (::close(descriptor) != 0 && !synced)
             Fail(FileStep::CloseHandle, errno);
         return;
     }

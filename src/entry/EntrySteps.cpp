@@ -12,6 +12,11 @@ namespace {
 constexpr std::string_view POBoxPrefix = "PO Box ";
 constexpr std::size_t CustomerLineLimit = 255;
 
+constexpr std::string_view InvoiceFullCaption = "Invoice Full";
+constexpr std::string_view InvoiceFullText =
+    "This invoice is full: it holds 21 lines, as many as its page has room for.\r\r"
+    "Put further lines on a new invoice.";
+
 }  // namespace
 
 bool Ask(Host& host, std::string_view caption, std::string_view prompt, std::string& text,
@@ -101,7 +106,14 @@ bool LineAmountsFit(Host& host, const CurrentInvoice& invoice) {
 }
 
 bool RecordLineAskingForMore(Host& host, CurrentInvoice& invoice) {
-    bool another =
+    const std::size_t recorded = invoice.Items ? invoice.Items->Size() : 0;
+    if (recorded + 1 >= MostInvoiceLines) {
+        AppendCurrentLine(invoice, "END");
+        host.MessageBox(Owner::MainWindow(), InvoiceFullText, InvoiceFullCaption,
+                        MessageIcon::Information, MessageButtons::Ok);
+        return false;
+    }
+    const bool another =
         host.MessageBox(Owner::MainWindow(), "Do another Product?", "More Products?",
                         MessageIcon::Question, MessageButtons::YesNo) == MessageResult::Yes;
     AppendCurrentLine(invoice, another ? "" : "END");

@@ -4,6 +4,7 @@
 // Not responsible for where a line's description, price and taxability come from.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -51,8 +52,12 @@ bool EnterQuantity(Host& host, CurrentInvoice& invoice);
 // True when the line may be recorded.
 bool LineAmountsFit(Host& host, const CurrentInvoice& invoice);
 
-// Asks "Do another Product?" and records the line being entered, marked "END" on No.
-// True when the user wants another line.
+// The most lines an invoice holds: the rows its page has room for above the double rule.
+inline constexpr std::size_t MostInvoiceLines = 21;
+
+// Records the line being entered. Asks "Do another Product?" first and marks the line "END" on
+// No; the line that fills the invoice is marked "END" unasked, and a box says that further
+// lines go on a new invoice. True when the user wants another line.
 bool RecordLineAskingForMore(Host& host, CurrentInvoice& invoice);
 
 // Every end of an entry, whatever the path: the logo may show again and the whole page is

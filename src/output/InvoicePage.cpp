@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <utility>
 
 #include "datafiles/SettingsFiles.h"
 #include "output/PageFonts.h"
@@ -49,12 +48,13 @@ constexpr Rule FrameLines[] = {
     {{449, -720}, {449, -759}},
 };
 
-// Where each text may reach: a text wider than its room is condensed into it (see
-// Surface::DrawTextInRoom). A text's room runs from its x to the next text on its line, less
-// Gap; the last text of a line reaches the right edge of the page the form is drawn for: 640
-// wide (6.4 inches), the frame leaving 10 on either side. Item rows and the header lines
-// stand 15 apart in a 16-high font: a cell reaching one unit into the next row's does not put
-// the two on one line. Right-aligned texts have their room to the left of x.
+// Where each text may reach: a text wider than its room is condensed into it, and cut with
+// "…" or, a number, drawn smaller (see Surface::DrawTextInRoom and DrawNumberInRoom). A text's room
+// runs from its x to the next text on its line, less Gap; the last text of a line reaches the right
+// edge of the page the form is drawn for: 640 wide (6.4 inches), the frame leaving 10 on either
+// side. Item rows and the header lines stand 15 apart in a 16-high font: a cell reaching one unit
+// into the next row's does not put the two on one line. Right-aligned texts have their room to the
+// left of x.
 //
 //   text                          x     room up to    why
 //   "BILL TO:", bill-to lines     30/40 295           the grey bar at 300 between the blocks
@@ -120,6 +120,9 @@ constexpr int ValuesX = 515;
 constexpr int TotalsRight = 620;
 constexpr int GreetingRight = 449 - Gap;
 constexpr int GrandTotalX = 540;
+constexpr int TotalCaptionY = -772;
+constexpr int TotalCaptionHeight = 25;
+static_assert(InvoicePageDepth == TotalCaptionHeight - TotalCaptionY);
 
 // The row above the first item; each item moves down one row before it draws.
 constexpr int FirstItemRowY = -365;
@@ -127,6 +130,11 @@ constexpr int RowStep = 15;
 
 void DrawLeft(Surface& surface, int x, int y, std::string_view text, int roomRight) {
     surface.DrawTextInRoom(x, y, text, roomRight - x);
+}
+
+// A quantity, a price, an amount or the invoice number: never cut (Surface::DrawNumberInRoom).
+void DrawNumberLeft(Surface& surface, int x, int y, std::string_view text, int roomRight) {
+    surface.DrawNumberInRoom(x, y, text, roomRight - x);
 }
 
 // Where a value after a label starts: at its own place, or a blank past the label's end.
@@ -163,7 +171,7 @@ void DrawLabels(Surface& surface) {
         DrawLeft(surface, label.X, label.Y, label.Text, AfterLabel(surface, label));
 }
 
-void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host) {
+void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host, const PageOptions& options) {
     const CustomerRecord& customer = invoice.Customer;
     int y = -230;
     auto billToLine = [&](const std::string& text) {
@@ -184,8 +192,9 @@ void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host) {
     DrawLeft(surface, AfterLabel(surface, 510, 510), -285, customer.AccountNumber, RightEdge);
     // Read afresh on every drawing, so the page always shows what the file holds now and
     // a print posts the very number it has just printed.
-    invoice.InvoiceNumberText = ReadInvoiceNumberText(host);
-    DrawLeft(surface, valuesX, -250, invoice.InvoiceNumberText, RightEdge);
+    invoice.InvoiceNumberText =
+        options.InvoiceNumber ? *options.InvoiceNumber : ReadInvoiceNumberText(host);
+    DrawNumberLeft(surface, valuesX, -250, invoice.InvoiceNumberText, RightEdge);
     DrawLeft(surface, valuesX, -265, invoice.PurchaseOrderText, RightEdge);
 }
 
@@ -194,8 +203,8 @@ void DrawTotals(Surface& surface, const CurrentInvoice& invoice) {
     const int subTotalLeft = AfterLabel(surface, SubTotalLabel);
     const int taxLeft = AfterLabel(surface, TaxLabel);
     surface.SetTextAlign(TextAlign::Right);
-    surface.DrawTextInRoom(TotalsRight, -725, invoice.SubtotalText, TotalsRight - subTotalLeft);
-    surface.DrawTextInRoom(TotalsRight, -740, invoice.TaxTotalText, TotalsRight - taxLeft);
+    surface.DrawNumberInRoom(TotalsRight, -725, invoice.SubtotalText, TotalsRight - subTotalLeft);
+    surface.DrawNumberInRoom(TotalsRight, -740, invoice.TaxTotalText, TotalsRight - taxLeft);
     surface.SetTextAlign(TextAlign::Left);
 }
 
@@ -203,19 +212,19 @@ void DrawTotals(Surface& surface, const CurrentInvoice& invoice) {
 
 void DrawLineItem(Surface& surface, const LineItem& item, int& rowY) {
     rowY -= RowStep;
-    for (const auto& [column, text] :
-         {std::pair{QuantityColumn, &item.Quantity}, std::pair{CodeColumn, &item.Code},
-          std::pair{DescriptionColumn, &item.Description}, std::pair{PriceColumn, &item.Price},
-          std::pair{TotalColumn, &item.Total}}) {
-        DrawLeft(surface, column.X, rowY, *text, column.RoomRight);
-    }
+    DrawNumberLeft(surface, QuantityColumn.X, rowY, item.Quantity, QuantityColumn.RoomRight);
+    DrawLeft(surface, CodeColumn.X, rowY, item.Code, CodeColumn.RoomRight);
+    DrawLeft(surface, DescriptionColumn.X, rowY, item.Description, DescriptionColumn.RoomRight);
+    DrawNumberLeft(surface, PriceColumn.X, rowY, item.Price, PriceColumn.RoomRight);
+    DrawNumberLeft(surface, TotalColumn.X, rowY, item.Total, TotalColumn.RoomRight);
 }
 
 void DrawItems(Surface& surface, const LineItemList& items, int& rowY) {
     for (const LineItem& item : items) DrawLineItem(surface, item, rowY);
 }
 
-void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo, Host& host) {
+void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo, Host& host,
+                     const PageOptions& options) {
     surface.SaveState();
     surface.SetPageMapping();
 
@@ -228,6 +237,12 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
         const SelectedFont selected(surface, heading);
         surface.SetTextAlign(TextAlign::Left);
         DrawLeft(surface, 30, -200, "BILL TO:", BillToRight);
+        if (options.CopyMark) {
+            // Right-aligned above the band at -180, clear of the logo's usual place.
+            surface.SetTextAlign(TextAlign::Right);
+            surface.DrawTextInRoom(620, -150, "COPY", 620 - LabelsLeft);
+            surface.SetTextAlign(TextAlign::Left);
+        }
     }
 
     {
@@ -235,7 +250,7 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
         const SelectedFont selected(surface, label);
         DrawLabels(surface);
         if (invoice.HeaderPresent)
-            DrawHeader(surface, invoice, host);
+            DrawHeader(surface, invoice, host, options);
         if (invoice.ItemsPresent) {
             DrawTotals(surface, invoice);
             invoice.ItemRowY = FirstItemRowY;
@@ -247,12 +262,12 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
     if (invoice.ItemsPresent) {
         const Font grandTotal = MakePlainFont(22, 800);
         const SelectedFont selected(surface, grandTotal);
-        DrawLeft(surface, GrandTotalX, -774, invoice.GrandTotalText, RightEdge);
+        DrawNumberLeft(surface, GrandTotalX, -774, invoice.GrandTotalText, RightEdge);
     }
     {
-        const Font totalCaption = MakePlainFont(25, 800);
+        const Font totalCaption = MakePlainFont(TotalCaptionHeight, 800);
         const SelectedFont selected(surface, totalCaption);
-        DrawLeft(surface, 450, -772, "TOTAL", GrandTotalX - Gap);
+        DrawLeft(surface, 450, TotalCaptionY, "TOTAL", GrandTotalX - Gap);
     }
     {
         const Font greeting = MakeGreetingFont();

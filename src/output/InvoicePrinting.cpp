@@ -4,6 +4,7 @@
 
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/SettingsFiles.h"
+#include "output/InvoiceArchive.h"
 #include "output/InvoicePage.h"
 #include "output/PrintFrame.h"
 
@@ -26,19 +27,20 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
     const MessageResult answer =
         host.MessageBox(Owner::MainWindow(), "Post this invoice to Database?", "?",
                         MessageIcon::Question, MessageButtons::YesNo);
-    if (answer == MessageResult::Yes)
-        PostInvoice(host, invoice);
+    if (answer == MessageResult::Yes && PostInvoice(host, invoice))
+        KeepPostedCopy(host, invoice, logo);
 }
 
-void PostInvoice(Host& host, const CurrentInvoice& invoice) {
+bool PostInvoice(Host& host, const CurrentInvoice& invoice) {
     // Advanced first: should appending fail, the printed number is not handed out twice.
     if (!AdvanceInvoiceNumber(host)) {
         host.MessageBox(Owner::MainWindow(),
                         "The invoice number cannot go any higher.\rThe invoice was not posted.",
                         "Invoice Number", MessageIcon::Stop, MessageButtons::Ok);
-        return;
+        return false;
     }
     AppendInvoiceRecord(host, invoice);
+    return true;
 }
 
 }  // namespace tw

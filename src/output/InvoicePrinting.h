@@ -10,7 +10,7 @@ namespace tw {
 void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo);
 
 // Advances the invoice number, then appends the record under the number just printed; at the
-// largest number there is, says so and posts nothing.
-void PostInvoice(Host& host, const CurrentInvoice& invoice);
+// largest number there is, says so and posts nothing (false).
+bool PostInvoice(Host& host, const CurrentInvoice& invoice);
 
 }  // namespace tw

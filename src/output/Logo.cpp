@@ -1,8 +1,12 @@
 #include "output/Logo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -157,6 +161,46 @@ std::optional<Bitmap> Decode(std::uint64_t fileSize, const ReadAt& readAt, std::
     return bitmap;
 }
 
+// The logo file, open for reading while it lives. It is opened without waiting (a pipe with
+// no writer would hold the start for good) and kept only when, after following links, it is
+// a regular file, so that no pipe or device is ever read as a logo.
+class LogoFileReader {
+public:
+    explicit LogoFileReader(const std::string& name)
+        : descriptor_(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+        struct stat status {};
+        if (descriptor_ >= 0 && ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode))
+            size_ = static_cast<std::uintmax_t>(status.st_size);
+    }
+    ~LogoFileReader() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    LogoFileReader(const LogoFileReader&) = delete;
+    LogoFileReader& operator=(const LogoFileReader&) = delete;
+
+    // The size of a regular file; 0 for any other file or none.
+    std::uintmax_t Size() const { return size_; }
+
+    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
+        std::size_t done = 0;
+        while (done < into.size()) {
+            const ssize_t n = ::pread(descriptor_, into.data() + done, into.size() - done,
+                                      static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;  // a failed read, or the file ends before what it promises
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    int descriptor_;
+    std::uintmax_t size_ = 0;
+};
+
 // The top-left part of a 32-bit picture that a page can show.
 Bitmap KeptPart(Bitmap picture) {
     if (picture.Width <= LargestKeptSide && picture.Height <= LargestKeptSide)
@@ -221,18 +265,12 @@ Bitmap ToDisplayForm(const Bitmap& picture) {
 
 void LoadLogo(std::string_view fileName, Logo& logo) {
     ReleaseLogo(logo);
-    std::ifstream in(std::string(fileName), std::ios::binary);
-    if (!in)
+    const LogoFileReader file{std::string(fileName)};
+    const std::uintmax_t size = file.Size();
+    if (size == 0 || size > LargestFile)
         return;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<std::uintmax_t>(size) > LargestFile)
-        return;
-    const ReadAt readAt = [&in](std::uint64_t offset, std::span<std::uint8_t> into) {
-        in.clear();
-        in.seekg(static_cast<std::streamoff>(offset));
-        in.read(reinterpret_cast<char*>(into.data()), static_cast<std::streamsize>(into.size()));
-        return in.gcount() == static_cast<std::streamsize>(into.size());
+    const ReadAt readAt = [&file](std::uint64_t offset, std::span<std::uint8_t> into) {
+        return file.ReadAt(offset, into);
     };
     const std::optional<Bitmap> picture =
         Decode(static_cast<std::uint64_t>(size), readAt, logo.LogoWidth, logo.LogoHeight);

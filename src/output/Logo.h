@@ -37,8 +37,9 @@ std::optional<Bitmap> DecodeLogoFile(std::span<const std::uint8_t> bytes, std::i
 // indexed one takes its palette's colours and is opaque.
 Bitmap ToDisplayForm(const Bitmap& picture);
 
-// Reads `fileName` into `logo` (no logo when it cannot be opened or is not acceptable),
-// reading no more of the file than the part that is kept.
+// Reads `fileName` into `logo` (no logo when it cannot be opened, is not a regular file after
+// following links, or is not acceptable), reading no more of the file than the part that is
+// kept. It never waits on a pipe nor reads a device.
 void LoadLogo(std::string_view fileName, Logo& logo);
 
 void ReleaseLogo(Logo& logo);

@@ -1,5 +1,9 @@
 #include "output/Report.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/TextDataFile.h"
@@ -10,6 +14,9 @@
 namespace tw {
 
 namespace {
+
+// In place of the company name of an account whose invoices no customer's block listed.
+constexpr std::string_view NotOnFile = "(not on file)";
 
 class PrinterPages : public ReportPages {
 public:
@@ -25,27 +32,107 @@ private:
     Printer& printer_;
 };
 
-}  // namespace
+// A surface that draws nothing, for laying the report out once only to count its pages:
+// where a page ends depends on heights alone, never on how wide a text is.
+class NoSurface : public Surface {
+public:
+    void SaveState() override {}
+    void RestoreState() override {}
+    void SetPageMapping() override {}
+    void FillLightGrey(const PageRect&) override {}
+    void DrawLine(PagePoint, PagePoint) override {}
+    void SetTextAlign(TextAlign) override {}
+    void SetTextBackground(TextBackground) override {}
+    void DrawText(int, int, std::string_view) override {}
+    double TextWidth(std::string_view) override { return 0; }
+    void DrawTextInRoom(int, int, std::string_view, int) override {}
+    void DrawNumberInRoom(int, int, std::string_view, int) override {}
+    const Font* SelectFont(const Font*) override { return nullptr; }
+    void StretchBitmap(const Bitmap&, const PageRect&) override {}
+};
 
-void DrawReportPage(Host& host, ReportPages& pages) {
-    // Each file is read once, whatever the number of customers: the database first, kept by
-    // account, then the customers one by one from the customer file.
-    const ReportInvoices invoices(host);
+class UndrawnPages : public ReportPages {
+public:
+    explicit UndrawnPages(const ReportPages& pages) : pages_(pages) {}
+    int PageHeight() const override { return pages_.PageHeight(); }
+    Surface& StartPage() override { return surface_; }
+    void EndPage() override {}
+
+private:
+    const ReportPages& pages_;
+    NoSurface surface_;
+};
+
+// One block of the report: a customer's, or an account's that no customer's block listed.
+struct ReportBlock {
+    std::string AccountNumber;
+    std::string CompanyName;
+    const ReportAccount* Posted = nullptr;  // nullptr: no posted invoice
+};
+
+// The customers' blocks in the customer file's order, then, in the order of their first
+// posting, one block for each account whose invoices none of them listed.
+std::vector<ReportBlock> ReportBlocks(Host& host, const ReportInvoices& invoices) {
+    std::vector<ReportBlock> blocks;
+    std::vector<bool> listed(invoices.Accounts().size(), false);
     TextDataFile customerFile(host);
     customerFile.OpenForReading(CustomerFileName);
-
-    ReportLayout layout(pages);
     CustomerRecord customer;
     bool more = true;
     while (more) {
         more = ReadNextCustomer(customerFile, customer);
-        layout.StartBlock(customer, invoices.HasRows(customer.AccountNumber));
-        invoices.ForEachRow(customer.AccountNumber,
-                            [&layout](const ReportRow& row) { layout.Row(row); });
-        layout.EndBlock();
+        ReportBlock& block = blocks.emplace_back();
+        block.AccountNumber = customer.AccountNumber;
+        block.CompanyName = customer.CompanyName;
+        if (const std::optional<std::size_t> found = invoices.Find(customer.AccountNumber)) {
+            block.Posted = &invoices.Accounts()[*found];
+            listed[*found] = true;
+        }
     }
     customerFile.Close();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (!listed[i]) {
+            const ReportAccount& account = invoices.Accounts()[i];
+            blocks.push_back({account.AccountNumber, std::string(NotOnFile), &account});
+        }
+    }
+    return blocks;
+}
+
+// Lays every block out on `pages`, numbered "of pageCount", or with 0 only to count them:
+// then no row text is drawn. Gives the number of pages.
+int LayOut(const ReportInvoices& invoices, const std::vector<ReportBlock>& blocks,
+           ReportPages& pages, int pageCount) {
+    ReportLayout layout(pages, pageCount);
+    for (const ReportBlock& block : blocks) {
+        const bool hasRows = block.Posted != nullptr && block.Posted->RowCount > 0;
+        layout.StartBlock(block.AccountNumber, block.CompanyName, hasRows);
+        if (hasRows && pageCount == 0) {
+            layout.PlaceRows(block.Posted->RowCount);
+        } else if (hasRows) {
+            for (const std::size_t i : block.Posted->Invoices) {
+                const ReportInvoice& invoice = invoices.Invoices()[i];
+                for (std::size_t row = 0; row < invoice.RowCount; ++row)
+                    layout.Row(invoice, invoices.Rows()[invoice.FirstRow + row]);
+            }
+        }
+        layout.EndBlock();
+    }
     layout.Finish();
+    return layout.PagesStarted();
+}
+
+}  // namespace
+
+void DrawReportPage(Host& host, ReportPages& pages) {
+    // Each file is read once, whatever the number of customers: the database first, kept by
+    // account, then the customer file.
+    const ReportInvoices invoices(host);
+    const std::vector<ReportBlock> blocks = ReportBlocks(host, invoices);
+    // Every page's foot tells how many there are, so the pages are counted first.
+    UndrawnPages counting(pages);
+    const int pageCount = LayOut(invoices, blocks, counting, 0);
+    LayOut(invoices, blocks, pages, pageCount);
 }
 
 void DrawReportPages(Host& host, Printer& printer) {

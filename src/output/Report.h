@@ -25,13 +25,16 @@ public:
     virtual void EndPage() = 0;
 };
 
-// The whole report, page by page: reads "win_f6.pas" once and "win_f1.pas" once, and puts
-// each customer's posted invoices under its block in posting order. A customer whose rows
-// go on past the bottom of a page gets the column headings and the rule again at the top
-// of the next page (headings at y = -50, rows from y = -76); a block that does not fit with
-// at least its first row starts on the next page at y = -50. The title stands on the first
-// page only. Every line drawn lies inside the printable area, unless a page is too short to
-// hold even one block's heading lines and one row: then each page takes one of them anyway.
+// The whole report, page by page: reads "win_f6.pas" once and "win_f1.pas" once. Each
+// customer, in the customer file's order, gets a block with its posted invoices' rows in
+// posting order; then each account whose invoices no customer's block listed gets one, in
+// the order of its first posting, with "(not on file)" for its company. A block whose rows go
+// on past the bottom of a page goes on at the top of the next under its account line marked
+// "(continued)", its company line and the headings; a block that does not fit with at least
+// its first row starts on the next page at y = -50. The title stands on the first page only;
+// every page ends with "Page N of M" at its foot. Every line drawn lies inside the printable
+// area, unless a page is too short to hold even one block's heading lines and one row: then
+// each page takes one of them anyway.
 void DrawReportPage(Host& host, ReportPages& pages);
 
 }  // namespace tw

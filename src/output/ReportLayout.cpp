@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 #include "output/PageFonts.h"
 
@@ -18,7 +19,7 @@ constexpr int TitleFontWeight = 800;
 constexpr int BodyFontHeight = 20;
 constexpr int BodyFontWeight = 600;
 
-constexpr int TopY = -50;  // a block's account line, or a continued page's headings
+constexpr int TopY = -50;  // the account line of the first block on a page
 constexpr int LabelX = 40;
 constexpr int ValueX = 140;
 constexpr int CompanyBelowAccount = 15;
@@ -30,6 +31,14 @@ constexpr int RowStep = 15;
 constexpr int NextBlockGap = 60;
 constexpr int RuleLeft = 40;
 constexpr int RuleRight = 620;
+
+// The foot "Page N of M" ends at the rule's right end with its cell's foot on the bottom of
+// the printable area; nothing else comes within FootGap of its top.
+constexpr int FootRight = RuleRight;
+constexpr int FootGap = 10;
+constexpr int FootDepth = BodyFontHeight + FootGap;
+
+constexpr std::string_view ContinuedMark = "(continued)";
 
 // From a block's account line down to the rule under its headings.
 constexpr int BlockHeadDepth = CompanyBelowAccount + HeadingsBelowCompany + RuleBelowHeadings;
@@ -55,42 +64,79 @@ constexpr int FirstRowBelowAccount =
 constexpr int Gap = 5;
 constexpr int RightEdge = 640;
 
+// A number (the invoice number, the quantity, the tax and the total) is never cut, however
+// wide: a reader must be able to rely on every digit.
+enum class Kind { Text, Number };
+
 struct Column {
     int X;
     std::string_view Heading;
     int HeadingX;
     int RoomRight;  // of the row's text
     int HeadingRoomRight;
+    Kind RowKind;
 };
 constexpr Column Columns[] = {
-    {45, "INV", 40, 100 - Gap, 90 - Gap},     {100, "QUAN", 90, 150 - Gap, 150 - Gap},
-    {150, "CODE", 150, 230 - Gap, 225 - Gap}, {230, "DESCRIPTION", 225, 440 - Gap, 440 - Gap},
-    {440, "TAX", 440, 495 - Gap, 495 - Gap},  {495, "TOTAL", 495, 575 - Gap, 575 - Gap},
-    {575, "DATE", 575, RightEdge, RightEdge},
+    {45, "INV", 40, 100 - Gap, 90 - Gap, Kind::Number},
+    {100, "QUAN", 90, 150 - Gap, 150 - Gap, Kind::Number},
+    {150, "CODE", 150, 230 - Gap, 225 - Gap, Kind::Text},
+    {230, "DESCRIPTION", 225, 440 - Gap, 440 - Gap, Kind::Text},
+    {440, "TAX", 440, 495 - Gap, 495 - Gap, Kind::Number},
+    {495, "TOTAL", 495, 575 - Gap, 575 - Gap, Kind::Number},
+    {575, "DATE", 575, RightEdge, RightEdge, Kind::Text},
 };
 
-void DrawInRoom(Surface& surface, int x, int y, std::string_view text, int roomRight) {
-    surface.DrawTextInRoom(x, y, text, roomRight - x);
+void DrawInRoom(Surface& surface, int x, int y, std::string_view text, int roomRight,
+                Kind kind = Kind::Text) {
+    if (kind == Kind::Number)
+        surface.DrawNumberInRoom(x, y, text, roomRight - x);
+    else
+        surface.DrawTextInRoom(x, y, text, roomRight - x);
+}
+
+int Ceil(double width) {
+    return static_cast<int>(std::ceil(width));
 }
 
 // A label and the value after it, the value at ValueX unless the label reaches past it; the
-// label's room ends where the value begins.
-void DrawLabelled(Surface& surface, int y, std::string_view label, std::string_view value) {
-    const double labelEnd = LabelX + surface.TextWidth(label) + surface.TextWidth(" ");
-    const int x = std::max(ValueX, static_cast<int>(std::ceil(labelEnd)));
+// label's room ends where the value begins. A `mark` follows the value a blank after it, or
+// ends at RightEdge when the value is too wide, which then leaves it Gap.
+void DrawLabelled(Surface& surface, int y, std::string_view label, std::string_view value,
+                  std::string_view mark = {}) {
+    const double blank = surface.TextWidth(" ");
+    const int x = std::max(ValueX, Ceil(LabelX + surface.TextWidth(label) + blank));
     DrawInRoom(surface, LabelX, y, label, x);
-    DrawInRoom(surface, x, y, value, RightEdge);
+    if (mark.empty()) {
+        DrawInRoom(surface, x, y, value, RightEdge);
+        return;
+    }
+    const int markX = Ceil(x + surface.TextWidth(value) + blank);
+    const int lastMarkX = RightEdge - Ceil(surface.TextWidth(mark));
+    if (markX <= lastMarkX) {
+        DrawInRoom(surface, x, y, value, markX);
+        DrawInRoom(surface, markX, y, mark, RightEdge);
+    } else {
+        DrawInRoom(surface, x, y, value, std::max(x, lastMarkX - Gap));
+        DrawInRoom(surface, lastMarkX, y, mark, RightEdge);
+    }
 }
 
 }  // namespace
 
-ReportLayout::ReportLayout(ReportPages& pages)
-    : pages_(pages), bodyFont_(MakePlainFont(BodyFontHeight, BodyFontWeight)) {
+ReportLayout::ReportLayout(ReportPages& pages, int pageCount)
+    : pages_(pages),
+      pageCount_(pageCount),
+      bodyFont_(MakePlainFont(BodyFontHeight, BodyFontWeight)) {
     StartPage(true);
+}
+
+bool ReportLayout::Fits(int lowestY) const {
+    return lowestY >= -pages_.PageHeight() + FootDepth;
 }
 
 void ReportLayout::StartPage(bool withTitle) {
     surface_ = &pages_.StartPage();
+    ++pageNumber_;
     surface_->SaveState();
     surface_->SetPageMapping();
     surface_->SetTextAlign(TextAlign::Left);
@@ -110,10 +156,27 @@ void ReportLayout::StartPage(bool withTitle) {
 }
 
 void ReportLayout::EndPage() {
+    if (pageCount_ > 0) {
+        const std::string foot =
+            "Page " + std::to_string(pageNumber_) + " of " + std::to_string(pageCount_);
+        surface_->SetTextAlign(TextAlign::Right);
+        surface_->DrawTextInRoom(FootRight, -pages_.PageHeight() + BodyFontHeight, foot,
+                                 FootRight - LabelX);
+        surface_->SetTextAlign(TextAlign::Left);
+    }
     surface_->SelectFont(fontBefore_);
     surface_->RestoreState();
     surface_ = nullptr;
     pages_.EndPage();
+}
+
+void ReportLayout::DrawBlockHead(bool continued) {
+    DrawLabelled(*surface_, y_, "Account No.:", accountNumber_,
+                 continued ? ContinuedMark : std::string_view());
+    y_ -= CompanyBelowAccount;
+    DrawLabelled(*surface_, y_, "    Company:", companyName_);
+    y_ -= HeadingsBelowCompany;
+    DrawHeadingsAndRule();
 }
 
 void ReportLayout::DrawHeadingsAndRule() {
@@ -126,7 +189,8 @@ void ReportLayout::DrawHeadingsAndRule() {
     rowsStartHere_ = true;
 }
 
-void ReportLayout::StartBlock(const CustomerRecord& customer, bool hasRows) {
+void ReportLayout::StartBlock(std::string_view accountNumber, std::string_view companyName,
+                              bool hasRows) {
     const int depth = hasRows ? FirstRowBelowAccount + BodyFontHeight : BlockHeadDepth;
     // A block already at the top of a page goes there whatever the page's height: moving it
     // on would find no taller page.
@@ -135,27 +199,36 @@ void ReportLayout::StartBlock(const CustomerRecord& customer, bool hasRows) {
         StartPage(false);
     }
     pageHasBlock_ = true;
-    DrawLabelled(*surface_, y_, "Account No.:", customer.AccountNumber);
-    y_ -= CompanyBelowAccount;
-    DrawLabelled(*surface_, y_, "    Company:", customer.CompanyName);
-    y_ -= HeadingsBelowCompany;
-    DrawHeadingsAndRule();
+    accountNumber_.assign(accountNumber);
+    companyName_.assign(companyName);
+    DrawBlockHead(false);
 }
 
-void ReportLayout::Row(const ReportRow& row) {
+void ReportLayout::PlaceRow() {
     if (!rowsStartHere_ && !Fits(y_ - BodyFontHeight)) {
         EndPage();
         StartPage(false);
         pageHasBlock_ = true;
-        DrawHeadingsAndRule();
+        DrawBlockHead(true);
     }
     rowsStartHere_ = false;
-    const std::string_view texts[] = {row.InvoiceNumber, row.Quantity, row.Code,
-                                      row.Description,   row.Tax,      row.Total,
-                                      row.InvoiceDate};
+}
+
+void ReportLayout::Row(const ReportInvoice& invoice, const ReportRow& row) {
+    PlaceRow();
+    const std::string_view texts[] = {invoice.InvoiceNumber,  row.Quantity.View(), row.Code.View(),
+                                      row.Description.View(), row.Tax.View(),      row.Total.View(),
+                                      invoice.InvoiceDate};
     for (std::size_t i = 0; i < std::size(Columns); ++i)
-        DrawInRoom(*surface_, Columns[i].X, y_, texts[i], Columns[i].RoomRight);
+        DrawInRoom(*surface_, Columns[i].X, y_, texts[i], Columns[i].RoomRight, Columns[i].RowKind);
     y_ -= RowStep;
+}
+
+void ReportLayout::PlaceRows(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        PlaceRow();
+        y_ -= RowStep;
+    }
 }
 
 void ReportLayout::EndBlock() {

@@ -17,10 +17,38 @@ enum class Notify { Clicked, SelectionChanged };
 // A control's check state, as a three-state button reports it.
 enum class CheckState { Unchecked = 0, Checked = 1, Indeterminate = 2 };
 
-// What a single-line edit holds of a text: the part before its first line end. No line end
-// ever enters a field this way, whatever the text was pasted or set from.
-inline std::string_view FirstLine(std::string_view text) {
-    return text.substr(0, text.find_first_of("\r\n"));
+// How a single-line edit takes one character of a text, whatever the text comes from (typed,
+// pasted, dropped, set by the program). A line end ends what is taken in every edit. An edit
+// whose dialog checks the characters itself (OwnCharacterCheck) takes every other character,
+// to be refused there; any other edit also ends at every other control character (codes 0 to
+// 31 and 127), so that none is ever written into a file, and takes a tab as a blank, so that a
+// row pasted from a spreadsheet keeps its words apart.
+enum class EditCharacter { Taken, Blank, Ends };
+inline EditCharacter TakeEditCharacter(char32_t code, bool ownCharacterCheck) {
+    if (code == U'\r' || code == U'\n')
+        return EditCharacter::Ends;
+    if (ownCharacterCheck || (code >= 0x20 && code != 0x7F))
+        return EditCharacter::Taken;
+    return code == U'\t' ? EditCharacter::Blank : EditCharacter::Ends;
+}
+
+// What a single-line edit holds of an 8-bit text, by TakeEditCharacter.
+inline std::string EditLine(std::string_view text, bool ownCharacterCheck) {
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text) {
+        switch (TakeEditCharacter(static_cast<unsigned char>(c), ownCharacterCheck)) {
+            case EditCharacter::Taken:
+                line += c;
+                break;
+            case EditCharacter::Blank:
+                line += ' ';
+                break;
+            case EditCharacter::Ends:
+                return line;
+        }
+    }
+    return line;
 }
 
 // The controls of one open dialog, by id. Texts are 8-bit Latin-1; an edit's text is one line.

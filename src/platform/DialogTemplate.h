@@ -39,6 +39,9 @@ enum ControlFlags : std::uint32_t {
     NotifySelection = 1u << 6,  // list box reports selection changes
     Sorted = 1u << 7,
     DefaultButton = 1u << 8,
+    // An edit whose dialog checks its characters when OK is pressed: control characters reach
+    // it (a line end still ends what it takes), so that the check can name them.
+    OwnCharacterCheck = 1u << 9,
 };
 
 struct ControlTemplate {

@@ -45,6 +45,16 @@ struct CalendarDate {
     int Day = 0;
 };
 
+// How a PDF file of pages is written (Host::PdfFile).
+enum class PdfFileKind {
+    // A plain PDF on the default paper, written whole through a scratch file renamed over
+    // the file, so a failure leaves the file as it was.
+    Copy,
+    // PDF/A-1b in colour on the paper of the last print; the file is created only where no
+    // file of that name is, and synced, so an existing file is never overwritten.
+    Kept,
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -83,6 +93,10 @@ public:
 
     // Ends the program at once with `code`.
     [[noreturn]] virtual void EndProgram(int code) = 0;
+
+    // A document that goes into the PDF file `path` instead of a printer: StartDocument, its
+    // pages, EndDocument; Ok() and ErrorText() then tell whether the file was written whole.
+    virtual std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) = 0;
 };
 
 }  // namespace tw

@@ -29,7 +29,8 @@ public:
     // Filled with the light-grey stock brush (RGB 192,192,192), no outline.
     virtual void FillLightGrey(const PageRect& rect) = 0;
 
-    // A line with the default pen (black, one device pixel), from `from` to `to`.
+    // A black line from `from` to `to`, one page unit wide and never narrower than one device
+    // pixel (so one pixel on a 96 dpi screen, six on a 600 dpi printer).
     virtual void DrawLine(PagePoint from, PagePoint to) = 0;
 
     virtual void SetTextAlign(TextAlign align) = 0;
@@ -46,11 +47,14 @@ public:
 
     // As DrawText, but the text keeps within `room` page units: to the right of x when
     // left-aligned, to its left when right-aligned. A wider text is fitted by FitToRoom
-    // (platform/TextFit.h): condensed horizontally, or at the minimum and cut at the edge.
+    // (platform/TextFit.h): condensed horizontally, or at the minimum and cut, ending in "…"
+    // inside the room (the text itself stays as it is).
     virtual void DrawTextInRoom(int x, int y, std::string_view text, int room) = 0;
 
     // As DrawTextInRoom, for a number (a quantity, a price, an amount, an invoice number),
-    // which is never cut: a reader must be able to rely on every digit shown.
+    // which is never cut: a reader must be able to rely on every digit shown. It is fitted by
+    // FitNumberToRoom: condensed, then also drawn in a smaller font of the same face, whose
+    // baseline stays that of the selected font, so it keeps to the line of its neighbours.
     virtual void DrawNumberInRoom(int x, int y, std::string_view text, int room) = 0;
 
     // Selects `font` (nullptr: the surface's own default font) and returns the font that

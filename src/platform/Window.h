@@ -21,11 +21,15 @@ public:
     virtual void OnDestroy() {}
 };
 
+// Units in pixels, ranges in steps of a unit. With a PageDepth, the vertical range is the
+// fewest steps, never fewer than RangeY, that bring the page's foot into the client area at
+// its current height, worked out again whenever the window is resized.
 struct ScrollerSpec {
     int UnitX = 8;
     int UnitY = 15;
     int RangeX = 0;
     int RangeY = 20;
+    int PageDepth = 0;  // how far down the page reaches, in page units (0.01 inch)
 };
 
 struct MainWindowSpec {

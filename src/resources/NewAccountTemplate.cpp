@@ -10,8 +10,9 @@ using namespace rows;
 
 namespace {
 
-// Typing stops at the right edge: no AutoHScroll.
-constexpr std::uint32_t CustomerEdit = Border | TabStop;
+// Typing stops at the right edge: no AutoHScroll. The dialog refuses a character outside its
+// set on OK, control characters included.
+constexpr std::uint32_t CustomerEdit = Border | TabStop | OwnCharacterCheck;
 
 }  // namespace
 

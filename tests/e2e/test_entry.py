@@ -1,5 +1,6 @@
 """Composing invoices from the keyboard only, as a user does: a catalogue invoice of two lines and
-a manual invoice of one line, then an account that is not on file. Every prompt and message is
+a manual invoice of one line, then an account that is not on file; and a catalogue invoice of 21
+lines, the most an invoice holds, which the program ends itself without asking for a 22nd. Every prompt and message is
 read as a screen reader meets it (caption, prompt, the offered text in the focused edit, wholly
 selected), and after each invoice the main window is back with nothing left open. Screenshots of
 a prompt, a question and the window after each invoice are kept for people to look at."""
@@ -110,6 +111,40 @@ class Entry(unittest.TestCase):
             self.answer_message(program, "ERROR", "Cannot find Account", "Return",
                                 shot="cannot-find-account")
             self.assert_window_back(program, "after-rejected-account")
+
+    def test_the_twenty_first_line_fills_the_invoice(self):
+        with Tallywick("entry_full", shop=make_shop(files=SHOP)) as program:
+            program.wait_window("^TALLYWICK$")
+            program.main_frame()
+            program.key("alt+i", "s")  # "&Start Auto Invoice"
+            for caption, typed in (("Account Number", "A100"), ("ORDER  DATE", None),
+                                   ("PURCHASE ORDER", "PO-21")):
+                program.wait_dialog(caption)
+                if typed is not None:
+                    program.type(typed)
+                program.key("Return")
+                program.wait_dialog_gone(caption)
+            for line in range(1, 22):
+                for caption, typed in (("CODE  NUMBER", "ROPE"), ("QUANITY", str(line))):
+                    program.wait_dialog(caption)
+                    program.type(typed)
+                    program.key("Return")
+                    program.wait_dialog_gone(caption)
+                if line < 21:
+                    self.answer_message(program, "More Products?", "Do another Product?", "y")
+            # The 21st line is not followed by the question: a box says the invoice is full.
+            box = program.wait_top_level(is_dialog, "the box after the 21st line")
+            self.assertEqual(harness.name(box), "Invoice Full", f"shows {texts(box)}")
+            self.assertTrue(any("is full" in line for line in texts(box)), texts(box))
+            self.assertTrue(any("new invoice" in line for line in texts(box)), texts(box))
+            program.screenshot("invoice-full")
+            program.key("Return")
+            program.wait_dialog_gone("Invoice Full")
+            self.assert_window_back(program, "after-21-lines")
+            program.key("End")
+            time.sleep(0.5)
+            program.screenshot("after-21-lines-end", window=program.wait_window("^TALLYWICK$"))
+            self.assertTrue(program.running())
 
 
 if __name__ == "__main__":

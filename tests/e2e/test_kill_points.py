@@ -6,7 +6,9 @@ ENOSPC; and it runs where a file cannot grow past a size (a short write, then a 
 on a disk that fills up. After each run every data file must hold exactly its contents from
 before the command or from after a whole run of it, no backup may be lost (the shop starts with
 a full set of earlier ones, so a rewrite also removes the oldest), and the next start must come up
-without a message. Each command prints how many kill points and injected failures held.
+without a message. Each command prints how many kill points and injected failures held. The
+making of a new shop is killed and failed the same way: the next start then finishes it (or
+makes it), and the folder holds the seven files of a new shop and nothing else.
 
 The commands are driven by keyboard as a user does, with short delays and without the
 accessibility tree, so that the many runs stay fast; the steps are counted first in clean runs.
@@ -45,6 +47,10 @@ FAILURES = {"write": ("ENOSPC", "EIO"), "pwrite64": ("ENOSPC", "EIO"), "writev":
             "openat": ("ENOSPC",), "open": ("ENOSPC",)}  # opens: only those that create
 WRITE_OPEN = re.compile(r"O_WRONLY|O_RDWR|O_TRUNC|O_CREAT")
 
+NEW_SHOP_MARKER = ".tallywick-new-shop"
+NEW_SHOP_FILES = {"win_f1.pas": b"", "win_f2.pas": b"1001\r\n", "win_f3.pas": b"",
+                  "win_f4.pas": b"", "win_f5.pas": b"0\r\n", "win_f6.pas": b""}
+
 KEY_DELAY_MS = "8"
 POLL = 0.03
 
@@ -71,11 +77,13 @@ def xdotool(*args, check=False):
 class Run:
     """One start of the program in a shop, under strace when given its options."""
 
-    def __init__(self, shop, home, strace=None, log=None, file_limit=None):
+    def __init__(self, shop, home, strace=None, log=None, file_limit=None, args=(), env=None):
+        extra_env = env or {}
         env = dict(os.environ)
         env.update(HOME=str(home), QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+        env.update(extra_env)
         env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)  # not needed here, and slower
-        command = [str(harness.BINARY)]
+        command = [str(harness.BINARY)] + [str(a) for a in args]
         if strace is not None:
             command = ["strace", "-f", "-qq", "-y", "-o", str(log)] + strace + command
         self.output = open(shop.parent / "program-output.txt", "ab")
@@ -219,12 +227,15 @@ def make_world(linked, database=DATABASE):
     world = Path(tempfile.mkdtemp(prefix="tw-kill-"))
     shop = harness.make_shop(files={"win_f6.pas": database}, parent=world)
     shop = shop.rename(world / "shop")
-    # A full set of earlier backups, so that a rewrite also removes the oldest one.
+    # A full set of earlier backups, so that a rewrite also removes the oldest one: numbered
+    # ones for the customers (stamped later than the clock, as after a clock set back), ones of
+    # the earlier naming, without a number, for the invoices.
     (shop / BACKUPS).mkdir()
-    for data_name in ("win_f1.pas", "win_f6.pas"):
-        for age in range(BACKUPS_KEPT):
-            (shop / BACKUPS / f"{data_name}.20000101-0000{age:02d}").write_bytes(
-                crlf(f"an earlier {data_name}, number {age}"))
+    for age in range(BACKUPS_KEPT):
+        (shop / BACKUPS / f"win_f1.pas.20991231-0000{age:02d}.{age + 1:06d}").write_bytes(
+            crlf(f"an earlier win_f1.pas, number {age}"))
+        (shop / BACKUPS / f"win_f6.pas.20000101-0000{age:02d}").write_bytes(
+            crlf(f"an earlier win_f6.pas, number {age}"))
     if linked:
         outside = world / "outside"
         outside.mkdir()
@@ -363,6 +374,13 @@ class KillPoints(unittest.TestCase):
                     run.wait_active("Error")
                     run.key("Return")
                     break
+                # A posted invoice whose kept copy could not be written says so and goes on; a
+                # close asked for while that box was coming is asked for again.
+                if run.windows("Invoice Copy"):
+                    run.wait_active("Invoice Copy")
+                    run.key("Return")
+                    closing = False
+                    continue
                 busy = run.windows(left_open) if left_open else []
                 others = [w for w in run.windows() if w not in run.windows("TALLYWICK")]
                 if not closing and (left_open and busy and len(others) == len(busy) or
@@ -480,7 +498,9 @@ class KillPoints(unittest.TestCase):
                 problems = self.check(world, before, after, state(world))
                 if label == "kill points" and code != -9 and code != 137:
                     problems.append(f"the program was not killed (exit code {code})")
-                if label == "injected failures" and code == 0:
+                # The kept copy of a posted invoice is no data file: when it cannot be written
+                # the invoice stays posted and a box says so, and the program goes on.
+                if label == "injected failures" and code == 0 and "/archive" not in what:
                     problems.append("the program went on as if the step had worked")
                 if problems:
                     faults.append(f"  {what.strip()[:160]}\n    " + "\n    ".join(problems))
@@ -544,6 +564,162 @@ class KillPoints(unittest.TestCase):
         # the database's append meets the limit.
         self.full_disk_round("post an invoice", "shop/win_f6.pas", (3, 40),
                              database=DATABASE * 20000)
+
+    def test_post_an_invoice_when_the_close_fails_after_the_sync(self):
+        """Every close of the invoice database fails with EIO: once its sync has worked the
+        invoice is posted, and the program says nothing of a failure and goes on."""
+        template = make_world(False)
+        self.addCleanup(shutil.rmtree, template, ignore_errors=True)
+        clean = self.copy(template)
+        self.assertEqual(self.drive(clean, "post an invoice"), 0)
+        after = state(clean)
+        world = self.copy(template)
+        database = world / "shop" / "win_f6.pas"
+        code = self.drive(world, "post an invoice",
+                          ["-e", "trace=close", "-P", str(database), "-P", "win_f6.pas",
+                           "-e", "inject=close:error=EIO"], world / "run.trace")
+        trace = (world / "run.trace").read_text(errors="replace")
+        self.assertIn("(INJECTED)", trace, "no close of the database was failed")
+        self.assertEqual(code, 0, (world / "program-output.txt").read_text(errors="replace"))
+        for name in ("shop/win_f2.pas", "shop/win_f6.pas"):
+            self.assertEqual(state(world).get(name), after[name], name)
+
+    # the making of a new shop
+
+    def make_new_shop(self, world, strace=None, log=None):
+        """Starts the program on the empty folder world/shop and answers Yes to the new shop;
+        the exit code."""
+        shop = world / "shop"
+        home = Path(tempfile.mkdtemp(prefix="tw-home-", dir=world))
+        run = Run(shop, home, strace, log, args=[shop])
+        try:
+            try:
+                run.wait_active("New Shop")
+                run.key("Return")  # Yes
+                run.wait_active("TALLYWICK")
+                # The main window, or the stop box of a failed making (its caption is the
+                # program's name too): Enter dismisses the box and does nothing in the window.
+                time.sleep(0.2)
+                run.key("Return")
+                time.sleep(0.2)
+                if run.running():
+                    run.key("alt+i", "x")
+            except HarnessError:
+                if run.running():
+                    raise
+            return run.wait_exit(15)
+        finally:
+            run.end()
+            shutil.rmtree(home, ignore_errors=True)
+
+    def next_start_finishes_the_shop(self, world):
+        """The next start on the folder: a new shop offered (for a folder left empty or half
+        made) and made, or none offered (the shop was whole); then the folder must hold the
+        seven files of a new shop and nothing else. A list of faults."""
+        shop = world / "shop"
+        home = Path(tempfile.mkdtemp(prefix="tw-home-", dir=world))
+        run = Run(shop, home, args=[shop])
+        faults = []
+        try:
+            def shown():
+                if not run.running():
+                    raise HarnessError("the next start ended by itself")
+                for caption in ("New Shop", "TALLYWICK"):
+                    if run.windows(caption):
+                        return caption
+                return None
+            if wait_until(shown, 15, "a window of the next start", interval=POLL) == "New Shop":
+                run.wait_active("New Shop")
+                run.key("Return")
+            run.wait_active("TALLYWICK")
+            time.sleep(0.3)
+            others = [xdotool("getwindowname", str(w)).strip() for w in run.windows()
+                      if w not in run.windows("TALLYWICK")]
+            if others:
+                faults.append(f"the next start showed {others}")
+            run.key("alt+i", "x")
+            code = run.wait_exit(10)
+            if code != 0:
+                faults.append(f"the next start ended with {code}")
+        except HarnessError as error:
+            faults.append(f"the next start failed: {error}")
+        finally:
+            run.end()
+            shutil.rmtree(home, ignore_errors=True)
+        held = sorted(p.name for p in shop.iterdir())
+        if held != sorted(harness.SHOP_FILES):
+            faults.append(f"the shop folder holds {held}")
+        for name, data in NEW_SHOP_FILES.items():
+            if (shop / name).is_file() and (shop / name).read_bytes() != data:
+                faults.append(f"{name} holds {(shop / name).read_bytes()!r}")
+        return faults
+
+    def test_making_a_new_shop(self):
+        """Killed at each write, sync, rename, link, unlink and creating open of the making,
+        and with each write and sync failed: the next start finishes the shop (or makes it)
+        and leaves no scratch file and no marker behind."""
+        template = Path(tempfile.mkdtemp(prefix="tw-kill-"))
+        self.addCleanup(shutil.rmtree, template, ignore_errors=True)
+        (template / "shop").mkdir()
+        trace = ["-e", "trace=" + ",".join(KILL_SYSCALLS)]
+
+        def paths(world):
+            shop = world / "shop"
+            names = list(harness.SHOP_FILES) + [f".{n}.new" for n in harness.SHOP_FILES]
+            names.append(NEW_SHOP_MARKER)
+            result = {str(shop), "."} | set(names) | {str(shop / n) for n in names}
+            return [arg for path in sorted(result) for arg in ("-P", path)]
+
+        filtered = [name for name in KILL_SYSCALLS if name not in UNFILTERED]
+        clean_steps = []
+        for wanted, step_paths in ((filtered, paths), (UNFILTERED, lambda world: [])):
+            clean = self.copy(template)
+            log = clean / "clean.trace"
+            code = self.make_new_shop(clean, trace + step_paths(clean), log)
+            self.assertEqual(code, 0, "the clean making ended with " + str(code) + ": " +
+                             (clean / "program-output.txt").read_text(errors="replace")[-2000:])
+            clean_steps += [(name, n, line,
+                             opened_paths(clean, opened) if opened else step_paths)
+                            for name, n, line, opened in steps(log, wanted, clean)
+                            if name not in ("openat", "open", "creat") or "O_CREAT" in line]
+            log.unlink()
+            self.assertEqual(self.next_start_finishes_the_shop(clean), [],
+                             "the clean making left no whole shop")
+        kinds = {name for name, *_ in clean_steps}
+        for kind in ("fsync", "openat"):
+            self.assertIn(kind, kinds, f"no {kind} of the making was seen: {clean_steps}")
+        self.assertTrue(kinds & {"rename", "renameat", "renameat2"},
+                        f"no rename of the making was seen: {clean_steps}")
+
+        kills = [(p, f"{name}:signal=SIGKILL:when={n}", line) for name, n, line, p in clean_steps]
+        failures = [(p, f"{name}:error={error}:when={n}", f"{error} at {line}")
+                    for name, n, line, p in clean_steps for error in FAILURES.get(name, ())]
+        report = []
+        for label, cases in (("kill points", kills), ("injected failures", failures)):
+            held, faults = 0, []
+            for step_paths, inject, what in cases:
+                world = self.copy(template)
+                code = self.make_new_shop(world, trace + step_paths(world) +
+                                          ["-e", f"inject={inject}"], world / "run.trace")
+                (world / "run.trace").unlink(missing_ok=True)
+                problems = []
+                if label == "kill points" and code not in (-9, 137):
+                    problems.append(f"the program was not killed (exit code {code})")
+                if label == "injected failures" and code == 0:
+                    problems.append("the program went on as if the step had worked")
+                problems += self.next_start_finishes_the_shop(world)
+                if problems:
+                    faults.append(f"  {what.strip()[:160]}\n    " + "\n    ".join(problems))
+                else:
+                    held += 1
+                shutil.rmtree(world, ignore_errors=True)
+            report.append(f"making a new shop: {label}: {held} held of {len(cases)}")
+            if faults:
+                report.append("\n".join(faults))
+        self.figures.extend(r for r in report if not r.startswith("  "))
+        print("\n" + "\n".join(report), flush=True)
+        self.assertFalse([r for r in report if r.startswith("  ")],
+                         "a new shop was left half made:\n" + "\n".join(report))
 
     def copy(self, template):
         world = Path(tempfile.mkdtemp(prefix="tw-run-"))

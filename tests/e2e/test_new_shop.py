@@ -96,6 +96,32 @@ class NewShop(unittest.TestCase):
         self.assertEqual(list(self.target.iterdir()), [])
         self.assertEqual(list(self.start.iterdir()), [])
 
+    def test_a_shop_cut_off_half_made_is_offered_again_and_finished(self):
+        # What a start stopped while making the shop leaves: its marker, some files, scratch.
+        self.target.mkdir(parents=True)
+        (self.target / ".tallywick-new-shop").write_bytes(b"")
+        (self.target / "win_f1.pas").write_bytes(b"")
+        (self.target / "win_f2.pas").write_bytes(b"1001\r\n")
+        (self.target / ".win_f3.pas.new").write_bytes(b"")
+        with Tallywick("new_shop_half_made", shop=self.start, keep_shop=True,
+                       args=[self.target]) as program:
+            self.assertEqual(self.question_lines(program),
+                             ["The folder", str(self.target),
+                              "holds a new shop that was not finished.", "",
+                              "Start a new, empty shop there?"])
+            program.screenshot("question")
+            program.key("Return")  # Yes
+            window = program.wait_window("^TALLYWICK$")
+            program.main_frame()
+            self.assertEqual([n for n in program.top_levels() if harness.is_dialog(n)], [],
+                             "something was asked after the shop was finished")
+            program.screenshot("window", window=window)
+            self.assertEqual(sorted(p.name for p in self.target.iterdir()),
+                             sorted(harness.SHOP_FILES), "a scratch file or the marker is left")
+            for file, data in NEW_SHOP.items():
+                self.assertEqual((self.target / file).read_bytes(), data, file)
+            self.assertEqual(program.exit_through_menu(), 0, program.output())
+
     def test_help_and_version_need_no_window_and_a_mistake_gives_code_2(self):
         for words, code, pattern in ((["--help"], 0, r"^Usage: tallywick \[FOLDER\]\n"),
                                      (["--version"], 0, r"^tallywick \d+\.\d+\.\d+\n$"),

@@ -1,11 +1,12 @@
 """The invoice report as a user prints it: "Report" from the keyboard, the system's print dialog to
-a PDF file, and every posted row on the printed pages, grouped by customer. The report changes no
-file. A picture of the first page is kept for people to look at."""
+a PDF file, and every posted row on the printed pages, grouped by customer, then the invoices of
+an account no longer on file; a block that goes on to a new page says so, and every page is
+numbered. The report changes no file. Pictures of the pages are kept for people to look at."""
 
 import unittest
 
 import harness
-from harness import Tallywick, make_shop, pdf_pages, pdf_text, pdf_to_png
+from harness import Tallywick, make_shop, pdf_pages, pdf_text, pdf_to_png, pdf_words
 
 CRLF = "\r\n"
 
@@ -68,14 +69,26 @@ class PrintReport(unittest.TestCase):
                 self.assertIn("Harbor Hardware Co.", text)
                 self.assertIn("Bayside Bakery", text)
                 self.assertIn("Rye bread, 2 lb", text)
-                self.assertNotIn("GHOST", text)
-                self.assertNotIn("Nobody", text)
+                # Z999's invoice closes the report, under a block of its own.
+                self.assertIn("Nobody's order", text)
+                self.assertGreater(text.index("Nobody's order"), text.index("Rye bread, 2 lb"))
+                self.assertIn("Z999", text)
+                self.assertIn("(not on file)", text)
                 for n in range(60):
                     self.assertIn(str(1001 + n), text, "invoice %d is missing" % (1001 + n))
                 self.assertEqual(text.count("Claw hammer, 16 oz"), 60)
                 self.assertEqual(text.count("Manila rope, per foot"), 60)
-                # A customer whose rows go on to a new page gets the headings again there.
+                # A customer whose rows go on to a new page gets its account line marked, its
+                # company line and the headings again there.
                 self.assertGreaterEqual(text.count("DESCRIPTION"), pages)
+                self.assertGreaterEqual(text.count("A100 (continued)"), 1)
+                # Each page ends with its number, below every other word of the page.
+                words = pdf_words(pdf)
+                for page in range(1, pages + 1):
+                    on_page = [w for w in words if w[0] == page]
+                    lowest = max(w[5] for w in on_page)
+                    foot = " ".join(w[1] for w in on_page if w[5] == lowest)
+                    self.assertEqual(foot, "Page %d of %d" % (page, pages))
                 for name, data in before.items():
                     self.assertEqual(harness.read_bytes(shop / name), data, name + " changed")
             finally:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
@@ -19,6 +20,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "output/InvoicePage.h"
@@ -170,6 +172,84 @@ TEST_F(PageOnQt, LogoCoversOneUnitPerPixelAndTheBandLiesOverATallOne) {
 
     invoice.LogoVisible = false;
     EXPECT_EQ(Render().pixel(100, 100), White);
+}
+
+// The runs of dark pixels that a line across the image at a row (or down it at a column)
+// passes through, as [first, last] pixel.
+std::vector<std::pair<int, int>> DarkRuns(const QImage& image, bool acrossRow, int at, int from,
+                                          int to) {
+    std::vector<std::pair<int, int>> runs;
+    bool inRun = false;
+    for (int i = from; i <= to; ++i) {
+        const QRgb pixel = acrossRow ? image.pixel(i, at) : image.pixel(at, i);
+        const bool dark = qGray(pixel) < 128;
+        if (dark && !inRun)
+            runs.push_back({i, i});
+        if (dark)
+            runs.back().second = i;
+        inRun = dark;
+    }
+    return runs;
+}
+
+// At 600 dpi a page unit is six pixels: every rule of the frame is at least one unit (five
+// pixels and more) wide, and the rules drawn a unit apart make one solid band each: the
+// double rule under the items, the heavy rule above the grand total, the upright pair.
+TEST_F(PageOnQt, RulesPrintAtLeastOnePageUnitWideAndSideBySideRulesAsOneBand) {
+    constexpr int Dpi = 600;
+    QImage image(6 * 640, 6 * 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        qt::QtSurface surface(painter, Dpi, Dpi, QPoint(0, 0));
+        DrawInvoicePage(surface, invoice, logo, host);
+    }
+    const auto px = [](int units) { return units * Dpi / 100; };
+
+    struct Band {
+        const char* What;
+        bool Horizontal;  // a horizontal rule is measured down a column, an upright one across
+        int AtUnits;      // the column (or row) it is measured at, in page units
+        int FirstUnits;   // where its lines lie, from the first to the last, in page units
+        int LastUnits;
+    };
+    const Band bands[] = {
+        {"heading box top", true, 300, 355, 355},
+        {"heading box bottom", true, 300, 376, 376},
+        {"double rule under the items", true, 300, 700, 701},
+        {"heavy rule above the grand total", true, 600, 759, 762},
+        {"heading box left side", false, 365, 10, 10},
+        {"divider at 70", false, 365, 70, 70},
+        {"divider at 143", false, 365, 143, 143},
+        {"divider at 420", false, 365, 420, 420},
+        {"divider at 500", false, 365, 500, 500},
+        {"divider at 540", false, 365, 540, 540},
+        {"heading box right side", false, 365, 630, 630},
+        {"upright pair beside the totals", false, 740, 449, 450},
+    };
+    for (const Band& band : bands) {
+        const int first = px(band.FirstUnits);
+        const int last = px(band.LastUnits);
+        // Horizontal rules lie at negative page y; measured downward from the top.
+        const std::vector<std::pair<int, int>> runs =
+            DarkRuns(image, !band.Horizontal, px(band.AtUnits), first - 20, last + 20);
+        ASSERT_EQ(runs.size(), 1u) << band.What << ": one band, not " << runs.size() << " lines";
+        const auto [from, to] = runs[0];
+        EXPECT_GE(to - from + 1, 5) << band.What;
+        EXPECT_LE(from, first) << band.What << " covers its first line";
+        EXPECT_GE(to, last) << band.What << " covers its last line";
+        EXPECT_LE(to - from + 1, last - first + 2 * 6)
+            << band.What << " is no wider than it must be";
+    }
+
+    // The corner of the totals for people to look at: the double rule, the upright pair, the
+    // heavy rule and the grand total, at the printer's resolution.
+    const std::string dir = TW_E2E_SCREENSHOTS;
+    QDir().mkpath(QString::fromStdString(dir));
+    EXPECT_TRUE(image.copy(px(400), px(690), px(240), px(110))
+                    .save(QString::fromStdString(dir + "/frame-600dpi-totals.png")));
+    EXPECT_TRUE(image.copy(0, px(340), px(640), px(50))
+                    .save(QString::fromStdString(dir + "/frame-600dpi-heading-box.png")));
 }
 
 // One word of `pdftotext -bbox`, in points from the top-left of the paper.

@@ -107,8 +107,22 @@ protected:
     QTemporaryDir out;
 };
 
+// The widest values the entry and the files take: ten characters of quantity and price, the
+// fifteen of an amount's column, the largest invoice number "win_f2.pas" can advance to.
+const std::string WidestInvoiceNumber = "9223372036854775807";
+const std::string WidestQuantity = "9999999999";
+const std::string WidestPrice = "9999999999";
+const std::string WidestGrandTotal = "$ 9999999999.99";
+
+// A cut text ends in "…", and a text is never cut but for one that ends in it.
+const std::string Ellipsis = "\xE2\x80\xA6";
+bool EndsInEllipsis(const std::string& word) {
+    return word.size() >= Ellipsis.size() &&
+           word.compare(word.size() - Ellipsis.size(), Ellipsis.size(), Ellipsis) == 0;
+}
+
 TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
-    TempShop::WriteFile("win_f2.pas", "1234567890\r\n");
+    TempShop::WriteFile("win_f2.pas", WidestInvoiceNumber + "\r\n");
     fake::FakeHost host;
     CurrentInvoice invoice;
     invoice.Customer = {W10, W50, "PO Box " + W50.substr(7), W50, W50};
@@ -117,11 +131,11 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
     invoice.PurchaseOrderText = W10;
     invoice.SubtotalText = Widest15;
     invoice.TaxTotalText = Widest15;
-    invoice.GrandTotalText = "$ 9999999999.99";
+    invoice.GrandTotalText = WidestGrandTotal;
     invoice.HeaderPresent = true;
     invoice.ItemsPresent = true;
     invoice.Items = std::make_unique<LineItemList>();
-    invoice.Items->Append({"9999999999", W10, W50, "9999999.99", "0.00", Widest15, ""});
+    invoice.Items->Append({WidestQuantity, W10, W50, WidestPrice, "0.00", Widest15, ""});
     invoice.Items->Append(
         {"2", "BLADE24", "Replacement blade, 24 inch", "7.34", "0.00", "89.00", "END"});
     const Logo logo;
@@ -196,6 +210,29 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
         for (const Word& word : words) seen = seen || word.Text == text;
         EXPECT_TRUE(seen) << text;
     }
+    // Every number whole, every digit of it: the invoice number, quantity, price, the line's
+    // total, the sub total and the tax (both Widest15) and the grand total after its "$".
+    for (const std::string& number :
+         {WidestInvoiceNumber, WidestQuantity, WidestPrice, Widest15, WidestGrandTotal.substr(2)}) {
+        int seen = 0;
+        for (const Word& word : words) seen += word.Text == number;
+        EXPECT_GE(seen, number == Widest15 ? 3 : 1) << number << " is not printed whole";
+    }
+    // The W's that do not fit are cut, each ending in "…"; those that fit are whole.
+    int cut = 0;
+    for (const Word& word : words) {
+        if (word.Text.find('W') == std::string::npos)
+            continue;
+        if (EndsInEllipsis(word.Text)) {
+            ++cut;
+            EXPECT_EQ(word.Text.find_first_not_of('W'), word.Text.size() - Ellipsis.size())
+                << word.Text;
+        } else {
+            EXPECT_TRUE(word.Text == W10) << "\"" << word.Text << "\" is cut without a \"…\"";
+        }
+    }
+    EXPECT_EQ(cut, 7) << "the four bill-to lines, the invoice date, the item's code and its "
+                         "description";
 }
 
 TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
@@ -259,6 +296,8 @@ TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
             EXPECT_GE(line.back().XMin, std::max(Pt(140), labelEnd + 2.0)) << texts;
         } else if (texts.find("DESCRIPTION") != std::string::npos) {
             rooms = headings;
+        } else if (texts.rfind("Page ", 0) == 0) {
+            rooms = {{40, 620}};  // the page's foot, right-aligned at 620
         }
         ExpectInsideRooms(line, rooms, "the line \"" + texts + "\"");
     }

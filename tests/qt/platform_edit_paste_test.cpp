@@ -1,6 +1,7 @@
 // Pasting into the single-line edits of the real dialogs: the clipboard's text goes in with
 // Ctrl+V, as a user pastes it, and what reaches the field and the file is one line, cut at
-// the first line end, and as much of a long text as the edit has room for.
+// the first line end (and, outside the new-account dialog, at the first other control
+// character, a tab taken as a blank), and as much of a long text as the edit has room for.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "QtTestApp.h"
+#include "datafiles/ProductFile.h"
 #include "dialogs/MaintenanceCommands.h"
 #include "entry/PromptDialog.h"
 #include "platform/qt/QtDialogWindow.h"
@@ -48,19 +50,20 @@ QString Paste(QLineEdit* edit, const QString& text) {
 }
 
 // A message box where none belongs fails the test; it is answered and the dialog under it
-// cancelled, so that nothing waits for a user.
+// cancelled, so that nothing waits for a user. The watch ends with the dialog.
 void FailOnAMessageBox(qt::QtDialogWindow* window) {
     auto* timer = new QTimer();
     auto ticks = std::make_shared<int>(0);
     QPointer<qt::QtDialogWindow> dialog(window);
     QObject::connect(timer, &QTimer::timeout, [timer, ticks, dialog] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (!dialog) {
+            // gone: what comes later is another test's
+        } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             ADD_FAILURE() << "unexpected message box: " << box->text().toStdString();
             QTest::keyClick(box, Qt::Key_Return);
-            if (dialog)
-                dialog->EndDialog(IdCancel);
+            dialog->EndDialog(IdCancel);
         } else if (++*ticks < 100) {
-            return;
+            return;  // watched for 2 s at most
         }
         timer->stop();
         timer->deleteLater();
@@ -105,6 +108,110 @@ TEST(EditPaste, ThePromptTakesTheFirstLineAndWhatFits) {
         EXPECT_EQ(text, c.Expected) << c.Pasted.toStdString();
         EXPECT_EQ(shown.toLatin1().toStdString(), c.Expected);
     }
+}
+
+// A control character ends what is taken, as a line end does, so none reaches a file, where
+// a reader would stop at it; a tab (a row copied from a spreadsheet) becomes a blank.
+TEST(EditPaste, ThePromptEndsAPasteAtAControlCharacterAndTakesATabAsABlank) {
+    struct Case {
+        QString Pasted;
+        std::string Expected;
+    };
+    const QString nul(QChar(0));
+    const std::vector<Case> cases = {
+        {QStringLiteral("PO\x1a"
+                        "1"),
+         "PO"},                                   // Ctrl-Z, the end of a text file
+        {QStringLiteral("PO 7\x1b[1m"), "PO 7"},  // Escape
+        {QStringLiteral("AB\x7f"
+                        "CD"),
+         "AB"},  // DEL
+        {QStringLiteral("A") + nul + QStringLiteral("B"), "A"},
+        {QStringLiteral("x\x0cy"), "x"},  // form feed
+        {QStringLiteral("\x1f"
+                        "abc"),
+         ""},
+        {QStringLiteral("PO\t77"), "PO 77"},
+        {QStringLiteral("\t\t7\t"), "  7 "},
+        {QStringLiteral("Q\t1\x1a"
+                        "2"),
+         "Q 1"},
+    };
+    for (const Case& c : cases) {
+        std::string text = "old";
+        QString shown;
+        WhenModal<qt::QtDialogWindow>([&](qt::QtDialogWindow* window) {
+            QLineEdit* edit = EditOf(window, 101);
+            if (edit == nullptr)
+                return window->EndDialog(IdCancel);
+            shown = Paste(edit, c.Pasted);  // over the selected old text
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        EXPECT_EQ(RunPrompt(TestHost(), "PURCHASE ORDER", "Enter Purchase Order:", text, 11), 1);
+        EXPECT_EQ(text, c.Expected) << c.Pasted.toStdString();
+        EXPECT_EQ(shown.toLatin1().toStdString(), c.Expected) << c.Pasted.toStdString();
+    }
+}
+
+// "Widget" Ctrl-Z " deluxe" as a description: the record is stored whole without the Ctrl-Z,
+// so the next reader of the product file finds every product after it.
+TEST(EditPaste, TheProductDialogStoresNoControlCharacter) {
+    TempShop shop;
+    TempShop::WriteFile("win_f3.pas", CrLf({"N7", "Nails", "3.10", "NO"}));
+    const std::vector<std::pair<QString, QString>> entries = {
+        {QStringLiteral("W1"), QStringLiteral("Widget\x1a deluxe")},
+        {QStringLiteral("S2"), QStringLiteral("Spanner\tset\x7f")},
+    };
+    for (const auto& [code, description] : entries) {
+        WhenModal<qt::QtDialogWindow>([&](qt::QtDialogWindow* window) {
+            QLineEdit* codeEdit = EditOf(window, 301);
+            QLineEdit* descriptionEdit = EditOf(window, 302);
+            QLineEdit* price = EditOf(window, 303);
+            if (codeEdit == nullptr || descriptionEdit == nullptr || price == nullptr)
+                return window->EndDialog(IdCancel);
+            Paste(codeEdit, code);
+            Paste(descriptionEdit, description);
+            Paste(price, QStringLiteral("4.25\x1a"));
+            FailOnAMessageBox(window);
+            QTest::keyClick(price, Qt::Key_Return);
+        });
+        RunNewCode(TestHost());
+    }
+    EXPECT_EQ(TempShop::ReadFile("win_f3.pas"),
+              CrLf({"N7", "Nails", "3.10", "NO", "W1", "Widget", "4.25", "NO", "S2", "Spanner set",
+                    "4.25", "NO"}));
+    ProductRecord found;
+    EXPECT_TRUE(FindProduct(TestHost(), "S2", found).Found);
+    EXPECT_EQ(found.Description, "Spanner set");
+}
+
+// The new-account dialog checks its characters itself: a pasted control character or tab
+// reaches the edit and is refused on OK, and nothing is stored.
+TEST(EditPaste, TheNewAccountDialogRefusesAPastedControlCharacterOnOk) {
+    TempShop shop;
+    TempShop::WriteFile("win_f1.pas", "");
+    for (const QString& pasted : {QStringLiteral("A\x1a"
+                                                 "1"),
+                                  QStringLiteral("A\t1")}) {
+        QString taken;
+        QString warning;
+        WhenModal<qt::QtDialogWindow>([&](qt::QtDialogWindow* window) {
+            QLineEdit* account = EditOf(window, 101);
+            if (account == nullptr)
+                return window->EndDialog(IdCancel);
+            taken = Paste(account, pasted);
+            WhenModal<QMessageBox>([&, window](QMessageBox* box) {
+                warning = box->windowTitle() + QStringLiteral(": ") + box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+                QTimer::singleShot(0, window, [window] { window->EndDialog(IdCancel); });
+            });
+            QTest::keyClick(account, Qt::Key_Return);
+        });
+        RunNewCustomer(TestHost());
+        EXPECT_EQ(taken, pasted);
+        EXPECT_EQ(warning, QStringLiteral("Data error: Invalid character")) << pasted.toStdString();
+    }
+    EXPECT_EQ(TempShop::ReadFile("win_f1.pas"), "");
 }
 
 TEST(EditPaste, TheNewAccountDialogStoresOneLinePerFieldAndTheStartOfALongPaste) {
@@ -152,6 +259,32 @@ TEST(EditPaste, TheProductDialogStoresOneLinePerFieldAndTheStartOfALongPaste) {
                     "12.50", "NO"}));
 }
 
+// An edit without scrolling takes of a long paste exactly as much as typing fills it with.
+TEST(EditPaste, ALongPasteFillsTheProductDialogsEditsAsFarAsTypingDoes) {
+    TempShop shop;
+    TempShop::WriteFile("win_f3.pas", "");
+    std::vector<std::pair<QString, QString>> typedAndPasted;
+    WhenModal<qt::QtDialogWindow>([&](qt::QtDialogWindow* window) {
+        for (int id : {301, 302, 303}) {
+            QLineEdit* edit = EditOf(window, id);
+            if (edit == nullptr)
+                return window->EndDialog(IdCancel);
+            QTest::keyClicks(edit, LongText);
+            const QString typed = edit->text();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            typedAndPasted.emplace_back(typed, Paste(edit, LongText));
+        }
+        window->EndDialog(IdCancel);
+    });
+    RunNewCode(TestHost());
+    ASSERT_EQ(typedAndPasted.size(), 3u);
+    for (const auto& [typed, pasted] : typedAndPasted) {
+        ExpectStartOfLongText(typed, "typed");
+        EXPECT_EQ(pasted, typed);
+    }
+}
+
 // A paste in the middle of a text replaces the selection and keeps what stands after it.
 TEST(EditPaste, APasteInTheMiddleKeepsTheTextAroundIt) {
     std::string text = "AB-CD";
@@ -167,20 +300,28 @@ TEST(EditPaste, APasteInTheMiddleKeepsTheTextAroundIt) {
     EXPECT_EQ(text, "ABxyCD");
 }
 
-// A text the program hands to an edit is one line too: the part before its first line end.
-TEST(EditPaste, AnInitialTextWithALineEndOpensAsItsFirstLine) {
-    std::string text = "Claw hammer\nsteel";
-    QString shown;
-    WhenModal<qt::QtDialogWindow>([&](qt::QtDialogWindow* window) {
-        QLineEdit* edit = EditOf(window, 101);
-        if (edit == nullptr)
-            return window->EndDialog(IdCancel);
-        shown = edit->text();
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
-    EXPECT_EQ(RunPrompt(TestHost(), "DESCRIPTION", "Enter Product Description:", text, 51), 1);
-    EXPECT_EQ(shown, QStringLiteral("Claw hammer"));
-    EXPECT_EQ(text, "Claw hammer");
+// A text the program hands to an edit is one line too: the part before its first line end or
+// other control character, with tabs as blanks.
+TEST(EditPaste, AnInitialTextOpensAsWhatTheEditTakes) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Claw hammer\nsteel", "Claw hammer"},
+        {"Gate\x1alatch", "Gate"},
+        {"Gate\tlatch", "Gate latch"},
+    };
+    for (const auto& [offered, expected] : cases) {
+        std::string text = offered;
+        QString shown;
+        WhenModal<qt::QtDialogWindow>([&](qt::QtDialogWindow* window) {
+            QLineEdit* edit = EditOf(window, 101);
+            if (edit == nullptr)
+                return window->EndDialog(IdCancel);
+            shown = edit->text();
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        EXPECT_EQ(RunPrompt(TestHost(), "DESCRIPTION", "Enter Product Description:", text, 51), 1);
+        EXPECT_EQ(shown.toStdString(), expected);
+        EXPECT_EQ(text, expected);
+    }
 }
 
 }  // namespace

@@ -57,10 +57,12 @@ TEST(MessageBox, ShowsIconButtonsCaptionAndLineBreaks) {
         {MessageIcon::Stop, MessageButtons::YesNo, QMessageBox::Critical, {"&Yes", "&No"}},
         {MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, {"&Yes", "&No"}},
         {MessageIcon::Warning, MessageButtons::Ok, QMessageBox::Warning, {"OK"}},
+        {MessageIcon::Information, MessageButtons::Ok, QMessageBox::Information, {"OK"}},
     };
     for (const Case& c : cases) {
         WhenModal<QMessageBox>([&c](QMessageBox* box) {
             EXPECT_EQ(box->icon(), c.ExpectedIcon);
+            EXPECT_FALSE(box->iconPixmap().isNull()) << "the icon is drawn";
             EXPECT_EQ(box->windowTitle(), QStringLiteral("ERROR - FILE(S) MISSING"));
             EXPECT_EQ(box->text(),
                       QString::fromLatin1("**  MISSING  FILE  **\n\n MYLOGO.BMP.\n\xC9t\xE9"));

@@ -146,6 +146,75 @@ TEST(QtSurface, TextInARoomIsCondensedIntoItAndCutBelowSixtyPercent) {
     EXPECT_LE(rightLast, 288);
 }
 
+// A number is never cut: in a room too narrow even at 45 % it is drawn in a smaller font on
+// the same baseline, and beyond half the font's height condensed further, its ten digits all
+// inside the room. A text in the same room is cut and ends in "…", which marks the cut.
+// Drawn at 300 dpi, three pixels a unit, so that the digits' strokes can be told apart.
+TEST(QtSurface, NumberInARoomIsDrawnWholeSmallerOnItsBaselineAndACutTextEndsInAnEllipsis) {
+    test::TestHost();
+    Font label(FontSpec{16, 600, false, false, VariablePitchSwiss, "ttype"});
+    double full = 0;
+    const std::string digits = "9999999999";
+    QImage image(1500, 900, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QtSurface s(painter, 300, 300, QPoint(0, 0));
+        s.SetPageMapping();
+        s.SelectFont(&label);
+        full = s.TextWidth(digits);
+        s.DrawText(300, -100, digits);              // its own size, for the baseline
+        s.DrawNumberInRoom(100, -100, digits, 30);  // 13 high at about 47 %
+        s.DrawNumberInRoom(100, -150, digits, 10);  // half height, condensed further
+        s.DrawTextInRoom(100, -200, "WWWWWWWWWWWW", 50);
+        s.DrawTextInRoom(100, -250, "1234", 50);
+        s.SetTextAlign(TextAlign::Right);
+        s.DrawNumberInRoom(400, -270, digits, 30);  // its room lies left of x 400
+    }
+    ASSERT_GT(full * 0.45, 30) << "ten digits do not fit 30 units even at 45 %";
+    const auto [ownTop, ownBottom] = DarkSpan(image, false, 290, 360, 900, 1300);
+    const auto [smallTop, smallBottom] = DarkSpan(image, false, 290, 360, 290, 400);
+    const int ownHeight = ownBottom - ownTop + 1;
+    EXPECT_NEAR(smallBottom, ownBottom, 1) << "a smaller number keeps the baseline of its line";
+    EXPECT_LT(smallBottom - smallTop + 1, ownHeight - 3) << "it is drawn in a smaller font";
+    const auto [first, last] = DarkSpan(image, true, 290, 600, 290, 350);
+    EXPECT_GE(first, 300);
+    EXPECT_LE(last, 300 + 90) << "inside its room of 30 units (90 px)";
+    // Ten digits: ten loops of "9" side by side across their upper halves.
+    auto strokes = [&image](int row, int from, int to) {
+        int count = 0;
+        bool dark = false;
+        for (int x = from; x <= to; ++x) {
+            const bool now = qGray(image.pixel(x, row)) < 100;
+            count += now && !dark;
+            dark = now;
+        }
+        return count;
+    };
+    EXPECT_EQ(strokes(smallTop + (smallBottom - smallTop) / 4, 290, 400), 20)
+        << "every digit is drawn, each with the two sides of its loop";
+    const auto [tinyFirst, tinyLast] = DarkSpan(image, true, 290, 600, 440, 500);
+    EXPECT_LE(tinyLast, 300 + 30) << "beyond half its height it is condensed into its room";
+    const auto [tinyTop, tinyBottom] = DarkSpan(image, false, 440, 510, 290, 340);
+    EXPECT_GE(tinyBottom - tinyTop + 1, ownHeight / 2 - 1) << "never below half its height";
+    EXPECT_LE(tinyBottom - tinyTop + 1, ownHeight / 2 + 2);
+
+    // The cut text ends in the three dots of "…", low on the line, inside its room.
+    const auto [cutFirst, cutLast] = DarkSpan(image, true, 290, 600, 590, 640);
+    EXPECT_LE(cutLast, 300 + 150);
+    const auto [dotsTop, dotsBottom] = DarkSpan(image, false, 585, 650, cutLast - 3, cutLast);
+    const auto [wTop, wBottom] = DarkSpan(image, false, 585, 650, cutFirst, cutFirst + 10);
+    EXPECT_NEAR(dotsBottom, wBottom, 1);
+    EXPECT_LT(dotsBottom - dotsTop + 1, (wBottom - wTop + 1) / 3) << "dots, not a letter";
+    EXPECT_EQ(strokes((dotsTop + dotsBottom) / 2, cutLast - 22, cutLast), 3) << "three dots";
+    const auto [alignedFirst, alignedLast] = DarkSpan(image, true, 1000, 1499, 810, 870);
+    EXPECT_GE(alignedFirst, 1200 - 90) << "a right-aligned number keeps to its room";
+    EXPECT_LE(alignedLast, 1200);
+    EXPECT_GT(alignedLast, 1200 - 6);
+    const auto [fitsFirst, fitsLast] = DarkSpan(image, true, 290, 600, 740, 800);
+    EXPECT_EQ(strokes(760, 290, 600), strokes(760, fitsFirst, fitsLast)) << "nothing after 1234";
+}
+
 TEST(QtSurface, FontsAndPenSetOnceStillFollowSavedStateAndLines) {
     Font big(FontSpec{40, 400, false, false, VariablePitchSwiss, "ttype"});
     Font small(FontSpec{10, 400, false, false, VariablePitchSwiss, "ttype"});

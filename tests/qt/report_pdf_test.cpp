@@ -1,9 +1,14 @@
 // The invoice report printed through the Qt printer into a PDF and read back with
 // pdftotext: every row on paper, over as many pages as the layout takes, inside the
-// printable area, the column headings again on every continued page.
+// printable area; a continued block under its account line marked "(continued)", its company
+// line and the headings; every page numbered at its foot; the invoices of an account no longer
+// on file in a block of their own; no two words of a line overlapping. The second page is kept
+// as a picture in the screenshots folder.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -21,6 +26,30 @@
 namespace tw {
 namespace {
 
+// Words share a line when pdftotext gives them one top and one bottom.
+bool SameLine(const test::PdfWord& a, const test::PdfWord& b) {
+    return a.Page == b.Page && std::abs(a.YMin - b.YMin) < 0.5 && std::abs(a.YMax - b.YMax) < 0.5;
+}
+
+// The words of each line of a page, top to bottom, as one text.
+std::vector<std::string> PageLines(const std::vector<test::PdfWord>& words, int page) {
+    std::vector<std::string> lines;
+    std::vector<const test::PdfWord*> lineStarts;
+    for (const test::PdfWord& word : words) {
+        if (word.Page != page)
+            continue;
+        std::size_t i = 0;
+        while (i < lineStarts.size() && !SameLine(*lineStarts[i], word)) ++i;
+        if (i == lineStarts.size()) {
+            lineStarts.push_back(&word);
+            lines.push_back(word.Text);
+        } else {
+            lines[i] += " " + word.Text;
+        }
+    }
+    return lines;
+}
+
 std::string Marker(int row) {
     char text[16];
     std::snprintf(text, sizeof text, "Row%04d", row);
@@ -36,7 +65,8 @@ TEST(ReportPdf, EveryRowIsPrintedOnAsManyPagesAsNeeded) {
     ASSERT_TRUE(out.isValid());
 
     // Three customers, the first with more rows than two pages hold; each row's description
-    // is a marker of its own, its invoice number that of its record.
+    // is a marker of its own, its invoice number that of its record. The last records are of
+    // Z900, an account deleted from the customer file.
     constexpr int Rows = 150;
     std::string database;
     std::map<std::string, std::string> invoiceOfMarker;
@@ -48,7 +78,11 @@ TEST(ReportPdf, EveryRowIsPrintedOnAsManyPagesAsNeeded) {
                              std::to_string(row) + ".00", "0.00", ""});
             invoiceOfMarker[Marker(row)] = number;
         }
-        database += test::InvoiceRecord(number, row <= 120 ? "A100" : "C300", items);
+        database += test::InvoiceRecord(number,
+                                        row <= 120   ? "A100"
+                                        : row <= 140 ? "C300"
+                                                     : "Z900",
+                                        items);
     }
     test::TempShop::WriteFile("win_f1.pas", test::CustomerLines("A100", "Acme") +
                                                 test::CustomerLines("B200", "Bolt") +
@@ -102,6 +136,51 @@ TEST(ReportPdf, EveryRowIsPrintedOnAsManyPagesAsNeeded) {
     for (int page = 1; page <= pages; ++page) {
         EXPECT_GE(headingsOnPage[page], 1) << "no column headings on page " << page;
     }
+
+    // No two words of a line overlap.
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+            const test::PdfWord& a = words[i];
+            const test::PdfWord& b = words[j];
+            if (SameLine(a, b)) {
+                EXPECT_TRUE(a.XMax <= b.XMin + 0.1 || b.XMax <= a.XMin + 0.1)
+                    << "\"" << a.Text << "\" runs into \"" << b.Text << "\" on page " << a.Page;
+            }
+        }
+    }
+
+    // Every page ends with its number, below every other line; a page that goes on with
+    // A100's rows opens with its account line marked, its company line and the headings.
+    const std::string headings = "INV QUAN CODE DESCRIPTION TAX TOTAL DATE";
+    int continued = 0;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const std::vector<std::string> lines = PageLines(words, page);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines.back(), "Page " + std::to_string(page) + " of " + std::to_string(pages));
+        if (page > 1 && lines[0] == "Account No.: A100 (continued)") {
+            ++continued;
+            EXPECT_EQ(lines[1], "Company: Acme");
+            EXPECT_EQ(lines[2], headings);
+        }
+    }
+    EXPECT_EQ(continued, 2) << "A100's 120 rows take three pages";
+
+    // Z900's invoices close the report under a block of its own.
+    const std::vector<std::string> last = PageLines(words, pages);
+    const auto z900 = std::find(last.begin(), last.end(), "Account No.: Z900");
+    ASSERT_NE(z900, last.end());
+    ASSERT_GE(last.end() - z900, 5);
+    EXPECT_EQ(z900[1], "Company: (not on file)");
+    EXPECT_EQ(z900[2], headings);
+    EXPECT_EQ(z900[3], "5139 139 C0 Row0139 0.00 139.00 03/05/94");
+
+    // The second page as it prints: a continued block and the page's foot.
+    const std::string screenshots = TW_E2E_SCREENSHOTS;
+    QDir().mkpath(QString::fromStdString(screenshots));
+    const std::string keep = "pdftoppm -png -r 96 -f 2 -l 2 -singlefile '" + file + "' '" +
+                             screenshots + "/report-continued-page'";
+    EXPECT_EQ(std::system(keep.c_str()), 0) << keep;
 }
 
 }  // namespace

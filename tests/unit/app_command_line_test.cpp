@@ -1,8 +1,10 @@
 // The command line: a FOLDER, --help, --version, and one-line mistakes with exit code 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,84 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndAMistakeIsOneLineWithCode2)
         << VersionText();
     EXPECT_TRUE(UsageText().starts_with("Usage: tallywick [FOLDER]\n")) << UsageText();
     EXPECT_NE(UsageText().find("--version"), std::string::npos);
+}
+
+TEST(CommandLine, ReadsTheBooksModesWithTheirOperands) {
+    struct Case {
+        std::vector<std::string_view> Words;
+        Action What;
+        std::string Folder, Invoice, File, Mistake;
+    };
+    const Case cases[] = {
+        {{"--export-csv", "~/shop", "books.csv"}, Action::ExportCsv, "~/shop", "", "books.csv", ""},
+        {{"--export-csv", "shop", "-"}, Action::ExportCsv, "shop", "", "-", ""},
+        {{"shop", "--export-csv", "out.csv"}, Action::ExportCsv, "shop", "", "out.csv", ""},
+        {{"--check", "shop"}, Action::Check, "shop", "", "", ""},
+        {{"--reprint", "shop", "1041", "copy.pdf"},
+         Action::Reprint,
+         "shop",
+         "1041",
+         "copy.pdf",
+         ""},
+        {{"--reprint", "--", "-shop", "-1", "-"}, Action::Reprint, "-shop", "-1", "-", ""},
+        {{"--check", "shop", "--help"}, Action::ShowHelp, "", "", "", ""},
+        {{"--check"}, Action::Mistake, "", "", "", "--check takes FOLDER"},
+        {{"--check", "a", "b"}, Action::Mistake, "", "", "", "--check takes FOLDER"},
+        {{"--export-csv", "shop"},
+         Action::Mistake,
+         "",
+         "",
+         "",
+         "--export-csv takes FOLDER and FILE"},
+        {{"--reprint", "shop", "1"},
+         Action::Mistake,
+         "",
+         "",
+         "",
+         "--reprint takes FOLDER, INVOICE and FILE"},
+        {{"--check", "--export-csv", "a", "b"},
+         Action::Mistake,
+         "",
+         "",
+         "",
+         "more than one mode: '--check' and '--export-csv'"},
+        {{"--check", ""}, Action::Mistake, "", "", "", "the FOLDER is an empty name"},
+        {{"--export-csv", "shop", ""}, Action::Mistake, "", "", "", "the FILE is an empty name"},
+    };
+    for (const Case& c : cases) {
+        std::string words;
+        for (std::string_view w : c.Words) words += " [" + std::string(w) + "]";
+        const CommandLine line = ParseCommandLine(c.Words);
+        EXPECT_EQ(line.What, c.What) << words;
+        EXPECT_EQ(line.Mistake, c.Mistake) << words;
+        if (c.What == Action::ExportCsv || c.What == Action::Check || c.What == Action::Reprint) {
+            EXPECT_EQ(line.Folder, c.Folder) << words;
+            EXPECT_EQ(line.Invoice, c.Invoice) << words;
+            EXPECT_EQ(line.File, c.File) << words;
+        }
+    }
+    for (const char* mode : {"--export-csv FOLDER FILE", "--check FOLDER",
+                             "--reprint FOLDER INVOICE FILE", "Exit status: 0"})
+        EXPECT_NE(UsageText().find(mode), std::string::npos) << mode;
+}
+
+// A stream that takes nothing, as standard output on a full disk.
+class FullBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(CommandLine, HelpOrVersionThatCannotBeWrittenIsExitCode2WithOneLine) {
+    for (std::string_view word : {"--help", "--version"}) {
+        FullBuffer full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(AnswerWithoutWindow(ParseCommandLine({word}), out, err), 2) << word;
+        const std::string said = err.str();
+        EXPECT_TRUE(said.starts_with("tallywick: cannot write to standard output")) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 }  // namespace

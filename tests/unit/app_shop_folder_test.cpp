@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,8 +17,10 @@
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/NewShop.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
+#include "datafiles/ShopLock.h"
 #include "output/Logo.h"
 #include "platform/fake/FakeHost.h"
 #include "support/TempShop.h"
@@ -51,6 +54,12 @@ mode_t CurrentUmask() {
     return mask;
 }
 
+// Opens the folder as a start does; the lock goes with the call.
+bool Open(FakeHost& host, const std::string& given) {
+    ShopLock lock;
+    return OpenShopFolder(host, given, lock) == ShopOpening::Opened;
+}
+
 class ShopFolderTest : public ::testing::Test {
 protected:
     TempShop start_;  // the folder the program is started in
@@ -60,7 +69,7 @@ TEST_F(ShopFolderTest, AMissingFolderAnsweredYesBecomesAnEmptyShopThatWorks) {
     const fs::path target = start_.Dir() / "My Shop" / "TALLYWICK";
     FakeHost host;
     host.Answer(Message(Question(target, "does not exist.")).Yes());
-    ASSERT_TRUE(OpenShopFolder(host, "My Shop/TALLYWICK/"));
+    ASSERT_TRUE(Open(host, "My Shop/TALLYWICK/"));
     EXPECT_EQ(
         host.Shown(),
         (std::vector<std::string>{"message none question yes-no caption=\"New Shop\" text=\"" +
@@ -92,7 +101,9 @@ TEST_F(ShopFolderTest, AMissingFolderAnsweredYesBecomesAnEmptyShopThatWorks) {
     EXPECT_FALSE(FindCustomer(host, "A100", customer));
     ProductRecord product;
     EXPECT_FALSE(FindProduct(host, "P1", product).Found);
-    EXPECT_TRUE(ReadAllPostedInvoices(host).empty());
+    bool anyPosted = false;
+    ReadPostedInvoices(host, [&anyPosted](const PostedInvoice&) { anyPosted = true; });
+    EXPECT_FALSE(anyPosted);
     Logo logo;
     LoadLogo(LogoFileName, logo);
     ASSERT_TRUE(logo.LogoBitmap) << "the new shop's logo does not load";
@@ -165,7 +176,7 @@ TEST_F(ShopFolderTest, AFolderWithoutAShopIsOfferedOneAndAFolderWithSomeFilesIsL
             auto answer = Message(Question(shown, state.c_str()));
             host.Answer(c.Answered.starts_with("yes") ? answer.Yes() : answer.No());
         }
-        EXPECT_EQ(OpenShopFolder(host, c.Given), c.Opened) << c.What;
+        EXPECT_EQ(Open(host, c.Given), c.Opened) << c.What;
         EXPECT_TRUE(host.Unused().empty()) << c.What;
         EXPECT_EQ(fs::current_path(), c.Entered == "." ? start.Dir() : start.Dir() / c.Entered)
             << c.What;
@@ -199,7 +210,7 @@ TEST_F(ShopFolderTest, TildeStandsForTheHomeFolder) {
     EXPECT_EQ(UserHomeFolder(), start_.Dir().string());
     FakeHost host;
     host.Answer(Message(Question(start_.Dir() / "TALLYWICK", "does not exist.")).Yes());
-    const bool opened = OpenShopFolder(host, "~/TALLYWICK");
+    const bool opened = Open(host, "~/TALLYWICK");
     if (saved)
         ::setenv("HOME", savedHome.c_str(), 1);
     else
@@ -246,7 +257,7 @@ TEST_F(ShopFolderTest, AFolderThatCannotBeUsedStopsWithItsErrorNumber) {
                              (start_.Dir() / "plain-file").string() + "\r(Not a directory)";
     host.Answer(Message(text).Ok());
     try {
-        OpenShopFolder(host, "plain-file");
+        Open(host, "plain-file");
         FAIL() << "the program went on";
     } catch (const ProgramEnded& ended) {
         EXPECT_EQ(ended.Code, 3);  // a path that is not there
@@ -276,7 +287,7 @@ TEST_F(ShopFolderTest, AFolderTheUserMayNotWriteInStopsWithError5AndHoldsNothing
                                 "\r(Permission denied)")
                             .Ok());
             try {
-                OpenShopFolder(host, "locked");
+                Open(host, "locked");
                 code = 0;
             } catch (const ProgramEnded& ended) {
                 code = ended.Code;
@@ -293,6 +304,106 @@ TEST_F(ShopFolderTest, AFolderTheUserMayNotWriteInStopsWithError5AndHoldsNothing
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 5);
     EXPECT_TRUE(Entries(locked).empty());
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// A new shop cut off half made: its marker, some of its files and scratch files of the run
+// that was cut off.
+void LeaveAHalfMadeShop() {
+    TempShop::WriteFile(".tallywick-new-shop", "");
+    TempShop::WriteFile("win_f1.pas", "");
+    TempShop::WriteFile("win_f2.pas", "1001\r\n");
+    TempShop::WriteFile(".win_f3.pas.4242.new", "");
+    TempShop::WriteFile(".mylogo.bmp.17.new", "BM");
+    TempShop::WriteFile(".win_f5.pas.new", "0");
+}
+
+std::string Unfinished(const fs::path& folder) {
+    return Question(folder, "holds a new shop that was not finished.");
+}
+
+TEST_F(ShopFolderTest, AShopCutOffHalfMadeIsOfferedAgainAndFinishedWithoutScratch) {
+    struct Case {
+        const char* What;
+        std::optional<std::string> Given;  // none: started inside the folder
+        bool Yes;
+    };
+    const Case cases[] = {
+        {"named, answered Yes", "half", true},
+        {"started inside it, answered Yes", std::nullopt, true},
+        {"named, answered No", "half", false},
+    };
+    for (const Case& c : cases) {
+        TempShop start;
+        fs::create_directory("half");
+        fs::current_path("half");
+        LeaveAHalfMadeShop();
+        TempShop::WriteFile("notes.txt", "the user's own");
+        const auto before = Entries(".");
+        if (c.Given)
+            fs::current_path(start.Dir());
+        FakeHost host;
+        auto answer = Message(Unfinished(start.Dir() / "half"));
+        host.Answer(c.Yes ? answer.Yes() : answer.No());
+        ShopLock lock;
+        EXPECT_EQ(OpenShopFolder(host, c.Given, lock),
+                  c.Yes ? ShopOpening::Opened : ShopOpening::Declined)
+            << c.What;
+        EXPECT_TRUE(host.Unused().empty()) << c.What;
+        EXPECT_EQ(fs::current_path(), start.Dir() / "half") << c.What;
+        if (!c.Yes) {
+            EXPECT_EQ(Entries("."), before) << c.What;
+            continue;
+        }
+        std::set<std::string> expected = SevenFiles;
+        expected.insert("notes.txt");
+        EXPECT_EQ(Entries("."), expected) << c.What;
+        for (const std::string& name : SevenFiles)
+            EXPECT_EQ(TempShop::ReadFile(name), NewShopContents(name)) << c.What << ": " << name;
+    }
+}
+
+TEST_F(ShopFolderTest, AFolderWithoutTheMarkerKeepsTheMissingFilesQuestionAndIsNotFilledUp) {
+    TempShop::WriteFile("win_f1.pas", "");
+    TempShop::WriteFile(".win_f3.pas.4242.new", "");
+    FakeHost host;
+    ShopLock lock;
+    EXPECT_EQ(OpenShopFolder(host, std::nullopt, lock), ShopOpening::Opened);
+    EXPECT_TRUE(host.Shown().empty());
+    EXPECT_EQ(Entries("."), (std::set<std::string>{"win_f1.pas", ".win_f3.pas.4242.new"}));
+}
+
+TEST_F(ShopFolderTest, AShopInUseIsNeitherAskedAboutNorMade) {
+    for (const char* given : {"empty", "half-made"}) {
+        TempShop start;
+        fs::create_directory(given);
+        ShopLock other;
+        fs::current_path(given);
+        if (std::string(given) == "half-made")
+            LeaveAHalfMadeShop();
+        const auto before = Entries(".");
+        ASSERT_TRUE(other.Acquire());
+        fs::current_path(start.Dir());
+        const fs::path folder = start.Dir() / given;
+        FakeHost host;
+        host.Answer(
+            Message("This shop is already open in another window:\r" + folder.string()).Ok());
+        ShopLock lock;
+        EXPECT_EQ(OpenShopFolder(host, std::string(given), lock), ShopOpening::InUse) << given;
+        EXPECT_EQ(
+            host.Shown(),
+            (std::vector<std::string>{
+                "message none stop ok caption=\"Shop in use\" text=\"" +
+                fake::Escaped("This shop is already open in another window:\r" + folder.string()) +
+                "\""}))
+            << given;
+        EXPECT_EQ(Entries(folder), before) << given;
+    }
 }
 
 }  // namespace

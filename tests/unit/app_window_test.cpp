@@ -66,6 +66,7 @@ TEST(InvoiceWindow, DescribesTheMainWindow) {
     EXPECT_EQ(description.Scroller.UnitY, 15);
     EXPECT_EQ(description.Scroller.RangeX, 0);
     EXPECT_EQ(description.Scroller.RangeY, 20);
+    EXPECT_EQ(description.Scroller.PageDepth, 797) << "the foot of the \"TOTAL\" caption";
 }
 
 TEST(InvoiceWindow, StartsWithTheStoredTaxRateAndTheLogoAndShowsNothingWhenAllFilesArePresent) {

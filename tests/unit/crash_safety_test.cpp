@@ -4,12 +4,12 @@
 // next start must work.
 //
 // The steps are counted in the child itself: this program defines the system calls that the
-// data files write with (open, write, fsync, close, rename, ftruncate, fchmod, unlink, and
-// linkat and mkdir for the backups), and the program's code, linked into it, calls these
-// definitions, which pass each call on to the kernel and may end the process right before it (or,
-// for a write, in its middle: one byte, half or all but one of its bytes written, as a crash of the
-// machine could leave them). A kill leaves what the kernel was given; what a power cut leaves also
-// depends on the syncs, which this test cannot observe.
+// data files write with (open, write, fsync, close, rename, ftruncate, fchmod, unlink, linkat
+// and mkdir for the backups, and renameat2 for a new shop), and the program's code, linked into it,
+// calls these definitions, which pass each call on to the kernel and may end the process right
+// before it (or, for a write, in its middle: one byte, half or all but one of its bytes written, as
+// a crash of the machine could leave them). A kill leaves what the kernel was given; what a power
+// cut leaves also depends on the syncs, which this test cannot observe.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,12 +25,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/StartupCheck.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
+#include "datafiles/NewShop.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
 #include "dialogs/MaintenanceCommands.h"
@@ -151,6 +154,13 @@ int mkdir(const char* path, mode_t mode) noexcept {
     if (StepBegins("mkdir"))
         Die();
     return static_cast<int>(::syscall(SYS_mkdirat, AT_FDCWD, path, mode));
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+              unsigned int flags) noexcept {
+    if (StepBegins("renameat2"))
+        Die();
+    return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
 }
 
 int unlink(const char* path) noexcept {
@@ -412,7 +422,9 @@ void ExpectNextStartWorks() {
         const std::string number = ReadInvoiceNumberText(host);
         EXPECT_TRUE(number == "1041" || number == "1042") << number;
         // None after "Delete  Invoices", else the old invoice and perhaps the posted one.
-        EXPECT_LE(ReadAllPostedInvoices(host).size(), 2u);
+        std::size_t posted = 0;
+        ReadPostedInvoices(host, [&posted](const PostedInvoice&) { ++posted; });
+        EXPECT_LE(posted, 2u);
 
         // The next rewrite does not mind a scratch file left by the crash.
         const std::vector<std::string> accounts = ListAccountNumbers(host);
@@ -423,7 +435,9 @@ void ExpectNextStartWorks() {
     }
 }
 
-class CrashSafety : public ::testing::TestWithParam<Operation> {
+// The step log lies in memory shared with the children, which write it as they go.
+template <typename Base>
+class WithStepLog : public Base {
 protected:
     static void SetUpTestSuite() {
         void* shared = ::mmap(nullptr, sizeof(StepLog), PROT_READ | PROT_WRITE,
@@ -436,6 +450,8 @@ protected:
         stepLog = nullptr;
     }
 };
+
+class CrashSafety : public WithStepLog<::testing::TestWithParam<Operation>> {};
 
 TEST_P(CrashSafety, EveryDataFileHoldsItsOldOrItsNewContentsAfterAKillAtAnyStep) {
     const Operation& operation = GetParam();
@@ -498,6 +514,54 @@ TEST_P(CrashSafety, EveryDataFileHoldsItsOldOrItsNewContentsAfterAKillAtAnyStep)
         }
         ExpectBackupsHoldOldContents(before);
         ExpectNextStartWorks();
+    }
+}
+
+// A new shop is made whole or not at all: killed at any step of the making, the folder is left
+// as the next start finishes (a marker names a shop cut off) or makes again (nothing of it is
+// there), and then holds the seven files of a new shop and nothing else.
+class CrashSafetyOfANewShop : public WithStepLog<::testing::Test> {};
+
+TEST_F(CrashSafetyOfANewShop, AKillAtAnyStepOfTheMakingLeavesAShopTheNextStartFinishes) {
+    const Operation making{"MakeNewShop",
+                           [](fake::FakeHost&) {
+                               if (MakeNewShop() != 0)
+                                   throw std::runtime_error("the making failed");
+                           },
+                           {},
+                           {}};
+    StepLog steps;
+    {
+        TempShop shop;
+        std::string trouble;
+        ASSERT_TRUE(RunInChild(making, KillPoint{}, trouble)) << trouble;
+        steps = *stepLog;
+    }
+    std::vector<std::string> kinds;
+    for (int step = 1; step <= steps.Steps; ++step) kinds.emplace_back(steps.Kinds[step - 1]);
+    for (const char* kind : {"open", "write", "fsync", "renameat2", "unlink"}) {
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end())
+            << "the making took no " << kind;
+    }
+    std::printf("crash safety: MakeNewShop: %d kill points\n", steps.Steps);
+    for (int step = 1; step <= steps.Steps; ++step) {
+        SCOPED_TRACE("killed before step " + std::to_string(step) + " (" + kinds[step - 1] + ")");
+        TempShop shop;
+        std::string trouble;
+        ASSERT_TRUE(RunInChild(making, KillPoint{step, Cut::None}, trouble)) << trouble;
+        // What the next start does in the folder.
+        if (HoldsUnfinishedNewShop() || !HoldsAnyShopFile()) {
+            ASSERT_EQ(MakeNewShop(), 0);
+        }
+        std::vector<std::string> held;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            held.push_back(entry.path().filename().string());
+        std::sort(held.begin(), held.end());
+        std::vector<std::string> expected(std::begin(ShopFiles), std::end(ShopFiles));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(held, expected);
+        for (const char* name : ShopFiles)
+            EXPECT_EQ(TempShop::ReadFile(name), NewShopContents(name)) << name;
     }
 }
 

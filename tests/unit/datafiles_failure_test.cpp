@@ -18,6 +18,7 @@
 
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/RuntimeErrorStop.h"
 #include "datafiles/SettingsFiles.h"
@@ -157,7 +158,7 @@ TEST_F(FileFailureTest, AMissingFileStopsWithError2AndIsNotCreated) {
          {"posting", [](Host& h) { AppendInvoiceRecord(h, SmallInvoice()); },
           "Runtime error 2 at 0001:0030.", 2}},
         {"win_f6.pas",
-         {"report reading", [](Host& h) { ReadAllPostedInvoices(h); },
+         {"report reading", [](Host& h) { ReadPostedInvoices(h, [](const PostedInvoice&) {}); },
           "Runtime error 2 at 0001:0010.", 2}},
     };
     for (const auto& [missing, c] : cases) {
@@ -195,11 +196,11 @@ TEST_F(FileFailureTest, ADirectoryStandingForAFileStopsWithError5) {
          {"posting into a directory", [](Host& h) { AppendInvoiceRecord(h, SmallInvoice()); },
           "Runtime error 5 at 0001:0030.", 5}},
         {"win_f6.pas",
-         {"an empty database cannot be renamed over a directory",
-          [](Host& h) { ClearInvoiceDatabase(h); }, "Runtime error 5 at 0005:0040.", 5}},
+         {"an empty database is not written over a directory",
+          [](Host& h) { ClearInvoiceDatabase(h); }, "Runtime error 5 at 0005:0060.", 5}},
         {"win_f5.pas",
-         {"a new rate cannot be renamed over a directory",
-          [](Host& h) { WriteTaxRateText(h, "0.07"); }, "Runtime error 5 at 0005:0040.", 5}},
+         {"a new rate is not written over a directory",
+          [](Host& h) { WriteTaxRateText(h, "0.07"); }, "Runtime error 5 at 0005:0060.", 5}},
         {"win_f2.pas",
          {"reading the number from a directory", [](Host& h) { AdvanceInvoiceNumber(h); },
           "Runtime error 5 at 0001:0010.", 5}},

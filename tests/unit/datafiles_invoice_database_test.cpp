@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datafiles/InvoiceDatabase.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "unit/datafiles_test_support.h"
 
 namespace tw {
@@ -29,6 +30,13 @@ std::string ItemLine(std::string_view quantity, std::string_view code, std::stri
     return Right(quantity, 15) + Right(code, 15) + Right(description, 55) + Right(price, 15) +
            Right(total, 15) + Right(subtotal, 15) + Right(tax, 15) + Right(grandTotal, 15) +
            Right(endMark, 5) + "\r\n";
+}
+
+// Every posted invoice, through the reader the program uses.
+std::vector<PostedInvoice> ReadAll(Host& host) {
+    std::vector<PostedInvoice> all;
+    ReadPostedInvoices(host, [&all](const PostedInvoice& invoice) { all.push_back(invoice); });
+    return all;
 }
 
 CurrentInvoice TwoItemInvoice() {
@@ -68,13 +76,23 @@ TEST_F(InvoiceDatabaseTest, PostingAnInvoiceOfTwoItemsAppendsItsRecord) {
     EXPECT_EQ(Read("win_f6.pas"), earlier + "*41\r\nA1\r\n03/05/94\r\n03/01/94\r\nPO 7\r\n" +
                                       first + "\r\n" + second + "\r\n");
 
-    std::vector<PostedInvoice> posted = ReadAllPostedInvoices(host);
+    const std::vector<PostedInvoice> posted = ReadAll(host);
     ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[1], (PostedInvoice{"41",
-                                        "A1",
-                                        "03/05/94",
-                                        {{"3", "BOLT", "Hex bolt 10 mm", "0.75", "0.06", false},
-                                         {"1", "GEAR", "Spur gear", "12.50", "1.03", true}}}));
+    PostedInvoice expected;
+    expected.MarkerLine = 7;
+    expected.InvoiceNumber = "41";
+    expected.AccountNumber = "A1";
+    expected.InvoiceDate = "03/05/94";
+    expected.OrderDate = "03/01/94";
+    expected.PurchaseOrder = "PO 7";
+    expected.Items = {
+        {12, "3", "BOLT", "Hex bolt 10 mm", "0.25", "0.75", "13.25", "0.06", "$ 14.34", "", true,
+         false},
+        {13, "1", "GEAR", "Spur gear", "12.50", "12.50", "13.25", "1.03", "$ 14.34", "END", true,
+         true},
+    };
+    expected.EndedWithEnd = true;
+    EXPECT_EQ(posted[1], expected);
 }
 
 TEST_F(InvoiceDatabaseTest, PostingWithoutItemsAndWithLongTexts) {
@@ -105,9 +123,9 @@ TEST_F(InvoiceDatabaseTest, ClearingLeavesAnEmptyFile) {
     ClearInvoiceDatabase(host);
     EXPECT_TRUE(Exists("win_f6.pas"));
     EXPECT_EQ(Read("win_f6.pas"), "");
-    EXPECT_TRUE(ReadAllPostedInvoices(host).empty());
+    EXPECT_TRUE(ReadAll(host).empty());
     AppendInvoiceRecord(host, TwoItemInvoice());
-    EXPECT_EQ(ReadAllPostedInvoices(host).size(), 1u);
+    EXPECT_EQ(ReadAll(host).size(), 1u);
 }
 
 TEST_F(InvoiceDatabaseTest, AmountsThatFitTheirColumnsKeepTheItemLineAt165Characters) {
@@ -137,8 +155,6 @@ const std::string NutEnd =
     ItemLine("1", "NUT", "Hex nut", "0.10", "0.10", "0.10", "0.00", "$ 0.10", "END");
 const std::string BoltOpen =
     ItemLine("3", "BOLT", "Hex bolt", "0.25", "0.75", "0.75", "0.06", "$ 0.81", "");
-const ReportItemLine NutRow{"1", "NUT", "Hex nut", "0.10", "0.00", true};
-const ReportItemLine BoltRow{"3", "BOLT", "Hex bolt", "0.75", "0.06", false};
 
 std::string Header(std::string number, std::string account, std::string date = "01/02/94",
                    std::string purchaseOrder = "") {
@@ -146,10 +162,31 @@ std::string Header(std::string number, std::string account, std::string date = "
            "\r\n";
 }
 
+// A record in short: its marker's line number, "*", number, account and date, a note when
+// the file ends inside its header, then each item's line number and code, and END when its
+// last item carries the end mark.
+std::string Outline(const PostedInvoice& invoice) {
+    std::string text = std::to_string(invoice.MarkerLine) + " *" + invoice.InvoiceNumber + "|" +
+                       invoice.AccountNumber + "|" + invoice.InvoiceDate;
+    if (invoice.HeaderLines != 4)
+        text += " (" + std::to_string(invoice.HeaderLines) + " header lines)";
+    for (const PostedItemLine& item : invoice.Items)
+        text += " " + std::to_string(item.LineNumber) + " " + item.Code;
+    if (invoice.EndedWithEnd)
+        text += " END";
+    return text;
+}
+
+std::vector<std::string> Outlines(Host& host) {
+    std::vector<std::string> outlines;
+    for (const PostedInvoice& invoice : ReadAll(host)) outlines.push_back(Outline(invoice));
+    return outlines;
+}
+
 struct ReaderCase {
     std::string Name;
     std::string File;
-    std::vector<PostedInvoice> Invoices;
+    std::vector<std::string> Invoices;
 };
 
 TEST_F(InvoiceDatabaseTest, TheReaderFindsEveryRecordByItsStructure) {
@@ -158,52 +195,59 @@ TEST_F(InvoiceDatabaseTest, TheReaderFindsEveryRecordByItsStructure) {
         {"only an asterisk", "*", {}},
         {"an asterisk ending the file after a record",
          Header("1", "A1") + NutEnd + "*",
-         {{"1", "A1", "01/02/94", {NutRow}}}},
+         {"1 *1|A1|01/02/94 6 NUT END"}},
         {"an asterisk and a line end ending the file",
          Header("1", "A1") + NutEnd + "*\r\n",
-         {{"1", "A1", "01/02/94", {NutRow}}, {"", "", "", {}}}},
+         {"1 *1|A1|01/02/94 6 NUT END", "7 *|| (0 header lines)"}},
         {"an asterisk before a Ctrl-Z",
          Header("1", "A1") + NutEnd + "*\x1a*2\r\n",
-         {{"1", "A1", "01/02/94", {NutRow}}}},
+         {"1 *1|A1|01/02/94 6 NUT END"}},
         {"one record",
          Header("1", "A1") + BoltOpen + NutEnd,
-         {{"1", "A1", "01/02/94", {BoltRow, NutRow}}}},
+         {"1 *1|A1|01/02/94 6 BOLT 7 NUT END"}},
         {"a record without END is followed by another",
          Header("1", "A1") + BoltOpen + Header("2", "B2") + NutEnd,
-         {{"1", "A1", "01/02/94", {BoltRow}}, {"2", "B2", "01/02/94", {NutRow}}}},
+         {"1 *1|A1|01/02/94 6 BOLT", "7 *2|B2|01/02/94 12 NUT END"}},
         {"a purchase order beginning with an asterisk",
          Header("1", "A1", "01/02/94", "*7") + NutEnd + Header("2", "B2", "01/03/94", "*") +
              BoltOpen,
-         {{"1", "A1", "01/02/94", {NutRow}}, {"2", "B2", "01/03/94", {BoltRow}}}},
+         {"1 *1|A1|01/02/94 6 NUT END", "7 *2|B2|01/03/94 12 BOLT"}},
         {"header lines beginning with an asterisk are header lines",
          "*1\r\n*A1\r\n*date\r\n*order\r\n*po\r\n" + NutEnd,
-         {{"1", "*A1", "*date", {NutRow}}}},
+         {"1 *1|*A1|*date 6 NUT END"}},
         {"a record without items",
          Header("1", "A1") + Header("2", "B2") + NutEnd,
-         {{"1", "A1", "01/02/94", {}}, {"2", "B2", "01/02/94", {NutRow}}}},
+         {"1 *1|A1|01/02/94", "6 *2|B2|01/02/94 11 NUT END"}},
         {"the last record without END runs to the end",
          Header("1", "A1") + BoltOpen + BoltOpen,
-         {{"1", "A1", "01/02/94", {BoltRow, BoltRow}}}},
+         {"1 *1|A1|01/02/94 6 BOLT 7 BOLT"}},
         {"lines between records are passed over",
          "stray\r\n\r\n" + Header("1", "A1") + NutEnd + "\r\nnoise\r\n" + Header("2", "B2") +
              NutEnd,
-         {{"1", "A1", "01/02/94", {NutRow}}, {"2", "B2", "01/02/94", {NutRow}}}},
-        {"the whole number, the date cut to 15, the account to 255",
-         Header("1234567890123456789", std::string(300, 'a'), "01/02/1994 extra text") + NutEnd,
-         {{"1234567890123456789", std::string(255, 'a'), "01/02/1994 extr", {NutRow}}}},
+         {"3 *1|A1|01/02/94 8 NUT END", "11 *2|B2|01/02/94 16 NUT END"}},
+        {"the number, the account and the date whole",
+         Header("1234567890123456789", std::string(300, 'a'),
+                "Wednesday, December 31, 2026, terms net 30 days") +
+             NutEnd,
+         {"1 *1234567890123456789|" + std::string(300, 'a') +
+          "|Wednesday, December 31, 2026, terms net 30 days 6 NUT END"}},
         {"LF-only lines",
          "*1\nA1\n01/02/94\n\n\n" + NutEnd.substr(0, 165) + "\n",
-         {{"1", "A1", "01/02/94", {NutRow}}}},
+         {"1 *1|A1|01/02/94 6 NUT END"}},
+        {"CR-only lines",
+         "*1\rA1\r01/02/94\r\r\r" + BoltOpen.substr(0, 165) + "\r" + NutEnd.substr(0, 165) + "\r",
+         {"1 *1|A1|01/02/94 6 BOLT 7 NUT END"}},
         {"nothing after a Ctrl-Z",
          Header("1", "A1") + NutEnd + "\x1a" + Header("2", "B2"),
-         {{"1", "A1", "01/02/94", {NutRow}}}},
-        {"a short item line",
-         Header("1", "A1") + "  5\r\n",
-         {{"1", "A1", "01/02/94", {{"5", "", "", "", "", false}}}}},
+         {"1 *1|A1|01/02/94 6 NUT END"}},
+        {"the file ends inside the header",
+         Header("1", "A1") + NutEnd + "*2\r\nB2\r\n03/0",
+         {"1 *1|A1|01/02/94 6 NUT END", "7 *2|B2|03/0 (2 header lines)"}},
+        {"the file ends after the number", "*12", {"1 *12|| (0 header lines)"}},
     };
     for (const ReaderCase& c : cases) {
         Write("win_f6.pas", c.File);
-        EXPECT_EQ(ReadAllPostedInvoices(host), c.Invoices) << c.Name;
+        EXPECT_EQ(Outlines(host), c.Invoices) << c.Name;
     }
 }
 
@@ -212,7 +256,7 @@ TEST_F(InvoiceDatabaseTest, TheReaderFindsEveryRecordByItsStructure) {
 // puts each byte of the records, in both kinds of line end, at that crossing.
 TEST_F(InvoiceDatabaseTest, LinesAcrossTheReadBufferReadAsAnyOther) {
     std::string records;
-    std::vector<PostedInvoice> expected;
+    std::vector<std::string> expected;
     for (int i = 0; records.size() < 130 * 1024; ++i) {
         const std::string number = std::to_string(1000 + i);
         std::string record = Header(number, "A1", "03/05/94", "PO") + BoltOpen + NutEnd;
@@ -220,56 +264,88 @@ TEST_F(InvoiceDatabaseTest, LinesAcrossTheReadBufferReadAsAnyOther) {
             std::erase(record, '\r');  // LF alone ends the lines
         }
         records += record;
-        expected.push_back({number, "A1", "03/05/94", {BoltRow, NutRow}});
+        const int marker = 2 + 7 * i;
+        expected.push_back(std::to_string(marker) + " *" + number + "|A1|03/05/94 " +
+                           std::to_string(marker + 5) + " BOLT " + std::to_string(marker + 6) +
+                           " NUT END");
     }
+    Write("win_f6.pas", "\r\n" + records);
+    ASSERT_EQ(Outlines(host), expected);
+    const std::vector<PostedInvoice> whole = ReadAll(host);
     const std::size_t twoRecords =
         2 * (Header("1000", "A1", "03/05/94", "PO") + BoltOpen + NutEnd).size();
     for (std::size_t stray = 0; stray <= twoRecords; ++stray) {
         Write("win_f6.pas", std::string(stray, 's') + "\r\n" + records);
-        ASSERT_EQ(ReadAllPostedInvoices(host), expected) << "stray line of " << stray;
+        ASSERT_EQ(ReadAll(host), whole) << "stray line of " << stray;
     }
 }
 
-TEST_F(InvoiceDatabaseTest, ItemTextsAreCleanedAsTheReportShowsThem) {
-    Write("win_f6.pas", Header("1", "A1") + ItemLine("12", "AB 12", "  Hex  bolt, zinc ", "0.25",
-                                                     "3.00", "3.00", "0.00", "$ 3.00", "END"));
-    std::vector<PostedInvoice> posted = ReadAllPostedInvoices(host);
-    ASSERT_EQ(posted.size(), 1u);
-    ASSERT_EQ(posted[0].Items.size(), 1u);
-    EXPECT_EQ(posted[0].Items[0],
-              (ReportItemLine{"12", "12", "Hex  bolt, zinc ", "3.00", "0.00", true}));
+TEST_F(InvoiceDatabaseTest, AnItemLineGivesItsNineColumnsWithoutTheirPadding) {
+    struct LineCase {
+        std::string Name;
+        std::string Line;
+        PostedItemLine Item;
+    };
+    const std::vector<LineCase> cases = {
+        {"as posted, inner and trailing spaces kept",
+         ItemLine("12", "AB 12", "  Hex  bolt, zinc ", "0.25", "3.00", "3.00", "0.00", "$ 3.00",
+                  "END"),
+         {6, "12", "AB 12", "Hex  bolt, zinc ", "0.25", "3.00", "3.00", "0.00", "$ 3.00", "END",
+          true, true}},
+        {"an empty description and no end mark",
+         ItemLine("2", "E", "", "1.00", "2.00", "2.00", "0.00", "$ 2.00", ""),
+         {6, "2", "E", "", "1.00", "2.00", "2.00", "0.00", "$ 2.00", "", true, false}},
+        {"a short line", "  5\r\n", {6, "5", "", "", "", "", "", "", "", "", false, false}},
+        {"an empty line", "\r\n", {6, "", "", "", "", "", "", "", "", "", false, false}},
+        {"a description one character too long pushes the columns after it",
+         ItemLine("1", "C", std::string(56, 'd'), "1.00", "1.00", "1.00", "0.00", "$ 1.00", "END"),
+         {6, "1", "C", std::string(55, 'd'), "d           1.0", "0           1.0",
+          "0           1.0", "0           0.0", "0         $ 1.0", "0  EN", false, false}},
+        {"an end mark not right-justified",
+         ItemLine("1", "C", "D", "1.00", "1.00", "1.00", "0.00", "$ 1.00", "").substr(0, 160) +
+             " END \r\n",
+         {6, "1", "C", "D", "1.00", "1.00", "1.00", "0.00", "$ 1.00", "END ", true, false}},
+    };
+    for (const LineCase& c : cases) {
+        Write("win_f6.pas", Header("1", "A1") + c.Line);
+        const std::vector<PostedInvoice> posted = ReadAll(host);
+        ASSERT_EQ(posted.size(), 1u) << c.Name;
+        ASSERT_EQ(posted[0].Items.size(), 1u) << c.Name;
+        EXPECT_EQ(posted[0].Items[0], c.Item) << c.Name;
+        EXPECT_EQ(posted[0].EndedWithEnd, c.Item.HasEndMark) << c.Name;
+    }
 }
 
-TEST_F(InvoiceDatabaseTest, ARecordPassedOverIsSkippedWholeWhereverTheCallerStopped) {
-    // Record 1 lacks END; the caller reads nothing of it, of record 2 only the date, of
-    // record 3 one item; each following record is still found.
-    Write("win_f6.pas", Header("1", "A1") + BoltOpen + BoltOpen + Header("2", "B2") + BoltOpen +
-                            NutEnd + Header("3", "C3") + BoltOpen + BoltOpen + NutEnd +
-                            Header("4", "D4") + NutEnd);
+TEST_F(InvoiceDatabaseTest, LinesThatBelongToNoInvoiceAreGivenWithTheirNumbers) {
+    Write("win_f6.pas", "stray\r\n\r\n" + Header("1", "A1", "01/02/94", "PO 9") + NutEnd +
+                            "noise\r\n\r\n" + Header("2", "B2") + BoltOpen + "a loose line\r\n" +
+                            Header("3", "C3") + NutEnd);
     TextDataFile file(host);
     file.OpenForReading("win_f6.pas");
-    InvoiceDatabaseReader reader(file);
-    std::string number, account;
-    ReportItemLine line;
-    ASSERT_TRUE(reader.FindNextRecord(number, account));
-    EXPECT_EQ(number + account, "1A1");
-    ASSERT_TRUE(reader.FindNextRecord(number, account));
-    EXPECT_EQ(number + account, "2B2");
-    EXPECT_EQ(reader.ReadInvoiceDate(), "01/02/94");
-    ASSERT_TRUE(reader.FindNextRecord(number, account));
-    EXPECT_EQ(number + account, "3C3");
-    reader.ReadInvoiceDate();
-    ASSERT_TRUE(reader.ReadItemLine(line));
-    EXPECT_EQ(line, BoltRow);
-    ASSERT_TRUE(reader.FindNextRecord(number, account));
-    EXPECT_EQ(number + account, "4D4");
-    reader.ReadInvoiceDate();
-    ASSERT_TRUE(reader.ReadItemLine(line));
-    EXPECT_EQ(line, NutRow);
-    EXPECT_FALSE(reader.ReadItemLine(line));
-    EXPECT_FALSE(reader.FindNextRecord(number, account));
+    PostedInvoiceReader reader(file);
+    PostedInvoice invoice;
+    ASSERT_TRUE(reader.Next(invoice));
+    EXPECT_EQ(reader.LinesBeforeFirstMarker(), (std::vector<NumberedLine>{{1, "stray"}, {2, ""}}));
+    EXPECT_EQ(invoice.MarkerLine, 3);
+    EXPECT_EQ(invoice.OrderDate, "01/01/94");
+    EXPECT_EQ(invoice.PurchaseOrder, "PO 9");
+    EXPECT_EQ(invoice.LinesAfter, (std::vector<NumberedLine>{{9, "noise"}, {10, ""}}));
+    // Without an end mark the items run on to the next marker line.
+    ASSERT_TRUE(reader.Next(invoice));
+    EXPECT_EQ(Outline(invoice), "11 *2|B2|01/02/94 16 BOLT 17 ");
+    EXPECT_TRUE(invoice.LinesAfter.empty());
+    ASSERT_TRUE(reader.Next(invoice));
+    EXPECT_EQ(Outline(invoice), "18 *3|C3|01/02/94 23 NUT END");
+    EXPECT_FALSE(reader.Next(invoice));
+    file.Close();
+
+    Write("win_f6.pas", "no marker\r\nat all");
+    file.OpenForReading("win_f6.pas");
+    PostedInvoiceReader none(file);
+    EXPECT_FALSE(none.Next(invoice));
+    EXPECT_EQ(none.LinesBeforeFirstMarker(),
+              (std::vector<NumberedLine>{{1, "no marker"}, {2, "at all"}}));
     file.Close();
 }
-
 }  // namespace
 }  // namespace tw

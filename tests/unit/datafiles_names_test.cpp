@@ -10,6 +10,7 @@
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/InvoiceDatabase.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/SettingsFiles.h"
 #include "unit/datafiles_test_support.h"
 
@@ -68,7 +69,9 @@ TEST_F(DataFileNamesTest, EveryOperationUsesTheEntryThatTheProbeFinds) {
     WriteTaxRateText(host, "0.0825");
     EXPECT_EQ(Read("WIN_F5.PAS"), "0.0825\r\n");
 
-    EXPECT_EQ(ReadAllPostedInvoices(host).size(), 1u);
+    std::size_t posted = 0;
+    ReadPostedInvoices(host, [&posted](const PostedInvoice&) { ++posted; });
+    EXPECT_EQ(posted, 1u);
     ClearInvoiceDatabase(host);
     EXPECT_EQ(Read("WIN_F6.PAS"), "");
 

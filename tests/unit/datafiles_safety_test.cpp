@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/Backup.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/ProductFile.h"
@@ -29,7 +30,29 @@ namespace {
 // The files that were synced, by the path their descriptor had.
 std::vector<std::string> syncedPaths;
 
+// The name of a file whose close is to report EIO (after closing it, as the system does).
+std::string failingClose;
+
+std::string PathOf(int descriptor) {
+    char link[64];
+    char path[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    ssize_t n = ::readlink(link, path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
 }  // namespace
+
+// This program's own close: it fails the close of the file named by `failingClose`.
+extern "C" int close(int descriptor) {
+    const bool fail = !failingClose.empty() && PathOf(descriptor).ends_with("/" + failingClose);
+    const int closed = static_cast<int>(::syscall(SYS_close, descriptor));
+    if (fail && closed == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return closed;
+}
 
 // This program's own fsync: it notes which file was synced and passes the call on.
 extern "C" int fsync(int descriptor) {
@@ -340,8 +363,9 @@ TEST_F(ShopSafetyTest, RecordsRemovedOrReplacedAreKeptInABackupFirst) {
             continue;
         }
         ASSERT_EQ(backups.size(), 1u) << c.Name;
-        // "<file>.YYYYMMDD-HHMMSS", the old file itself by a hard link.
-        EXPECT_EQ(backups[0].size(), c.File.size() + 16) << backups[0];
+        // "<file>.YYYYMMDD-HHMMSS.000001", the old file itself by a hard link.
+        EXPECT_EQ(backups[0].size(), c.File.size() + 23) << backups[0];
+        EXPECT_TRUE(backups[0].ends_with(".000001")) << backups[0];
         const std::string backup = "backups/" + backups[0];
         EXPECT_EQ(Read(backup), old) << c.Name;
         EXPECT_EQ(Inode(backup), oldInode) << c.Name;
@@ -409,23 +433,129 @@ TEST_F(ShopSafetyTest, ABackupIsCopiedWhereNoHardLinkCanBeMade) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(ShopSafetyTest, ABackupFolderThatCannotBeMadeStopsBeforeAnythingChanges) {
-    WriteShop();
-    Write("backups", "a file where the folder should be");
-    const auto before = Snapshot();
-    host.Answer(Message("Runtime error 3 at 0006:0010.").Ok());
-    EXPECT_EQ(EndCode([&] { RemoveCustomer(host, "A1"); }), 3);
-    EXPECT_EQ(Snapshot(), before);
-
-    // Nor is a link standing for the folder followed.
+TEST_F(ShopSafetyTest, ABackupFolderThatIsNoFolderStopsWithError3BeforeAnythingChanges) {
     OtherFolder other;
-    fs::remove("backups");
+    const std::string file = (other.Path() / "a-file").string();
+    struct Case {
+        std::string Name;
+        std::function<void()> MakeBackups;
+    };
+    const std::vector<Case> cases = {
+        {"a file", [] { Write("backups", "a file where the folder should be"); }},
+        {"a link to a file", [&] { fs::create_symlink(file, "backups"); }},
+        {"a link to nothing", [&] { fs::create_symlink(other.Path() / "gone", "backups"); }},
+    };
+    for (const Case& c : cases) {
+        WriteShop();
+        Write(file, "not a folder");
+        c.MakeBackups();
+        const auto before = Snapshot();
+        host.Answer(Message("Runtime error 3 at 0006:0010.").Ok());
+        EXPECT_EQ(EndCode([&] { RemoveCustomer(host, "A1"); }), 3) << c.Name;
+        EXPECT_EQ(Snapshot(), before) << c.Name;
+        EXPECT_EQ(Read(file), "not a folder") << c.Name;
+        fs::remove("backups");
+    }
+}
+
+TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderOnAnotherDiskGetsCopies) {
+    struct stat shm {
+    }, here{};
+    ASSERT_EQ(::stat("/dev/shm", &shm), 0) << "this test needs /dev/shm";
+    ASSERT_EQ(::stat(".", &here), 0);
+    ASSERT_NE(shm.st_dev, here.st_dev) << "this test needs /dev/shm on a file system of its own";
+    OtherFolder other("/dev/shm");
+    WriteShop();
+    ::chmod("win_f1.pas", 0640);
     fs::create_directory_symlink(other.Path(), "backups");
-    const auto linked = Snapshot();
-    host.Answer(Message("Runtime error 3 at 0006:0010.").Ok());
-    EXPECT_EQ(EndCode([&] { RemoveCustomer(host, "A1"); }), 3);
-    EXPECT_EQ(Snapshot(), linked);
+    RemoveCustomer(host, "A1");
+    EXPECT_EQ(Read("win_f1.pas"), CustomersWithoutA1);
+    const std::vector<std::string> backups = Backups("win_f1.pas");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(Read("backups/" + backups[0]), Customers);
+    EXPECT_EQ(fs::status("backups/" + backups[0]).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderTheUserMayNotWriteStopsWithError5) {
+    OtherFolder other;
+    WriteShop();
+    fs::create_directory_symlink(other.Path(), "backups");
+    HandShopToUnprivilegedUser();
+    ASSERT_EQ(::chmod(other.Path().c_str(), 0555), 0);
+    const auto before = Snapshot();
+    const std::string stop = "Runtime error 5 at 0006:0010.";
+    ChildOutcome outcome = RunInChild(
+        BecomeUnprivileged, [](Host& h) { RemoveCustomer(h, "A1"); }, stop);
+    EXPECT_EQ(outcome.ExitCode, 5) << outcome.Log;
+    EXPECT_EQ(outcome.Log, StopLine(stop) + "\nend-program 5\n");
+    EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(fs::is_empty(other.Path()));
+}
+
+TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderKeepsTheBackupsThere) {
+    OtherFolder other;
+    WriteShop();
+    fs::create_directory_symlink(other.Path(), "backups");
+    // What else lies there is not this shop's backups and stays, even in the backups' pattern
+    // of a file that this shop does not have.
+    Write((other.Path() / "notes.txt").string(), "the user's own");
+    Write((other.Path() / "win_f9.pas.20200101-000000").string(), "not a shop file's");
+    for (int i = 0; i < BackupsKept + 3; ++i) {
+        ReplaceCustomer(host, {"A1", "Acme " + std::to_string(i), "", "", ""});
+    }
+    EXPECT_TRUE(fs::is_symlink("backups"));
+    EXPECT_EQ(Backups("win_f1.pas").size(), static_cast<std::size_t>(BackupsKept));
+    EXPECT_EQ(Read((other.Path() / "notes.txt").string()), "the user's own");
+    EXPECT_EQ(Read((other.Path() / "win_f9.pas.20200101-000000").string()), "not a shop file's");
+}
+
+TEST_F(ShopSafetyTest, ABackupThatIsTheLiveFileItselfIsDroppedBeforeTheNextChange) {
+    CurrentInvoice invoice;
+    invoice.InvoiceNumberText = "41";
+    invoice.Customer.AccountNumber = "A1";
+    invoice.Items = std::make_unique<LineItemList>();
+    struct Case {
+        std::string Name;
+        std::string File;
+        std::function<void()> Operation;
+        std::size_t BackupsAfter;  // the change's own backup, where it makes one
+    };
+    const std::vector<Case> cases = {
+        {"an invoice posted", "win_f6.pas", [&] { AppendInvoiceRecord(host, invoice); }, 0},
+        {"a customer added", "win_f1.pas",
+         [&] {
+             AppendCustomer(host, {"C3", "Cogs", "", "", ""});
+         },
+         0},
+        {"a customer replaced", "win_f1.pas",
+         [&] {
+             ReplaceCustomer(host, {"A1", "Acme Ltd", "", "", ""});
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all("backups");
+        WriteShop();
+        const std::string old = Read(c.File);
+        fs::create_directory("backups");
+        // What a change cut off between its backup's link and its rename leaves.
+        fs::create_hard_link(c.File, "backups/" + c.File + ".20260314-093012.000007");
+        // A true old copy of the file stays.
+        Write("backups/" + c.File + ".20260314-093011.000006", "an older state");
+        c.Operation();
+        EXPECT_FALSE(Exists("backups/" + c.File + ".20260314-093012.000007")) << c.Name;
+        EXPECT_EQ(Read("backups/" + c.File + ".20260314-093011.000006"), "an older state")
+            << c.Name;
+        const std::vector<std::string> backups = Backups(c.File);
+        ASSERT_EQ(backups.size(), 1 + c.BackupsAfter) << c.Name;
+        for (const std::string& backup : backups)
+            EXPECT_NE(Inode("backups/" + backup), Inode(c.File)) << c.Name << ": " << backup;
+        if (c.BackupsAfter == 1) {
+            EXPECT_EQ(Read("backups/" + backups.back()), old) << c.Name;
+        }
+        EXPECT_TRUE(Read(c.File).starts_with(c.BackupsAfter ? "B2" : old)) << c.Name;
+    }
 }
 
 // --- appends ------------------------------------------------------------------------------
@@ -478,6 +608,51 @@ TEST_F(ShopSafetyTest, AFailedAppendIsCutBackToTheFileAsItWas) {
         EXPECT_EQ(outcome.ExitCode, 101) << c.Name << "\n" << outcome.Log;
         EXPECT_EQ(outcome.Log, StopLine(c.StopText) + "\nend-program 101\n") << c.Name;
         EXPECT_EQ(Snapshot(), before) << c.Name;
+    }
+}
+
+TEST_F(ShopSafetyTest, AFailedCloseAfterASuccessfulSyncIsNoFailure) {
+    CurrentInvoice invoice;
+    invoice.InvoiceNumberText = "41";
+    invoice.Customer.AccountNumber = "A1";
+    invoice.Items = std::make_unique<LineItemList>();
+    invoice.Items->Append({"1", "NUT", "Hex nut", "0.10", "0.00", "0.10", "END"});
+    struct Case {
+        std::string Name;
+        std::string ClosedFile;
+        std::function<void()> Operation;
+        std::string File;
+        std::string Begins;  // what the file then begins with
+        int EndCode;         // -1: the program goes on
+    };
+    const std::vector<Case> cases = {
+        {"an invoice posted", "win_f6.pas", [&] { AppendInvoiceRecord(host, invoice); },
+         "win_f6.pas", Database + "*41\r\nA1\r\n", -1},
+        {"a customer replaced", "spare.pas",
+         [&] {
+             ReplaceCustomer(host, {"A1", "Acme Ltd", "", "", ""});
+         },
+         "win_f1.pas", CustomersWithoutA1 + "A1\r\nAcme Ltd\r\n", -1},
+        {"the invoice number advanced", "spare.pas", [&] { AdvanceInvoiceNumber(host); },
+         "win_f2.pas", "42\r\n", -1},
+        // Without a sync before it, a failed close may have lost what was written.
+        {"a customer added", "win_f1.pas",
+         [&] {
+             AppendCustomer(host, {"C3", "Cogs", "", "", ""});
+         },
+         "win_f1.pas", Customers + "C3\r\n", 5},
+    };
+    for (const Case& c : cases) {
+        WriteShop();
+        if (c.EndCode >= 0)
+            host.Answer(Message("Runtime error 5 at 0004:0020.").Ok());
+        failingClose = c.ClosedFile;
+        const int code = EndCode(c.Operation);
+        failingClose.clear();
+        EXPECT_EQ(code, c.EndCode) << c.Name;
+        EXPECT_TRUE(host.Unused().empty()) << c.Name;
+        EXPECT_TRUE(Read(c.File).starts_with(c.Begins)) << c.Name << ": " << Read(c.File);
+        EXPECT_FALSE(Exists("spare.pas")) << c.Name;
     }
 }
 

@@ -79,6 +79,90 @@ TEST(FakeHost, RunsScriptedDialogAndMessagesInOrderAndRecordsThem) {
                             }));
 }
 
+// An edit that takes texts as it is given them, and one whose dialog checks the characters.
+const DialogTemplate& EditsTemplate() {
+    static const DialogTemplate dialogTemplate{
+        "EDITS",
+        "Edits",
+        "",
+        0,
+        0,
+        100,
+        50,
+        "",
+        0,
+        DialogCaption,
+        {
+            {ControlKind::Edit, 101, "", 1, 1, 50, 10, TabStop | Border},
+            {ControlKind::Edit, 102, "", 1, 20, 50, 10, TabStop | Border | OwnCharacterCheck},
+            {ControlKind::BwccButton, IdOk, "OK", 60, 1, 20, 10, TabStop | DefaultButton},
+        }};
+    return dialogTemplate;
+}
+
+// Sets `offered` into both edits, then reads what each holds on OK.
+class EditsDialog : public Dialog {
+public:
+    explicit EditsDialog(std::string offered) : offered_(std::move(offered)) {}
+    const DialogTemplate& Template() const override { return EditsTemplate(); }
+    void OnInit(Controls& controls) override {
+        controls.SetText(101, offered_);
+        controls.SetText(102, offered_);
+        controls.LimitText(101, 6);
+        controls.LimitText(102, 6);
+        shown = {controls.GetText(101, 50), controls.GetText(102, 50)};
+    }
+    bool CanClose(Controls& controls) override {
+        taken = {controls.GetText(101, 50), controls.GetText(102, 50)};
+        return true;
+    }
+    std::pair<std::string, std::string> shown, taken;
+
+private:
+    std::string offered_;
+};
+
+TEST(FakeHost, EditsTakeTypedAndSetTextsUpToAControlCharacterUnlessTheyCheckThemselves) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string Text;
+        std::string Plain;    // what an edit without a character check holds
+        std::string Checked;  // what an edit whose dialog checks the characters holds
+    };
+    const std::vector<Case> cases = {
+        {"Widget\x1a deluxe", "Widget", "Widget\x1a deluxe"},
+        {"PO\r\n1", "PO", "PO"},
+        {"Gate\x1b", "Gate", "Gate\x1b"},
+        {"A\x7f"
+         "B",
+         "A",
+         "A\x7f"
+         "B"},
+        {"A\0B"s, "A", "A\0B"s},
+        {"\x1f"
+         "1",
+         "",
+         "\x1f"
+         "1"},
+        {"a\tb", "a b", "a\tb"},
+        {"\t\x1a", " ", "\t\x1a"},
+        {"Caf\xe9 ~", "Caf\xe9 ~", "Caf\xe9 ~"},  // Latin-1 and the last printable ASCII
+    };
+    for (const Case& c : cases) {
+        const auto cut = [](std::string text) { return text.substr(0, 6); };  // the limit
+        FakeHost host;
+        host.Answer(DialogNamed("EDITS").Ok());
+        EditsDialog set(c.Text);
+        host.RunModal(Owner::MainWindow(), set);
+        EXPECT_EQ(set.shown, std::pair(c.Plain, c.Checked)) << Escaped(c.Text);
+
+        host.Answer(DialogNamed("EDITS").Type(101, c.Text).Type(102, c.Text).Ok());
+        EditsDialog typed("");
+        host.RunModal(Owner::MainWindow(), typed);
+        EXPECT_EQ(typed.taken, std::pair(cut(c.Plain), cut(c.Checked))) << Escaped(c.Text);
+    }
+}
+
 TEST(FakeHost, UnexpectedMessageBoxFailsTheTest) {
     EXPECT_NONFATAL_FAILURE(
         {

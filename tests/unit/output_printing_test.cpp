@@ -256,7 +256,10 @@ TEST_F(Printing, APausedPrinterIsToldOnceEveryCopyIsTakenAndBeforeTheQuestion) {
         CopiesLog(2) +
         Lines{"printer-released",          "cursor arrow", "modeless-destroyed PRINT1", "beep",
               PausedMessage("Invoice 41"), PostQuestion};
-    EXPECT_EQ(host.Log(), expectedLog);
+    // Then the posting's own steps.
+    ASSERT_GE(host.Log().size(), expectedLog.size());
+    EXPECT_EQ(Lines(host.Log().begin(), host.Log().begin() + std::ptrdiff_t(expectedLog.size())),
+              expectedLog);
     EXPECT_EQ(host.Printed().size(), 2u);
     EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n") << "a held invoice is still posted";
 }

@@ -15,6 +15,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Pages tall enough for everything, and the foot of such a one-page report.
+constexpr int TallPage = 100000;
+const std::string TallPageFoot = "620=Page 1 of 1";
+
 class ReportLayoutTest : public ::testing::Test {
 protected:
     TempShop shop;
@@ -25,7 +29,7 @@ protected:
                                          const std::string& database) {
         TempShop::WriteFile("win_f1.pas", customers);
         TempShop::WriteFile("win_f6.pas", database);
-        RecordedPages pages(100000);
+        RecordedPages pages(TallPage);
         DrawReportPage(host, pages);
         EXPECT_FALSE(pages.Open());
         EXPECT_EQ(pages.Pages().size(), 1u);
@@ -67,8 +71,13 @@ std::vector<std::string> PageStart() {
             "font 20/600/34/ttype"};
 }
 
-void AddPageEnd(std::vector<std::string>& ops) {
-    ops.insert(ops.end(), {"font default", "restore"});
+// The foot "Page N of M", right-aligned at 620 with its cell's foot on the page's bottom
+// edge, then the page's state put back.
+void AddPageEnd(std::vector<std::string>& ops, int pageHeight, const std::string& pageOf) {
+    ops.insert(ops.end(),
+               {"align right",
+                "text 620," + std::to_string(20 - pageHeight) + " \"Page " + pageOf + "\" room 580",
+                "align left", "font default", "restore"});
 }
 
 TEST_F(ReportLayoutTest, EmptyDatabaseGivesEveryCustomerItsBlock136Apart) {
@@ -76,7 +85,7 @@ TEST_F(ReportLayoutTest, EmptyDatabaseGivesEveryCustomerItsBlock136Apart) {
     AddBlock(expected, -50, "A100", "Acme Tools");
     AddBlock(expected, -186, "B200", "Bolt & Nut");
     AddBlock(expected, -322, "C300", "Cogs Inc");
-    AddPageEnd(expected);
+    AddPageEnd(expected, TallPage, "1 of 1");
     EXPECT_EQ(
         DrawOnePage(CustomerLines("A100", "Acme Tools") + CustomerLines("B200", "Bolt & Nut") +
                         CustomerLines("C300", "Cogs Inc"),
@@ -104,7 +113,7 @@ TEST_F(ReportLayoutTest, OneInvoiceOfTwoItemsGivesRowsAt126And141AndTheNextBlock
                                         "text 575,-141 \"03/05/94\" room 65 at 92%",
                                     });
     AddBlock(expected, -216, "B200", "Bolt & Nut");
-    AddPageEnd(expected);
+    AddPageEnd(expected, TallPage, "1 of 1");
     EXPECT_EQ(DrawOnePage(CustomerLines("A100", "Acme Tools") + CustomerLines("B200", "Bolt & Nut"),
                           InvoiceRecord("1001", "A100",
                                         {{"3", "W1", "Wing nut", "3.00", "0.25", ""},
@@ -112,9 +121,10 @@ TEST_F(ReportLayoutTest, OneInvoiceOfTwoItemsGivesRowsAt126And141AndTheNextBlock
               expected);
 }
 
-TEST_F(ReportLayoutTest, InvoicesListedUnderEveryCustomerOfTheirAccountInPostingOrder) {
+TEST_F(ReportLayoutTest, InvoicesListedUnderEveryCustomerOfTheirAccountThenTheAccountsNotOnFile) {
     // A100 stands twice in the customer file; Z900 is no longer a customer; a100 and "A100 "
-    // are other accounts than A100.
+    // are other accounts than A100. The accounts no customer's block listed follow in the
+    // order of their first posting.
     const std::string database =
         InvoiceRecord("1001", "A100", {{"1", "X", "First", "1.00", "0.00", ""}}) +
         InvoiceRecord("1002", "Z900", {{"2", "X", "Gone", "2.00", "0.00", ""}}) +
@@ -135,7 +145,14 @@ TEST_F(ReportLayoutTest, InvoicesListedUnderEveryCustomerOfTheirAccountInPosting
                                      RowLine("1003", "3", "X", "Third", "0.00", "3.00", "03/05/94"),
                                      AccountLine("A100"), CompanyLine("Acme again"), Headings});
     expected.insert(expected.end(), a100Rows.begin(), a100Rows.end());
-    expected.insert(expected.end(), {AccountLine("C300"), CompanyLine("Cogs"), Headings});
+    expected.insert(expected.end(),
+                    {AccountLine("C300"), CompanyLine("Cogs"), Headings, AccountLine("Z900"),
+                     CompanyLine("(not on file)"), Headings,
+                     RowLine("1002", "2", "X", "Gone", "0.00", "2.00", "03/05/94"),
+                     AccountLine("a100"), CompanyLine("(not on file)"), Headings,
+                     RowLine("1004", "4", "X", "Lower", "0.00", "4.00", "03/05/94"),
+                     AccountLine("A100 "), CompanyLine("(not on file)"), Headings,
+                     RowLine("1005", "5", "X", "Blank", "0.00", "5.00", "03/05/94"), TallPageFoot});
     EXPECT_EQ(TextLines(DrawOnePage(CustomerLines("A100", "Acme") + CustomerLines("B200", "Bolt") +
                                         CustomerLines("A100", "Acme again") +
                                         CustomerLines("C300", "Cogs"),
@@ -159,7 +176,7 @@ TEST_P(ReportRowTextTest, RowShowsTheCleanedTextsOfTheItemLine) {
         TextLines(DrawOnePage(CustomerLines("A100", "Acme"),
                               InvoiceRecord("1001", "A100", {c.Item}, true, c.Date)),
                   true);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[4], "-126:" + c.ExpectedRow);
 }
 
@@ -187,26 +204,60 @@ INSTANTIATE_TEST_SUITE_P(
                        {"1", "C1", "", "1.00", "0.00", ""},
                        "03/05/94",
                        RowLine("1001", "1", "C1", "", "0.00", "1.00", "03/05/94")},
-        CleanedRowCase{"InvoiceDateOver15CharactersShowsItsFirst15",
-                       {"1", "C1", "Widget", "1.00", "0.00", ""},
-                       "Saturday 5 March 1994",
-                       RowLine("1001", "1", "C1", "Widget", "0.00", "1.00", "Saturday 5 Marc")}),
+        CleanedRowCase{
+            "InvoiceDateOver15CharactersIsShownWhole",
+            {"1", "C1", "Widget", "1.00", "0.00", ""},
+            "Saturday 5 March 1994",
+            RowLine("1001", "1", "C1", "Widget", "0.00", "1.00", "Saturday 5 March 1994")}),
     [](const ::testing::TestParamInfo<CleanedRowCase>& info) { return info.param.Name; });
+
+// Which texts the report hands to the surface as numbers, which are never cut.
+class NumberNoting : public fake::RecordingSurface {
+public:
+    void DrawNumberInRoom(int x, int y, std::string_view text, int room) override {
+        Numbers.emplace_back(text);
+        RecordingSurface::DrawNumberInRoom(x, y, text, room);
+    }
+    std::vector<std::string> Numbers;
+};
+
+class NumberNotingPages : public ReportPages {
+public:
+    int PageHeight() const override { return TallPage; }
+    Surface& StartPage() override { return surface; }
+    void EndPage() override {}
+    NumberNoting surface;
+};
+
+TEST_F(ReportLayoutTest, InvoiceNumberQuantityTaxAndTotalAreDrawnAsNumbers) {
+    TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme Tools"));
+    TempShop::WriteFile("win_f6.pas",
+                        InvoiceRecord("1001", "A100",
+                                      {{"3", "W1", "Wing nut", "3.00", "0.25", ""},
+                                       {"12", "B2", "Bolt", "6.00", "0.00", ""}},
+                                      true, "Wednesday, December 31, 2026, terms net 30 days"));
+    NumberNotingPages pages;
+    DrawReportPage(host, pages);
+    EXPECT_EQ(pages.surface.Numbers,
+              (Lines{"1001", "3", "0.25", "3.00", "1001", "12", "0.00", "6.00"}));
+}
 
 // Posting numbers run up to 19 digits; a row must never show another, shorter number.
 TEST_F(ReportLayoutTest, InvoiceNumberShowsWholeAfterTheMarker) {
     const Lines lines = TextLines(DrawOnePage(
         CustomerLines("A100", "Acme"),
         InvoiceRecord("9223372036854775807", "A100", {{"1", "C", "W", "1.00", "0.00", ""}})));
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[4], RowLine("9223372036854775807", "1", "C", "W", "0.00", "1.00", "03/05/94"));
 }
 
 struct CustomerFileCase {
     const char* Name;
     std::string Customers;
-    Lines ExpectedBlocks;  // the account lines, in order
+    Lines ExpectedBlocks;  // the account lines and rows, in order, and "(not on file)"
 };
+
+const std::string NotOnFile = CompanyLine("(not on file)");
 
 class ReportCustomerFileTest : public ReportLayoutTest,
                                public ::testing::WithParamInterface<CustomerFileCase> {};
@@ -220,7 +271,7 @@ TEST_P(ReportCustomerFileTest, BlocksFollowTheCustomerFile) {
                         InvoiceRecord("1002", "A100", {{"2", "C", "Acme's", "2.00", "0.00", ""}})));
     Lines blocks;
     for (const std::string& line : lines) {
-        if (line.rfind("40=Account No.:", 0) == 0 || line.rfind("45=", 0) == 0)
+        if (line.rfind("40=Account No.:", 0) == 0 || line.rfind("45=", 0) == 0 || line == NotOnFile)
             blocks.push_back(line);
     }
     EXPECT_EQ(blocks, c.ExpectedBlocks);
@@ -233,20 +284,25 @@ const std::string AcmesRow = RowLine("1002", "2", "C", "Acme's", "0.00", "2.00",
 INSTANTIATE_TEST_SUITE_P(
     Files, ReportCustomerFileTest,
     ::testing::Values(
-        CustomerFileCase{"EmptyFileGivesOneEmptyBlock", "", {EmptyAccountBlock, NobodysRow}},
+        CustomerFileCase{"EmptyFileGivesOneEmptyBlock",
+                         "",
+                         {EmptyAccountBlock, NobodysRow, AccountLine("A100"), NotOnFile, AcmesRow}},
         CustomerFileCase{"BlankTrailingLinesGiveOneMoreEmptyBlock",
                          CustomerLines("A100", "Acme") + "\r\n\r\n",
                          {AccountLine("A100"), AcmesRow, EmptyAccountBlock, NobodysRow}},
         CustomerFileCase{"StopsAfterAnEmptyAccountNumber",
                          CustomerLines("B200", "Bolt") + CustomerLines("", "No number") +
                              CustomerLines("A100", "Acme"),
-                         {AccountLine("B200"), EmptyAccountBlock, NobodysRow}},
+                         {AccountLine("B200"), EmptyAccountBlock, NobodysRow, AccountLine("A100"),
+                          NotOnFile, AcmesRow}},
         CustomerFileCase{"RecordCutShortAtTheEnd",
                          CustomerLines("B200", "Bolt") + "A100\r\nAcme\r\n",
-                         {AccountLine("B200"), AccountLine("A100"), AcmesRow}},
+                         {AccountLine("B200"), AccountLine("A100"), AcmesRow, EmptyAccountBlock,
+                          NotOnFile, NobodysRow}},
         CustomerFileCase{"LinesEndedByLineFeedsOnly",
                          "A100\nAcme\n\n\n\nB200\nBolt\n\n\n\n",
-                         {AccountLine("A100"), AcmesRow, AccountLine("B200")}}),
+                         {AccountLine("A100"), AcmesRow, AccountLine("B200"), EmptyAccountBlock,
+                          NotOnFile, NobodysRow}}),
     [](const ::testing::TestParamInfo<CustomerFileCase>& info) { return info.param.Name; });
 
 TEST_F(ReportLayoutTest, PrintsEveryCopyAsOneDocumentAndChangesNoFile) {
@@ -262,8 +318,10 @@ TEST_F(ReportLayoutTest, PrintsEveryCopyAsOneDocumentAndChangesNoFile) {
     ASSERT_EQ(host.Printed().size(), 2u);
     for (const fake::PrintedDocument& document : host.Printed()) {
         ASSERT_EQ(document.Pages.size(), 1u);
-        EXPECT_EQ(TextLines(document.Pages[0]).back(),
-                  RowLine("1001", "1", "C", "W", "0.00", "1.00", "03/05/94"));
+        const Lines lines = TextLines(document.Pages[0]);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.end()[-2], RowLine("1001", "1", "C", "W", "0.00", "1.00", "03/05/94"));
+        EXPECT_EQ(lines.back(), "620=Page 1 of 1");
     }
     EXPECT_EQ(host.Shown(), Lines{});  // no question, no message
     EXPECT_EQ(host.Invalidations(), 0);

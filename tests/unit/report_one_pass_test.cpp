@@ -1,5 +1,6 @@
 // The report reads each file once, yet its rows come out exactly as a customer-by-customer
-// reading gives them: for every customer, the whole database searched from its first line.
+// reading gives them: for every customer, and then for every account no customer listed,
+// the whole database searched from its first line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "datafiles/CustomerFile.h"
-#include "datafiles/InvoiceDatabase.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/TextDataFile.h"
 #include "platform/fake/FakeHost.h"
 #include "unit/report_test_support.h"
@@ -18,37 +19,71 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// A right-justified column as the report shows it: what follows its last space.
+std::string AfterLastSpace(const std::string& text) {
+    return text.substr(text.rfind(' ') == std::string::npos ? 0 : text.rfind(' ') + 1);
+}
+
+// The rows of every posted invoice of exactly `account`, the whole database read through
+// record by record.
+void AddRowsOf(Host& host, const std::string& account, Lines& lines) {
+    TextDataFile database(host);
+    database.OpenForReading("win_f6.pas");
+    PostedInvoiceReader reader(database);
+    PostedInvoice invoice;
+    while (reader.Next(invoice)) {
+        if (invoice.AccountNumber != account)
+            continue;
+        for (const PostedItemLine& line : invoice.Items) {
+            lines.push_back(RowLine(invoice.InvoiceNumber, AfterLastSpace(line.Quantity),
+                                    AfterLastSpace(line.Code), line.Description,
+                                    AfterLastSpace(line.Tax), AfterLastSpace(line.Total),
+                                    invoice.InvoiceDate));
+        }
+    }
+    database.Close();
+}
+
 // The straightforward reading, kept here as the reference: the customer file walked
-// record by record, and for each customer the database opened again and read through.
+// record by record, and for each customer the database opened again and read through; then
+// the database read once more for the accounts no customer listed, in the order of their
+// first posting, and read through again for each of them.
 Lines CustomerByCustomerReport(Host& host) {
     Lines lines = {"20=INVOICE  REPORT"};
+    std::vector<std::string> walked;
     TextDataFile customers(host);
     customers.OpenForReading("win_f1.pas");
     CustomerRecord customer;
     bool more = true;
     while (more) {
         more = ReadNextCustomer(customers, customer);
+        walked.push_back(customer.AccountNumber);
         lines.push_back(AccountLine(customer.AccountNumber));
         lines.push_back(CompanyLine(customer.CompanyName));
         lines.push_back(Headings);
-        TextDataFile database(host);
-        database.OpenForReading("win_f6.pas");
-        InvoiceDatabaseReader reader(database);
-        std::string number;
-        std::string account;
-        while (reader.FindNextRecord(number, account)) {
-            if (account != customer.AccountNumber)
-                continue;
-            const std::string date = reader.ReadInvoiceDate();
-            ReportItemLine line;
-            while (reader.ReadItemLine(line)) {
-                lines.push_back(RowLine(number, line.Quantity, line.Code, line.Description,
-                                        line.Tax, line.Total, date));
-            }
-        }
-        database.Close();
+        AddRowsOf(host, customer.AccountNumber, lines);
     }
     customers.Close();
+
+    std::vector<std::string> notListed;
+    TextDataFile database(host);
+    database.OpenForReading("win_f6.pas");
+    PostedInvoiceReader reader(database);
+    PostedInvoice invoice;
+    while (reader.Next(invoice)) {
+        const std::string& account = invoice.AccountNumber;
+        if (std::find(walked.begin(), walked.end(), account) == walked.end() &&
+            std::find(notListed.begin(), notListed.end(), account) == notListed.end())
+            notListed.push_back(account);
+    }
+    database.Close();
+    for (const std::string& account : notListed) {
+        lines.push_back(AccountLine(account));
+        lines.push_back(CompanyLine("(not on file)"));
+        lines.push_back(Headings);
+        AddRowsOf(host, account, lines);
+    }
+    lines.push_back("620=Page 1 of 1");
     return lines;
 }
 
@@ -79,8 +114,9 @@ TEST_F(ReportOnePassTest, MixedShopGivesTheRowsOfTheCustomerByCustomerReading) {
             InvoiceRecord("1003", "A100", {two, one}) +
             InvoiceRecord("1004", "", {one}) +           // the empty account
             InvoiceRecord("1005", "Z999", {one, two}) +  // no such customer
-            InvoiceRecord("1006", "A100", {}) +          // no items
-            "\r\n" +                                     // a stray blank line
+            InvoiceRecord("1009", "Y888", {two}) +       // nor this one, posted later
+            InvoiceRecord("1010", "Z999", {one}) + InvoiceRecord("1006", "A100", {}) +  // no items
+            "\r\n" +  // a stray blank line
             InvoiceRecord("1007", "a100", {two}, true, "Saturday 5 March 1994", "*") +
             InvoiceRecord("1008", "B200", {two, one, two}, false));  // ends with the file
 
@@ -99,6 +135,13 @@ TEST_F(ReportOnePassTest, MixedShopGivesTheRowsOfTheCustomerByCustomerReading) {
     EXPECT_EQ(std::count(reference.begin(), reference.end(),
                          RowLine("1008", "12", "12", "Two  spaced", "1.98", "24.00", "03/05/94")),
               2);
+    // Z999 first posted before Y888, each with its own rows.
+    const auto z999 = std::find(reference.begin(), reference.end(), AccountLine("Z999"));
+    const auto y888 = std::find(reference.begin(), reference.end(), AccountLine("Y888"));
+    ASSERT_LT(z999, y888);
+    EXPECT_EQ(z999[1], CompanyLine("(not on file)"));
+    EXPECT_EQ(z999[3], RowLine("1005", "1", "C1", "One", "0.00", "1.00", "03/05/94"));
+    EXPECT_EQ(z999[5], RowLine("1010", "1", "C1", "One", "0.00", "1.00", "03/05/94"));
 }
 
 TEST_F(ReportOnePassTest, GeneratedShopGivesTheRowsOfTheCustomerByCustomerReading) {

@@ -1,5 +1,6 @@
-// A report longer than a page goes on over as many pages as it needs: no row lost, the
-// column headings again over a customer's continued rows, every line inside the page.
+// A report longer than a page goes on over as many pages as it needs: no row lost, a block's
+// account line marked "(continued)", its company line and the column headings again over its
+// continued rows, every page numbered at its foot, every line inside the page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,9 +59,19 @@ std::string Row(int n) {
                    std::to_string(n), "C", "Row " + std::to_string(n), "0.00", "1.00", "03/05/94");
 }
 
-TEST_F(ReportPageBreakTest, RowsGoOnUnderRepeatedHeadingsAndABlockThatDoesNotFitMovesOn) {
-    // A page 300 high holds the first block and 11 rows (the last at -276, its text down to
-    // -296); the 12th row goes to the next page under the headings again.
+std::string ContinuedLine(const std::string& account, int markX) {
+    return AccountLine(account) + " " + std::to_string(markX) + "=(continued)";
+}
+
+std::string Foot(int page, int pages) {
+    return "620=Page " + std::to_string(page) + " of " + std::to_string(pages);
+}
+
+TEST_F(ReportPageBreakTest, ABlockGoesOnUnderItsMarkedAccountLineAndABlockThatDoesNotFitMovesOn) {
+    // A page 330 high keeps its rows above -300, clear of the foot at -310: it holds the first
+    // block and 11 rows (the last at -276, its text down to -296); the 12th row goes on at the
+    // top of the next page under the block's account line marked "(continued)", its company
+    // line and the headings.
     TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme") +
                                           CustomerLines("B200", "Bolt") +
                                           CustomerLines("C300", "Cogs"));
@@ -69,29 +80,49 @@ TEST_F(ReportPageBreakTest, RowsGoOnUnderRepeatedHeadingsAndABlockThatDoesNotFit
                                           InvoiceRecord("1003", "A100", Items(3, 7)) +
                                           InvoiceRecord("1004", "A100", Items(3, 10)) +
                                           InvoiceRecord("1005", "C300", Items(1, 1)));
-    const auto pages = Draw(300);
+    const auto pages = Draw(330);
     ASSERT_EQ(pages.size(), 3u);
 
     Lines first = {"-20:20=INVOICE  REPORT", "-50:" + AccountLine("A100"),
                    "-65:" + CompanyLine("Acme"), "-100:" + Headings};
     for (int n = 1; n <= 11; ++n) first.push_back(std::to_string(-111 - 15 * n) + ":" + Row(n));
+    first.push_back("-310:" + Foot(1, 3));
     EXPECT_EQ(TextLines(pages[0], true), first);
 
-    // B200 has no rows: its block fits below A100's last row (at -151, rule at -222).
+    // The mark stands a blank after the account number (145 + 40 + 5). B200 has no rows: its
+    // block fits below A100's last row (at -201, rule at -272).
     EXPECT_EQ(TextLines(pages[1], true),
-              (Lines{"-50:" + Headings, "-76:" + Row(12), "-151:" + AccountLine("B200"),
-                     "-166:" + CompanyLine("Bolt"), "-201:" + Headings}));
-    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-71 620,-71"), pages[1].end());
-    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-222 620,-222"), pages[1].end());
+              (Lines{"-50:" + ContinuedLine("A100", 190), "-65:" + CompanyLine("Acme"),
+                     "-100:" + Headings, "-126:" + Row(12), "-201:" + AccountLine("B200"),
+                     "-216:" + CompanyLine("Bolt"), "-251:" + Headings, "-310:" + Foot(2, 3)}));
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-121 620,-121"), pages[1].end());
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-272 620,-272"), pages[1].end());
 
-    // C300's block with its first row would reach -383: it starts the next page.
+    // C300's block with its first row would reach -433: it starts the next page.
     EXPECT_EQ(TextLines(pages[2], true),
               (Lines{"-50:" + AccountLine("C300"), "-65:" + CompanyLine("Cogs"), "-100:" + Headings,
-                     "-126:" + RowLine("1005", "1", "C", "Row 1", "0.00", "1.00", "03/05/94")}));
+                     "-126:" + RowLine("1005", "1", "C", "Row 1", "0.00", "1.00", "03/05/94"),
+                     "-310:" + Foot(3, 3)}));
     for (const auto& page : pages) {
         EXPECT_EQ(page.front(), "save");
         EXPECT_EQ(page.back(), "restore");
     }
+}
+
+TEST_F(ReportPageBreakTest, AWideAccountNumberLeavesRoomForTheMark) {
+    // 50 W's (800 units) are condensed to end a gap before the mark, which ends at 640.
+    const std::string wide(50, 'W');
+    TempShop::WriteFile("win_f1.pas", CustomerLines(wide, "Wide"));
+    TempShop::WriteFile("win_f6.pas", InvoiceRecord("1001", wide, Items(3, 1)));
+    const auto pages = Draw(190);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "text 40,-50 \"Account No.:\" room 105"),
+              pages[1].end());
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(),
+                        "text 145,-50 \"" + wide + "\" room 390 at 60% shows 39\xE2\x80\xA6"),
+              pages[1].end());
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "text 540,-50 \"(continued)\" room 100"),
+              pages[1].end());
 }
 
 TEST_F(ReportPageBreakTest, NoRowLostAndEveryLineInsideThePageAtAnyHeight) {
@@ -101,19 +132,25 @@ TEST_F(ReportPageBreakTest, NoRowLostAndEveryLineInsideThePageAtAnyHeight) {
     const Lines allRows = Rows(Draw(1000000));
     ASSERT_GT(allRows.size(), 400u);
 
-    for (int height : {146, 156, 300, 1050}) {
+    // 176 holds exactly one block's head, one row and the foot; 186 a little more.
+    for (int height : {176, 186, 300, 1050}) {
         SCOPED_TRACE("page height " + std::to_string(height));
         const auto pages = Draw(height);
         EXPECT_EQ(Rows(pages), allRows);
         EXPECT_GT(pages.size(), 1u);
+        std::string lastAccountLine;
         for (std::size_t p = 0; p < pages.size(); ++p) {
             SCOPED_TRACE("page " + std::to_string(p + 1));
             const Lines lines = TextLines(pages[p]);
-            ASSERT_FALSE(lines.empty());
-            // The title on the first page only; every page opens with a block or headings.
+            ASSERT_GE(lines.size(), 2u);
+            // The title on the first page only; every page opens with a block's account line,
+            // and one that goes on from the page before says so.
             EXPECT_EQ(lines[0] == "20=INVOICE  REPORT", p == 0);
             const std::string& opening = lines[p == 0 ? 1 : 0];
-            EXPECT_TRUE(opening.rfind("40=Account No.:", 0) == 0 || opening == Headings) << opening;
+            EXPECT_EQ(opening.rfind("40=Account No.:", 0), 0u) << opening;
+            if (opening.find("=(continued)") != std::string::npos) {
+                EXPECT_EQ(opening.substr(0, opening.rfind(' ')), lastAccountLine) << opening;
+            }
             // Rows stand only under headings drawn on the same page.
             bool headingsSeen = false;
             for (const std::string& line : lines) {
@@ -122,12 +159,19 @@ TEST_F(ReportPageBreakTest, NoRowLostAndEveryLineInsideThePageAtAnyHeight) {
                 if (line.rfind("45=", 0) == 0) {
                     EXPECT_TRUE(headingsSeen) << line;
                 }
+                if (line.rfind("40=Account No.:", 0) == 0 &&
+                    line.find("=(continued)") == std::string::npos)
+                    lastAccountLine = line;
             }
+            EXPECT_EQ(lines.back(), Foot(static_cast<int>(p + 1), static_cast<int>(pages.size())));
             for (const std::string& op : pages[p]) {
                 TextOp text;
                 if (ParseText(op, text)) {
                     EXPECT_LE(text.Y, 0) << op;
                     EXPECT_GE(text.Y - BodyFontHeight, -height) << op;
+                    if (text.Text.rfind("Page ", 0) != 0) {
+                        EXPECT_GE(text.Y - BodyFontHeight, -height + 30) << op;
+                    }
                 } else if (op.rfind("line ", 0) == 0) {
                     int x1, y1, x2, y2;
                     ASSERT_EQ(std::sscanf(op.c_str(), "line %d,%d %d,%d", &x1, &y1, &x2, &y2), 4);

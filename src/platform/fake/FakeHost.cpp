@@ -1,7 +1,11 @@
 #include "platform/fake/FakeHost.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -63,6 +67,7 @@ struct FakeControl {
     ControlKind Kind = ControlKind::Static;
     std::string Text;
     int Limit = -1;  // -1: no limit set
+    bool OwnCharacterCheck = false;
     CheckState Check = CheckState::Unchecked;
     std::vector<std::string> Items;
     int Selected = -1;
@@ -81,6 +86,7 @@ public:
                 continue;
             FakeControl fake;
             fake.Kind = control.Kind;
+            fake.OwnCharacterCheck = (control.Flags & OwnCharacterCheck) != 0;
             if (control.Kind != ControlKind::Icon)
                 fake.Text = control.Text;
             controls_[control.Id] = fake;
@@ -91,15 +97,17 @@ public:
     void SetCaption(std::string_view text) override { caption_ = std::string(text); }
     std::string GetText(int id, int maxChars) override {
         FakeControl& control = At(id);
-        std::string text =
-            control.Kind == ControlKind::Edit ? std::string(FirstLine(control.Text)) : control.Text;
+        std::string text = control.Kind == ControlKind::Edit
+                               ? EditLine(control.Text, control.OwnCharacterCheck)
+                               : control.Text;
         if (maxChars >= 0 && static_cast<int>(text.size()) > maxChars)
             text.resize(maxChars);
         return text;
     }
     void SetText(int id, std::string_view text) override {
         FakeControl& control = At(id);
-        control.Text = std::string(control.Kind == ControlKind::Edit ? FirstLine(text) : text);
+        control.Text = control.Kind == ControlKind::Edit ? EditLine(text, control.OwnCharacterCheck)
+                                                         : std::string(text);
     }
     void LimitText(int id, int maxChars) override { At(id).Limit = maxChars; }
     void SelectAllAndFocus(int id) override {
@@ -145,8 +153,8 @@ public:
         if (control.Kind != ControlKind::Edit)
             Fail("control " + std::to_string(id) + " is no edit");
         focused_ = id;
-        // Pasted text is cut at its first line end, as a single-line edit does.
-        std::string typed(FirstLine(text));
+        // Typed or pasted text is taken as a single-line edit takes it.
+        std::string typed = EditLine(text, control.OwnCharacterCheck);
         if (control.Limit >= 0 && static_cast<int>(typed.size()) > control.Limit) {
             typed.resize(control.Limit);
         }
@@ -300,6 +308,52 @@ private:
     bool failed_ = false;
     bool inDocument_ = false;
     bool inPage_ = false;
+};
+
+// A PDF file as a printer: the pages are recorded, and at the end of the document the file
+// is written with each page's operations as lines, a kept copy created exclusively.
+class FakePdfFile : public Printer {
+public:
+    FakePdfFile(FakeHost& host, std::size_t index) : host_(host), index_(index) {}
+
+    int Copies() const override { return 1; }
+    int PrintableHeight() const override { return 1050; }
+    bool Paused() const override { return false; }
+    void StartDocument() override {}
+    void StartPage() override { surface_.Clear(); }
+    Surface& PageSurface() override { return surface_; }
+    void EndPage() override { File().Document.Pages.push_back(surface_.Ops()); }
+    void EndDocument() override {
+        PdfFileWritten& file = File();
+        std::string contents;
+        for (const auto& page : file.Document.Pages) {
+            contents += "page\n";
+            for (const std::string& op : page) contents += op + "\n";
+        }
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC |
+                          (file.Kind == PdfFileKind::Kept ? O_EXCL | O_NOFOLLOW : O_TRUNC);
+        const int descriptor = ::open(file.Path.c_str(), flags, 0666);
+        if (descriptor < 0) {
+            error_ = "Cannot write " + file.Path + ": " + std::strerror(errno);
+        } else {
+            if (::write(descriptor, contents.data(), contents.size()) !=
+                static_cast<ssize_t>(contents.size()))
+                error_ = "Cannot write " + file.Path + ": " + std::strerror(errno);
+            ::close(descriptor);
+        }
+        file.Written = error_.empty();
+        host_.AddLog(file.Written ? "pdf-file-written" : "pdf-file-failed");
+    }
+    bool Ok() const override { return error_.empty(); }
+    std::string ErrorText() const override { return error_; }
+
+private:
+    PdfFileWritten& File() { return host_.PdfFilesForWriting()[index_]; }
+
+    FakeHost& host_;
+    std::size_t index_;
+    RecordingSurface surface_;
+    std::string error_;
 };
 
 std::string DescribeScripted(const std::variant<DialogAnswer, MessageAnswer, PrintSetupAnswer>& s) {
@@ -567,6 +621,13 @@ int FakeHost::RunMainWindow(const MainWindowSpec& description, WindowClient&) {
                    std::to_string(description.X) + "," + std::to_string(description.Y) + " " +
                    std::to_string(description.Width) + "x" + std::to_string(description.Height));
     return 0;
+}
+
+std::unique_ptr<Printer> FakeHost::PdfFile(std::string_view path, PdfFileKind kind) {
+    log_.push_back(std::string("pdf-file ") + (kind == PdfFileKind::Kept ? "kept" : "copy") +
+                   " path=" + std::string(path));
+    pdfFiles_.push_back(PdfFileWritten{std::string(path), kind, {}, false});
+    return std::make_unique<FakePdfFile>(*this, pdfFiles_.size() - 1);
 }
 
 void FakeHost::EndProgram(int code) {

@@ -37,7 +37,9 @@ class DialogAnswer {
 public:
     explicit DialogAnswer(std::string templateName, std::optional<std::string> caption = {});
     // Replaces the whole text of edit `id`, as typing or pasting over a selected text does:
-    // a text is cut at its first line end, and characters beyond the edit's limit are refused.
+    // the edit takes the text as EditLine says (up to a line end or, unless its dialog checks
+    // its characters, another control character; a tab as a blank), and refuses characters
+    // beyond its limit.
     DialogAnswer& Type(int id, std::string text);
     DialogAnswer& Type(std::string text);  // into the prompt's edit
     DialogAnswer& Press(int id);
@@ -152,6 +154,16 @@ struct PrintedDocument {
     std::vector<std::vector<std::string>> Pages;
 };
 
+// One PDF file the program asked for: where, how, and what was drawn on its pages. The fake
+// writes the file for real (its pages' operations as text lines), a kept copy only where no
+// file of its name is, so a test sees what the file system then holds.
+struct PdfFileWritten {
+    std::string Path;
+    PdfFileKind Kind = PdfFileKind::Copy;
+    PrintedDocument Document;
+    bool Written = false;
+};
+
 class FakeHost : public Host {
 public:
     FakeHost();
@@ -181,6 +193,7 @@ public:
     std::vector<std::string> Shown() const;
     int Invalidations() const;
     const std::vector<PrintedDocument>& Printed() const { return printed_; }
+    const std::vector<PdfFileWritten>& PdfFiles() const { return pdfFiles_; }
     // Answers not yet used, as text; empty when every answer was used.
     std::vector<std::string> Unused() const;
     // Forget the log (keeps the queued answers).
@@ -201,9 +214,12 @@ public:
     int RunMainWindow(const MainWindowSpec& description, WindowClient& client) override;
     void CloseMainWindow() override { AddLog("close-main-window"); }
     [[noreturn]] void EndProgram(int code) override;
+    // Logs "pdf-file <copy | kept> path=...", then "pdf-file-written" or "pdf-file-failed".
+    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) override;
 
     void AddLog(std::string line) { log_.push_back(std::move(line)); }
     std::vector<PrintedDocument>& PrintedForWriting() { return printed_; }
+    std::vector<PdfFileWritten>& PdfFilesForWriting() { return pdfFiles_; }
 
 private:
     using Scripted = std::variant<DialogAnswer, MessageAnswer, PrintSetupAnswer>;
@@ -216,6 +232,7 @@ private:
     std::deque<Scripted> answers_;
     std::vector<std::string> log_;
     std::vector<PrintedDocument> printed_;
+    std::vector<PdfFileWritten> pdfFiles_;
     std::optional<Bitmap> clipboard_;
     CalendarDate today_{1994, 3, 5};
     std::function<void()> modalHook_;

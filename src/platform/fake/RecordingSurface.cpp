@@ -90,28 +90,41 @@ int RecordingSurface::FontHeight() const {
                : 16;
 }
 
-double RecordingSurface::TextWidth(std::string_view text) {
-    const int height = FontHeight();
+double RecordingSurface::WidthAt(std::string_view text, int height) const {
     double width = 0;
     for (const char c : text) width += CharWidth(static_cast<unsigned char>(c), height);
     return width;
 }
 
+double RecordingSurface::TextWidth(std::string_view text) {
+    return WidthAt(text, FontHeight());
+}
+
+// The ellipsis is as wide as three full stops.
 void RecordingSurface::DrawTextInRoom(int x, int y, std::string_view text, int room) {
     const int height = FontHeight();
-    const TextFit fit = FitToRoom(text, TextWidth(text), room,
-                                  [height](unsigned char c) { return CharWidth(c, height); });
+    const TextFit fit = FitToRoom(
+        text, TextWidth(text), room, [height](unsigned char c) { return CharWidth(c, height); },
+        3 * CharWidth('.', height));
     std::string op =
         "text " + Point(x, y) + " \"" + Escaped(text) + "\" room " + std::to_string(room);
     if (fit.Percent != 100)
         op += " at " + std::to_string(fit.Percent) + "%";
-    if (fit.Shown != text.size())
-        op += " shows " + std::to_string(fit.Shown);
+    if (fit.Shown != text.size() || fit.Ellipsis)
+        op += " shows " + std::to_string(fit.Shown) + (fit.Ellipsis ? "\xE2\x80\xA6" : "");
     ops_.push_back(op);
 }
 
 void RecordingSurface::DrawNumberInRoom(int x, int y, std::string_view text, int room) {
-    DrawTextInRoom(x, y, text, room);
+    const int height = FontHeight();
+    const NumberFit fit = FitNumberToRoom(height, room, [&](int h) { return WidthAt(text, h); });
+    std::string op =
+        "text " + Point(x, y) + " \"" + Escaped(text) + "\" room " + std::to_string(room);
+    if (fit.Percent != 100)
+        op += " at " + std::to_string(fit.Percent) + "%";
+    if (fit.Height != height)
+        op += " height " + std::to_string(fit.Height);
+    ops_.push_back(op);
 }
 
 const Font* RecordingSurface::SelectFont(const Font* font) {

@@ -1,9 +1,10 @@
 // A surface that records every drawing call as a line of text, so a test compares a page with
 // a table. Lines: save, restore, mapping, fill L,T,R,B, line X,Y X,Y, align left|right,
 // background opaque|transparent, text X,Y "..." , font H/W[/i][/u]/P/face or font default, bitmap
-// L,T,R,B WxH. A text in a room adds " room R", and when it does not fit " at P%" and, cut, " shows
-// N" (its first N characters). Widths follow a model of the selected font's height (CharWidth), so
-// a test knows which texts fit.
+// L,T,R,B WxH. A text in a room adds " room R", and when it does not fit " at P%" and, cut,
+// " shows N…" (its first N characters, then "…"). A number in a room is recorded as a text, with
+// " height H" when it is drawn in a smaller font of cell height H. Widths follow a model of the
+// selected font's height (CharWidth), so a test knows which texts fit.
 #pragma once
 
 #include <string>
@@ -45,6 +46,7 @@ public:
 
 private:
     int FontHeight() const;  // of the selected font; the default font's cell is 16
+    double WidthAt(std::string_view text, int height) const;
 
     struct State {
         TextAlign Align;

@@ -1,6 +1,7 @@
 #include "platform/qt/QtControlFactory.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,29 +14,47 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "platform/Dialog.h"
 #include "platform/qt/QtLatin1.h"
 
 namespace tw::qt {
 
 namespace {
 
+// A QLineEdit's own longest text.
+constexpr int MaxEditLength = 32767;
+
 // What an edit takes, however the text comes (typed, pasted, dropped, set by the program):
-// one line of Latin-1 characters and, without horizontal scrolling, no more than fits between
-// its borders, so typing stops at the right edge. Of a pasted text the edit keeps the part
-// before its first line end (or first character beyond Latin-1), and of that as much as fits.
+// one line of Latin-1 characters as TakeEditCharacter says and, without horizontal scrolling,
+// no more than fits between its borders, so typing stops at the right edge. Of a pasted text
+// the edit keeps the part before its first line end (or other character it does not take),
+// and of that as much as fits. Qt has cut the paste to the edit's length limit already (see
+// LengthRoom), so a long paste costs one pass over what is left and two or three
+// measurements of texts no longer than the edit.
 class EditInputValidator : public QValidator {
 public:
-    EditInputValidator(QLineEdit* edit, bool scrolls)
-        : QValidator(edit), edit_(edit), scrolls_(scrolls), accepted_(edit->text()) {}
+    EditInputValidator(QLineEdit* edit, bool scrolls, bool ownCharacterCheck)
+        : QValidator(edit),
+          edit_(edit),
+          scrolls_(scrolls),
+          ownCharacterCheck_(ownCharacterCheck),
+          accepted_(edit->text()) {}
+
+    bool OwnCharacterCheck() const { return ownCharacterCheck_; }
+
+    // More characters than the edit can show, though not many more: every character it takes
+    // is a pixel wide or more. As its length limit, it makes Qt cut a long paste before
+    // inserting and checking it.
+    int LengthRoom() const { return scrolls_ ? MaxEditLength : std::max(1, TextRoom()); }
 
     State validate(QString& input, int& position) const override {
         const Change change = ChangeFrom(accepted_, input, position);
         const QString inserted = input.mid(change.Start, change.InsertedLength);
         const QString head = input.left(change.Start);
         const QString tail = input.mid(change.Start + change.InsertedLength);
-        QString kept = inserted.left(TakeableLength(inserted));
-        while (!kept.isEmpty() && !Fits(head + kept + tail)) kept.chop(1);
-        if (kept.size() != inserted.size()) {
+        QString kept = Taken(inserted);
+        kept.truncate(FittingLength(head, kept, tail));
+        if (kept != inserted) {
             if (kept.isEmpty() && !change.Removed)
                 return Invalid;  // nothing of it can be taken: the edit stays as it was
             input = head + kept + tail;
@@ -70,18 +89,46 @@ private:
         return {prefix, end - prefix, before.size() - suffix > prefix};
     }
 
-    // How much of a text an edit can hold: up to its first line end or character beyond Latin-1.
-    static qsizetype TakeableLength(const QString& text) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (c == u'\r' || c == u'\n' || c > 0xFF)
-                return i;
+    // What the edit takes of a text: up to the first character it does not take (a character
+    // beyond Latin-1 among them), with tabs as blanks.
+    QString Taken(const QString& text) const {
+        QString taken = text;
+        for (qsizetype i = 0; i < taken.size(); ++i) {
+            const char16_t c = taken[i].unicode();
+            const EditCharacter how =
+                c > 0xFF ? EditCharacter::Ends : TakeEditCharacter(c, ownCharacterCheck_);
+            if (how == EditCharacter::Ends) {
+                taken.truncate(i);
+                break;
+            }
+            if (how == EditCharacter::Blank)
+                taken[i] = QLatin1Char(' ');
         }
-        return text.size();
+        return taken;
     }
 
-    bool Fits(const QString& text) const {
-        return scrolls_ || edit_->fontMetrics().horizontalAdvance(text) <= TextRoom();
+    // The length of the longest start of `text` that fits between `head` and `tail`: the
+    // characters' own widths give it nearly, and a measurement or two on either side makes it
+    // exact (the width of a text is not quite the sum of its characters').
+    qsizetype FittingLength(const QString& head, const QString& text, const QString& tail) const {
+        if (scrolls_ || text.isEmpty())
+            return text.size();
+        const QFontMetrics metrics = edit_->fontMetrics();
+        const int room = TextRoom();
+        const auto fits = [&](qsizetype length) {
+            return metrics.horizontalAdvance(head + text.left(length) + tail) <= room;
+        };
+        int width = metrics.horizontalAdvance(head + tail);
+        qsizetype length = 0;
+        while (length < text.size()) {
+            width += metrics.horizontalAdvance(text[length]);
+            if (width > room)
+                break;
+            ++length;
+        }
+        while (length > 0 && !fits(length)) --length;
+        while (length < text.size() && fits(length + 1)) ++length;
+        return length;
     }
 
     int TextRoom() const {
@@ -103,6 +150,7 @@ private:
 
     QLineEdit* edit_;
     bool scrolls_;
+    bool ownCharacterCheck_;
     // The text last taken: what the next change is measured against.
     mutable QString accepted_;
 };
@@ -122,7 +170,8 @@ QWidget* MakeEdit(const ControlTemplate& control, QWidget* parent) {
     auto* edit = new QLineEdit(FromLatin1(control.Text), parent);
     edit->setFrame((control.Flags & Border) != 0);
     edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    edit->setValidator(new EditInputValidator(edit, (control.Flags & AutoHScroll) != 0));
+    edit->setValidator(new EditInputValidator(edit, (control.Flags & AutoHScroll) != 0,
+                                              (control.Flags & OwnCharacterCheck) != 0));
     return edit;
 }
 
@@ -186,6 +235,17 @@ QWidget* MakeIcon(const ControlTemplate& control, QWidget* parent) {
 
 }  // namespace
 
+void LimitEditLength(QLineEdit* edit, int maxChars) {
+    const auto* validator = dynamic_cast<const EditInputValidator*>(edit->validator());
+    const int room = validator != nullptr ? validator->LengthRoom() : MaxEditLength;
+    edit->setMaxLength(std::clamp(maxChars, 0, room));
+}
+
+bool HasOwnCharacterCheck(const QLineEdit* edit) {
+    const auto* validator = dynamic_cast<const EditInputValidator*>(edit->validator());
+    return validator != nullptr && validator->OwnCharacterCheck();
+}
+
 QString ControlObjectName(int id) {
     return QStringLiteral("id%1").arg(id);
 }
@@ -227,6 +287,8 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const Dial
             place.setSize(picture);
     }
     widget->setGeometry(place);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        LimitEditLength(edit, MaxEditLength);
     widget->setObjectName(ControlObjectName(control.Id));
 
     const bool tabStop = (control.Flags & TabStop) != 0;

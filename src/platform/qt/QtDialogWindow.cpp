@@ -287,7 +287,7 @@ std::string QtDialogWindow::GetText(int id, int maxChars) {
     QString text;
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         text = edit->text();
-        return std::string(FirstLine(ToLatin1(text.left(std::max(0, maxChars)))));
+        return EditLine(ToLatin1(text.left(std::max(0, maxChars))), HasOwnCharacterCheck(edit));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         text = label->text();
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -300,7 +300,7 @@ void QtDialogWindow::SetText(int id, std::string_view text) {
     QWidget* widget = Control(id);
     const QString value = FromLatin1(text);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->setText(FromLatin1(FirstLine(text)));
+        edit->setText(FromLatin1(EditLine(text, HasOwnCharacterCheck(edit))));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(value);
         UpdateEditNames(label);
@@ -312,7 +312,7 @@ void QtDialogWindow::SetText(int id, std::string_view text) {
 
 void QtDialogWindow::LimitText(int id, int maxChars) {
     if (auto* edit = qobject_cast<QLineEdit*>(Control(id)))
-        edit->setMaxLength(std::max(0, maxChars));
+        LimitEditLength(edit, maxChars);
 }
 
 void QtDialogWindow::SelectAllAndFocus(int id) {

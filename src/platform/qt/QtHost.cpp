@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "platform/qt/QtLatin1.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtPdfFilePrinter.h"
 #include "platform/qt/QtPrintSetup.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtProgramStyle.h"
@@ -144,6 +147,7 @@ std::unique_ptr<Printer> QtHost::PrintSetup(Owner owner, std::string_view docume
     if (!printer)
         return nullptr;
     const int copies = printer->copyCount();
+    lastPrintLayout_ = std::make_unique<QPageLayout>(printer->pageLayout());
     return std::make_unique<qt::QtPrinter>(std::move(printer), copies);
 }
 
@@ -194,6 +198,13 @@ int QtHost::RunMainWindow(const MainWindowSpec& description, WindowClient& clien
 void QtHost::EndProgram(int code) {
     std::fflush(nullptr);
     std::_Exit(code);
+}
+
+std::unique_ptr<Printer> QtHost::PdfFile(std::string_view path, PdfFileKind kind) {
+    const QString name = QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+    const bool afterPrint = kind == PdfFileKind::Kept && lastPrintLayout_;
+    return qt::MakeQtPdfFilePrinter(name, kind,
+                                    afterPrint ? *lastPrintLayout_ : qt::DefaultPdfPageLayout());
 }
 
 void QtHost::CloseMainWindow() {

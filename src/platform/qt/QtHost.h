@@ -10,6 +10,7 @@
 #include "platform/Host.h"
 
 class QApplication;
+class QPageLayout;
 class QWidget;
 
 namespace tw {
@@ -42,6 +43,7 @@ public:
     void InvalidateMainWindow() override;
     int RunMainWindow(const MainWindowSpec& description, WindowClient& client) override;
     [[noreturn]] void EndProgram(int code) override;
+    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) override;
 
     // As the close box does: the client is asked CanClose. Nothing while there is no window.
     void CloseMainWindow() override;
@@ -61,6 +63,8 @@ private:
     std::vector<qt::QtDialogWindow*> modalDialogs_;
     std::unique_ptr<qt::QtPrintSetup> printSetup_;  // keeps the print dialog's last choices
     int waitCursors_ = 0;
+    // The paper of the last print, for the kept copy that follows it (null before any print).
+    std::unique_ptr<QPageLayout> lastPrintLayout_;
 };
 
 }  // namespace tw

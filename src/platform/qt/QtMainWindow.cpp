@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -43,6 +44,7 @@ protected:
         QWidget::resizeEvent(event);
         window_.scroller_->setPageStep(
             std::max(1, height() / std::max(1, window_.scrollSpec_.UnitY)));
+        window_.UpdateScrollRange();
         update();
     }
 
@@ -118,6 +120,21 @@ QtMainWindow::QtMainWindow(const MainWindowSpec& description, WindowClient& clie
 
 QWidget* QtMainWindow::Page() const {
     return page_;
+}
+
+// The page's foot lies PageDepth units down, at the same logical DPI as the paint maps with;
+// the range is the fewest whole steps that lift it into the page area.
+void QtMainWindow::UpdateScrollRange() {
+    int range = std::max(0, scrollSpec_.RangeY);
+    if (scrollSpec_.PageDepth > 0) {
+        const int unit = std::max(1, scrollSpec_.UnitY);
+        const int foot = static_cast<int>(
+            std::ceil(static_cast<double>(scrollSpec_.PageDepth) * page_->logicalDpiY() / 100.0));
+        const int beyond = foot - page_->height();
+        if (beyond > 0)
+            range = std::max(range, (beyond + unit - 1) / unit);
+    }
+    scroller_->setRange(0, range);
 }
 
 int QtMainWindow::ScrollOffset() const {

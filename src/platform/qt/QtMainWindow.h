@@ -32,6 +32,9 @@ protected:
 private:
     class PageArea;
 
+    // The range for the page area's current height (see ScrollerSpec).
+    void UpdateScrollRange();
+
     WindowClient& client_;
     std::function<void()> onClosed_;
     ScrollerSpec scrollSpec_;

@@ -122,6 +122,7 @@ bool QtPdfFile::Begin(const QString& target, const QPageLayout& layout, int reso
     writer_->setOutputFileName(QStringLiteral("/proc/self/fd/") +
                                QString::number(memoryDescriptor_));
     writer_->setResolution(resolution);
+    writer_->setPdfVersion(options.Version);
     writer_->setPageLayout(layout);
     writer_->setDocName(options.Title);
     writer_->setCreator(QStringLiteral("TALLYWICK " TALLYWICK_VERSION));

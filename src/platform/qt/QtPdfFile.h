@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QString>
 #include <memory>
@@ -18,6 +19,7 @@ namespace tw::qt {
 struct PdfDocumentOptions {
     QString Title;           // the document's name ("Invoice 41")
     bool GreyScale = false;  // pictures drawn in grey
+    QPagedPaintDevice::PdfVersion Version = QPagedPaintDevice::PdfVersion_1_4;
 };
 
 class QtPdfFile {

@@ -16,6 +16,11 @@ namespace {
 
 const QColor LightGrey(192, 192, 192);
 
+// "…", which marks a cut text.
+QChar CutMark() {
+    return QChar(0x2026);
+}
+
 // The surface's own font when none is selected: a bold sans of a 16-pixel cell at 96 dpi,
 // the size of the system font the page was made for.
 FontSpec DefaultFontSpec() {
@@ -58,46 +63,68 @@ double QtSurface::MadeFont::Advance(unsigned char c) {
     return Advances[c];
 }
 
-QtSurface::MadeFont& QtSurface::Current() {
-    if (current_ != nullptr)
-        return *current_;
-    for (const std::unique_ptr<MadeFont>& made : made_) {
-        if (made->Mapped == mapped_ && made->Description == selectedSpec_) {
-            current_ = made.get();
-            return *current_;
-        }
-    }
-    auto made = std::make_unique<MadeFont>();
-    made->Description = selectedSpec_;
-    made->Mapped = mapped_;
-    const int systemCell = static_cast<int>(std::lround(16.0 * dpiY_ / 96.0));
-    if (!selectedSpec_ || selectedSpec_->Height == 0) {
-        made->Regular =
-            MakeQFont(selectedSpec_ ? *selectedSpec_ : DefaultFontSpec(), systemCell, true);
-    } else {
-        const int height = std::abs(selectedSpec_->Height);
-        const int pixels =
-            mapped_ ? static_cast<int>(std::lround(static_cast<double>(height) * dpiY_ / 100.0))
-                    : height;
-        made->Regular = MakeQFont(*selectedSpec_, pixels, selectedSpec_->Height > 0);
-    }
-    made->Metrics.emplace(made->Regular, painter_.device());
-    made->MetricsF.emplace(made->Regular, painter_.device());
-    current_ = made.get();
-    made_.push_back(std::move(made));
-    return *current_;
+double QtSurface::MadeFont::Ellipsis() {
+    if (!EllipsisAdvance)
+        EllipsisAdvance = MetricsF->horizontalAdvance(CutMark());
+    return *EllipsisAdvance;
 }
 
-const QFont& QtSurface::DrawFont(int percent) {
-    MadeFont& made = Current();
+const QFont& QtSurface::MadeFont::At(int percent) {
     if (percent >= 100 || percent <= 0)
-        return made.Regular;
-    std::optional<QFont>& condensed = made.Condensed[static_cast<std::size_t>(percent)];
+        return Regular;
+    std::optional<QFont>& condensed = Condensed[static_cast<std::size_t>(percent)];
     if (!condensed) {
-        condensed = made.Regular;
+        condensed = Regular;
         condensed->setStretch(percent);
     }
     return *condensed;
+}
+
+QtSurface::MadeFont& QtSurface::Current() {
+    if (current_ == nullptr)
+        current_ = &MadeFor(selectedSpec_);
+    return *current_;
+}
+
+QtSurface::MadeFont& QtSurface::MadeFor(const std::optional<FontSpec>& description) {
+    for (const std::unique_ptr<MadeFont>& made : made_) {
+        if (made->Mapped == mapped_ && made->Description == description)
+            return *made;
+    }
+    auto made = std::make_unique<MadeFont>();
+    made->Description = description;
+    made->Mapped = mapped_;
+    const int systemCell = static_cast<int>(std::lround(16.0 * dpiY_ / 96.0));
+    if (!description || description->Height == 0) {
+        made->Regular = MakeQFont(description ? *description : DefaultFontSpec(), systemCell, true);
+    } else {
+        const int height = std::abs(description->Height);
+        const int pixels =
+            mapped_ ? static_cast<int>(std::lround(static_cast<double>(height) * dpiY_ / 100.0))
+                    : height;
+        made->Regular = MakeQFont(*description, pixels, description->Height > 0);
+    }
+    made->Metrics.emplace(made->Regular, painter_.device());
+    made->MetricsF.emplace(made->Regular, painter_.device());
+    made_.push_back(std::move(made));
+    return *made_.back();
+}
+
+// The surface's own font stands for a cell of 16 (the system font's at 96 dpi).
+int QtSurface::SelectedHeight() const {
+    return selectedSpec_ && selectedSpec_->Height != 0 ? std::abs(selectedSpec_->Height) : 16;
+}
+
+QtSurface::MadeFont& QtSurface::AtHeight(int height) {
+    if (height <= 0 || height == SelectedHeight())
+        return Current();
+    FontSpec description = selectedSpec_ ? *selectedSpec_ : DefaultFontSpec();
+    description.Height = description.Height < 0 ? -height : height;
+    return MadeFor(description);
+}
+
+const QFont& QtSurface::DrawFont(int percent, int height) {
+    return AtHeight(height).At(percent);
 }
 
 void QtSurface::SaveState() {
@@ -122,8 +149,10 @@ void QtSurface::RestoreState() {
 }
 
 void QtSurface::SetPageMapping() {
-    if (!mapped_)
+    if (!mapped_) {
         current_ = nullptr;
+        known_.LinePen = false;  // a unit is no longer one pixel wide
+    }
     mapped_ = true;
 }
 
@@ -134,13 +163,19 @@ void QtSurface::FillLightGrey(const PageRect& rect) {
     painter_.fillRect(device, LightGrey);
 }
 
-// One black cosmetic pen (one device pixel whatever the resolution) serves lines and texts
-// alike, so it is set once rather than for every line and text.
+// One black pen serves lines and texts alike, so it is set once rather than for every line
+// and text. A line is one page unit wide, and never narrower than one device pixel: on the
+// screen (a unit is 0.96 pixel at 96 dpi) that is the one-pixel cosmetic pen, on a 600 dpi
+// printer six pixels, so the rules print as wide as they show and the rules drawn side by
+// side (the double rule, the heavy rule) merge into one band as they do on the screen.
 void QtSurface::UseLinePen() {
     if (known_.LinePen)
         return;
     QPen pen(Qt::black);
-    pen.setWidth(0);
+    const double ratio = painter_.device() != nullptr ? painter_.device()->devicePixelRatioF() : 1;
+    const double devicePerUnit = mapped_ ? std::max(dpiX_, dpiY_) / 100.0 * ratio : ratio;
+    const double devicePixels = std::max(1.0, std::ceil(devicePerUnit - 1e-9));
+    pen.setWidthF(devicePixels <= 1 ? 0.0 : devicePixels / ratio);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setPen(pen);
     known_.LinePen = true;
@@ -159,31 +194,30 @@ void QtSurface::SetTextBackground(TextBackground background) {
     background_ = background;
 }
 
-void QtSurface::DrawFitted(QPoint at, std::string_view text, int percent) {
-    const QString qtext = FromLatin1(text);
-    MadeFont& made = Current();
-    const QFont& font = DrawFont(percent);
+void QtSurface::DrawFitted(QPoint at, const QString& text, MadeFont& made, int percent, int shift) {
+    const QFont& font = made.At(percent);
     const bool opaque = background_ == TextBackground::Opaque;
+    const int top = at.y() + shift;
     int left = at.x();
     if (opaque || align_ == TextAlign::Right) {
-        const int width = percent == 100
-                              ? made.Metrics->horizontalAdvance(qtext)
-                              : QFontMetrics(font, painter_.device()).horizontalAdvance(qtext);
+        const int width = percent >= 100
+                              ? made.Metrics->horizontalAdvance(text)
+                              : QFontMetrics(font, painter_.device()).horizontalAdvance(text);
         if (align_ == TextAlign::Right)
             left -= width;
         if (opaque)
-            painter_.fillRect(QRect(left, at.y(), width, made.Metrics->height()), Qt::white);
+            painter_.fillRect(QRect(left, top, width, made.Metrics->height()), Qt::white);
     }
     if (known_.Font != &font) {
         painter_.setFont(font);
         known_.Font = &font;
     }
     UseLinePen();
-    painter_.drawText(QPoint(left, at.y() + made.Metrics->ascent()), qtext);
+    painter_.drawText(QPoint(left, top + made.Metrics->ascent()), text);
 }
 
 void QtSurface::DrawText(int x, int y, std::string_view text) {
-    DrawFitted(ToDevice(x, y), text, 100);
+    DrawFitted(ToDevice(x, y), FromLatin1(text), Current(), 100);
 }
 
 double QtSurface::TextWidth(std::string_view text) {
@@ -197,17 +231,37 @@ TextFit QtSurface::FitInRoom(std::string_view text, int room) {
     MadeFont& made = Current();
     double width = 0;
     for (const char c : text) width += made.Advance(static_cast<unsigned char>(c));
-    return FitToRoom(text, width, room * DevicePerUnitX(),
-                     [&made](unsigned char c) { return made.Advance(c); });
+    return FitToRoom(
+        text, width, room * DevicePerUnitX(), [&made](unsigned char c) { return made.Advance(c); },
+        made.Ellipsis());
 }
 
+// The stored texts are Latin-1; the "…" that marks a cut is the surface's own.
 void QtSurface::DrawTextInRoom(int x, int y, std::string_view text, int room) {
     const TextFit fit = FitInRoom(text, room);
-    DrawFitted(ToDevice(x, y), text.substr(0, fit.Shown), fit.Percent);
+    QString shown = FromLatin1(text.substr(0, fit.Shown));
+    if (fit.Ellipsis)
+        shown += CutMark();
+    DrawFitted(ToDevice(x, y), shown, Current(), fit.Percent);
+}
+
+NumberFit QtSurface::FitNumberInRoom(std::string_view text, int room) {
+    return FitNumberToRoom(SelectedHeight(), room * DevicePerUnitX(), [&](int height) {
+        MadeFont& made = AtHeight(height);
+        double width = 0;
+        for (const char c : text) width += made.Advance(static_cast<unsigned char>(c));
+        return width;
+    });
+}
+
+int QtSurface::BaselineShift(int height) {
+    return Current().Metrics->ascent() - AtHeight(height).Metrics->ascent();
 }
 
 void QtSurface::DrawNumberInRoom(int x, int y, std::string_view text, int room) {
-    DrawTextInRoom(x, y, text, room);
+    const NumberFit fit = FitNumberInRoom(text, room);
+    DrawFitted(ToDevice(x, y), FromLatin1(text), AtHeight(fit.Height), fit.Percent,
+               BaselineShift(fit.Height));
 }
 
 const Font* QtSurface::SelectFont(const Font* font) {

@@ -41,10 +41,16 @@ public:
     QPoint ToDevice(int x, int y) const;
 
 protected:
-    // The selected font as the current mapping sizes it, at `percent` of its width.
-    const QFont& DrawFont(int percent = 100);
+    // The selected font as the current mapping sizes it, at `percent` of its width; with a
+    // `height`, the same font made that many page units high (see FitNumberInRoom).
+    const QFont& DrawFont(int percent = 100, int height = 0);
     // How DrawTextInRoom fits `text` into `room` page units in the selected font.
     TextFit FitInRoom(std::string_view text, int room);
+    // How DrawNumberInRoom fits `text`; its Height is in the selected font's height unit.
+    NumberFit FitNumberInRoom(std::string_view text, int room);
+    // How far down a number drawn at `height` (as FitNumberInRoom gives it) stands, in device
+    // pixels, so that its baseline is that of the selected font.
+    int BaselineShift(int height);
 
 private:
     // A font made for one selection and mapping, with what drawing needs of it measured once:
@@ -59,7 +65,10 @@ private:
         std::array<double, 256> Advances{};
         std::array<bool, 256> Measured{};
         std::array<std::optional<QFont>, 101> Condensed;  // by percent
+        std::optional<double> EllipsisAdvance;
         double Advance(unsigned char c);
+        double Ellipsis();
+        const QFont& At(int percent);
     };
     // What this surface last set on the painter, so texts and lines set nothing again; a
     // restore of the painter brings back the knowledge saved with it.
@@ -80,9 +89,15 @@ private:
 
     QRect DeviceRect(const PageRect& rect) const;
     MadeFont& Current();
+    // The made font of `description` in the current mapping, made when first asked for.
+    MadeFont& MadeFor(const std::optional<FontSpec>& description);
+    // The selected font's height in its own unit, and the selected font made `height` high.
+    int SelectedHeight() const;
+    MadeFont& AtHeight(int height);
     double DevicePerUnitX() const { return mapped_ ? dpiX_ / 100.0 : 1.0; }
-    // Draws `text` at `percent` of its width, its reference point at device point `at`.
-    void DrawFitted(QPoint at, std::string_view text, int percent);
+    // Draws `text` in `made` at `percent` of its width, its reference point at device point
+    // `at`, moved down by `shift` pixels.
+    void DrawFitted(QPoint at, const QString& text, MadeFont& made, int percent, int shift = 0);
     void UseLinePen();
 
     QPainter& painter_;

@@ -1,0 +1,92 @@
+// A whole shop for the books benchmarks: customers with the usual five lines, products, the
+// settings, a logo, and posted invoices of one to five lines spread over the customers, whose
+// amounts add up as posting writes them (quantity x price, the sub total, the taxes, the grand
+// total). Written into the working directory. Not responsible for the directory (ScratchShop).
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "CustomerFileFixture.h"
+#include "datafiles/NewShop.h"
+#include "model/Amount.h"
+
+namespace tw::bench {
+
+inline void BooksColumn(std::string& line, std::string_view text, std::size_t width) {
+    if (text.size() < width)
+        line.append(width - text.size(), ' ');
+    line.append(text);
+}
+
+inline bool WriteBooksShop(int customers, int invoices) {
+    {
+        std::ofstream out("win_f1.pas", std::ios::binary);
+        for (int c = 0; c < customers; ++c) {
+            out << CustomerNumber(c) << "\r\nCompany number " << c << ", Inc.\r\n"
+                << 1000 + c << "\r\n"
+                << c << " Main Street\r\nSpringfield, ST 0" << 1000 + c % 9000 << "\r\n";
+        }
+        if (!out.flush())
+            return false;
+    }
+    const double prices[] = {12.50, 0.40, 3.25, 19.99, 7.05};
+    {
+        std::ofstream out("win_f3.pas", std::ios::binary);
+        for (int p = 0; p < 5; ++p)
+            out << "C" << p << "\r\nWidget of the finest kind, size " << p << "\r\n"
+                << FormatAmount(prices[p]) << "\r\n"
+                << (p % 2 == 0 ? "YES" : "NO") << "\r\n";
+    }
+    std::ofstream("win_f2.pas", std::ios::binary) << 1001 + invoices << "\r\n";
+    std::ofstream("win_f4.pas", std::ios::binary);
+    std::ofstream("win_f5.pas", std::ios::binary) << "0.0825\r\n";
+    {
+        const std::string_view logo = NewShopContents(LogoFileName);
+        std::ofstream("mylogo.bmp", std::ios::binary)
+            .write(logo.data(), std::streamsize(logo.size()));
+    }
+
+    std::ofstream out("win_f6.pas", std::ios::binary);
+    std::uint32_t seed = 12345;
+    std::string line;
+    for (int i = 0; i < invoices; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int customer = static_cast<int>((seed >> 8) % static_cast<unsigned>(customers));
+        const int lines = 1 + static_cast<int>((seed >> 20) % 5);
+        double subtotal = 0, taxes = 0;
+        std::string totals[5], taxTexts[5];
+        for (int item = 0; item < lines; ++item) {
+            const int p = (i + item) % 5;
+            const double total = ParseAmount(FormatAmount((1 + item) * prices[p]));
+            const double tax = p % 2 == 0 ? ParseAmount(FormatAmount(total * 0.0825)) : 0;
+            totals[item] = FormatAmount(total);
+            taxTexts[item] = FormatAmount(tax);
+            subtotal += total;
+            taxes += tax;
+        }
+        const std::string subtotalText = FormatAmount(subtotal);
+        const std::string grandText = "$ " + FormatAmount(subtotal + taxes);
+        out << "*" << 1001 + i << "\r\n"
+            << CustomerNumber(customer) << "\r\n03/05/94\r\n03/01/94\r\nPO-" << i << "\r\n";
+        for (int item = 0; item < lines; ++item) {
+            const int p = (i + item) % 5;
+            line.clear();
+            BooksColumn(line, std::to_string(1 + item), 15);
+            BooksColumn(line, "C" + std::to_string(p), 15);
+            BooksColumn(line, "Widget of the finest kind, size " + std::to_string(p), 55);
+            BooksColumn(line, FormatAmount(prices[p]), 15);
+            BooksColumn(line, totals[item], 15);
+            BooksColumn(line, subtotalText, 15);
+            BooksColumn(line, taxTexts[item], 15);
+            BooksColumn(line, grandText, 15);
+            BooksColumn(line, item + 1 == lines ? "END" : "", 5);
+            out << line << "\r\n";
+        }
+    }
+    return static_cast<bool>(out.flush());
+}
+
+}  // namespace tw::bench

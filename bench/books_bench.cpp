@@ -1,0 +1,131 @@
+// The books modes on a shop of 10,000 customers and 100,000 invoices, each beside the plain
+// reading (and, for the export, writing) of the same bytes: the export against a read of
+// "win_f1.pas" and "win_f6.pas" and a write and sync of as many bytes as it wrote, the check
+// against a read of every shop file.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "BooksShop.h"
+#include "PairedRuns.h"
+#include "app/CsvExport.h"
+#include "app/ModeHost.h"
+#include "app/ShopCheck.h"
+#include "datafiles/NewShop.h"
+#include "platform/fake/FakeHost.h"
+
+namespace {
+
+constexpr int Customers = 10000;
+constexpr int Invoices = 100000;
+
+// Every byte of the files read, in large pieces, as fast as the system gives them.
+std::uint64_t PlainRead(const std::vector<std::string>& names) {
+    static std::vector<char> buffer(1 << 20);
+    std::uint64_t bytes = 0;
+    for (const std::string& name : names) {
+        const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        for (ssize_t n; (n = ::read(descriptor, buffer.data(), buffer.size())) > 0;) bytes += n;
+        ::close(descriptor);
+    }
+    return bytes;
+}
+
+// `size` bytes written in large pieces to a new file and synced.
+void PlainWriteAndSync(const std::string& name, std::size_t size) {
+    static const std::vector<char> buffer(1 << 20, 'x');
+    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return;
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t piece = std::min(buffer.size(), size - done);
+        const ssize_t n = ::write(descriptor, buffer.data(), piece);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+std::size_t SizeOf(const std::string& name) {
+    struct stat info {};
+    return ::stat(name.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+}
+
+class Discard : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+const std::string Shop =
+    " of " + std::to_string(Customers) + " customers x " + std::to_string(Invoices) + " invoices";
+
+void BM_ExportAgainstPlainReadAndWrite(benchmark::State& state) {
+    tw::bench::ScratchShop shop;
+    if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices)) {
+        state.SkipWithError("could not write the shop");
+        return;
+    }
+    std::ostringstream err;
+    tw::ModeHost host(err);
+    const std::string csv = (shop.Dir() / "books.csv").string();
+    const std::string plain = (shop.Dir() / "plain.out").string();
+    if (tw::ExportCsv(host, csv, err) != 0) {
+        state.SkipWithError(("the export failed: " + err.str()).c_str());
+        return;
+    }
+    const std::size_t exported = SizeOf(csv);
+    const std::string figure = "export-csv" + Shop;
+    tw::bench::RunPair(state,
+                       {figure.c_str(), "--export-csv", "plain read of both files, write and sync",
+                        [&] { benchmark::DoNotOptimize(tw::ExportCsv(host, csv, err)); },
+                        [&] {
+                            benchmark::DoNotOptimize(PlainRead({"win_f1.pas", "win_f6.pas"}));
+                            PlainWriteAndSync(plain, exported);
+                        }});
+    state.counters["csv_bytes"] = static_cast<double>(exported);
+}
+
+void BM_CheckAgainstPlainRead(benchmark::State& state) {
+    tw::bench::ScratchShop shop;
+    if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices)) {
+        state.SkipWithError("could not write the shop");
+        return;
+    }
+    tw::fake::FakeHost host;
+    Discard discard;
+    std::ostream out(&discard);
+    std::vector<std::string> files;
+    for (std::string_view name : tw::ShopFileNames) files.emplace_back(name);
+    std::ostringstream first;
+    if (tw::RunShopCheck(host, "shop", first) != 0 || first.str() != "no faults found\n") {
+        state.SkipWithError(("the shop is not sound: " + first.str().substr(0, 400)).c_str());
+        return;
+    }
+    const std::string figure = "check" + Shop;
+    tw::bench::RunPair(state,
+                       {figure.c_str(), "--check", "plain read of every shop file",
+                        [&] { benchmark::DoNotOptimize(tw::RunShopCheck(host, "shop", out)); },
+                        [&] { benchmark::DoNotOptimize(PlainRead(files)); }});
+}
+
+BENCHMARK(BM_ExportAgainstPlainReadAndWrite)
+    ->Iterations(11)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckAgainstPlainRead)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

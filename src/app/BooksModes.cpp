@@ -1,0 +1,45 @@
+#include "app/BooksModes.h"
+
+#include <ostream>
+
+#include "app/CsvExport.h"
+#include "app/ModeShop.h"
+#include "app/OutputFile.h"
+#include "app/Reprint.h"
+#include "app/ShopCheck.h"
+#include "app/ShopFolder.h"
+
+namespace tw {
+
+bool IsBooksMode(const CommandLine& line) {
+    return line.What == CommandLine::Action::ExportCsv || line.What == CommandLine::Action::Check ||
+           line.What == CommandLine::Action::Reprint;
+}
+
+int RunBooksMode(const CommandLine& line, ModeHost& host, std::ostream& out, std::ostream& err) {
+    // Named before the working directory becomes the shop's.
+    const std::string file = FromStartFolder(ExpandHomeFolder(line.File, UserHomeFolder()));
+    std::string folder = ExpandHomeFolder(*line.Folder, UserHomeFolder());
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (!EnterModeFolder(folder, err))
+        return ExitFailed;
+    switch (line.What) {
+        case CommandLine::Action::ExportCsv:
+            return ExportCsv(host, file, err);
+        case CommandLine::Action::Check: {
+            const int code = RunShopCheck(host, folder, out);
+            out.flush();
+            if (!out) {
+                err << "tallywick: cannot write to standard output\n";
+                return ExitFailed;
+            }
+            return code;
+        }
+        case CommandLine::Action::Reprint:
+            return Reprint(host, line.Invoice, file, err);
+        default:
+            return ExitFailed;
+    }
+}
+
+}  // namespace tw

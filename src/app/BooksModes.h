@@ -1,0 +1,19 @@
+// The books modes beside the window (--export-csv, --check, --reprint): the shop folder
+// entered, then the mode run on it without a display. Not responsible for the modes' work
+// (CsvExport, ShopCheck, Reprint).
+#pragma once
+
+#include <iosfwd>
+
+#include "app/CommandLine.h"
+#include "app/ModeHost.h"
+
+namespace tw {
+
+// Whether `line` asks for one of the books modes.
+bool IsBooksMode(const CommandLine& line);
+
+// Runs the mode of `line` and gives its exit code (the table in CommandLine.h).
+int RunBooksMode(const CommandLine& line, ModeHost& host, std::ostream& out, std::ostream& err);
+
+}  // namespace tw

@@ -1,0 +1,133 @@
+#include "app/CsvExport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/CsvFields.h"
+#include "app/FlatStringMap.h"
+#include "app/ModeShop.h"
+#include "app/OutputFile.h"
+#include "datafiles/DataFileNames.h"
+#include "datafiles/PostedInvoiceReader.h"
+#include "datafiles/RecordFiles.h"
+#include "model/Amount.h"
+#include "model/CurrentInvoice.h"
+
+namespace tw {
+
+namespace {
+
+// Account number to company name. The first record of an account counts, as a lookup in the
+// customer file finds it.
+using Companies = FlatStringMap<std::string>;
+
+Companies ReadCompanies(Host& host) {
+    Companies companies;
+    TextDataFile file(host);
+    file.OpenForReading(CustomerFileName);
+    CustomerRecord record;
+    do {
+        ReadRecord(file, {&record.AccountNumber, &record.CompanyName, &record.POBox,
+                          &record.Address, &record.CityStateZip});
+        companies.Add(record.AccountNumber, record.CompanyName);
+    } while (!file.AtEnd());
+    file.Close();
+    return companies;
+}
+
+// A grand total as stored ("$ 13.41") as a plain amount ("13.41").
+std::string_view WithoutDollar(std::string_view total) {
+    if (total.starts_with('$'))
+        total.remove_prefix(1);
+    while (!total.empty() && total.front() == ' ') total.remove_prefix(1);
+    return total;
+}
+
+void AppendHeaderRow(std::string& out) {
+    bool first = true;
+    for (const char* column : CsvColumns) {
+        AppendCsvField(out, column, CsvKind::Text, first);
+        first = false;
+    }
+    out += CsvLineEnd;
+}
+
+void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view company) {
+    Amount taxes = 0;
+    for (const PostedItemLine& item : invoice.Items) taxes += ParseAmount(item.Tax);
+    const std::string invoiceTax = FormatAmount(taxes);
+
+    // The invoice's own fields, the same at the start of each of its rows.
+    const std::size_t start = out.size();
+    AppendCsvField(out, invoice.InvoiceNumber, CsvKind::Amount, true);
+    AppendCsvField(out, invoice.InvoiceDate, CsvKind::Text);
+    AppendCsvField(out, invoice.OrderDate, CsvKind::Text);
+    AppendCsvField(out, invoice.PurchaseOrder, CsvKind::Text);
+    AppendCsvField(out, invoice.AccountNumber, CsvKind::Text);
+    AppendCsvField(out, company, CsvKind::Text);
+    const std::size_t prefixSize = out.size() - start;
+    bool firstRow = true;
+    auto invoiceFields = [&] {
+        if (!firstRow)
+            out.append(out, start, prefixSize);
+        firstRow = false;
+    };
+    if (invoice.Items.empty()) {
+        invoiceFields();
+        out += ",,,,,,,";
+        AppendCsvField(out, invoiceTax, CsvKind::Amount);
+        out += ',';
+        out += CsvLineEnd;
+        return;
+    }
+    for (const PostedItemLine& item : invoice.Items) {
+        invoiceFields();
+        AppendCsvField(out, item.Quantity, CsvKind::Amount);
+        AppendCsvField(out, item.Code, CsvKind::Text);
+        AppendCsvField(out, item.Description, CsvKind::Text);
+        AppendCsvField(out, item.Price, CsvKind::Amount);
+        AppendCsvField(out, item.Total, CsvKind::Amount);
+        AppendCsvField(out, item.Tax, CsvKind::Amount);
+        AppendCsvField(out, item.Subtotal, CsvKind::Amount);
+        AppendCsvField(out, invoiceTax, CsvKind::Amount);
+        AppendCsvField(out, WithoutDollar(item.GrandTotal), CsvKind::Amount);
+        out += CsvLineEnd;
+    }
+}
+
+}  // namespace
+
+int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
+    if (!CanReadShopFile(CustomerFileName, err) || !CanReadShopFile(InvoiceDatabaseFileName, err))
+        return ExitFailed;
+    const Companies companies = ReadCompanies(host);
+
+    OutputFile output(host);
+    if (!output.Open(file)) {
+        err << "tallywick: " << output.Error() << "\n";
+        return ExitFailed;
+    }
+    std::string rows(CsvByteOrderMark);
+    AppendHeaderRow(rows);
+    bool written = true;
+    ReadPostedInvoices(host, [&](const PostedInvoice& invoice) {
+        const std::string* company = companies.Find(invoice.AccountNumber);
+        AppendRows(rows, invoice, company ? std::string_view(*company) : std::string_view());
+        if (rows.size() >= 1 << 16) {
+            written = output.Write(rows) && written;
+            rows.clear();
+        }
+    });
+    if (!written || !output.Write(rows) || !output.Commit()) {
+        err << "tallywick: " << output.Error() << "\n";
+        return ExitFailed;
+    }
+    return ExitDone;
+}
+
+}  // namespace tw

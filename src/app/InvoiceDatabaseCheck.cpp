@@ -1,0 +1,280 @@
+// The check of the invoice database "win_f6.pas", on its records as the one reader gives them.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "app/FlatStringMap.h"
+#include "app/ShopCheck.h"
+#include "datafiles/DataFileNames.h"
+#include "datafiles/PostedInvoiceReader.h"
+#include "model/Amount.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::string_view Database = InvoiceDatabaseFileName;
+constexpr int ItemLineWidth = 165;
+
+void Add(std::vector<ShopFault>& faults, int line, bool error, std::string text) {
+    faults.push_back(ShopFault{std::string(Database), line, error, std::move(text)});
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// An amount as stored, with the grand total's "$ ".
+Amount StoredAmount(std::string_view text) {
+    if (text.starts_with('$'))
+        text.remove_prefix(1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return ParseAmount(text);
+}
+
+Amount Cents(Amount value) {
+    return ParseAmount(FormatAmount(value));
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void CheckStrayLines(const std::vector<NumberedLine>& lines, std::string_view where,
+                     std::vector<ShopFault>& faults) {
+    if (lines.empty())
+        return;
+    Add(faults, lines.front().Number, true,
+        std::to_string(lines.size()) + (lines.size() == 1 ? " line " : " lines ") +
+            std::string(where) + (lines.size() == 1 ? " belongs" : " belong") + " to no invoice");
+}
+
+// A plain amount of at most two decimals ("12.50", "-8", "$ 3.52") as whole cents; false
+// for any other text, which the slower reading of the program's own conversions then takes.
+bool PlainCents(std::string_view text, std::int64_t& cents) {
+    if (text.starts_with("$ "))
+        text.remove_prefix(2);
+    const bool negative = text.starts_with('-');
+    if (negative)
+        text.remove_prefix(1);
+    std::int64_t whole = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 15; ++i)
+        whole = whole * 10 + (text[i] - '0');
+    if (i == 0)
+        return false;
+    int fraction = 0, decimals = 0;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9' && decimals < 2; ++i) {
+            fraction = fraction * 10 + (text[i] - '0');
+            ++decimals;
+        }
+        if (decimals == 0)
+            return false;
+    }
+    if (i != text.size())
+        return false;
+    if (decimals == 1)
+        fraction *= 10;
+    cents = whole * 100 + fraction;
+    if (negative)
+        cents = -cents;
+    return true;
+}
+
+// The common case of invoices the program wrote, in whole cents: true when every amount of
+// the record read so (then the faults are added here).
+bool CheckCents(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
+    std::int64_t lineTotals = 0, taxes = 0;
+    struct Line {
+        std::int64_t Quantity, Price, Total, Tax;
+    };
+    std::vector<Line> lines;
+    lines.reserve(invoice.Items.size());
+    for (const PostedItemLine& item : invoice.Items) {
+        Line line{};
+        if (!PlainCents(item.Quantity, line.Quantity) || line.Quantity % 100 != 0 ||
+            !PlainCents(item.Price, line.Price) || !PlainCents(item.Total, line.Total) ||
+            !PlainCents(item.Tax, line.Tax))
+            return false;
+        lines.push_back(line);
+    }
+    std::int64_t subtotal = 0, grand = 0;
+    if (!invoice.Items.empty() && (!PlainCents(invoice.Items.front().Subtotal, subtotal) ||
+                                   !PlainCents(invoice.Items.front().GrandTotal, grand)))
+        return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        const PostedItemLine& item = invoice.Items[i];
+        const std::int64_t expected = line.Quantity / 100 * line.Price;
+        if (expected != line.Total)
+            Add(faults, item.LineNumber, false,
+                "the line total " + item.Total + " differs from " + item.Quantity + " x " +
+                    item.Price + " = " + FormatAmount(static_cast<double>(expected) / 100));
+        lineTotals += line.Total;
+        taxes += line.Tax;
+    }
+    if (invoice.Items.empty())
+        return true;
+    // More than half a cent a line: twice the difference in cents above the count of lines.
+    const auto lineCount = static_cast<std::int64_t>(lines.size());
+    const PostedItemLine& first = invoice.Items.front();
+    if (2 * std::llabs(subtotal - lineTotals) > lineCount)
+        Add(faults, first.LineNumber, false,
+            "the sub total " + first.Subtotal + " differs from the sum of the line totals, " +
+                FormatAmount(static_cast<double>(lineTotals) / 100));
+    if (2 * std::llabs(grand - lineTotals - taxes) > lineCount)
+        Add(faults, first.LineNumber, false,
+            "the grand total " + first.GrandTotal +
+                " differs from the line totals plus their taxes, " +
+                FormatAmount(static_cast<double>(lineTotals + taxes) / 100));
+    return true;
+}
+
+void CheckAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
+    if (CheckCents(invoice, faults))
+        return;
+    Amount lineTotals = 0, taxes = 0;
+    for (const PostedItemLine& item : invoice.Items) {
+        const Amount product = ParseQuantity(item.Quantity) * ParseAmount(item.Price);
+        const Amount stored = ParseAmount(item.Total);
+        // Within a third of a cent the product rounds to the stored cents; only nearer the
+        // half cent is the rounding itself asked.
+        const bool plainlyEqual = std::fabs(stored - product) < 0.003;
+        const Amount expected = plainlyEqual ? stored : Cents(product);
+        if (!plainlyEqual && std::fabs(stored - expected) > 0.001)
+            Add(faults, item.LineNumber, false,
+                "the line total " + item.Total + " differs from " + item.Quantity + " x " +
+                    item.Price + " = " + FormatAmount(expected));
+        lineTotals += stored;
+        taxes += ParseAmount(item.Tax);
+    }
+    if (invoice.Items.empty())
+        return;
+    const PostedItemLine& first = invoice.Items.front();
+    const Amount allowed = 0.005 * static_cast<double>(invoice.Items.size()) + 1e-9;
+    const Amount subtotal = StoredAmount(first.Subtotal);
+    if (std::fabs(subtotal - lineTotals) > allowed)
+        Add(faults, first.LineNumber, false,
+            "the sub total " + first.Subtotal + " differs from the sum of the line totals, " +
+                FormatAmount(lineTotals));
+    const Amount grand = StoredAmount(first.GrandTotal);
+    if (std::fabs(grand - (lineTotals + taxes)) > allowed)
+        Add(faults, first.LineNumber, false,
+            "the grand total " + first.GrandTotal +
+                " differs from the line totals plus their taxes, " +
+                FormatAmount(lineTotals + taxes));
+}
+
+}  // namespace
+
+void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
+                          const std::string* nextNumber, int nextNumberLine,
+                          std::vector<ShopFault>& faults) {
+    FlatStringMap<bool> onFile;
+    for (const std::string& account : accountsOnFile) onFile.Add(account, true);
+    FlatStringMap<int> firstMarker;  // invoice number -> its first marker line
+    // Posted whole numbers and their marker lines, sorted once all are read.
+    std::vector<std::pair<std::int64_t, int>> numbers;
+    struct Stranger {
+        int Line = 0;
+        int Invoices = 0;
+    };
+    std::map<std::string, Stranger> strangers;  // accounts not on file, by first line
+
+    TextDataFile file(host);
+    file.OpenForReading(Database);
+    PostedInvoiceReader reader(file);
+    PostedInvoice invoice;
+    bool first = true;
+    while (reader.Next(invoice)) {
+        if (first) {
+            CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", faults);
+            first = false;
+        }
+        const int marker = invoice.MarkerLine;
+        const int seen = firstMarker.Add(invoice.InvoiceNumber, marker);
+        if (seen != marker)
+            Add(faults, marker, true,
+                "invoice number " + Quoted(invoice.InvoiceNumber) + " repeated (first at line " +
+                    std::to_string(seen) + ")");
+        std::int64_t number = 0;
+        if (AllDigits(invoice.InvoiceNumber) && ParseWholeNumber(invoice.InvoiceNumber, number))
+            numbers.emplace_back(number, marker);
+
+        if (invoice.HeaderLines < 4) {
+            Add(faults, marker, true,
+                "the record of invoice " + invoice.InvoiceNumber +
+                    " is cut short inside its header: the file ends after " +
+                    std::to_string(invoice.HeaderLines) + " of its 4 header lines");
+        } else if (!onFile.Find(invoice.AccountNumber)) {
+            Stranger& stranger = strangers[invoice.AccountNumber];
+            if (stranger.Line == 0)
+                stranger.Line = marker + 1;
+            ++stranger.Invoices;
+        }
+
+        bool nineColumns = true;
+        for (const PostedItemLine& item : invoice.Items) {
+            nineColumns = nineColumns && item.NineColumns;
+            if (!item.NineColumns)
+                Add(faults, item.LineNumber, true,
+                    "an item line that does not read as nine columns (posting writes " +
+                        std::to_string(ItemLineWidth) + " characters)");
+        }
+        if (!invoice.EndedWithEnd)
+            Add(faults, marker, false,
+                "invoice " + invoice.InvoiceNumber +
+                    " has no END on a last item line (an entry ended by Cancel and then posted "
+                    "leaves one)");
+        // Columns out of place give no amounts worth comparing.
+        if (nineColumns)
+            CheckAmounts(invoice, faults);
+        CheckStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber,
+                        faults);
+    }
+    if (first)
+        CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", faults);
+    file.Close();
+
+    for (const auto& [account, stranger] : strangers)
+        Add(faults, stranger.Line, false,
+            "account " + Quoted(account) + " is not on file (" + std::to_string(stranger.Invoices) +
+                (stranger.Invoices == 1 ? " posted invoice)" : " posted invoices)"));
+
+    // The first posting of each number counts.
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    numbers.erase(std::unique(numbers.begin(), numbers.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  numbers.end());
+    std::int64_t previous = 0;
+    bool havePrevious = false;
+    for (const auto& [number, line] : numbers) {
+        if (havePrevious && number > previous + 1) {
+            const std::string from = std::to_string(previous + 1), to = std::to_string(number - 1);
+            Add(faults, line, false,
+                "a gap in the posted numbers: " + (from == to ? from : from + " to " + to) +
+                    " missing before " + std::to_string(number));
+        }
+        previous = number;
+        havePrevious = true;
+    }
+
+    std::int64_t next = 0;
+    if (nextNumber && !numbers.empty() && ParseWholeNumber(*nextNumber, next)) {
+        const auto& [highest, line] = *numbers.rbegin();
+        if (next <= highest)
+            faults.push_back(ShopFault{
+                std::string(InvoiceNumberFileName), nextNumberLine, true,
+                "the next invoice number " + *nextNumber + " is not above every posted number (" +
+                    std::to_string(highest) + " at " + std::string(Database) + ":" +
+                    std::to_string(line) + "): the next posting would repeat a number"});
+    }
+}
+
+}  // namespace tw

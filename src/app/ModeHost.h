@@ -1,0 +1,50 @@
+// The host of the command-line modes: no window and no dialog. What the program would show in
+// a message box goes to standard error as one line, and a stop ends the program with exit code
+// 2 after removing the scratch files the mode registered, so a failed mode leaves no half
+// file. PDF files are drawn by the host given for them (the toolkit's, for the reprint).
+// Not responsible for the modes' own messages: they write to standard error themselves.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+
+namespace tw {
+
+class ModeHost : public Host {
+public:
+    // `pdfFiles` draws PdfFile documents; without it no PDF file can be written.
+    explicit ModeHost(std::ostream& err, Host* pdfFiles = nullptr);
+
+    // A file removed should the program stop before ForgetAtStop names it again.
+    void RemoveAtStop(const std::string& path);
+    void ForgetAtStop(const std::string& path);
+
+    MessageResult MessageBox(Owner owner, std::string_view text, std::string_view caption,
+                             MessageIcon icon, MessageButtons buttons) override;
+    int RunModal(Owner owner, Dialog& dialog) override;
+    std::unique_ptr<ModelessDialog> ShowModeless(Owner owner,
+                                                 const DialogTemplate& dialogTemplate) override;
+    std::unique_ptr<Printer> PrintSetup(Owner owner, std::string_view documentName) override;
+    void SetCursor(Cursor) override {}
+    void Beep() override {}
+    std::optional<Bitmap> ClipboardBitmap() override { return std::nullopt; }
+    CalendarDate Today() override;
+    void InvalidateMainWindow() override {}
+    int RunMainWindow(const MainWindowSpec& description, WindowClient& client) override;
+    void CloseMainWindow() override {}
+    [[noreturn]] void EndProgram(int code) override;
+    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) override;
+
+private:
+    std::ostream& err_;
+    Host* pdfFiles_;
+    std::vector<std::string> removeAtStop_;
+};
+
+// A message text as one line: its "\r" line breaks become "; ".
+std::string OneLine(std::string_view text);
+
+}  // namespace tw

@@ -1,0 +1,58 @@
+#include "app/ModeShop.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "app/ShopFolder.h"
+#include "datafiles/DataFileNames.h"
+#include "datafiles/ShopLock.h"
+
+namespace tw {
+
+bool EnterModeFolder(std::string_view given, std::ostream& err) {
+    const std::string folder = ExpandHomeFolder(given, UserHomeFolder());
+    if (::chdir(folder.c_str()) != 0) {
+        err << "tallywick: cannot open the shop folder " << folder << ": " << std::strerror(errno)
+            << "\n";
+        return false;
+    }
+    return true;
+}
+
+std::string ShownShopPath(std::string_view name) {
+    return ShopLock::FolderName() + "/" + ResolveDataFileName(name);
+}
+
+int ShopFileReadProblem(std::string_view name) {
+    const std::string file = ResolveDataFileName(name);
+    // Without blocking, as the program opens every shop file: a pipe in its place must not hang.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    struct stat info {};
+    int problem = 0;
+    if (::fstat(descriptor, &info) != 0)
+        problem = errno;
+    else if (S_ISDIR(info.st_mode))
+        problem = EISDIR;
+    else if (!S_ISREG(info.st_mode))
+        problem = EINVAL;
+    ::close(descriptor);
+    return problem;
+}
+
+bool CanReadShopFile(std::string_view name, std::ostream& err) {
+    const int problem = ShopFileReadProblem(name);
+    if (problem == 0)
+        return true;
+    err << "tallywick: cannot read " << ShownShopPath(name) << ": "
+        << (problem == EINVAL ? "not a regular file" : std::strerror(problem)) << "\n";
+    return false;
+}
+
+}  // namespace tw

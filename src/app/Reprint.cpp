@@ -1,0 +1,129 @@
+#include "app/Reprint.h"
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+
+#include "app/CommandLine.h"
+#include "app/ModeShop.h"
+#include "datafiles/CustomerFile.h"
+#include "datafiles/DataFileNames.h"
+#include "model/Amount.h"
+#include "output/InvoicePage.h"
+#include "output/Logo.h"
+
+namespace tw {
+
+namespace {
+
+// The header every page of the copy carries.
+void FillHeader(CurrentInvoice& page, const PostedInvoice& record, const CustomerRecord* customer) {
+    ResetForNewInvoice(page);
+    if (customer) {
+        page.Customer = *customer;
+        // The entry puts the prefix before the box number it copies into the invoice.
+        if (!page.Customer.POBox.empty())
+            page.Customer.POBox = "PO Box " + page.Customer.POBox;
+    } else {
+        page.Customer = CustomerRecord{record.AccountNumber, record.AccountNumber, "", "", ""};
+    }
+    page.InvoiceDateText = record.InvoiceDate;
+    page.OrderDateText = record.OrderDate;
+    page.PurchaseOrderText = record.PurchaseOrder;
+    page.InvoiceNumberText = record.InvoiceNumber;
+    page.HeaderPresent = true;
+    page.ItemsPresent = true;
+    page.LogoVisible = true;
+    page.Items = std::make_unique<LineItemList>();
+}
+
+}  // namespace
+
+std::vector<CurrentInvoice> ReprintPages(const PostedInvoice& record,
+                                         const CustomerRecord* customer) {
+    const std::size_t lines = record.Items.size();
+    const std::size_t pageCount =
+        std::max<std::size_t>(1, (lines + ItemRowsPerPage - 1) / ItemRowsPerPage);
+    std::vector<CurrentInvoice> pages(pageCount);
+    Amount taxes = 0;
+    for (const PostedItemLine& item : record.Items) taxes += ParseAmount(item.Tax);
+    for (std::size_t p = 0; p < pageCount; ++p) {
+        CurrentInvoice& page = pages[p];
+        FillHeader(page, record, customer);
+        const std::size_t from = p * ItemRowsPerPage;
+        const std::size_t to = std::min(lines, from + ItemRowsPerPage);
+        for (std::size_t i = from; i < to; ++i) {
+            const PostedItemLine& item = record.Items[i];
+            page.Items->Append(LineItem{item.Quantity, item.Code, item.Description, item.Price,
+                                        item.Tax, item.Total, item.EndMark});
+        }
+        if (p + 1 < pageCount) {
+            // The totals stand once, under the last lines.
+            page.SubtotalText.clear();
+            page.TaxTotalText.clear();
+            page.GrandTotalText.clear();
+        } else if (lines > 0) {
+            page.SubtotalText = record.Items.front().Subtotal;
+            page.TaxTotalText = FormatAmount(taxes);
+            page.GrandTotalText = record.Items.front().GrandTotal;
+        }
+    }
+    return pages;
+}
+
+int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string& file,
+            std::ostream& err) {
+    if (file == "-") {
+        err << "tallywick: --reprint writes a PDF file; name one instead of -\n";
+        return ExitFailed;
+    }
+    if (!CanReadShopFile(CustomerFileName, err) || !CanReadShopFile(InvoiceDatabaseFileName, err))
+        return ExitFailed;
+
+    std::optional<PostedInvoice> found;
+    int postings = 0;
+    ReadPostedInvoices(host, [&](const PostedInvoice& invoice) {
+        if (invoice.InvoiceNumber != invoiceNumber)
+            return;
+        if (++postings == 1)
+            found = invoice;
+    });
+    if (!found) {
+        err << "tallywick: invoice " << invoiceNumber << " was never posted\n";
+        return ExitFailed;
+    }
+    if (postings > 1)
+        err << "tallywick: invoice " << invoiceNumber << " was posted " << postings
+            << " times; this is the copy of the first\n";
+
+    CustomerRecord customer;
+    const bool onFile = FindCustomer(host, found->AccountNumber, customer);
+    if (!onFile)
+        err << "tallywick: account " << found->AccountNumber << " of invoice " << invoiceNumber
+            << " is no longer on file; the bill-to shows the account number alone\n";
+
+    Logo logo;
+    if (ShopFileReadProblem(LogoFileName) == 0)
+        LoadLogo(LogoFileName, logo);
+
+    std::unique_ptr<Printer> pdf = host.PdfFile(file, PdfFileKind::Copy);
+    if (!pdf) {
+        err << "tallywick: cannot write " << file << ": no PDF writer\n";
+        return ExitFailed;
+    }
+    const PageOptions options{found->InvoiceNumber, true};
+    pdf->StartDocument();
+    for (CurrentInvoice& page : ReprintPages(*found, onFile ? &customer : nullptr)) {
+        pdf->StartPage();
+        DrawInvoicePage(pdf->PageSurface(), page, logo, host, options);
+        pdf->EndPage();
+    }
+    pdf->EndDocument();
+    if (!pdf->Ok()) {
+        err << "tallywick: " << pdf->ErrorText() << "\n";
+        return ExitFailed;
+    }
+    return ExitDone;
+}
+
+}  // namespace tw

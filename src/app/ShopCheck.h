@@ -1,0 +1,40 @@
+// --check: every shop file read as the program reads it, and each fault named at its file and
+// line, as a compiler names its errors: errors for what loses or hides a record or repeats a
+// number, warnings for what the program itself can leave or what older arithmetic gave.
+// Changes nothing; not responsible for mending anything it finds.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+
+namespace tw {
+
+struct ShopFault {
+    std::string File;  // a shop file's name; empty for the folder itself
+    int Line = 0;      // from 1; 0 for the file as a whole
+    bool Error = true;
+    std::string Text;
+    bool operator==(const ShopFault&) const = default;
+};
+
+// The faults of the shop in the working directory, file by file in the order of the start-up
+// check, each file's in line order.
+std::vector<ShopFault> CheckShop(Host& host);
+
+// The faults of the invoice database, with the posted numbers checked against the next one
+// ("win_f2.pas", when it reads as a number) and the accounts against the customer file.
+void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
+                          const std::string* nextNumber, int nextNumberLine,
+                          std::vector<ShopFault>& faults);
+
+// "FOLDER/FILE:LINE: error: TEXT" (no ":LINE" for a whole file, no "/FILE" for the folder).
+std::string FaultLine(const std::string& folder, const ShopFault& fault);
+
+// Runs the check on the working directory (shown as `folder`): the fault lines and the count
+// on `out`; the exit code: 1 when it found errors, 0 otherwise.
+int RunShopCheck(Host& host, const std::string& folder, std::ostream& out);
+
+}  // namespace tw

@@ -1,0 +1,198 @@
+#include "app/ShopFileLines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "datafiles/DataFileNames.h"
+
+namespace tw {
+
+namespace {
+
+constexpr unsigned char CtrlZ = 26;
+constexpr std::size_t PieceSize = 1 << 20;
+
+bool Unusual(unsigned char c) {
+    return c < 32 || c == 127;
+}
+
+// The first byte of [from, to) below 32 or 127: eight at a time while none is.
+std::size_t FindUnusual(const char* data, std::size_t from, std::size_t to) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t High = 0x8080808080808080ULL;
+    std::size_t i = from;
+    while (to - i >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        const std::uint64_t below32 = (word - 32 * Ones) & ~word & High;
+        const std::uint64_t del = word ^ (127 * Ones);
+        const std::uint64_t is127 = (del - Ones) & ~del & High;
+        if (below32 | is127)
+            break;
+        i += 8;
+    }
+    while (i < to && !Unusual(static_cast<unsigned char>(data[i]))) ++i;
+    return i;
+}
+
+// Walks the bytes piece by piece, a CR at the end of one piece waiting for the next.
+class Scanner {
+public:
+    Scanner(ScannedFile& file, bool keepLines) : file_(file), keepLines_(keepLines) {}
+
+    // `base` is where `data` stands in the file (and in file.Bytes when lines are kept).
+    void Feed(const char* data, std::size_t size, std::size_t base) {
+        std::size_t i = 0;
+        if (pendingCr_ && size > 0) {
+            pendingCr_ = false;
+            if (data[0] == '\n') {
+                EndLine(LineEnd::CrLf, crAt_, base + 1);
+                i = 1;
+            } else {
+                EndLine(LineEnd::Cr, crAt_, base);
+            }
+        }
+        while (i < size && !ended_) {
+            i = FindUnusual(data, i, size);
+            if (i == size)
+                break;
+            const auto c = static_cast<unsigned char>(data[i]);
+            const std::size_t at = base + i;
+            if (c == '\r' && i + 1 == size) {
+                pendingCr_ = true;
+                crAt_ = at;
+                ++i;
+            } else if (c == '\r') {
+                const bool lf = data[i + 1] == '\n';
+                EndLine(lf ? LineEnd::CrLf : LineEnd::Cr, at, at + (lf ? 2 : 1));
+                i += lf ? 2 : 1;
+            } else if (c == '\n') {
+                EndLine(LineEnd::Lf, at, at + 1);
+                ++i;
+            } else if (c == CtrlZ) {
+                ended_ = true;
+                ctrlZAt_ = at;
+            } else {
+                if (!controlSeen_)
+                    file_.Faults.push_back({number_ + 1, ByteFault::Kind::Control, c});
+                controlSeen_ = true;
+                ++i;
+            }
+        }
+    }
+
+    void Finish(std::size_t size) {
+        if (pendingCr_)
+            EndLine(LineEnd::Cr, crAt_, crAt_ + 1);
+        const bool ctrlZ = ctrlZAt_ != NoPlace;
+        const std::size_t end = ctrlZ ? ctrlZAt_ : size;
+        const bool lineOpen = end > lineStart_;
+        if (lineOpen)
+            AddLine(LineEnd::None, end);
+        file_.LineCount = number_;
+        file_.LastLineEnded = !lineOpen;
+        if (ctrlZ && ctrlZAt_ + 1 < size)
+            file_.CtrlZLine = lineOpen ? number_ : number_ + 1;
+    }
+
+private:
+    static constexpr std::size_t NoPlace = static_cast<std::size_t>(-1);
+
+    void EndLine(LineEnd end, std::size_t textEnd, std::size_t next) {
+        if (end == LineEnd::Cr)
+            file_.Faults.push_back({number_ + 1, ByteFault::Kind::LoneCr, 0});
+        else if (end == LineEnd::Lf)
+            file_.Faults.push_back({number_ + 1, ByteFault::Kind::LoneLf, 0});
+        AddLine(end, textEnd);
+        lineStart_ = next;
+        controlSeen_ = false;
+    }
+    void AddLine(LineEnd end, std::size_t textEnd) {
+        ++number_;
+        if (keepLines_) {
+            const std::string_view bytes = file_.Bytes;
+            file_.Lines.push_back({number_, bytes.substr(lineStart_, textEnd - lineStart_), end});
+        }
+    }
+
+    ScannedFile& file_;
+    bool keepLines_;
+    int number_ = 0;
+    std::size_t lineStart_ = 0;
+    std::size_t crAt_ = 0;
+    std::size_t ctrlZAt_ = NoPlace;
+    bool pendingCr_ = false;
+    bool controlSeen_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+void ScanLines(ScannedFile& file) {
+    file.Lines.clear();
+    file.Faults.clear();
+    Scanner scanner(file, true);
+    scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
+    scanner.Finish(file.Bytes.size());
+}
+
+int ScanShopFile(std::string_view name, bool keepLines, ScannedFile& file) {
+    file = ScannedFile();
+    const std::string path = ResolveDataFileName(name);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    struct stat info {};
+    int error = 0;
+    if (::fstat(descriptor, &info) != 0)
+        error = errno;
+    else if (S_ISDIR(info.st_mode))
+        error = EISDIR;
+    else if (!S_ISREG(info.st_mode))
+        error = EINVAL;
+    std::unique_ptr<char[]> piece;
+    if (!keepLines)
+        piece.reset(new char[PieceSize]);
+    Scanner scanner(file, keepLines);
+    std::size_t done = 0;
+    while (error == 0) {
+        char* into = piece.get();
+        std::size_t room = PieceSize;
+        if (keepLines) {
+            file.Bytes.resize(done + PieceSize);
+            into = file.Bytes.data() + done;
+        }
+        const ssize_t n = ::read(descriptor, into, room);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        if (n == 0) {
+            if (keepLines)
+                file.Bytes.resize(done);
+            break;
+        }
+        if (keepLines)
+            file.Bytes.resize(done + static_cast<std::size_t>(n));
+        else
+            scanner.Feed(into, static_cast<std::size_t>(n), done);
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(descriptor);
+    if (error != 0)
+        return error;
+    if (keepLines)
+        scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
+    scanner.Finish(done);
+    return 0;
+}
+
+}  // namespace tw

@@ -1,0 +1,47 @@
+// A shop file's lines as the program reads them (a CR LF, a lone CR or a lone LF ends a line;
+// a Ctrl-Z ends the file), with what the check needs to know of their bytes: control
+// characters inside a line, lines ended by a lone CR or LF, a Ctrl-Z before the file's real
+// end, a last line without a line end. Not responsible for what the lines mean; the invoice
+// database's records are read by its own reader.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+
+enum class LineEnd { CrLf, Cr, Lf, None };
+
+struct ScannedLine {
+    int Number = 0;  // from 1
+    std::string_view Text;
+    LineEnd End = LineEnd::CrLf;
+};
+
+// Something in the bytes of a line that the program did not write there.
+struct ByteFault {
+    enum class Kind { Control, LoneCr, LoneLf };
+    int Line = 0;
+    Kind What = Kind::Control;
+    unsigned char Code = 0;  // for Control
+};
+
+struct ScannedFile {
+    std::string Bytes;               // the whole file, when its lines are kept
+    std::vector<ScannedLine> Lines;  // views of Bytes, when kept
+    std::vector<ByteFault> Faults;
+    int LineCount = 0;
+    int CtrlZLine = 0;  // the line on which a Ctrl-Z stands with more bytes after it, else 0
+    bool LastLineEnded = true;  // false when the last line has no line end
+};
+
+// Reads the regular file `name` of the working directory, without blocking; its lines are
+// kept only when `keepLines` asks for them (a large file is read in pieces). 0 or the system
+// error (EISDIR, or EINVAL for what is not a regular file).
+int ScanShopFile(std::string_view name, bool keepLines, ScannedFile& file);
+
+// The same over bytes already in `file.Bytes`.
+void ScanLines(ScannedFile& file);
+
+}  // namespace tw

@@ -1,0 +1,71 @@
+#include "output/InvoiceArchive.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "output/InvoicePage.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::string_view NotKeptCaption = "Invoice Copy";
+
+// The folder of the kept copies, made when missing; a link or a file in its place is refused,
+// so a copy never lands outside the shop. Empty, or why not.
+std::string ArchiveFolderProblem() {
+    const std::string folder(ArchiveFolderName);
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        return "Cannot make the folder " + folder + ": " + std::strerror(errno);
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0)
+        return "Cannot open the folder " + folder + ": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode))
+        return folder + " is not a folder.";
+    return {};
+}
+
+}  // namespace
+
+std::string KeptCopyName(std::string_view invoiceNumber) {
+    if (invoiceNumber.empty())
+        return {};
+    for (char c : invoiceNumber) {
+        if (c < '0' || c > '9')
+            return {};
+    }
+    return std::string(ArchiveFolderName) + "/" + std::string(invoiceNumber) + ".pdf";
+}
+
+void KeepPostedCopy(Host& host, CurrentInvoice& invoice, const Logo& logo) {
+    // The number it was printed and posted under; "win_f2.pas" already holds the next one.
+    const std::string number = invoice.InvoiceNumberText;
+    const std::string name = KeptCopyName(number);
+    std::string problem;
+    if (name.empty()) {
+        problem = "The invoice number \"" + number +
+                  "\" is not a whole number, so it gives no file name.";
+    } else {
+        problem = ArchiveFolderProblem();
+    }
+    if (problem.empty()) {
+        std::unique_ptr<Printer> file = host.PdfFile(name, PdfFileKind::Kept);
+        file->StartDocument();
+        file->StartPage();
+        DrawInvoicePage(file->PageSurface(), invoice, logo, host, PageOptions{number, false});
+        file->EndPage();
+        file->EndDocument();
+        if (!file->Ok())
+            problem = file->ErrorText();
+    }
+    if (problem.empty())
+        return;
+    host.MessageBox(
+        Owner::MainWindow(),
+        "Invoice " + number + " was posted, but its copy could not be kept.\r" + problem,
+        NotKeptCaption, MessageIcon::Warning, MessageButtons::Ok);
+}
+
+}  // namespace tw

@@ -1,0 +1,149 @@
+#include "platform/qt/QtPdfFilePrinter.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "platform/qt/QtLatin1.h"
+
+namespace tw::qt {
+
+namespace {
+
+// The resolution of every PDF file: what QPrinter::HighResolution gives a PDF printer.
+constexpr int PdfResolution = 1200;
+
+QString SystemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Gives `from` the name `to` unless that name is taken (by anything, a dangling link
+// included): file systems without the no-replace rename get a hard link, which refuses a
+// taken name just the same.
+int NameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
+}
+
+void SyncFolderOf(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+}  // namespace
+
+QPageLayout DefaultPdfPageLayout() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    return printer.pageLayout();
+}
+
+QtPdfFilePrinter::QtPdfFilePrinter(const QString& path, PdfFileKind kind, const QPageLayout& layout)
+    : path_(path), kind_(kind), layout_(layout) {}
+
+QtPdfFilePrinter::~QtPdfFilePrinter() {
+    surface_.reset();
+    document_.reset();
+}
+
+int QtPdfFilePrinter::PrintableHeight() const {
+    return static_cast<int>(std::floor(layout_.paintRect(QPageLayout::Inch).height() * 100.0));
+}
+
+std::string QtPdfFilePrinter::ErrorText() const {
+    return ToLatin1(error_);
+}
+
+void QtPdfFilePrinter::Fail(const QString& text) {
+    if (error_.isEmpty())
+        error_ = text;
+}
+
+void QtPdfFilePrinter::StartDocument() {
+    if (!Ok() || document_)
+        return;
+    written_ = path_;
+    if (kind_ == PdfFileKind::Kept) {
+        // Said before anything is drawn; the name is taken for certain only at the end.
+        struct stat existing {};
+        if (::lstat(QFile::encodeName(path_).constData(), &existing) == 0) {
+            Fail(QStringLiteral("%1 exists already.").arg(path_));
+            return;
+        }
+        written_ = path_ + QStringLiteral(".new-%1").arg(::getpid());
+    }
+    document_.emplace();
+    PdfDocumentOptions options;
+    options.Version = kind_ == PdfFileKind::Kept ? QPagedPaintDevice::PdfVersion_A1b
+                                                 : QPagedPaintDevice::PdfVersion_1_4;
+    if (!document_->Begin(written_, layout_, PdfResolution, options)) {
+        Fail(document_->ErrorText());
+        document_.reset();
+        return;
+    }
+    surface_.emplace(document_->Painter(), PdfResolution, PdfResolution, QPoint(0, 0));
+}
+
+void QtPdfFilePrinter::StartPage() {
+    if (!document_)
+        return;
+    // The document's first page began with the document.
+    if (pages_ > 0)
+        document_->NewPage();
+    ++pages_;
+}
+
+Surface& QtPdfFilePrinter::PageSurface() {
+    if (!surface_)
+        surface_.emplace(idle_, PdfResolution, PdfResolution, QPoint(0, 0));
+    return *surface_;
+}
+
+void QtPdfFilePrinter::EndDocument() {
+    surface_.reset();
+    if (!document_)
+        return;
+    const bool written = document_->Finish();
+    const QString error = document_->ErrorText();
+    document_.reset();
+    if (!written) {
+        Fail(error);
+        return;
+    }
+    if (kind_ != PdfFileKind::Kept)
+        return;
+    const QByteArray from = QFile::encodeName(written_);
+    const int named = NameWithoutReplacing(from, QFile::encodeName(path_));
+    if (named != 0) {
+        ::unlink(from.constData());
+        Fail(named == EEXIST ? QStringLiteral("%1 exists already.").arg(path_)
+                             : QStringLiteral("Cannot write %1: %2").arg(path_, SystemText(named)));
+        return;
+    }
+    SyncFolderOf(path_);
+}
+
+std::unique_ptr<Printer> MakeQtPdfFilePrinter(const QString& path, PdfFileKind kind,
+                                              const QPageLayout& layout) {
+    return std::make_unique<QtPdfFilePrinter>(path, kind, layout);
+}
+
+}  // namespace tw::qt

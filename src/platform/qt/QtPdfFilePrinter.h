@@ -1,0 +1,55 @@
+// A PDF file drawn as a printer is: the reprint's copy, or the kept copy of a posted invoice
+// (PDF/A-1b, in colour, on the paper of the print it follows, created only where no file of
+// its name is). The document goes through QtPdfFile, so every failed write is seen. Not
+// responsible for what is drawn nor for choosing the file's name.
+#pragma once
+
+#include <QPageLayout>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "platform/Host.h"
+#include "platform/Printer.h"
+#include "platform/qt/QtPdfFile.h"
+#include "platform/qt/QtSurface.h"
+
+namespace tw::qt {
+
+class QtPdfFilePrinter : public Printer {
+public:
+    QtPdfFilePrinter(const QString& path, PdfFileKind kind, const QPageLayout& layout);
+    ~QtPdfFilePrinter() override;
+
+    int Copies() const override { return 1; }
+    int PrintableHeight() const override;
+    void StartDocument() override;
+    void StartPage() override;
+    Surface& PageSurface() override;
+    void EndPage() override {}
+    void EndDocument() override;
+    bool Ok() const override { return error_.isEmpty(); }
+    std::string ErrorText() const override;
+    bool Paused() const override { return false; }  // a file is never held
+
+private:
+    void Fail(const QString& text);
+
+    QString path_;
+    QString written_;  // what QtPdfFile writes: the path, or for a kept copy a name beside it
+    PdfFileKind kind_;
+    QPageLayout layout_;
+    std::optional<QtPdfFile> document_;
+    QPainter idle_;  // drawn on, to no effect, when the document could not be started
+    std::optional<QtSurface> surface_;
+    int pages_ = 0;
+    QString error_;
+};
+
+// The paper of a PDF file when no print came before it: the default printer's paper.
+QPageLayout DefaultPdfPageLayout();
+
+std::unique_ptr<Printer> MakeQtPdfFilePrinter(const QString& path, PdfFileKind kind,
+                                              const QPageLayout& layout);
+
+}  // namespace tw::qt

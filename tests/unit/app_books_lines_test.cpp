@@ -1,0 +1,90 @@
+// The check's reading of a file's bytes: lines as the program splits them, and what their
+// bytes hold, the same whether the file is read whole or in pieces (a CR LF across pieces).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/FlatStringMap.h"
+#include "app/ShopFileLines.h"
+#include "unit/support/TempShop.h"
+
+namespace tw {
+namespace {
+
+using test::TempShop;
+
+struct Facts {
+    int Lines;
+    std::vector<std::pair<int, ByteFault::Kind>> Faults;
+    int CtrlZLine;
+    bool LastLineEnded;
+    bool operator==(const Facts&) const = default;
+};
+
+Facts FactsOf(const ScannedFile& file) {
+    Facts facts{file.LineCount, {}, file.CtrlZLine, file.LastLineEnded};
+    for (const ByteFault& fault : file.Faults) facts.Faults.emplace_back(fault.Line, fault.What);
+    return facts;
+}
+
+TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
+    using K = ByteFault::Kind;
+    struct Case {
+        std::string Bytes;
+        Facts Expected;
+    };
+    const std::string longLine(1 << 20, 'x');  // one piece: its CR LF falls across the pieces
+    const Case cases[] = {
+        {"", {0, {}, 0, true}},
+        {"a\r\nb\r\n", {2, {}, 0, true}},
+        {"a\r\nb", {2, {}, 0, false}},
+        {"a\rb\r\n", {2, {{1, K::LoneCr}}, 0, true}},
+        {"a\nb\r\n", {2, {{1, K::LoneLf}}, 0, true}},
+        {"a\tb\x7f\r\n\x01\r\n", {2, {{1, K::Control}, {2, K::Control}}, 0, true}},
+        {"a\r\n\x1a", {1, {}, 0, true}},
+        {"a\r\n\x1a\r\nb\r\n", {1, {}, 2, true}},
+        {"a\x1a tail", {1, {}, 1, false}},
+        {"a\r", {1, {{1, K::LoneCr}}, 0, true}},
+        {longLine.substr(0, (1 << 20) - 1) + "\r\nb\r\n", {2, {}, 0, true}},
+        {longLine + "\rb\r\n", {2, {{1, K::LoneCr}}, 0, true}},
+    };
+    for (const Case& c : cases) {
+        TempShop shop;
+        TempShop::WriteFile("win_f6.pas", c.Bytes);
+        for (bool keepLines : {true, false}) {
+            ScannedFile file;
+            ASSERT_EQ(ScanShopFile("win_f6.pas", keepLines, file), 0);
+            EXPECT_EQ(FactsOf(file), c.Expected)
+                << c.Bytes.substr(0, 20) << (keepLines ? " whole" : " in pieces");
+            if (keepLines) {
+                ASSERT_EQ(file.Lines.size(), static_cast<std::size_t>(c.Expected.Lines));
+            }
+        }
+    }
+    TempShop shop;
+    TempShop::WriteFile("win_f1.pas", "A100\r\n\r\nCo, Inc.");
+    ScannedFile file;
+    ASSERT_EQ(ScanShopFile("win_f1.pas", true, file), 0);
+    ASSERT_EQ(file.Lines.size(), 3u);
+    EXPECT_EQ(file.Lines[0].Text, "A100");
+    EXPECT_EQ(file.Lines[1].Text, "");
+    EXPECT_EQ(file.Lines[2].Text, "Co, Inc.");
+    EXPECT_EQ(file.Lines[2].End, LineEnd::None);
+}
+
+TEST(FlatStringMap, TheFirstValueOfAKeyStaysThroughGrowth) {
+    FlatStringMap<int> map;
+    for (int i = 0; i < 5000; ++i) EXPECT_EQ(map.Add("k" + std::to_string(i), i), i);
+    for (int i = 0; i < 5000; ++i) EXPECT_EQ(map.Add("k" + std::to_string(i), -1), i);
+    EXPECT_EQ(map.Size(), 5000u);
+    ASSERT_NE(map.Find("k4999"), nullptr);
+    EXPECT_EQ(*map.Find("k4999"), 4999);
+    EXPECT_EQ(map.Find("k5000"), nullptr);
+    EXPECT_EQ(map.Find(""), nullptr);
+    map.Add("", 7);
+    EXPECT_EQ(*map.Find(""), 7);
+}
+
+}  // namespace
+}  // namespace tw
