@@ -52,7 +52,7 @@ std::unique_ptr<ModelessDialog> ModeHost::ShowModeless(Owner, const DialogTempla
     return nullptr;
 }
 
-std::unique_ptr<Printer> ModeHost::PrintSetup(Owner) {
+std::unique_ptr<Printer> ModeHost::PrintSetup(Owner, std::string_view) {
     return nullptr;
 }
 

@@ -27,7 +27,7 @@ public:
     int RunModal(Owner owner, Dialog& dialog) override;
     std::unique_ptr<ModelessDialog> ShowModeless(Owner owner,
                                                  const DialogTemplate& dialogTemplate) override;
-    std::unique_ptr<Printer> PrintSetup(Owner owner) override;
+    std::unique_ptr<Printer> PrintSetup(Owner owner, std::string_view documentName) override;
     void SetCursor(Cursor) override {}
     void Beep() override {}
     std::optional<Bitmap> ClipboardBitmap() override { return std::nullopt; }

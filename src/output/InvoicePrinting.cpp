@@ -1,5 +1,7 @@
 #include "output/InvoicePrinting.h"
 
+#include <string>
+
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/SettingsFiles.h"
 #include "output/InvoiceArchive.h"
@@ -9,7 +11,9 @@
 namespace tw {
 
 void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
-    const bool printed = RunPrintJob(host, [&](Printer& printer) {
+    // Named after the number the copies are about to show, read as the page reads it.
+    const std::string documentName = "Invoice " + ReadInvoiceNumberText(host);
+    const bool printed = RunPrintJob(host, documentName, [&](Printer& printer) {
         printer.StartPage();
         DrawInvoicePage(printer.PageSurface(), invoice, logo, host);
         printer.EndPage();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "output/PrintingDialog.h"
 
@@ -21,10 +22,18 @@ std::string PrintFailureText(int copy, int copies, const std::string& cause) {
     return text;
 }
 
+// Said once every copy was taken by a printer that holds them, so nobody waits at the printer
+// for paper that is not coming.
+std::string PausedText(std::string_view documentName) {
+    return "The printer is paused.\r" + std::string(documentName) +
+           " will print when the printer is resumed.";
+}
+
 }  // namespace
 
-bool RunPrintJob(Host& host, const std::function<void(Printer&)>& body) {
-    std::unique_ptr<Printer> printer = host.PrintSetup(Owner::MainWindow());
+bool RunPrintJob(Host& host, std::string_view documentName,
+                 const std::function<void(Printer&)>& body) {
+    std::unique_ptr<Printer> printer = host.PrintSetup(Owner::MainWindow(), documentName);
     if (!printer)
         return false;
 
@@ -47,10 +56,14 @@ bool RunPrintJob(Host& host, const std::function<void(Printer&)>& body) {
             failedCopy = copy;
     }
     const std::string cause = failedCopy != 0 ? printer->ErrorText() : std::string();
+    const bool held = failedCopy == 0 && printer->Paused();
 
     printer.reset();
     host.SetCursor(Cursor::Arrow);
     printingDialog.reset();
+    if (held)
+        host.MessageBox(Owner::MainWindow(), PausedText(documentName), "Printer Paused",
+                        MessageIcon::Information, MessageButtons::Ok);
     if (failedCopy == 0)
         return true;
     host.MessageBox(Owner::MainWindow(), PrintFailureText(failedCopy, copies, cause), "ERROR",

@@ -141,7 +141,8 @@ void DrawReportPages(Host& host, Printer& printer) {
 }
 
 void PrintReport(Host& host) {
-    RunPrintJob(host, [&host](Printer& printer) { DrawReportPages(host, printer); });
+    RunPrintJob(host, "Invoice report",
+                [&host](Printer& printer) { DrawReportPages(host, printer); });
 }
 
 }  // namespace tw

@@ -69,8 +69,9 @@ public:
     virtual std::unique_ptr<ModelessDialog> ShowModeless(Owner owner,
                                                          const DialogTemplate& dialogTemplate) = 0;
 
-    // The print-setup dialog; nothing when the user cancels or it fails.
-    virtual std::unique_ptr<Printer> PrintSetup(Owner owner) = 0;
+    // The print-setup dialog for the document named `documentName` ("Invoice 41"), the name
+    // its jobs and files are given; nothing when the user cancels or it fails.
+    virtual std::unique_ptr<Printer> PrintSetup(Owner owner, std::string_view documentName) = 0;
 
     virtual void SetCursor(Cursor cursor) = 0;
     virtual void Beep() = 0;

@@ -1,5 +1,6 @@
-// A printer chosen in the print-setup dialog: its copy count, its documents and pages, and
-// whether they reached the printer. Releasing the object releases the printer's drawing surface.
+// A printer chosen in the print-setup dialog: its copy count, its documents and pages, whether
+// they reached the printer, and whether it holds them. Releasing the object releases the printer's
+// drawing surface.
 #pragma once
 
 #include <string>
@@ -32,6 +33,10 @@ public:
     // What went wrong, in words for the user ("No space left on device"); empty while Ok()
     // or when the cause is not known.
     virtual std::string ErrorText() const = 0;
+
+    // Whether the printer holds the documents it took instead of printing them (its queue is
+    // paused): they print once it is resumed. Asked after the last document.
+    virtual bool Paused() const = 0;
 };
 
 }  // namespace tw

@@ -125,9 +125,10 @@ def read_bytes(path):
 # ---------------------------------------------------------------- the program
 
 class Tallywick:
-    """One run of the program in its own shop directory, with a private HOME (Qt's print dialog
-    offers $HOME/print.pdf when printing to a file). Use as a context manager: leaving it ends the
-    program if it still runs (only this process) and removes the temporary directories."""
+    """One run of the program in its own shop directory, with a private HOME (the print dialog
+    proposes "Invoice N.pdf" in the shop folder when printing to a file). Use as a context
+    manager: leaving it ends the program if it still runs (only this process) and removes the
+    temporary directories."""
 
     def __init__(self, test_name, shop=None, binary=None, keep_shop=False, args=()):
         self.test_name = test_name

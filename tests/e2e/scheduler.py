@@ -94,6 +94,8 @@ class Scheduler:
         (self.etc / "cupsd.conf").write_text("\n".join([
             f"Listen {self.socket}", "LogLevel debug", "PreserveJobFiles Yes",
             "PreserveJobHistory Yes", "Browsing No", "WebInterface No", "DefaultAuthType None",
+            # Every job's control file written at once, so a held job's attributes can be read.
+            "DirtyCleanInterval 0",
             # A test's scheduler: whoever reaches its socket may do everything.
             "<Location />", "  Order allow,deny", "  Allow all", "</Location>",
             "<Policy default>", "  <Limit All>", "    Order deny,allow", "  </Limit>",

@@ -58,11 +58,11 @@ class Books(unittest.TestCase):
             for number in ("1001", "1002"):
                 program.key("alt+p", "Up", "Return")
                 program.wait_dialog("Print")
-                program.key("Return")  # "Print to File (PDF)", $HOME/print.pdf
+                program.key("Return")  # "Print to File (PDF)", "Invoice N.pdf" in the shop
                 program.wait_dialog("?")
                 program.key("Return")  # Yes
                 program.wait_dialog_gone("?")
-                pdf = program.home / "print.pdf"
+                pdf = cls.shop / f"Invoice {number}.pdf"
                 harness.wait_until(lambda: (cls.shop / "archive" / f"{number}.pdf").exists(),
                                    what=f"the kept copy of {number}")
                 cls.printed[number] = pdf_text(pdf)

@@ -108,7 +108,7 @@ class ControlCharacters(unittest.TestCase):
         self.program.wait_dialog_gone(caption)
 
     def print_and_post(self):
-        """Prints the invoice to $HOME/print.pdf and answers Yes to posting it."""
+        """Prints the invoice to "Invoice N.pdf" in the shop and answers Yes to posting it."""
         program = self.program
         program.key("alt+p", "Up", "Return")  # the "Print" item, last in its menu
         program.wait_dialog("Print")
@@ -116,7 +116,8 @@ class ControlCharacters(unittest.TestCase):
         program.wait_dialog("?")
         program.key("Return")  # Yes
         program.wait_dialog_gone("?")
-        (program.home / "print.pdf").unlink()
+        for pdf in program.shop.glob("Invoice [0-9]*.pdf"):
+            pdf.unlink()
 
     def test_a_product_described_with_a_ctrl_z_leaves_the_product_file_whole(self):
         program = self.program
@@ -191,7 +192,7 @@ class ControlCharacters(unittest.TestCase):
         program.key("alt+i", "r")  # "&Report"
         program.wait_dialog("Print")
         program.key("Return")
-        pdf = program.home / "print.pdf"
+        pdf = program.shop / "Invoice report.pdf"
         harness.wait_until(lambda: pdf.exists() and pdf.stat().st_size > 0,
                            what="the printed report")
         harness.wait_until(lambda: not any(harness.is_dialog(node)

@@ -1,9 +1,11 @@
 """Printing on a real printer: a CUPS scheduler of the test's own (tests/e2e/scheduler.py) with
 cups-pdf queues, chosen in the system's print dialog by keyboard. The invoice in two copies and the
-report reach the scheduler as one job per copy, whose documents (kept in its spool) carry the
-texts and pages printed, and cups-pdf makes a PDF of each. A queue that rejects jobs gives the
-printing failure message and no posting question; a paused queue takes the job and holds it.
-Nothing under /etc/cups or /run/cups changes. The printed pages are kept as pictures."""
+report reach the scheduler as one job per copy, named "Invoice N" and "Invoice report", whose
+documents (kept in its spool) carry the texts and pages printed, and cups-pdf makes a PDF of each.
+The paper chosen for the invoice is where the report's dialog opens. A queue that rejects jobs
+gives the printing failure message and no posting question; a paused queue takes the job and
+holds it, and a box says so before the posting question. Nothing under /etc/cups or /run/cups
+changes. The printed pages are kept as pictures."""
 
 import time
 import unittest
@@ -90,16 +92,70 @@ def choose_page_set(program, page_set):
     raise harness.HarnessError(f"could not choose the page set {page_set!r} by keyboard")
 
 
-def print_on(program, printer, copies=1, menu_keys=("alt+p", "Down", "Return"), shot="invoice"):
+def focused(program):
+    return [node for top in program.top_levels() for node in harness.walk(top, 20)
+            if harness.has_state(node, harness.pyatspi.STATE_FOCUSED)]
+
+
+def paper_in_properties(program, shot, paper=None):
+    """Opens the print dialog's "Properties" by keyboard and gives the paper its page opened on;
+    with `paper`, then picks that paper in the list and keeps it with Enter, else leaves with
+    Escape."""
+    for _ in range(20):
+        if has_focus(program, "push button", "Properties"):
+            program.key("space")
+            break
+        program.key("Tab")
+    else:
+        raise harness.HarnessError("Tab never reached the print dialog's Properties button")
+    program.wait_dialog("Printer Properties")
+    for _ in range(30):
+        combos = [node for node in focused(program) if harness.role(node) == "combo box"]
+        if combos and harness.name(combos[0]) in ("A4", "Letter", "US Letter", "Legal"):
+            break
+        program.key("Tab")
+    else:
+        raise harness.HarnessError("Tab never reached the paper size in the printer's properties")
+    combo = combos[0]
+    opened_on = harness.name(combo)
+    if paper is not None:
+        program.key("Home")
+        seen = []
+        for _ in range(80):
+            seen.append(harness.name(combo))
+            if seen[-1] == paper:
+                break
+            program.key("Down")
+        else:
+            raise harness.HarnessError(f"no paper {paper!r} in the printer's properties: {seen}")
+    program.screenshot(f"properties-{shot}")
+    program.key("Return" if paper is not None else "Escape")
+    program.wait_dialog_gone("Printer Properties")
+    return opened_on
+
+
+def print_on(program, printer, copies=1, menu_keys=("alt+p", "Down", "Return"), shot="invoice",
+             paper=None):
+    """Prints by keyboard on `printer`; with `paper`, picks it in the printer's properties.
+    Gives the paper the dialog opened on."""
     program.key(*menu_keys)
     dialog = program.wait_dialog("Print")
     choose_printer(program, dialog, printer)
+    shown = paper_in_properties(program, shot, paper)
     if copies != 1:
         set_copies(program, copies)
         # An option of the dialog's own that the job must carry.
         choose_page_set(program, "Odd Pages")
     program.screenshot(f"dialog-{shot}")
+    # Enter presses the focused button, so the focus goes to "Print" first.
+    for _ in range(20):
+        if has_focus(program, "push button", "Print"):
+            break
+        program.key("Tab")
+    else:
+        raise harness.HarnessError("Tab never reached the print dialog's Print button")
     program.key("Return")
+    return shown
 
 
 def message_lines(dialog):
@@ -145,13 +201,15 @@ class PrintOnARealPrinter(unittest.TestCase):
                 program.wait_window("^TALLYWICK$")
                 program.main_frame()
                 test_print.compose(program)
-                print_on(program, "tw_pdf", copies=2)
+                self.assertEqual(print_on(program, "tw_pdf", copies=2, paper="US Letter"), "A4",
+                                 "the queue's own paper comes first")
                 program.wait_dialog("?")  # printed: the offer to post
                 program.key("Return")  # Yes
                 program.wait_dialog_gone("?")
                 self.assertEqual(harness.read_bytes(shop / "win_f2.pas"), b"1002\r\n")
 
-                print_on(program, "tw_pdf", menu_keys=("alt+i", "r"), shot="report")
+                shown = print_on(program, "tw_pdf", menu_keys=("alt+i", "r"), shot="report")
+                self.assertEqual(shown, "US Letter", "the dialog opens on the paper chosen last")
                 harness.wait_until(lambda: len(self.jobs_before() - known) >= 3,
                                    what="three jobs at the scheduler")
                 self.assertTrue(program.running())
@@ -164,9 +222,12 @@ class PrintOnARealPrinter(unittest.TestCase):
         self.assertEqual({queue for job, queue in self.scheduler.jobs("all") if job in jobs},
                          {"tw_pdf"})
         invoice_jobs, report_job = jobs[:2], jobs[2]
+        self.assertEqual(self.scheduler.job_attribute(report_job, "job-name"), "Invoice report")
+        self.assertEqual(self.scheduler.job_attribute(report_job, "media"), "Letter")
         for job in invoice_jobs:
+            self.assertEqual(self.scheduler.job_attribute(job, "job-name"), "Invoice 1001")
             # The paper and the options chosen in the dialog travel with each job.
-            self.assertEqual(self.scheduler.job_attribute(job, "media"), "A4", f"job {job}")
+            self.assertEqual(self.scheduler.job_attribute(job, "media"), "Letter", f"job {job}")
             self.assertEqual(self.scheduler.job_attribute(job, "page-set"), "odd", f"job {job}")
             self.assertEqual(self.scheduler.job_attribute(job, "copies"), None,
                              "each copy is a job of its own")
@@ -223,23 +284,40 @@ class PrintOnARealPrinter(unittest.TestCase):
                 program.keep_shop = False
         self.assertEqual(self.jobs_before(), known, "the rejecting queue holds no job")
 
-    def test_a_paused_queue_takes_the_job_and_holds_it(self):
+    def test_a_paused_queue_takes_the_job_holds_it_and_says_so(self):
         shop = make_shop(files=test_print.SHOP)
         known = self.jobs_before()
         with self.program("cups_paused", shop) as program:
             try:
                 program.wait_window("^TALLYWICK$")
                 program.main_frame()
-                print_on(program, "tw_paused", menu_keys=("alt+i", "r"), shot="report")
-                harness.wait_until(lambda: self.jobs_before() - known, what="the held job")
+                test_print.compose(program)
+                for what, keys, document in (
+                        ("invoice", ("alt+p", "Down", "Return"), "Invoice 1001"),
+                        ("report", ("alt+i", "r"), "Invoice report")):
+                    print_on(program, "tw_paused", menu_keys=keys, shot=what)
+                    message = program.wait_dialog("Printer Paused")
+                    program.screenshot(f"message-{what}")
+                    self.assertEqual(message_lines(message)[:2],
+                                     ["The printer is paused.",
+                                      f"{document} will print when the printer is resumed."])
+                    program.key("Return")
+                    program.wait_dialog_gone("Printer Paused")
+                    if what == "invoice":
+                        program.wait_dialog("?")  # the posting question comes after the box
+                        program.key("n")
+                        program.wait_dialog_gone("?")
                 time.sleep(1)
                 self.assertEqual([harness.name(n) for n in program.top_levels()
-                                  if harness.is_dialog(n)], [], "no message for a paused queue")
+                                  if harness.is_dialog(n)], [], "nothing more is asked")
+                self.assertEqual(harness.read_bytes(shop / "win_f2.pas"), b"1001\r\n")
             finally:
                 program.keep_shop = False
         waiting = [job for job, queue in self.scheduler.jobs("not-completed") if job not in known]
-        self.assertEqual(len(waiting), 1)
-        self.assertIn("REPORT", pdf_text(self.scheduler.job_document(waiting[0]), layout=False))
+        self.assertEqual(len(waiting), 2)
+        self.assertEqual([self.scheduler.job_attribute(job, "job-name") for job in waiting],
+                         ["Invoice 1001", "Invoice report"])
+        self.assertIn("REPORT", pdf_text(self.scheduler.job_document(waiting[1]), layout=False))
 
 
 if __name__ == "__main__":

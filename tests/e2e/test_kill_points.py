@@ -185,7 +185,7 @@ def post_invoice(run):
     run.wait_active("TALLYWICK")
     run.key("alt+p", "Up", "Return")
     run.wait_active("Print")
-    run.key("Return")  # to $HOME/print.pdf
+    run.key("Return")  # to "Invoice N.pdf" in the shop folder, which no check here looks at
     run.wait_active("?")
     run.key("Return")  # Yes: post
 
@@ -249,7 +249,7 @@ def state(world):
     result = {}
     for path in sorted(world.rglob("*")):
         relative = str(path.relative_to(world))
-        if relative == "program-output.txt":
+        if relative == "program-output.txt" or PRINTED.match(relative):
             continue
         if path.is_symlink():
             result[relative] = ("link", os.readlink(path))
@@ -283,6 +283,9 @@ def traced_paths(world):
 
 
 SHOP_NAME = re.compile(r'"(win_f\d\.pas|spare\.pas|backups)')
+# The printed invoice, which Print to File puts in the shop folder: no shop file.
+PRINTED = re.compile(r"^shop/Invoice \d+\.pdf")
+PRINTED_IN_LINE = re.compile(r"/Invoice \d+\.pdf")
 LINE = re.compile(r"^(\d+)\s+(\w+)\((.*)$")
 
 
@@ -295,6 +298,7 @@ def steps(log, wanted, world):
     invoice number at every paint, so opens are counted by the name opened, which the run that
     injects at one then traces alone."""
     counts, found = {}, []
+    printed_renamed = set()  # threads whose last step renamed a printed invoice into place
     for line in Path(log).read_text(errors="replace").splitlines():
         match = LINE.match(line)
         if not match or "resumed>" in line:
@@ -309,8 +313,16 @@ def steps(log, wanted, world):
             opened = named.group(1) if named else None
         key = (tid, name, opened)
         counts[key] = counts.get(key, 0) + 1
+        # The printed invoice's steps, and the folder sync that keeps its rename, are no steps
+        # of the shop's files.
+        printed = PRINTED_IN_LINE.search(line) or (name == "fsync" and tid in printed_renamed)
+        if name in UNFILTERED:
+            if name.startswith("rename") and PRINTED_IN_LINE.search(line):
+                printed_renamed.add(tid)
+            else:
+                printed_renamed.discard(tid)
         on_shop = (f"{world}/shop" in line or f"{world}/outside" in line or
-                   SHOP_NAME.search(line))
+                   SHOP_NAME.search(line)) and not printed
         if name not in wanted or name in UNFILTERED and not on_shop:
             continue
         if opened is not None and not WRITE_OPEN.search(line):

@@ -1,10 +1,14 @@
 """Printing an invoice as a user does it: compose it from the catalogue with the keyboard, print it
-through the system's print dialog to a PDF file, answer Yes to posting, then read the printed page
-back and compare both data files byte for byte. A print whose file writes fail (a full disk, made
-with strace) is reported, offers no posting, and leaves an older file of that name whole. A
-screenshot of the window and a picture of the printed page are kept for people to look at."""
+through the system's print dialog to a PDF file (proposed as "Invoice N.pdf" in the shop folder, on
+the system's paper), answer Yes to posting, then read the printed page back (its name, maker,
+paper and lossless logo too) and compare both data files byte for byte. A print whose file writes
+fail (a full disk, made with strace) is reported, offers no posting, and leaves an older file of
+that name whole; so is a print to a name that is a device or a pipe, which stays as it was. A screenshot of
+the window and a picture of the printed page are kept for people to look at."""
 
+import os
 import shutil
+import stat
 import subprocess
 import time
 import unittest
@@ -100,7 +104,9 @@ class FailedWrites:
 class PrintInvoice(unittest.TestCase):
     def test_composed_invoice_prints_to_pdf_and_posts_under_the_printed_number(self):
         shop = make_shop(files=SHOP)
-        with Tallywick("print_invoice", shop=shop, keep_shop=True) as program:
+        program = Tallywick("print_invoice", shop=shop, keep_shop=True)
+        program.extra_env = {"PAPERSIZE": "letter"}  # the system's paper, as paperconf gives it
+        with program:
             try:
                 program.wait_window("^TALLYWICK$")
                 program.main_frame()
@@ -112,10 +118,10 @@ class PrintInvoice(unittest.TestCase):
                 program.key("alt+p", "Up", "Return")  # the "Print" item, last in its menu
                 program.wait_dialog("Print")
                 program.screenshot("print-dialog")
-                program.key("Return")  # no printer here: "Print to File (PDF)", $HOME/print.pdf
+                program.key("Return")  # no printer here: "Print to File (PDF)", "Invoice 1001.pdf"
                 program.wait_dialog("?")
                 program.screenshot("post-question")
-                pdf = program.home / "print.pdf"
+                pdf = shop / "Invoice 1001.pdf"
                 self.assertTrue(pdf.exists(), "nothing was printed to " + str(pdf))
                 self.assertEqual(harness.read_bytes(shop / "win_f2.pas"), b"1001\r\n",
                                  "the number moved before the question was answered")
@@ -144,10 +150,10 @@ class PrintInvoice(unittest.TestCase):
                 program.main_frame()
                 compose(program)
                 # An older print of the same name, which a failed print must leave whole.
-                pdf = program.home / "print.pdf"
+                pdf = shop / "Invoice 1001.pdf"
                 pdf.write_bytes(b"an earlier print\n")
                 # The output file, and the scratch file it is written as first.
-                with FailedWrites(program.pid, pdf, pdf.with_name("print.pdf.partial")):
+                with FailedWrites(program.pid, pdf, pdf.with_name("Invoice 1001.pdf.partial")):
                     program.key("alt+p", "Up", "Return")
                     program.wait_dialog("Print")
                     program.key("Return")
@@ -169,8 +175,55 @@ class PrintInvoice(unittest.TestCase):
                 self.assertEqual([harness.name(n) for n in program.top_levels()
                                   if harness.is_dialog(n)], [], "no posting question")
                 self.assertEqual(pdf.read_bytes(), b"an earlier print\n")
-                self.assertEqual(sorted(p.name for p in program.home.glob("print*")),
-                                 ["print.pdf"], "no scratch file is left behind")
+                self.assertEqual(sorted(p.name for p in shop.glob("Invoice*")),
+                                 ["Invoice 1001.pdf"], "no scratch file is left behind")
+                self.assertEqual(harness.read_bytes(shop / "win_f2.pas"), b"1001\r\n")
+                self.assertEqual(harness.read_bytes(shop / "win_f6.pas"), b"")
+                self.assertTrue(program.running())
+            finally:
+                program.keep_shop = False
+
+    def test_a_name_that_is_a_device_or_a_pipe_is_refused_and_kept(self):
+        for kind, make, is_kind in (
+                # A node of the null device, and a pipe no one reads, under the proposed name.
+                ("device", lambda path: os.mknod(path, 0o666 | stat.S_IFCHR, os.makedev(1, 3)),
+                 stat.S_ISCHR),
+                ("pipe", lambda path: os.mkfifo(path, 0o666), stat.S_ISFIFO)):
+            with self.subTest(kind):
+                self.refused_and_kept(kind, make, is_kind)
+
+    def refused_and_kept(self, kind, make, is_kind):
+        shop = make_shop(files=SHOP)
+        with Tallywick(f"print_to_{kind}", shop=shop, keep_shop=True) as program:
+            try:
+                program.wait_window("^TALLYWICK$")
+                program.main_frame()
+                compose(program)
+                device = shop / "Invoice 1001.pdf"
+                make(device)
+                program.key("alt+p", "Up", "Return")
+                program.wait_dialog("Print")
+                program.key("Return")
+                overwrite = program.wait_top_level(
+                    lambda n: harness.is_dialog(n) and any(
+                        "already exists" in t for t in harness.texts(n)) or
+                    harness.name(n) == "ERROR", "the overwrite question or the message")
+                if harness.name(overwrite) != "ERROR":
+                    program.key("alt+y")  # Qt's dialog asks before printing over a name
+                message = program.wait_dialog("ERROR")
+                program.screenshot("message")
+                lines = [line for text in harness.texts(message)
+                         for line in harness.lines(text) if line]
+                self.assertIn("Printing failed.", lines)
+                self.assertIn(f"Cannot write {device}: Not a regular file", lines)
+                program.key("Return")
+                program.wait_dialog_gone("ERROR")
+                time.sleep(1)
+                self.assertEqual([harness.name(n) for n in program.top_levels()
+                                  if harness.is_dialog(n)], [], "no posting question")
+                self.assertTrue(is_kind(device.lstat().st_mode), f"the {kind} is kept")
+                self.assertEqual(sorted(p.name for p in shop.glob("Invoice*")),
+                                 ["Invoice 1001.pdf"], "no scratch file is left behind")
                 self.assertEqual(harness.read_bytes(shop / "win_f2.pas"), b"1001\r\n")
                 self.assertEqual(harness.read_bytes(shop / "win_f6.pas"), b"")
                 self.assertTrue(program.running())
@@ -180,6 +233,15 @@ class PrintInvoice(unittest.TestCase):
     def check_printed_page(self, pdf, today):
         pdf_to_png(pdf, "print_invoice-page")
         self.assertEqual(pdf_pages(pdf), 1)
+        info = harness.run("pdfinfo", str(pdf))
+        self.assertRegex(info, r"(?m)^Title: +Invoice 1001$")
+        self.assertRegex(info, r"(?m)^Creator: +TALLYWICK \d+\.\d+")
+        self.assertRegex(info, r"(?m)^Page size: +612 x 792 pts \(letter\)$")
+        # The shop's logo, kept without lossy compression.
+        images = harness.run("pdfimages", "-list", str(pdf)).splitlines()[2:]
+        self.assertEqual(len(images), 1, images)
+        self.assertNotIn("jpeg", images[0])
+        self.assertEqual(images[0].split()[5], "rgb", images[0])
         text = pdf_text(pdf)
         for expected in ("BILL TO:", "Harbor Hardware Co.", "PO Box 1234", "17 Dock Street",
                          "Port Alden, ME 04001", "Invoice Date: " + today,

@@ -53,8 +53,8 @@ class PrintReport(unittest.TestCase):
                 program.main_frame()
                 program.key("alt+i", "r")
                 program.wait_dialog("Print")
-                program.key("Return")  # "Print to File (PDF)", $HOME/print.pdf
-                pdf = program.home / "print.pdf"
+                program.key("Return")  # "Print to File (PDF)", "Invoice report.pdf"
+                pdf = shop / "Invoice report.pdf"
                 harness.wait_until(lambda: pdf.exists() and pdf.stat().st_size > 0,
                                    what="the printed report")
                 harness.wait_until(lambda: not any(harness.is_dialog(node) for node in

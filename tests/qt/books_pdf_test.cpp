@@ -43,7 +43,7 @@ class PdfHost : public fake::FakeHost {
 public:
     explicit PdfHost(std::string printed) : printed_(std::move(printed)) {}
 
-    std::unique_ptr<Printer> PrintSetup(Owner) override {
+    std::unique_ptr<Printer> PrintSetup(Owner, std::string_view) override {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString::fromStdString(printed_));

@@ -35,9 +35,11 @@ public:
     PdfPrintingHost(std::string fileName, int copies)
         : fileName_(std::move(fileName)), copies_(copies) {}
 
-    std::unique_ptr<Printer> PrintSetup(Owner) override {
+    std::unique_ptr<Printer> PrintSetup(Owner, std::string_view documentName) override {
         AddLog("print-setup pdf");
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setDocName(
+            QString::fromLatin1(documentName.data(), qsizetype(documentName.size())));
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString::fromStdString(fileName_));
         printer->setPageSize(QPageSize(QPageSize::Letter));

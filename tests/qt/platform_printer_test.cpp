@@ -1,25 +1,42 @@
-// Printing through the Qt printer without its dialog: copies as documents each in a file of
-// its own, pages within a document, the printable height, the text's place on paper read
-// back from the PDF with pdftotext, and a document that cannot be written.
+// Printing through the Qt printer: copies as documents each in a file of its own, pages within
+// a document, the printable height, the text's place on paper read back from the PDF with
+// pdftotext, a document that cannot be written or whose path is no regular file, the PDF's
+// name and maker (pdfinfo), the logo kept exactly and in grey when asked (pdfimages), the
+// system's paper, and the print dialog's choices kept from one print to the next.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <clocale>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PdfWords.h"
 #include "QtTestApp.h"
+#include "output/Logo.h"
 #include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtSystemPaper.h"
 
 namespace tw {
 namespace {
+
+std::string Output(const std::string& command);
 
 // Letter paper with half-inch margins (10 inches of printable height, origin at (36, 36) pt),
 // three copies.
@@ -30,7 +47,10 @@ std::unique_ptr<QPrinter> PdfPrinter(const QString& file) {
 }
 
 std::string PdfToTextBoxes(const QString& file) {
-    const std::string command = "pdftotext -bbox '" + file.toStdString() + "' - 2>&1";
+    return Output("pdftotext -bbox '" + file.toStdString() + "' - 2>&1");
+}
+
+std::string Output(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return {};
@@ -140,6 +160,251 @@ TEST(QtPrinter, AFileThatCannotBeWrittenFailsTheDocumentAndSaysWhy) {
               "Cannot write " + target.toStdString() + ": No such file or directory");
 }
 
+// One document of one page, the logo of `logo` drawn at the page's logo place.
+void PrintLogoPage(Printer& printer, const Logo& logo) {
+    printer.StartDocument();
+    printer.StartPage();
+    Surface& surface = printer.PageSurface();
+    surface.SetPageMapping();
+    surface.StretchBitmap(*logo.LogoBitmap,
+                          PageRect{20, -25, 20 + logo.LogoWidth, -25 - logo.LogoHeight});
+    printer.EndPage();
+    printer.EndDocument();
+}
+
+void PutLE(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = std::uint8_t(value >> (8 * i));
+}
+
+// An 8-bit bitmap file whose pixel (x, y) from the top-left has colour Colours[(x + 2y) % 6]:
+// hard edges between saturated colours, where lossy compression smudges.
+const std::uint32_t Colours[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x101010, 0xFFFFFF};
+constexpr int LogoSide = 12;
+
+QByteArray LogoFile() {
+    const int stride = 12;  // a multiple of 4
+    const std::size_t header = 14 + 40 + 256 * 4;
+    std::vector<std::uint8_t> bytes(header + stride * LogoSide, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutLE(bytes, 2, std::uint32_t(bytes.size()), 4);
+    PutLE(bytes, 10, std::uint32_t(header), 4);
+    PutLE(bytes, 14, 40, 4);
+    PutLE(bytes, 18, LogoSide, 4);
+    PutLE(bytes, 22, LogoSide, 4);
+    PutLE(bytes, 26, 1, 2);
+    PutLE(bytes, 28, 8, 2);
+    for (int i = 0; i < 6; ++i) PutLE(bytes, 54 + 4 * i, Colours[i], 4);  // blue, green, red
+    for (int y = 0; y < LogoSide; ++y)
+        for (int x = 0; x < LogoSide; ++x)
+            bytes[header + (LogoSide - 1 - y) * stride + x] = std::uint8_t((x + 2 * y) % 6);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+TEST(QtPrinter, ThePdfIsNamedAfterTheDocumentAndSaysWhichProgramMadeIt) {
+    test::TestHost();
+    ASSERT_EQ(std::system("command -v pdfinfo > /dev/null"), 0)
+        << "pdfinfo (poppler-utils) is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto qprinter = test::LetterPdf(dir.filePath("Invoice 41.pdf").toStdString());
+    qprinter->setDocName(QStringLiteral("Invoice 41"));
+    auto printer = qt::MakeQtPrinter(std::move(qprinter), 1);
+    PrintCopies(*printer, 1);
+    ASSERT_TRUE(printer->Ok()) << printer->ErrorText();
+    const std::string info =
+        Output("pdfinfo '" + dir.filePath("Invoice 41.pdf").toStdString() + "'");
+    EXPECT_THAT(info, ::testing::ContainsRegex("(^|\n)Title: +Invoice 41\n"));
+    EXPECT_THAT(info, ::testing::ContainsRegex("\nCreator: +TALLYWICK [0-9]+[.][0-9]+"));
+}
+
+struct LogoCase {
+    QPrinter::ColorMode Mode;
+    const char* Colour;  // as pdfimages -list names the picture's colour space
+};
+
+class LogoInPdf : public ::testing::TestWithParam<LogoCase> {};
+
+TEST_P(LogoInPdf, KeepsEveryPixelWithoutLossyCompression) {
+    test::TestHost();
+    ASSERT_EQ(std::system("command -v pdfimages > /dev/null"), 0)
+        << "pdfimages (poppler-utils) is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bmp = dir.filePath("mylogo.bmp");
+    {
+        QFile file(bmp);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(LogoFile());
+    }
+    Logo logo;
+    LoadLogo(bmp.toStdString(), logo);
+    ASSERT_TRUE(logo.LogoBitmap.has_value());
+    const QString pdf = dir.filePath("logo.pdf");
+    auto qprinter = test::LetterPdf(pdf.toStdString());
+    qprinter->setColorMode(GetParam().Mode);
+    auto printer = qt::MakeQtPrinter(std::move(qprinter), 1);
+    PrintLogoPage(*printer, logo);
+    ASSERT_TRUE(printer->Ok()) << printer->ErrorText();
+
+    const std::string list = Output("pdfimages -list '" + pdf.toStdString() + "'");
+    EXPECT_THAT(list, ::testing::Not(::testing::HasSubstr("jpeg")));
+    EXPECT_THAT(
+        list, ::testing::ContainsRegex(" image +12 +12 +" + std::string(GetParam().Colour) + " "));
+    const std::string prefix = dir.filePath("extracted").toStdString();
+    ASSERT_EQ(std::system(("pdfimages -png '" + pdf.toStdString() + "' '" + prefix + "'").c_str()),
+              0);
+    QImage extracted(QString::fromStdString(prefix + "-000.png"));
+    ASSERT_FALSE(extracted.isNull()) << list;
+    ASSERT_EQ(extracted.size(), QSize(LogoSide, LogoSide));
+    extracted = extracted.convertToFormat(QImage::Format_RGB32);
+    int wrong = 0;
+    for (int y = 0; y < LogoSide; ++y)
+        for (int x = 0; x < LogoSide; ++x) {
+            const QRgb colour = 0xFF000000u | Colours[(x + 2 * y) % 6];
+            const int grey = qGray(colour);
+            const QRgb expected =
+                GetParam().Mode == QPrinter::GrayScale ? qRgb(grey, grey, grey) : colour;
+            if (extracted.pixel(x, y) != expected && ++wrong <= 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
+                              << extracted.pixel(x, y) << ", not " << expected;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(QtPrinter, LogoInPdf,
+                         ::testing::Values(LogoCase{QPrinter::Color, "rgb"},
+                                           LogoCase{QPrinter::GrayScale, "gray"}),
+                         [](const ::testing::TestParamInfo<LogoCase>& info) {
+                             return std::string(info.param.Colour);
+                         });
+
+TEST(QtPrinter, APathThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
+    test::TestHost();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = dir.filePath("link.pdf");
+    ASSERT_EQ(::symlink(QFile::encodeName(pipe).constData(), QFile::encodeName(link).constData()),
+              0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    for (const QString& target : {pipe, link, dir.filePath("folder.pdf")}) {
+        auto printer = qt::MakeQtPrinter(test::LetterPdf(target.toStdString()), 1);
+        PrintCopies(*printer, 1);
+        EXPECT_FALSE(printer->Ok()) << target.toStdString();
+        EXPECT_EQ(printer->ErrorText(),
+                  "Cannot write " + target.toStdString() + ": Not a regular file");
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe is still a pipe";
+    ASSERT_EQ(::lstat(QFile::encodeName(link).constData(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link is still a link";
+    EXPECT_THAT(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                ::testing::UnorderedElementsAre("pipe", "link.pdf", "folder.pdf"))
+        << "no scratch file is left";
+}
+
+// The environment variables of one case, put back as they were afterwards.
+class PaperSetting {
+public:
+    PaperSetting(const char* size, const char* conf)
+        : size_(qgetenv("PAPERSIZE")), conf_(qgetenv("PAPERCONF")) {
+        Set("PAPERSIZE", size);
+        Set("PAPERCONF", conf);
+    }
+    ~PaperSetting() {
+        qputenv("PAPERSIZE", size_);
+        qputenv("PAPERCONF", conf_);
+    }
+
+private:
+    static void Set(const char* name, const char* value) {
+        if (value == nullptr)
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    QByteArray size_;
+    QByteArray conf_;
+};
+
+struct PaperCase {
+    const char* Name;
+    const char* PaperSize;  // PAPERSIZE, or nullptr for unset
+    const char* ConfText;   // what the PAPERCONF file holds, or nullptr for no PAPERCONF
+    QPageSize::PageSizeId Expected;
+};
+
+class SystemPaper : public ::testing::TestWithParam<PaperCase> {};
+
+TEST_P(SystemPaper, IsFoundAsPaperconfFindsIt) {
+    const PaperCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString conf = dir.filePath("papersize");
+    if (c.ConfText != nullptr) {
+        QFile file(conf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.ConfText);
+    }
+    const QByteArray confPath = QFile::encodeName(conf);
+    const PaperSetting setting(c.PaperSize, c.ConfText != nullptr ? confPath.constData() : nullptr);
+    EXPECT_EQ(qt::SystemPaperSize().id(), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QtPrinter, SystemPaper,
+    ::testing::Values(PaperCase{"PapersizeLetter", "letter", nullptr, QPageSize::Letter},
+                      PaperCase{"PapersizeA4AnyCase", "A4", nullptr, QPageSize::A4},
+                      PaperCase{"PapersizeBeforePaperconf", "legal", "a4\n", QPageSize::Legal},
+                      PaperCase{"PaperconfFirstWordAfterComments", nullptr,
+                                "# the shop's paper\n\n  legal  # US\n a4\n", QPageSize::Legal},
+                      PaperCase{"UnknownPapersizeGivesWayToPaperconf", "foolscap-ish", "a5\n",
+                                QPageSize::A5},
+                      PaperCase{"EmptyPapersizeGivesWayToPaperconf", "", "executive\n",
+                                QPageSize::ExecutiveStandard},
+                      PaperCase{"BSizesAreIso", "b5", nullptr, QPageSize::B5}),
+    [](const ::testing::TestParamInfo<PaperCase>& info) { return std::string(info.param.Name); });
+
+// Without a paper named (PAPERCONF names an empty file, read in place of /etc/papersize), the
+// locale's paper: locales made by the test into a folder of its own (LOCPATH).
+TEST(QtPrinter, WithoutAPaperNamedTheLocalesPaperIsTaken) {
+    ASSERT_EQ(std::system("command -v localedef > /dev/null"), 0)
+        << "localedef (Debian's libc-bin) is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile(dir.filePath("papersize")).open(QIODevice::WriteOnly);
+    const QByteArray conf = QFile::encodeName(dir.filePath("papersize"));
+    const PaperSetting setting(nullptr, conf.constData());
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    const std::string saved = std::setlocale(LC_PAPER, nullptr);
+    for (const auto& [locale, expected] :
+         {std::pair{"de_DE", QPageSize::A4}, std::pair{"en_US", QPageSize::Letter}}) {
+        const std::string name = std::string(locale) + ".UTF-8";
+        const std::string make = "localedef -i " + std::string(locale) + " -f UTF-8 '" +
+                                 dir.filePath(QString::fromStdString(name)).toStdString() +
+                                 "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        ASSERT_NE(std::setlocale(LC_PAPER, name.c_str()), nullptr) << name;
+        EXPECT_EQ(qt::SystemPaperSize().id(), expected) << name;
+    }
+    std::setlocale(LC_PAPER, "C");
+    EXPECT_EQ(qt::SystemPaperSize().id(), QPageSize::Letter) << "the C locale names no paper";
+    std::setlocale(LC_PAPER, saved.c_str());
+    qunsetenv("LOCPATH");
+}
+
+TEST(QtPrinter, APaperconfFileThatIsAPipeIsNotWaitedFor) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray pipe = QFile::encodeName(dir.filePath("papersize"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const PaperSetting setting("", pipe.constData());
+    EXPECT_TRUE(qt::SystemPaperSize().isValid());  // and returns at once, with nothing read
+}
+
 TEST(QtPrinter, PrintSetupIsTheSystemsPrintDialogAndCancelGivesNoPrinter) {
     QtHost& host = test::TestHost();
     QTemporaryDir home;
@@ -147,7 +412,7 @@ TEST(QtPrinter, PrintSetupIsTheSystemsPrintDialogAndCancelGivesNoPrinter) {
     qputenv("HOME", home.path().toLocal8Bit());  // where "Print to File" would write
 
     test::WhenModal<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
-    EXPECT_EQ(host.PrintSetup(Owner::None()), nullptr);
+    EXPECT_EQ(host.PrintSetup(Owner::None(), "Invoice 7"), nullptr);
 
     QPrinter* chosen = nullptr;
     test::WhenModal<QPrintDialog>([&chosen](QPrintDialog* dialog) {
@@ -161,11 +426,75 @@ TEST(QtPrinter, PrintSetupIsTheSystemsPrintDialogAndCancelGivesNoPrinter) {
         copies->setValue(2);
         dialog->accept();
     });
-    const std::unique_ptr<Printer> printer = host.PrintSetup(Owner::None());
+    const std::unique_ptr<Printer> printer = host.PrintSetup(Owner::None(), "Invoice 7");
     ASSERT_NE(printer, nullptr);
     EXPECT_EQ(printer->Copies(), 2);
     EXPECT_EQ(chosen->copyCount(), 1);
     EXPECT_GT(printer->PrintableHeight(), 0);
+}
+
+// Printing twice in one run: the second dialog opens on the paper, orientation and colour
+// mode of the first, with one copy again; each proposes its own document's file in the working
+// folder, and Print to File starts on the system's paper.
+TEST(QtPrinter, ThePrintDialogOpensOnTheLastChoicesAndProposesTheDocumentsFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("CUPS_SERVER", QFile::encodeName(dir.filePath("no-scheduler")));  // no printers
+    const PaperSetting paper("legal", nullptr);
+    QtHost& host = test::TestHost();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+
+    struct Seen {
+        QString File;
+        QPageSize::PageSizeId Paper = QPageSize::Custom;
+        QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+        bool Grey = false;
+        int Copies = 0;
+    };
+    const auto look = [](QPrintDialog* dialog) {
+        Seen seen;
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            seen.File = file->text();
+        seen.Paper = dialog->printer()->pageLayout().pageSize().id();
+        seen.Orientation = dialog->printer()->pageLayout().orientation();
+        if (auto* grey = dialog->findChild<QRadioButton*>(QStringLiteral("grayscale")))
+            seen.Grey = grey->isChecked();
+        if (auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies")))
+            seen.Copies = copies->value();
+        return seen;
+    };
+
+    Seen first;
+    test::WhenModal<QPrintDialog>([&](QPrintDialog* dialog) {
+        first = look(dialog);
+        dialog->printer()->setPageSize(QPageSize(QPageSize::A5));
+        dialog->printer()->setPageOrientation(QPageLayout::Landscape);
+        if (auto* grey = dialog->findChild<QRadioButton*>(QStringLiteral("grayscale")))
+            grey->setChecked(true);
+        if (auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies")))
+            copies->setValue(2);
+        dialog->accept();
+    });
+    const std::unique_ptr<Printer> printer = host.PrintSetup(Owner::None(), "Invoice 7");
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->Copies(), 2);
+    EXPECT_EQ(first.File, dir.filePath("Invoice 7.pdf"));
+    EXPECT_EQ(first.Paper, QPageSize::Legal) << "Print to File starts on the system's paper";
+    EXPECT_EQ(first.Copies, 1);
+
+    Seen second;
+    test::WhenModal<QPrintDialog>([&](QPrintDialog* dialog) {
+        second = look(dialog);
+        dialog->reject();
+    });
+    EXPECT_EQ(host.PrintSetup(Owner::None(), "Invoice report"), nullptr);
+    EXPECT_EQ(second.File, dir.filePath("Invoice report.pdf"));
+    EXPECT_EQ(second.Paper, QPageSize::A5);
+    EXPECT_EQ(second.Orientation, QPageLayout::Landscape);
+    EXPECT_TRUE(second.Grey);
+    EXPECT_EQ(second.Copies, 1) << "the copy count starts at one again";
+    QDir::setCurrent(before);
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ TEST(FakeHost, PrinterRecordsDocumentsAndPages) {
     host.Answer(PrintSetupAnswer::Copies(2, 900));
     host.Answer(PrintSetupAnswer::Cancel());
     {
-        std::unique_ptr<Printer> printer = host.PrintSetup(Owner::MainWindow());
+        std::unique_ptr<Printer> printer = host.PrintSetup(Owner::MainWindow(), "Invoice 7");
         ASSERT_TRUE(printer);
         EXPECT_EQ(printer->Copies(), 2);
         EXPECT_EQ(printer->PrintableHeight(), 900);
@@ -239,7 +239,7 @@ TEST(FakeHost, PrinterRecordsDocumentsAndPages) {
         printer->EndPage();
         printer->EndDocument();
     }
-    EXPECT_EQ(host.PrintSetup(Owner::MainWindow()), nullptr);
+    EXPECT_EQ(host.PrintSetup(Owner::MainWindow(), "Invoice 7"), nullptr);
     ASSERT_EQ(host.Printed().size(), 1u);
     EXPECT_EQ(host.Printed()[0].Pages,
               (std::vector<std::vector<std::string>>{{"text 1,-2 \"hi\""}}));

@@ -10,6 +10,7 @@
 #include "output/InvoicePage.h"
 #include "output/InvoicePrinting.h"
 #include "output/PrintFrame.h"
+#include "output/Report.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
 #include "unit/support/TempShop.h"
@@ -132,15 +133,17 @@ TEST_F(Printing, ThreeCopiesGiveThreeOnePageDocumentsThenOneQuestion) {
     ASSERT_EQ(host.Printed().size(), 3u);
     for (const fake::PrintedDocument& document : host.Printed()) {
         ASSERT_EQ(document.Pages.size(), 1u);
-        EXPECT_EQ(document.Pages[0], page);  // the window's page, logo and number included
+        EXPECT_EQ(document.Name, "Invoice 41");  // the number on the page
+        EXPECT_EQ(document.Pages[0], page);      // the window's page, logo and number included
     }
     ExpectFilesUntouched();  // No leaves both files as they were
     EXPECT_EQ(invoice.InvoiceNumberText, "41");
 }
 
+// The number names the print job, so it is read before the print dialog opens: without it
+// nothing is asked and nothing printed.
 TEST_F(Printing, PrintedPageReadsTheInvoiceNumberFileLikeTheWindow) {
     std::remove("win_f2.pas");
-    host.Answer(PrintSetupAnswer::Copies(2));
     host.Answer(MissingFileStop(FileStep::OpenForReading));
     try {
         PrintInvoice(host, invoice, logo);
@@ -149,6 +152,7 @@ TEST_F(Printing, PrintedPageReadsTheInvoiceNumberFileLikeTheWindow) {
         EXPECT_EQ(ended.Code, 2);
     }
     EXPECT_THAT(host.Log(), ::testing::Not(::testing::Contains("page-end")));
+    EXPECT_THAT(host.Printed(), ::testing::IsEmpty());
 }
 
 TEST_F(Printing, CopyCountBelowOnePrintsOneCopy) {
@@ -232,6 +236,56 @@ TEST_F(Printing, MissingDatabaseStopsAfterTheNumberWasAdvanced) {
     EXPECT_FALSE(TempShop::Exists("win_f6.pas"));  // posting never creates the database
 }
 
+std::string PausedMessage(const std::string& document) {
+    return "message window information ok caption=\"Printer Paused\" text=\"" +
+           fake::Escaped("The printer is paused.\r" + document +
+                         " will print when the printer is resumed.") +
+           "\"";
+}
+
+TEST_F(Printing, APausedPrinterIsToldOnceEveryCopyIsTakenAndBeforeTheQuestion) {
+    host.Answer(PrintSetupAnswer::Copies(2).Paused());
+    host.Answer(Message("The printer is paused.\rInvoice 41 will print when the printer is "
+                        "resumed.")
+                    .Ok());
+    host.Answer(Message("Post this invoice to Database?").Yes());
+    PrintInvoice(host, invoice, logo);
+
+    const Lines expectedLog =
+        Lines{"print-setup owner=window copies=2", "modeless PRINT1 owner=window", "cursor wait"} +
+        CopiesLog(2) +
+        Lines{"printer-released",          "cursor arrow", "modeless-destroyed PRINT1", "beep",
+              PausedMessage("Invoice 41"), PostQuestion};
+    // Then the posting's own steps.
+    ASSERT_GE(host.Log().size(), expectedLog.size());
+    EXPECT_EQ(Lines(host.Log().begin(), host.Log().begin() + std::ptrdiff_t(expectedLog.size())),
+              expectedLog);
+    EXPECT_EQ(host.Printed().size(), 2u);
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n") << "a held invoice is still posted";
+}
+
+TEST_F(Printing, APausedPrinterThatRefusesACopyGivesOnlyTheFailure) {
+    host.Answer(PrintSetupAnswer::Copies(1).Paused().FailsToComplete(1, "Not accepting jobs"));
+    host.Answer(Message("Printing failed.\rNot accepting jobs").Ok());
+    PrintInvoice(host, invoice, logo);
+    EXPECT_THAT(host.Log(), ::testing::Not(::testing::Contains(PausedMessage("Invoice 41"))));
+    ExpectFilesUntouched();
+}
+
+TEST_F(Printing, TheReportIsNamedAndAPausedPrinterIsToldAfterIt) {
+    TempShop::WriteFile("win_f1.pas", "A100\r\nAcme Hardware\r\n\r\n\r\n\r\n");
+    host.Answer(PrintSetupAnswer::Copies(1).Paused());
+    host.Answer(Message("The printer is paused.\rInvoice report will print when the printer is "
+                        "resumed.")
+                    .Ok());
+    PrintReport(host);
+    ASSERT_EQ(host.Printed().size(), 1u);
+    EXPECT_EQ(host.Printed()[0].Name, "Invoice report");
+    ASSERT_FALSE(host.Log().empty());
+    EXPECT_EQ(host.Log().back(), PausedMessage("Invoice report"));
+    ExpectFilesUntouched();
+}
+
 // A printer that fails: where, and what the log and the message then show.
 struct PrintFailureCase {
     std::string Name;
@@ -299,7 +353,7 @@ TEST(PrintJob, RunsTheBodyOncePerCopyInsideItsOwnDocument) {
     FakeHost host;
     host.Answer(PrintSetupAnswer::Copies(2));
     int bodies = 0;
-    EXPECT_TRUE(RunPrintJob(host, [&](Printer& printer) {
+    EXPECT_TRUE(RunPrintJob(host, "Invoice 41", [&](Printer& printer) {
         ++bodies;
         for (int page = 0; page < 2; ++page) {
             printer.StartPage();
@@ -312,12 +366,12 @@ TEST(PrintJob, RunsTheBodyOncePerCopyInsideItsOwnDocument) {
     EXPECT_EQ(host.Printed()[1].Pages.size(), 2u);
 
     host.Answer(PrintSetupAnswer::Cancel());
-    EXPECT_FALSE(RunPrintJob(host, [&](Printer&) { ++bodies; }));
+    EXPECT_FALSE(RunPrintJob(host, "Invoice 41", [&](Printer&) { ++bodies; }));
     EXPECT_EQ(bodies, 2);
 
     host.Answer(PrintSetupAnswer::Copies(3).FailsToComplete(2, ""));
     host.Answer(Message("Printing failed at copy 2 of 3.").Ok());
-    EXPECT_FALSE(RunPrintJob(host, [&](Printer&) { ++bodies; }));
+    EXPECT_FALSE(RunPrintJob(host, "Invoice 41", [&](Printer&) { ++bodies; }));
     EXPECT_EQ(bodies, 4) << "no copy is tried after the one that failed";
 }
 

@@ -248,7 +248,8 @@ private:
 
 class FakePrinter : public Printer {
 public:
-    FakePrinter(FakeHost& host, const PrintSetupAnswer& answer) : host_(host), answer_(answer) {}
+    FakePrinter(FakeHost& host, const PrintSetupAnswer& answer, std::string_view documentName)
+        : host_(host), answer_(answer), documentName_(documentName) {}
     ~FakePrinter() override { host_.AddLog("printer-released"); }
 
     int Copies() const override { return *answer_.CopyCount(); }
@@ -260,7 +261,7 @@ public:
             return;
         }
         host_.AddLog("document-start");
-        host_.PrintedForWriting().emplace_back();
+        host_.PrintedForWriting().push_back(PrintedDocument{documentName_, {}});
         inDocument_ = true;
     }
     void StartPage() override {
@@ -289,6 +290,7 @@ public:
     }
     bool Ok() const override { return !failed_; }
     std::string ErrorText() const override { return failed_ ? answer_.FailureCause() : ""; }
+    bool Paused() const override { return answer_.IsPaused(); }
 
 private:
     // A failed printer stays failed, as a real one does.
@@ -300,6 +302,7 @@ private:
 
     FakeHost& host_;
     PrintSetupAnswer answer_;
+    std::string documentName_;
     RecordingSurface surface_;
     int documents_ = 0;
     bool failed_ = false;
@@ -315,6 +318,7 @@ public:
 
     int Copies() const override { return 1; }
     int PrintableHeight() const override { return 1050; }
+    bool Paused() const override { return false; }
     void StartDocument() override {}
     void StartPage() override { surface_.Clear(); }
     Surface& PageSurface() override { return surface_; }
@@ -588,7 +592,7 @@ std::unique_ptr<ModelessDialog> FakeHost::ShowModeless(Owner owner,
     return std::make_unique<FakeModeless>(*this, dialogTemplate.Name);
 }
 
-std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner) {
+std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner, std::string_view documentName) {
     const PrintSetupAnswer chosen =
         TakeAnswer<PrintSetupAnswer>("print setup", "print setup shown with no answer scripted");
     if (!chosen.CopyCount()) {
@@ -597,7 +601,7 @@ std::unique_ptr<Printer> FakeHost::PrintSetup(Owner owner) {
     }
     log_.push_back("print-setup owner=" + OwnerText(owner) +
                    " copies=" + std::to_string(*chosen.CopyCount()));
-    return std::make_unique<FakePrinter>(*this, chosen);
+    return std::make_unique<FakePrinter>(*this, chosen, documentName);
 }
 
 void FakeHost::SetCursor(Cursor cursor) {

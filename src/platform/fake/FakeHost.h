@@ -107,12 +107,18 @@ public:
     PrintSetupAnswer& FailsToComplete(int document, std::string cause) {
         return Fail(FailurePoint::EndDocument, document, std::move(cause));
     }
+    // The printer takes every document and holds it: its queue is paused.
+    PrintSetupAnswer& Paused() {
+        paused_ = true;
+        return *this;
+    }
 
     std::optional<int> CopyCount() const { return copies_; }
     int PrintableHeight() const { return printableHeight_; }
     FailurePoint FailsAt() const { return failsAt_; }
     int FailingDocument() const { return failingDocument_; }
     const std::string& FailureCause() const { return failureCause_; }
+    bool IsPaused() const { return paused_; }
 
 private:
     PrintSetupAnswer(std::optional<int> copies, int height = 1050)
@@ -128,6 +134,7 @@ private:
     FailurePoint failsAt_ = FailurePoint::None;
     int failingDocument_ = 0;
     std::string failureCause_;
+    bool paused_ = false;
 };
 
 inline DialogAnswer Prompt(std::string caption) {
@@ -140,8 +147,10 @@ inline MessageAnswer Message(std::string text) {
     return MessageAnswer(std::move(text));
 }
 
-// One printed document: its pages, each the list of drawing operations recorded on it.
+// One printed document: the name print setup was given for it, and its pages, each the list of
+// drawing operations recorded on it.
 struct PrintedDocument {
+    std::string Name;
     std::vector<std::vector<std::string>> Pages;
 };
 
@@ -196,7 +205,7 @@ public:
     int RunModal(Owner owner, Dialog& dialog) override;
     std::unique_ptr<ModelessDialog> ShowModeless(Owner owner,
                                                  const DialogTemplate& dialogTemplate) override;
-    std::unique_ptr<Printer> PrintSetup(Owner owner) override;
+    std::unique_ptr<Printer> PrintSetup(Owner owner, std::string_view documentName) override;
     void SetCursor(Cursor cursor) override;
     void Beep() override;
     std::optional<Bitmap> ClipboardBitmap() override { return clipboard_; }

@@ -11,16 +11,17 @@
 #include <QMimeData>
 #include <QPageLayout>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtLatin1.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtPdfFilePrinter.h"
+#include "platform/qt/QtPrintSetup.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtProgramStyle.h"
 
@@ -63,7 +64,7 @@ private:
 
 }  // namespace
 
-QtHost::QtHost(int& argc, char** argv) {
+QtHost::QtHost(int& argc, char** argv) : printSetup_(std::make_unique<qt::QtPrintSetup>()) {
     if (QCoreApplication::instance() == nullptr)
         application_ = std::make_unique<QApplication>(argc, argv);
     qt::UseProgramStyle();
@@ -139,12 +140,11 @@ std::unique_ptr<ModelessDialog> QtHost::ShowModeless(Owner owner,
         window, mainWindow_ != nullptr ? mainWindow_->Page() : nullptr);
 }
 
-std::unique_ptr<Printer> QtHost::PrintSetup(Owner owner) {
+std::unique_ptr<Printer> QtHost::PrintSetup(Owner owner, std::string_view documentName) {
     const PageRefresh refresh(*this);
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer.get(), OwnerWidget(owner));
-    dialog.setAccessibleName(QStringLiteral("Print"));
-    if (dialog.exec() != QDialog::Accepted)
+    std::unique_ptr<QPrinter> printer =
+        printSetup_->Run(OwnerWidget(owner), qt::FromLatin1(documentName));
+    if (!printer)
         return nullptr;
     const int copies = printer->copyCount();
     lastPrintLayout_ = std::make_unique<QPageLayout>(printer->pageLayout());

@@ -18,6 +18,7 @@ namespace tw {
 namespace qt {
 class QtDialogWindow;
 class QtMainWindow;
+class QtPrintSetup;
 }  // namespace qt
 
 class QtHost : public Host {
@@ -34,7 +35,7 @@ public:
     int RunModal(Owner owner, Dialog& dialog) override;
     std::unique_ptr<ModelessDialog> ShowModeless(Owner owner,
                                                  const DialogTemplate& dialogTemplate) override;
-    std::unique_ptr<Printer> PrintSetup(Owner owner) override;
+    std::unique_ptr<Printer> PrintSetup(Owner owner, std::string_view documentName) override;
     void SetCursor(Cursor cursor) override;
     void Beep() override;
     std::optional<Bitmap> ClipboardBitmap() override;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<QApplication> application_;
     qt::QtMainWindow* mainWindow_ = nullptr;
     std::vector<qt::QtDialogWindow*> modalDialogs_;
+    std::unique_ptr<qt::QtPrintSetup> printSetup_;  // keeps the print dialog's last choices
     int waitCursors_ = 0;
     // The paper of the last print, for the kept copy that follows it (null before any print).
     std::unique_ptr<QPageLayout> lastPrintLayout_;

@@ -1,64 +1,33 @@
 #include "platform/qt/QtPdfFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
-#include <QPdfWriter>
+#include <QPrinter>
 #include <cerrno>
 #include <cstring>
 
 namespace tw::qt {
 
-// The scratch file's descriptor as a device for QPdfWriter: unbuffered, and keeping the first
-// failed write, which Qt's PDF engine itself would not look at.
-class QtPdfFile::Output : public QIODevice {
-public:
-    explicit Output(int descriptor) : descriptor_(descriptor) {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    ~Output() override { CloseDescriptor(); }
-
-    bool isSequential() const override { return true; }
-    int Descriptor() const { return descriptor_; }
-    int WriteError() const { return writeError_; }
-    // 0, or the error of the close.
-    int CloseDescriptor() {
-        if (descriptor_ < 0)
-            return 0;
-        const int closed = ::close(descriptor_);
-        descriptor_ = -1;
-        return closed == 0 ? 0 : errno;
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        if (writeError_ != 0 || descriptor_ < 0)
-            return -1;
-        qint64 done = 0;
-        while (done < size) {
-            const ssize_t written = ::write(descriptor_, data + done, size_t(size - done));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                writeError_ = written < 0 ? errno : EIO;
-                return -1;
-            }
-            done += written;
-        }
-        return done;
-    }
-
-private:
-    int descriptor_;
-    int writeError_ = 0;
-};
-
 namespace {
+
+// Every byte of `data` written to `descriptor`; 0, or the error of the write that failed.
+int WriteAll(int descriptor, const char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(descriptor, data + done, size - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : EIO;
+        done += std::size_t(written);
+    }
+    return 0;
+}
 
 // The directory of `path`, synced so the rename that put the file there is kept.
 void SyncDirectoryOf(const QString& path) {
@@ -68,6 +37,12 @@ void SyncDirectoryOf(const QString& path) {
         return;
     ::fsync(descriptor);
     ::close(descriptor);
+}
+
+void CloseDescriptor(int& descriptor) {
+    if (descriptor >= 0)
+        ::close(descriptor);
+    descriptor = -1;
 }
 
 }  // namespace
@@ -85,8 +60,11 @@ QString QtPdfFile::ScratchName(const QString& target) {
 }
 
 bool QtPdfFile::Fail(int error) {
-    error_ = QStringLiteral("Cannot write ") + target_ + QStringLiteral(": ") +
-             QString::fromLocal8Bit(std::strerror(error));
+    return Fail(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+bool QtPdfFile::Fail(const QString& cause) {
+    error_ = QStringLiteral("Cannot write ") + target_ + QStringLiteral(": ") + cause;
     if (painter_.isActive())
         painter_.end();
     RemoveScratch();
@@ -95,10 +73,8 @@ bool QtPdfFile::Fail(int error) {
 
 void QtPdfFile::RemoveScratch() {
     writer_.reset();
-    if (output_) {
-        output_->CloseDescriptor();
-        output_.reset();
-    }
+    CloseDescriptor(memoryDescriptor_);
+    CloseDescriptor(scratchDescriptor_);
     if (!scratch_.isEmpty()) {
         ::unlink(QFile::encodeName(scratch_).constData());
         scratch_.clear();
@@ -106,9 +82,17 @@ void QtPdfFile::RemoveScratch() {
 }
 
 bool QtPdfFile::Begin(const QString& target, const QPageLayout& layout, int resolution,
-                      QPagedPaintDevice::PdfVersion version) {
+                      const PdfDocumentOptions& options) {
     target_ = target;
     error_.clear();
+    // The document would replace a device or a pipe with a file (or write into it, were it
+    // opened): only a regular file, or a name not yet taken, is printed to. The look does not
+    // open it, so a pipe without a reader cannot hold the program.
+    struct stat existing {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return Fail(QStringLiteral("Not a regular file"));
+
     // Made afresh, never through a link, never over a file of somebody else's; a scratch
     // file left by an earlier print that was cut off gets a unique name beside it instead.
     QByteArray scratch = QFile::encodeName(ScratchName(target));
@@ -123,18 +107,30 @@ bool QtPdfFile::Begin(const QString& target, const QPageLayout& layout, int reso
     if (descriptor < 0)
         return Fail(errno);
     scratch_ = QFile::decodeName(scratch);
+    scratchDescriptor_ = descriptor;
     // A file printed over keeps who may read it.
-    struct stat existing {};
-    if (::stat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+    if (exists)
         ::fchmod(descriptor, existing.st_mode & 07777);
 
-    output_ = std::make_unique<Output>(descriptor);
-    writer_ = std::make_unique<QPdfWriter>(output_.get());
+    memoryDescriptor_ = ::memfd_create("tallywick-pdf", MFD_CLOEXEC);
+    if (memoryDescriptor_ < 0)
+        return Fail(errno);
+
+    // Qt's printer in PDF form is the one of its PDF writers that can draw pictures in grey.
+    writer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    writer_->setOutputFormat(QPrinter::PdfFormat);
+    writer_->setOutputFileName(QStringLiteral("/proc/self/fd/") +
+                               QString::number(memoryDescriptor_));
     writer_->setResolution(resolution);
-    writer_->setPdfVersion(version);
+    writer_->setPdfVersion(options.Version);
     writer_->setPageLayout(layout);
+    writer_->setDocName(options.Title);
+    writer_->setCreator(QStringLiteral("TALLYWICK " TALLYWICK_VERSION));
+    writer_->setColorMode(options.GreyScale ? QPrinter::GrayScale : QPrinter::Color);
     if (!painter_.begin(writer_.get()))
-        return Fail(output_->WriteError() != 0 ? output_->WriteError() : EIO);
+        return Fail(EIO);
+    // Pictures keep every pixel's colour: no lossy compression of the logo.
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
     return true;
 }
 
@@ -143,19 +139,37 @@ void QtPdfFile::NewPage() {
         writer_->newPage();
 }
 
+int QtPdfFile::CopyIntoScratch() {
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(memoryDescriptor_, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        if (const int error = WriteAll(scratchDescriptor_, buffer, std::size_t(got)); error != 0)
+            return error;
+        at += got;
+    }
+}
+
 bool QtPdfFile::Finish() {
-    if (!output_)
+    if (!writer_)
         return false;
     if (painter_.isActive())
         painter_.end();
-    if (output_->WriteError() != 0)
-        return Fail(output_->WriteError());
-    if (::fsync(output_->Descriptor()) != 0)
-        return Fail(errno);
-    if (const int closeError = output_->CloseDescriptor(); closeError != 0)
-        return Fail(closeError);
     writer_.reset();
-    output_.reset();
+    if (const int error = CopyIntoScratch(); error != 0)
+        return Fail(error);
+    CloseDescriptor(memoryDescriptor_);
+    if (::fsync(scratchDescriptor_) != 0)
+        return Fail(errno);
+    const int closed = ::close(scratchDescriptor_);
+    scratchDescriptor_ = -1;
+    if (closed != 0)
+        return Fail(errno);
     if (::rename(QFile::encodeName(scratch_).constData(), QFile::encodeName(target_).constData()) !=
         0)
         return Fail(errno);

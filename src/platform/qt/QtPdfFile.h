@@ -1,6 +1,7 @@
-// One PDF document written to a file so that every failed write is seen: the pages go into a
-// scratch file beside the target, which is synced and renamed into place only when the whole
-// document was written. Qt's own PDF output drops write errors; this is where they are kept.
+// One PDF document written to a file so that every failed write is seen: Qt's PDF output goes
+// into memory, and only when the document is complete is it written, with each write checked,
+// into a scratch file beside the target, which is synced and renamed into place. Qt's own PDF
+// output drops write errors; this is where they are kept.
 // Not responsible for what is drawn, nor for where a printed document goes after its file.
 #pragma once
 
@@ -10,9 +11,16 @@
 #include <QString>
 #include <memory>
 
-class QPdfWriter;
+class QPrinter;
 
 namespace tw::qt {
+
+// What a document says of itself and how its pictures are kept.
+struct PdfDocumentOptions {
+    QString Title;           // the document's name ("Invoice 41")
+    bool GreyScale = false;  // pictures drawn in grey
+    QPagedPaintDevice::PdfVersion Version = QPagedPaintDevice::PdfVersion_1_4;
+};
 
 class QtPdfFile {
 public:
@@ -21,10 +29,11 @@ public:
     QtPdfFile(const QtPdfFile&) = delete;
     QtPdfFile& operator=(const QtPdfFile&) = delete;
 
-    // Starts the document that will become `target`, with the first page begun. False, with
-    // ErrorText() set, when its scratch file cannot be made.
+    // Starts the document that will become `target`, with the first page begun; its Creator
+    // is this program and its version. False, with ErrorText() set, when `target` exists and is
+    // not a regular file (a device, a pipe, a folder) or its scratch file cannot be made.
     bool Begin(const QString& target, const QPageLayout& layout, int resolution,
-               QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4);
+               const PdfDocumentOptions& options = {});
     QPainter& Painter() { return painter_; }
     void NewPage();
     // Completes the file: the PDF ended, written out, synced and renamed over the target.
@@ -37,16 +46,18 @@ public:
     const QString& ErrorText() const { return error_; }
 
 private:
-    class Output;
-
     // Keeps "Cannot write <target>: <the system's words for error>" and throws the scratch away.
     bool Fail(int error);
+    bool Fail(const QString& cause);
     void RemoveScratch();
+    // The PDF held in memory, written into the scratch file; 0 or the error of the failed step.
+    int CopyIntoScratch();
 
     QString target_;
     QString scratch_;
-    std::unique_ptr<Output> output_;
-    std::unique_ptr<QPdfWriter> writer_;
+    int scratchDescriptor_ = -1;
+    int memoryDescriptor_ = -1;  // where Qt writes the PDF
+    std::unique_ptr<QPrinter> writer_;
     QPainter painter_;
     QString error_;
 };

@@ -91,9 +91,10 @@ void QtPdfFilePrinter::StartDocument() {
         written_ = path_ + QStringLiteral(".new-%1").arg(::getpid());
     }
     document_.emplace();
-    const auto version = kind_ == PdfFileKind::Kept ? QPagedPaintDevice::PdfVersion_A1b
-                                                    : QPagedPaintDevice::PdfVersion_1_4;
-    if (!document_->Begin(written_, layout_, PdfResolution, version)) {
+    PdfDocumentOptions options;
+    options.Version = kind_ == PdfFileKind::Kept ? QPagedPaintDevice::PdfVersion_A1b
+                                                 : QPagedPaintDevice::PdfVersion_1_4;
+    if (!document_->Begin(written_, layout_, PdfResolution, options)) {
         Fail(document_->ErrorText());
         document_.reset();
         return;

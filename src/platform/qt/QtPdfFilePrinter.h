@@ -30,6 +30,7 @@ public:
     void EndDocument() override;
     bool Ok() const override { return error_.isEmpty(); }
     std::string ErrorText() const override;
+    bool Paused() const override { return false; }  // a file is never held
 
 private:
     void Fail(const QString& text);

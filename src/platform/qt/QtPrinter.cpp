@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPrintEngine>
 #include <cmath>
+#include <cstring>
 
 #include "platform/qt/QtLatin1.h"
 
@@ -104,7 +105,10 @@ void QtPrinter::StartDocument() {
     }
 
     document_.emplace();
-    if (!document_->Begin(target, printer_->pageLayout(), printer_->resolution())) {
+    PdfDocumentOptions options;
+    options.Title = printer_->docName();
+    options.GreyScale = printer_->colorMode() == QPrinter::GrayScale;
+    if (!document_->Begin(target, printer_->pageLayout(), printer_->resolution(), options)) {
         Fail(document_->ErrorText());
         document_.reset();
         return;
@@ -191,6 +195,24 @@ bool QtPrinter::Submit(const QString& file) {
         return false;
     }
     return true;
+}
+
+// A CUPS queue that is stopped takes jobs and holds them; its state says so (IPP's
+// printer-state 5, "stopped").
+bool QtPrinter::Paused() const {
+    if (queue_.isEmpty())
+        return false;
+    const QByteArray name = queue_.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray instance = queue_.section(QLatin1Char('/'), 1).toUtf8();
+    cups_dest_t* destination = cupsGetNamedDest(
+        CUPS_HTTP_DEFAULT, name.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    if (destination == nullptr)
+        return false;
+    const char* state =
+        cupsGetOption("printer-state", destination->num_options, destination->options);
+    const bool stopped = state != nullptr && std::strcmp(state, "5") == 0;
+    cupsFreeDests(1, destination);
+    return stopped;
 }
 
 std::unique_ptr<Printer> MakeQtPrinter(std::unique_ptr<QPrinter> printer, int copies) {

@@ -1,5 +1,6 @@
 // A printer chosen in the print dialog, over the QPrinter that holds the dialog's choices: the
-// copy count it gave, and documents with pages in them. Each document is written as a PDF by
+// copy count it gave, and documents with pages in them, named and coloured as the QPrinter says
+// (its document name, its colour mode). Each document is written as a PDF by
 // QtPdfFile, so a failed write is seen: printing to a file puts it there (each further
 // document in a file of its own), and a CUPS printer gets it as a job submitted through
 // libcups, whose answer tells whether the queue took it. Not responsible for what is drawn.
@@ -35,6 +36,7 @@ public:
     void EndDocument() override;
     bool Ok() const override { return !failed_; }
     std::string ErrorText() const override;
+    bool Paused() const override;
 
     QPrinter& Device() { return *printer_; }
 
