@@ -222,6 +222,9 @@ struct LogoCase {
     QPrinter::ColorMode Mode;
     const char* Colour;  // as pdfimages -list names the picture's colour space
 };
+void PrintTo(const LogoCase& row, std::ostream* out) {
+    *out << row.Colour;
+}
 
 class LogoInPdf : public ::testing::TestWithParam<LogoCase> {};
 
@@ -336,6 +339,11 @@ struct PaperCase {
     const char* ConfText;   // what the PAPERCONF file holds, or nullptr for no PAPERCONF
     QPageSize::PageSizeId Expected;
 };
+void PrintTo(const PaperCase& row, std::ostream* out) {
+    *out << row.Name << " (PAPERSIZE " << (row.PaperSize ? row.PaperSize : "unset")
+         << ", PAPERCONF "
+         << (row.ConfText ? "\"" + std::string(row.ConfText) + "\"" : std::string("unset")) << ")";
+}
 
 class SystemPaper : public ::testing::TestWithParam<PaperCase> {};
 
