@@ -18,6 +18,7 @@ from pathlib import Path
 root = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(root / "tests" / "e2e"))
 import harness  # noqa: E402
+from test_books import print_and_post  # noqa: E402
 from test_print import SHOP, compose  # noqa: E402
 
 harness.BINARY = Path(sys.argv[1] if len(sys.argv) > 1 else root / "build" / "tallywick").resolve()
@@ -31,14 +32,7 @@ with harness.Tallywick("readme-books", shop=shop, keep_shop=True) as program:
     program.main_frame()
     compose(program)
     for number in ("1001", "1002"):
-        program.key("alt+p", "Up", "Return")
-        program.wait_dialog("Print")
-        program.key("Return")
-        program.wait_dialog("?")
-        program.key("Return")
-        program.wait_dialog_gone("?")
-        (program.home / "print.pdf").unlink()
-        harness.wait_until(lambda: (shop / "archive" / f"{number}.pdf").exists(), what=number)
+        print_and_post(program, shop, number).unlink()
 
 exported = subprocess.run([str(harness.BINARY), "--export-csv", str(shop), "-"], check=True,
                           capture_output=True).stdout

@@ -45,6 +45,20 @@ def words(pdf):
     return pdf_text(pdf, layout=False).split()
 
 
+def print_and_post(program, shop, number):
+    """Prints the invoice composed in the window to "Invoice N.pdf" in the shop and posts it as
+    `number`; gives the printed file once the kept copy of the invoice is in the shop's archive/."""
+    program.key("alt+p", "Up", "Return")
+    program.wait_dialog("Print")
+    program.key("Return")  # "Print to File (PDF)", "Invoice N.pdf" in the shop
+    program.wait_dialog("?")
+    program.key("Return")  # Yes
+    program.wait_dialog_gone("?")
+    harness.wait_until(lambda: (shop / "archive" / f"{number}.pdf").exists(),
+                       what=f"the kept copy of {number}")
+    return shop / f"Invoice {number}.pdf"
+
+
 class Books(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -56,15 +70,7 @@ class Books(unittest.TestCase):
             program.main_frame()
             compose(program)
             for number in ("1001", "1002"):
-                program.key("alt+p", "Up", "Return")
-                program.wait_dialog("Print")
-                program.key("Return")  # "Print to File (PDF)", "Invoice N.pdf" in the shop
-                program.wait_dialog("?")
-                program.key("Return")  # Yes
-                program.wait_dialog_gone("?")
-                pdf = cls.shop / f"Invoice {number}.pdf"
-                harness.wait_until(lambda: (cls.shop / "archive" / f"{number}.pdf").exists(),
-                                   what=f"the kept copy of {number}")
+                pdf = print_and_post(program, cls.shop, number)
                 cls.printed[number] = pdf_text(pdf)
                 pdf.unlink()  # so the next print is not asked whether to overwrite it
                 kept = harness.ARTIFACTS / f"books-kept-{number}.pdf"

@@ -488,29 +488,20 @@ class KillPoints(unittest.TestCase):
         failures = [(paths, f"{name}:error={error}:when={n}", f"{error} at {line}")
                     for name, n, line, paths, _ in clean_steps for error in FAILURES.get(name, ())
                     if not name.startswith("open") or "O_CREAT" in line]
-        report = []
-        for label, cases in (("kill points", kills), ("injected failures", failures)):
-            held, faults = 0, []
-            for paths, inject, what in cases:
-                world = self.copy(template)
-                code = self.drive(world, command, trace + paths(world) + ["-e", f"inject={inject}"],
-                                  world / "run.trace")
-                problems = self.check(world, before, after, state(world))
-                if label == "kill points" and code != -9 and code != 137:
-                    problems.append(f"the program was not killed (exit code {code})")
-                # The kept copy of a posted invoice is no data file: when it cannot be written
-                # the invoice stays posted and a box says so, and the program goes on.
-                if label == "injected failures" and code == 0 and "/archive" not in what:
-                    problems.append("the program went on as if the step had worked")
-                if problems:
-                    faults.append(f"  {what.strip()[:160]}\n    " + "\n    ".join(problems))
-                else:
-                    held += 1
-                shutil.rmtree(world, ignore_errors=True)
-            report.append(f"{command}: {label}: {held} held of {len(cases)}")
-            if faults:
-                report.append("\n".join(faults))
-        self.figures.extend(r for r in report if not r.startswith("  "))
+
+        def problems_of(world, label, paths, inject, what):
+            code = self.drive(world, command, trace + paths(world) + ["-e", f"inject={inject}"],
+                              world / "run.trace")
+            problems = self.check(world, before, after, state(world))
+            if label == "kill points" and code != -9 and code != 137:
+                problems.append(f"the program was not killed (exit code {code})")
+            # The kept copy of a posted invoice is no data file: when it cannot be written
+            # the invoice stays posted and a box says so, and the program goes on.
+            if label == "injected failures" and code == 0 and "/archive" not in what:
+                problems.append("the program went on as if the step had worked")
+            return problems
+
+        report = self.each_kill_and_failure(command, template, kills, failures, problems_of)
         print(f"\n{command}: {len(clean_steps)} steps on the shop's files: " +
               ", ".join(label for *_, label in clean_steps), flush=True)
         print("\n".join(report), flush=True)
@@ -694,32 +685,44 @@ class KillPoints(unittest.TestCase):
         kills = [(p, f"{name}:signal=SIGKILL:when={n}", line) for name, n, line, p in clean_steps]
         failures = [(p, f"{name}:error={error}:when={n}", f"{error} at {line}")
                     for name, n, line, p in clean_steps for error in FAILURES.get(name, ())]
+
+        def problems_of(world, label, step_paths, inject, what):
+            code = self.make_new_shop(world, trace + step_paths(world) +
+                                      ["-e", f"inject={inject}"], world / "run.trace")
+            (world / "run.trace").unlink(missing_ok=True)
+            problems = []
+            if label == "kill points" and code not in (-9, 137):
+                problems.append(f"the program was not killed (exit code {code})")
+            if label == "injected failures" and code == 0:
+                problems.append("the program went on as if the step had worked")
+            return problems + self.next_start_finishes_the_shop(world)
+
+        report = self.each_kill_and_failure("making a new shop", template, kills, failures,
+                                            problems_of)
+        print("\n" + "\n".join(report), flush=True)
+        self.assertFalse([r for r in report if r.startswith("  ")],
+                         "a new shop was left half made:\n" + "\n".join(report))
+
+    def each_kill_and_failure(self, title, template, kills, failures, problems_of):
+        """Each kill point and each injected failure run on a fresh copy of `template`;
+        `problems_of(world, label, paths, inject, what)` runs one and gives what went wrong.
+        The report: per kind how many held, and under it each that did not, indented."""
         report = []
         for label, cases in (("kill points", kills), ("injected failures", failures)):
             held, faults = 0, []
-            for step_paths, inject, what in cases:
+            for paths, inject, what in cases:
                 world = self.copy(template)
-                code = self.make_new_shop(world, trace + step_paths(world) +
-                                          ["-e", f"inject={inject}"], world / "run.trace")
-                (world / "run.trace").unlink(missing_ok=True)
-                problems = []
-                if label == "kill points" and code not in (-9, 137):
-                    problems.append(f"the program was not killed (exit code {code})")
-                if label == "injected failures" and code == 0:
-                    problems.append("the program went on as if the step had worked")
-                problems += self.next_start_finishes_the_shop(world)
+                problems = problems_of(world, label, paths, inject, what)
                 if problems:
                     faults.append(f"  {what.strip()[:160]}\n    " + "\n    ".join(problems))
                 else:
                     held += 1
                 shutil.rmtree(world, ignore_errors=True)
-            report.append(f"making a new shop: {label}: {held} held of {len(cases)}")
+            report.append(f"{title}: {label}: {held} held of {len(cases)}")
             if faults:
                 report.append("\n".join(faults))
         self.figures.extend(r for r in report if not r.startswith("  "))
-        print("\n" + "\n".join(report), flush=True)
-        self.assertFalse([r for r in report if r.startswith("  ")],
-                         "a new shop was left half made:\n" + "\n".join(report))
+        return report
 
     def copy(self, template):
         world = Path(tempfile.mkdtemp(prefix="tw-run-"))

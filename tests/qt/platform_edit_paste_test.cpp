@@ -80,6 +80,23 @@ void ExpectStartOfLongText(const QString& taken, const char* where) {
     EXPECT_LT(taken.size(), LongText.size()) << where;
 }
 
+// Pastes `pasted` over the old text of the purchase-order prompt and presses Enter: the edit
+// shows, and the prompt gives, `expected`.
+void ExpectThePromptTakes(const QString& pasted, const std::string& expected) {
+    std::string text = "old";
+    QString shown;
+    WhenModal<qt::QtDialogWindow>([&](qt::QtDialogWindow* window) {
+        QLineEdit* edit = EditOf(window, 101);
+        if (edit == nullptr)
+            return window->EndDialog(IdCancel);
+        shown = Paste(edit, pasted);  // over the selected old text
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(RunPrompt(TestHost(), "PURCHASE ORDER", "Enter Purchase Order:", text, 11), 1);
+    EXPECT_EQ(text, expected) << pasted.toStdString();
+    EXPECT_EQ(shown.toLatin1().toStdString(), expected) << pasted.toStdString();
+}
+
 TEST(EditPaste, ThePromptTakesTheFirstLineAndWhatFits) {
     struct Case {
         QString Pasted;
@@ -94,20 +111,7 @@ TEST(EditPaste, ThePromptTakesTheFirstLineAndWhatFits) {
         // A character the program's texts cannot hold ends what is taken, as a line end does.
         {QString::fromUtf8("Caf\xc3\xa9 \xe2\x84\xa2 1"), "Caf\xe9 "},
     };
-    for (const Case& c : cases) {
-        std::string text = "old";
-        QString shown;
-        WhenModal<qt::QtDialogWindow>([&](qt::QtDialogWindow* window) {
-            QLineEdit* edit = EditOf(window, 101);
-            if (edit == nullptr)
-                return window->EndDialog(IdCancel);
-            shown = Paste(edit, c.Pasted);  // over the selected old text
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-        EXPECT_EQ(RunPrompt(TestHost(), "PURCHASE ORDER", "Enter Purchase Order:", text, 11), 1);
-        EXPECT_EQ(text, c.Expected) << c.Pasted.toStdString();
-        EXPECT_EQ(shown.toLatin1().toStdString(), c.Expected);
-    }
+    for (const Case& c : cases) ExpectThePromptTakes(c.Pasted, c.Expected);
 }
 
 // A control character ends what is taken, as a line end does, so none reaches a file, where
@@ -137,20 +141,7 @@ TEST(EditPaste, ThePromptEndsAPasteAtAControlCharacterAndTakesATabAsABlank) {
                         "2"),
          "Q 1"},
     };
-    for (const Case& c : cases) {
-        std::string text = "old";
-        QString shown;
-        WhenModal<qt::QtDialogWindow>([&](qt::QtDialogWindow* window) {
-            QLineEdit* edit = EditOf(window, 101);
-            if (edit == nullptr)
-                return window->EndDialog(IdCancel);
-            shown = Paste(edit, c.Pasted);  // over the selected old text
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-        EXPECT_EQ(RunPrompt(TestHost(), "PURCHASE ORDER", "Enter Purchase Order:", text, 11), 1);
-        EXPECT_EQ(text, c.Expected) << c.Pasted.toStdString();
-        EXPECT_EQ(shown.toLatin1().toStdString(), c.Expected) << c.Pasted.toStdString();
-    }
+    for (const Case& c : cases) ExpectThePromptTakes(c.Pasted, c.Expected);
 }
 
 // "Widget" Ctrl-Z " deluxe" as a description: the record is stored whole without the Ctrl-Z,

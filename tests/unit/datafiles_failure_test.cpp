@@ -33,6 +33,7 @@ using test::ChildOutcome;
 using test::EndCode;
 using test::FileSizeLimit;
 using test::RunInChild;
+using test::SmallInvoice;
 using test::StopLine;
 
 class FileFailureTest : public test::ShopTest {
@@ -60,15 +61,6 @@ protected:
             entries[name] = entry.is_directory() ? "<directory>" : Read(name);
         }
         return entries;
-    }
-
-    static CurrentInvoice SmallInvoice() {
-        CurrentInvoice invoice;
-        invoice.InvoiceNumberText = "41";
-        invoice.Customer.AccountNumber = "A1";
-        invoice.Items = std::make_unique<LineItemList>();
-        invoice.Items->Append({"1", "NUT", "Hex nut", "0.10", "0.00", "0.10", "END"});
-        return invoice;
     }
 };
 

@@ -128,6 +128,26 @@ protected:
         EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
         return info.st_ino;
     }
+
+    // A case that needs a folder on another file system takes /dev/shm; without one it fails.
+    static void RequireShmOnAFileSystemOfItsOwn() {
+        struct stat shm {
+        }, here{};
+        ASSERT_EQ(::stat("/dev/shm", &shm), 0) << "this test needs /dev/shm";
+        ASSERT_EQ(::stat(".", &here), 0);
+        ASSERT_NE(shm.st_dev, here.st_dev)
+            << "this test needs /dev/shm on a file system of its own";
+    }
+
+    // One backup of the customer file, a copy (no link could be made) of its old bytes, with
+    // the mode 0640 the file had.
+    static void ExpectOneCopiedBackupOfTheCustomers() {
+        const std::vector<std::string> backups = Backups("win_f1.pas");
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_EQ(Read("backups/" + backups[0]), Customers);
+        EXPECT_EQ(fs::status("backups/" + backups[0]).permissions() & fs::perms::mask,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
 };
 
 // A second folder outside the shop, removed with the test.
@@ -412,11 +432,7 @@ TEST_F(ShopSafetyTest, TheNewestTwentyBackupsOfEachFileAreKept) {
 
 TEST_F(ShopSafetyTest, ABackupIsCopiedWhereNoHardLinkCanBeMade) {
     // A file on another file system cannot be linked into the shop's folder.
-    struct stat shm {
-    }, here{};
-    ASSERT_EQ(::stat("/dev/shm", &shm), 0) << "this test needs /dev/shm";
-    ASSERT_EQ(::stat(".", &here), 0);
-    ASSERT_NE(shm.st_dev, here.st_dev) << "this test needs /dev/shm on a file system of its own";
+    ASSERT_NO_FATAL_FAILURE(RequireShmOnAFileSystemOfItsOwn());
     OtherFolder other("/dev/shm");
     const fs::path target = other.Path() / "customers.txt";
     WriteShop();
@@ -426,11 +442,7 @@ TEST_F(ShopSafetyTest, ABackupIsCopiedWhereNoHardLinkCanBeMade) {
     fs::create_symlink(target, "win_f1.pas");
     RemoveCustomer(host, "A1");
     EXPECT_EQ(Read(target.string()), CustomersWithoutA1);
-    const std::vector<std::string> backups = Backups("win_f1.pas");
-    ASSERT_EQ(backups.size(), 1u);
-    EXPECT_EQ(Read("backups/" + backups[0]), Customers);
-    EXPECT_EQ(fs::status("backups/" + backups[0]).permissions() & fs::perms::mask,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ExpectOneCopiedBackupOfTheCustomers();
 }
 
 TEST_F(ShopSafetyTest, ABackupFolderThatIsNoFolderStopsWithError3BeforeAnythingChanges) {
@@ -459,22 +471,14 @@ TEST_F(ShopSafetyTest, ABackupFolderThatIsNoFolderStopsWithError3BeforeAnythingC
 }
 
 TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderOnAnotherDiskGetsCopies) {
-    struct stat shm {
-    }, here{};
-    ASSERT_EQ(::stat("/dev/shm", &shm), 0) << "this test needs /dev/shm";
-    ASSERT_EQ(::stat(".", &here), 0);
-    ASSERT_NE(shm.st_dev, here.st_dev) << "this test needs /dev/shm on a file system of its own";
+    ASSERT_NO_FATAL_FAILURE(RequireShmOnAFileSystemOfItsOwn());
     OtherFolder other("/dev/shm");
     WriteShop();
     ::chmod("win_f1.pas", 0640);
     fs::create_directory_symlink(other.Path(), "backups");
     RemoveCustomer(host, "A1");
     EXPECT_EQ(Read("win_f1.pas"), CustomersWithoutA1);
-    const std::vector<std::string> backups = Backups("win_f1.pas");
-    ASSERT_EQ(backups.size(), 1u);
-    EXPECT_EQ(Read("backups/" + backups[0]), Customers);
-    EXPECT_EQ(fs::status("backups/" + backups[0]).permissions() & fs::perms::mask,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ExpectOneCopiedBackupOfTheCustomers();
 }
 
 TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderTheUserMayNotWriteStopsWithError5) {

@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ChildOutcome;
 using test::RunInChild;
+using test::SmallInvoice;
 using test::StopLine;
 
 constexpr int NotARegularFileError = 140;
@@ -59,15 +60,6 @@ struct Command {
     std::function<void(Host&)> Run;
     std::string Place;  // where the stop message says the step was
 };
-
-CurrentInvoice SmallInvoice() {
-    CurrentInvoice invoice;
-    invoice.InvoiceNumberText = "41";
-    invoice.Customer.AccountNumber = "A1";
-    invoice.Items = std::make_unique<LineItemList>();
-    invoice.Items->Append({"1", "NUT", "Hex nut", "0.10", "0.00", "0.10", "END"});
-    return invoice;
-}
 
 const std::vector<Command> Commands = {
     {"a customer looked up", "win_f1.pas",

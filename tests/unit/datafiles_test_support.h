@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "model/CurrentInvoice.h"
+#include "model/LineItem.h"
 #include "platform/fake/FakeHost.h"
 #include "unit/support/TempShop.h"
 
@@ -28,6 +31,16 @@ protected:
     static std::string Read(const std::string& name) { return TempShop::ReadFile(name); }
     static bool Exists(const std::string& name) { return TempShop::Exists(name); }
 };
+
+// An invoice of one item for customer A1, numbered 41, as the posting tests post it.
+inline CurrentInvoice SmallInvoice() {
+    CurrentInvoice invoice;
+    invoice.InvoiceNumberText = "41";
+    invoice.Customer.AccountNumber = "A1";
+    invoice.Items = std::make_unique<LineItemList>();
+    invoice.Items->Append({"1", "NUT", "Hex nut", "0.10", "0.00", "0.10", "END"});
+    return invoice;
+}
 
 // The log line of the run-time stop box.
 inline std::string StopLine(const std::string& text) {

@@ -3,23 +3,25 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/fake/FakeHost.h"
 
 namespace tw::fake {
 namespace {
 
+// A captioned dialog of 100 x 50 in the system font, with the given controls.
+DialogTemplate TestTemplate(std::string name, std::string caption,
+                            std::vector<ControlTemplate> controls) {
+    return DialogTemplate{std::move(name), std::move(caption), "", 0, 0, 100, 50, "", 0,
+                          DialogCaption,   std::move(controls)};
+}
+
 const DialogTemplate& SmallTemplate() {
-    static const DialogTemplate dialogTemplate{
-        "SMALL",
-        "Small",
-        "",
-        0,
-        0,
-        100,
-        50,
-        "",
-        0,
-        DialogCaption,
+    static const DialogTemplate dialogTemplate = TestTemplate(
+        "SMALL", "Small",
         {
             {ControlKind::Edit, 101, "", 1, 1, 50, 10, TabStop | Border},
             {ControlKind::RadioButton, 304, "Yes", 1, 20, 10, 10, TabStop},
@@ -27,7 +29,7 @@ const DialogTemplate& SmallTemplate() {
             {ControlKind::ListBox, 403, "", 1, 30, 50, 10, Border},
             {ControlKind::BwccButton, IdOk, "OK", 60, 1, 20, 10, TabStop | DefaultButton},
             {ControlKind::BwccButton, IdCancel, "Cancel", 60, 20, 20, 10, TabStop},
-        }};
+        });
     return dialogTemplate;
 }
 
@@ -81,22 +83,13 @@ TEST(FakeHost, RunsScriptedDialogAndMessagesInOrderAndRecordsThem) {
 
 // An edit that takes texts as it is given them, and one whose dialog checks the characters.
 const DialogTemplate& EditsTemplate() {
-    static const DialogTemplate dialogTemplate{
-        "EDITS",
-        "Edits",
-        "",
-        0,
-        0,
-        100,
-        50,
-        "",
-        0,
-        DialogCaption,
+    static const DialogTemplate dialogTemplate = TestTemplate(
+        "EDITS", "Edits",
         {
             {ControlKind::Edit, 101, "", 1, 1, 50, 10, TabStop | Border},
             {ControlKind::Edit, 102, "", 1, 20, 50, 10, TabStop | Border | OwnCharacterCheck},
             {ControlKind::BwccButton, IdOk, "OK", 60, 1, 20, 10, TabStop | DefaultButton},
-        }};
+        });
     return dialogTemplate;
 }
 
