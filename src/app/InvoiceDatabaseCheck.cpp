@@ -44,7 +44,7 @@ bool AllDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void CheckStrayLines(const std::vector<NumberedLine>& lines, std::string_view where,
+void CheckStrayLines(const NumberedLines& lines, std::string_view where,
                      std::vector<ShopFault>& faults) {
     if (lines.empty())
         return;
@@ -113,8 +113,9 @@ bool CheckCents(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
         const std::int64_t expected = line.Quantity / 100 * line.Price;
         if (expected != line.Total)
             Add(faults, item.LineNumber, false,
-                "the line total " + item.Total + " differs from " + item.Quantity + " x " +
-                    item.Price + " = " + FormatAmount(static_cast<double>(expected) / 100));
+                "the line total " + std::string(item.Total) + " differs from " +
+                    std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
+                    FormatAmount(static_cast<double>(expected) / 100));
         lineTotals += line.Total;
         taxes += line.Tax;
     }
@@ -125,11 +126,12 @@ bool CheckCents(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
     const PostedItemLine& first = invoice.Items.front();
     if (2 * std::llabs(subtotal - lineTotals) > lineCount)
         Add(faults, first.LineNumber, false,
-            "the sub total " + first.Subtotal + " differs from the sum of the line totals, " +
+            "the sub total " + std::string(first.Subtotal) +
+                " differs from the sum of the line totals, " +
                 FormatAmount(static_cast<double>(lineTotals) / 100));
     if (2 * std::llabs(grand - lineTotals - taxes) > lineCount)
         Add(faults, first.LineNumber, false,
-            "the grand total " + first.GrandTotal +
+            "the grand total " + std::string(first.GrandTotal) +
                 " differs from the line totals plus their taxes, " +
                 FormatAmount(static_cast<double>(lineTotals + taxes) / 100));
     return true;
@@ -148,8 +150,9 @@ void CheckAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& faults) 
         const Amount expected = plainlyEqual ? stored : Cents(product);
         if (!plainlyEqual && std::fabs(stored - expected) > 0.001)
             Add(faults, item.LineNumber, false,
-                "the line total " + item.Total + " differs from " + item.Quantity + " x " +
-                    item.Price + " = " + FormatAmount(expected));
+                "the line total " + std::string(item.Total) + " differs from " +
+                    std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
+                    FormatAmount(expected));
         lineTotals += stored;
         taxes += ParseAmount(item.Tax);
     }
@@ -160,12 +163,12 @@ void CheckAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& faults) 
     const Amount subtotal = StoredAmount(first.Subtotal);
     if (std::fabs(subtotal - lineTotals) > allowed)
         Add(faults, first.LineNumber, false,
-            "the sub total " + first.Subtotal + " differs from the sum of the line totals, " +
-                FormatAmount(lineTotals));
+            "the sub total " + std::string(first.Subtotal) +
+                " differs from the sum of the line totals, " + FormatAmount(lineTotals));
     const Amount grand = StoredAmount(first.GrandTotal);
     if (std::fabs(grand - (lineTotals + taxes)) > allowed)
         Add(faults, first.LineNumber, false,
-            "the grand total " + first.GrandTotal +
+            "the grand total " + std::string(first.GrandTotal) +
                 " differs from the line totals plus their taxes, " +
                 FormatAmount(lineTotals + taxes));
 }

@@ -26,6 +26,30 @@ std::string_view WithoutPadding(std::string_view column) {
 
 }  // namespace
 
+PostedItemLine ReadItemLine(std::string_view line, int number) {
+    PostedItemLine item;
+    item.LineNumber = number;
+    item.NineColumns = line.size() == static_cast<std::size_t>(ItemLineWidth);
+    std::string_view rest = line.substr(0, static_cast<std::size_t>(ItemLineWidth));
+    std::string_view* const texts[] = {&item.Quantity, &item.Code,       &item.Description,
+                                       &item.Price,    &item.Total,      &item.Subtotal,
+                                       &item.Tax,      &item.GrandTotal, &item.EndMark};
+    std::string_view column;
+    for (std::size_t i = 0; i < std::size(ColumnWidths); ++i) {
+        column = rest.substr(0, ColumnWidths[i]);
+        rest.remove_prefix(column.size());
+        *texts[i] = WithoutPadding(column);
+    }
+    item.HasEndMark = column == EndMarkColumn;
+    return item;
+}
+
+void StoredLines::Clear(int firstNumber) {
+    bytes_.clear();
+    ends_.clear();
+    first_ = firstNumber;
+}
+
 PostedInvoiceReader::PostedInvoiceReader(TextDataFile& file) : file_(file) {}
 
 std::string_view PostedInvoiceReader::TakeLine() {
@@ -35,37 +59,20 @@ std::string_view PostedInvoiceReader::TakeLine() {
     return line;
 }
 
-void PostedInvoiceReader::PassOverStrayLines(std::vector<NumberedLine>& lines) {
+void PostedInvoiceReader::PassOverStrayLines(StoredLines& lines) {
+    lines.Clear(lineNumber_ + 1);
     for (;;) {
         const int first = file_.PeekChar();
         if (first < 0 || first == InvoiceMarker)
             return;
-        const std::string_view line = TakeLine();
-        lines.push_back({lineNumber_, std::string(line)});
+        lines.Add(TakeLine());
     }
-}
-
-void PostedInvoiceReader::ReadItemLine(std::string_view line, PostedItemLine& item) const {
-    item.LineNumber = lineNumber_;
-    item.NineColumns = line.size() == static_cast<std::size_t>(ItemLineWidth);
-    std::string_view rest = line.substr(0, static_cast<std::size_t>(ItemLineWidth));
-    std::string_view columns[std::size(ColumnWidths)];
-    for (std::size_t i = 0; i < std::size(ColumnWidths); ++i) {
-        columns[i] = rest.substr(0, ColumnWidths[i]);
-        rest.remove_prefix(columns[i].size());
-    }
-    std::string* const texts[] = {&item.Quantity, &item.Code,       &item.Description,
-                                  &item.Price,    &item.Total,      &item.Subtotal,
-                                  &item.Tax,      &item.GrandTotal, &item.EndMark};
-    for (std::size_t i = 0; i < std::size(ColumnWidths); ++i)
-        texts[i]->assign(WithoutPadding(columns[i]));
-    item.HasEndMark = columns[8] == EndMarkColumn;
 }
 
 bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
     if (!started_) {
         started_ = true;
-        PassOverStrayLines(linesBefore_);
+        PassOverStrayLines(linesBefore_.Store());
     }
     // Here the file stands at a marker line or at its end.
     if (file_.PeekChar() < 0)
@@ -91,27 +98,27 @@ bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
         ++invoice.HeaderLines;
     }
 
-    // Item lines keep their strings from one record to the next.
-    std::size_t count = 0;
+    // The item lines are kept as their bytes; their columns are cut out when asked for.
+    StoredLines& items = invoice.Items.Store();
+    items.Clear(lineNumber_ + 1);
     invoice.EndedWithEnd = false;
+    const std::size_t endMarkAt = static_cast<std::size_t>(ItemLineWidth) - EndMarkColumn.size();
     for (;;) {
         const int first = file_.PeekChar();
         if (first < 0 || first == InvoiceMarker)
             break;
-        if (count == invoice.Items.size())
-            invoice.Items.emplace_back();
-        PostedItemLine& item = invoice.Items[count++];
-        ReadItemLine(TakeLine(), item);
-        if (item.HasEndMark) {
+        const std::string_view line = TakeLine();
+        items.Add(line);
+        if (line.size() >= static_cast<std::size_t>(ItemLineWidth) &&
+            line.substr(endMarkAt, EndMarkColumn.size()) == EndMarkColumn) {
             invoice.EndedWithEnd = true;
             break;
         }
     }
-    invoice.Items.resize(count);
 
-    invoice.LinesAfter.clear();
+    invoice.LinesAfter.Store().Clear(lineNumber_ + 1);
     if (invoice.EndedWithEnd)
-        PassOverStrayLines(invoice.LinesAfter);
+        PassOverStrayLines(invoice.LinesAfter.Store());
     return true;
 }
 
