@@ -87,43 +87,43 @@ bool PlainCents(std::string_view text, std::int64_t& cents) {
 }
 
 // The common case of invoices the program wrote, in whole cents: true when every amount of
-// the record read so (then the faults are added here).
+// the record read so (then the faults are added here). Each item line is cut into its
+// columns once; a line total that differs is told only once all of them have read as cents.
 bool CheckCents(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
-    std::int64_t lineTotals = 0, taxes = 0;
-    struct Line {
-        std::int64_t Quantity, Price, Total, Tax;
-    };
-    std::vector<Line> lines;
-    lines.reserve(invoice.Items.size());
-    for (const PostedItemLine& item : invoice.Items) {
-        Line line{};
-        if (!PlainCents(item.Quantity, line.Quantity) || line.Quantity % 100 != 0 ||
-            !PlainCents(item.Price, line.Price) || !PlainCents(item.Total, line.Total) ||
-            !PlainCents(item.Tax, line.Tax))
-            return false;
-        lines.push_back(line);
-    }
-    std::int64_t subtotal = 0, grand = 0;
-    if (!invoice.Items.empty() && (!PlainCents(invoice.Items.front().Subtotal, subtotal) ||
-                                   !PlainCents(invoice.Items.front().GrandTotal, grand)))
-        return false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        const PostedItemLine& item = invoice.Items[i];
-        const std::int64_t expected = line.Quantity / 100 * line.Price;
-        if (expected != line.Total)
-            Add(faults, item.LineNumber, false,
-                "the line total " + std::string(item.Total) + " differs from " +
-                    std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
-                    FormatAmount(static_cast<double>(expected) / 100));
-        lineTotals += line.Total;
-        taxes += line.Tax;
-    }
     if (invoice.Items.empty())
         return true;
+    const PostedItemLine first = invoice.Items.front();
+    std::int64_t subtotal = 0, grand = 0;
+    if (!PlainCents(first.Subtotal, subtotal) || !PlainCents(first.GrandTotal, grand))
+        return false;
+    std::int64_t lineTotals = 0, taxes = 0;
+    struct Differing {
+        std::size_t Line;
+        std::int64_t Expected;
+    };
+    std::vector<Differing> differing;
+    for (std::size_t i = 0; i < invoice.Items.size(); ++i) {
+        const PostedItemLine item = invoice.Items[i];
+        std::int64_t quantity = 0, price = 0, total = 0, tax = 0;
+        if (!PlainCents(item.Quantity, quantity) || quantity % 100 != 0 ||
+            !PlainCents(item.Price, price) || !PlainCents(item.Total, total) ||
+            !PlainCents(item.Tax, tax))
+            return false;
+        const std::int64_t expected = quantity / 100 * price;
+        if (expected != total)
+            differing.push_back({i, expected});
+        lineTotals += total;
+        taxes += tax;
+    }
+    for (const Differing& line : differing) {
+        const PostedItemLine item = invoice.Items[line.Line];
+        Add(faults, item.LineNumber, false,
+            "the line total " + std::string(item.Total) + " differs from " +
+                std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
+                FormatAmount(static_cast<double>(line.Expected) / 100));
+    }
     // More than half a cent a line: twice the difference in cents above the count of lines.
-    const auto lineCount = static_cast<std::int64_t>(lines.size());
-    const PostedItemLine& first = invoice.Items.front();
+    const auto lineCount = static_cast<std::int64_t>(invoice.Items.size());
     if (2 * std::llabs(subtotal - lineTotals) > lineCount)
         Add(faults, first.LineNumber, false,
             "the sub total " + std::string(first.Subtotal) +
@@ -222,12 +222,13 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
         }
 
         bool nineColumns = true;
-        for (const PostedItemLine& item : invoice.Items) {
-            nineColumns = nineColumns && item.NineColumns;
-            if (!item.NineColumns)
-                Add(faults, item.LineNumber, true,
-                    "an item line that does not read as nine columns (posting writes " +
-                        std::to_string(ItemLineWidth) + " characters)");
+        for (std::size_t i = 0; i < invoice.Items.size(); ++i) {
+            if (invoice.Items.Text(i).size() == static_cast<std::size_t>(ItemLineWidth))
+                continue;
+            nineColumns = false;
+            Add(faults, invoice.Items.FirstNumber() + static_cast<int>(i), true,
+                "an item line that does not read as nine columns (posting writes " +
+                    std::to_string(ItemLineWidth) + " characters)");
         }
         if (!invoice.EndedWithEnd)
             Add(faults, marker, false,

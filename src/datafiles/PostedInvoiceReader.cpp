@@ -1,6 +1,7 @@
 #include "datafiles/PostedInvoiceReader.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "datafiles/DataFileNames.h"
@@ -19,9 +20,15 @@ constexpr std::size_t ColumnWidths[] = {
     item_column::Tax,      item_column::GrandTotal, item_column::EndMark};
 
 // A right-justified column's text: what follows the spaces that fill it.
+// Most of a column is padding, so eight spaces at a time are passed over first.
 std::string_view WithoutPadding(std::string_view column) {
-    const std::size_t first = column.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view() : column.substr(first);
+    constexpr std::string_view EightSpaces = "        ";
+    std::size_t first = 0;
+    while (column.size() - first >= EightSpaces.size() &&
+           std::memcmp(column.data() + first, EightSpaces.data(), EightSpaces.size()) == 0)
+        first += EightSpaces.size();
+    while (first < column.size() && column[first] == ' ') ++first;
+    return column.substr(first);
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ public:
     std::size_t size() const { return lines_.size(); }
     bool empty() const { return lines_.empty(); }
     Line operator[](std::size_t i) const;
+    // The whole text of the i-th line and the number of the first, for a look at the bytes.
+    std::string_view Text(std::size_t i) const { return lines_.Text(i); }
+    int FirstNumber() const { return lines_.FirstNumber(); }
     Line front() const { return (*this)[0]; }
     Line back() const { return (*this)[size() - 1]; }
     Iterator begin() const { return Iterator(this, 0); }
