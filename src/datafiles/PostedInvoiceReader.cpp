@@ -1,6 +1,8 @@
 #include "datafiles/PostedInvoiceReader.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -19,14 +21,34 @@ constexpr std::size_t ColumnWidths[] = {
     item_column::Price,    item_column::Total,      item_column::Subtotal,
     item_column::Tax,      item_column::GrandTotal, item_column::EndMark};
 
+// Most of a column is padding, so it is looked at eight characters at a time: in a word of
+// them, the first that is not a space is the lowest byte that differs from one.
+std::size_t FirstNotSpace(const char* eight) {
+    constexpr std::uint64_t Spaces = 0x2020202020202020ULL;
+    std::uint64_t word;
+    std::memcpy(&word, eight, sizeof word);
+    const std::uint64_t other = word ^ Spaces;
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::size_t>(std::countr_zero(other)) / 8;
+    else
+        return static_cast<std::size_t>(std::countl_zero(other)) / 8;
+}
+
 // A right-justified column's text: what follows the spaces that fill it.
-// Most of a column is padding, so eight spaces at a time are passed over first.
 std::string_view WithoutPadding(std::string_view column) {
-    constexpr std::string_view EightSpaces = "        ";
+    constexpr std::size_t Eight = 8;
     std::size_t first = 0;
-    while (column.size() - first >= EightSpaces.size() &&
-           std::memcmp(column.data() + first, EightSpaces.data(), EightSpaces.size()) == 0)
-        first += EightSpaces.size();
+    while (column.size() - first >= Eight) {
+        const std::size_t other = FirstNotSpace(column.data() + first);
+        if (other < Eight)
+            return column.substr(first + other);
+        first += Eight;
+    }
+    if (first < column.size() && column.size() >= Eight) {
+        // The last eight characters, of which those before `first` are known spaces.
+        const std::size_t last = column.size() - Eight;
+        return column.substr(last + FirstNotSpace(column.data() + last));
+    }
     while (first < column.size() && column[first] == ' ') ++first;
     return column.substr(first);
 }
