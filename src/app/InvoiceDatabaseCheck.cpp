@@ -238,8 +238,10 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
         // Columns out of place give no amounts worth comparing.
         if (nineColumns)
             CheckAmounts(invoice, faults);
-        CheckStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber,
-                        faults);
+        // The text is made only for a record that has such lines.
+        if (!invoice.LinesAfter.empty())
+            CheckStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber,
+                            faults);
     }
     if (first)
         CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", faults);
