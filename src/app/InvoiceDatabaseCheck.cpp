@@ -103,11 +103,13 @@ bool CheckCents(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
     };
     std::vector<Differing> differing;
     for (std::size_t i = 0; i < invoice.Items.size(); ++i) {
-        const PostedItemLine item = invoice.Items[i];
+        // Only the four columns asked for are cut out.
+        const std::string_view line = invoice.Items.Text(i);
         std::int64_t quantity = 0, price = 0, total = 0, tax = 0;
-        if (!PlainCents(item.Quantity, quantity) || quantity % 100 != 0 ||
-            !PlainCents(item.Price, price) || !PlainCents(item.Total, total) ||
-            !PlainCents(item.Tax, tax))
+        if (!PlainCents(ItemColumn(line, ItemField::Quantity), quantity) || quantity % 100 != 0 ||
+            !PlainCents(ItemColumn(line, ItemField::Price), price) ||
+            !PlainCents(ItemColumn(line, ItemField::Total), total) ||
+            !PlainCents(ItemColumn(line, ItemField::Tax), tax))
             return false;
         const std::int64_t expected = quantity / 100 * price;
         if (expected != total)

@@ -53,23 +53,34 @@ std::string_view WithoutPadding(std::string_view column) {
     return column.substr(first);
 }
 
+// The ninth column of an item line reads exactly "  END": the record ends with it.
+bool HasEndMark(std::string_view line) {
+    const std::size_t at = static_cast<std::size_t>(ItemLineWidth) - EndMarkColumn.size();
+    return line.size() >= static_cast<std::size_t>(ItemLineWidth) &&
+           line.substr(at, EndMarkColumn.size()) == EndMarkColumn;
+}
+
 }  // namespace
+
+std::string_view ItemColumn(std::string_view line, ItemField field) {
+    const auto index = static_cast<std::size_t>(field);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < index; ++i) start += ColumnWidths[i];
+    if (start >= line.size())
+        return {};
+    return WithoutPadding(line.substr(start, ColumnWidths[index]));
+}
 
 PostedItemLine ReadItemLine(std::string_view line, int number) {
     PostedItemLine item;
     item.LineNumber = number;
     item.NineColumns = line.size() == static_cast<std::size_t>(ItemLineWidth);
-    std::string_view rest = line.substr(0, static_cast<std::size_t>(ItemLineWidth));
     std::string_view* const texts[] = {&item.Quantity, &item.Code,       &item.Description,
                                        &item.Price,    &item.Total,      &item.Subtotal,
                                        &item.Tax,      &item.GrandTotal, &item.EndMark};
-    std::string_view column;
-    for (std::size_t i = 0; i < std::size(ColumnWidths); ++i) {
-        column = rest.substr(0, ColumnWidths[i]);
-        rest.remove_prefix(column.size());
-        *texts[i] = WithoutPadding(column);
-    }
-    item.HasEndMark = column == EndMarkColumn;
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        *texts[i] = ItemColumn(line, static_cast<ItemField>(i));
+    item.HasEndMark = HasEndMark(line);
     return item;
 }
 
@@ -131,15 +142,13 @@ bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
     StoredLines& items = invoice.Items.Store();
     items.Clear(lineNumber_ + 1);
     invoice.EndedWithEnd = false;
-    const std::size_t endMarkAt = static_cast<std::size_t>(ItemLineWidth) - EndMarkColumn.size();
     for (;;) {
         const int first = file_.PeekChar();
         if (first < 0 || first == InvoiceMarker)
             break;
         const std::string_view line = TakeLine();
         items.Add(line);
-        if (line.size() >= static_cast<std::size_t>(ItemLineWidth) &&
-            line.substr(endMarkAt, EndMarkColumn.size()) == EndMarkColumn) {
+        if (HasEndMark(line)) {
             invoice.EndedWithEnd = true;
             break;
         }

@@ -47,6 +47,23 @@ struct PostedItemLine {
 // The item line `line`, numbered `number`, in its columns.
 PostedItemLine ReadItemLine(std::string_view line, int number);
 
+// The nine columns in their order on the line.
+enum class ItemField {
+    Quantity,
+    Code,
+    Description,
+    Price,
+    Total,
+    Subtotal,
+    Tax,
+    GrandTotal,
+    EndMark
+};
+
+// One column of the item line `line` without its padding, as ReadItemLine cuts it, for a
+// reader that needs only a few of them.
+std::string_view ItemColumn(std::string_view line, ItemField field);
+
 // Lines of the file that follow one another, kept as their bytes once with where each ends:
 // a record of very many short lines costs a few bytes a line, not a string each.
 class StoredLines {
