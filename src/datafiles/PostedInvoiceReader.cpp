@@ -1,5 +1,6 @@
 #include "datafiles/PostedInvoiceReader.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,16 @@ constexpr std::size_t ColumnWidths[] = {
     item_column::Quantity, item_column::Code,       item_column::Description,
     item_column::Price,    item_column::Total,      item_column::Subtotal,
     item_column::Tax,      item_column::GrandTotal, item_column::EndMark};
+
+constexpr auto ColumnStarts = [] {
+    std::array<std::size_t, std::size(ColumnWidths)> starts{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        starts[i] = at;
+        at += ColumnWidths[i];
+    }
+    return starts;
+}();
 
 // Most of a column is padding, so it is looked at eight characters at a time: in a word of
 // them, the first that is not a space is the lowest byte that differs from one.
@@ -64,8 +75,7 @@ bool HasEndMark(std::string_view line) {
 
 std::string_view ItemColumn(std::string_view line, ItemField field) {
     const auto index = static_cast<std::size_t>(field);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < index; ++i) start += ColumnWidths[i];
+    const std::size_t start = ColumnStarts[index];
     if (start >= line.size())
         return {};
     return WithoutPadding(line.substr(start, ColumnWidths[index]));

@@ -65,7 +65,8 @@ using InvoiceDatabaseMemoryTest = test::ShopTest;
 
 // What a reading may hold over what it read, for lines of a single byte: where each line
 // ends (8 bytes) and where a report row's texts stand (16 bytes), up to three times over
-// while a table grows and is copied; the read buffer and the like on top. Nine strings for
+// while a table grows and is copied; for records of six bytes, what the report keeps of
+// each invoice; the read buffer and the like on top. Nine strings for
 // an item line (about 300 bytes) and a row of fixed width (128 bytes) are far more.
 constexpr std::size_t BytesHeldPerByteRead = 64;
 constexpr std::size_t FixedRoom = 512 * 1024;
@@ -93,6 +94,7 @@ std::vector<DamageCase> DamageCases() {
         {"one-character items, no END", Record + repeated("x\n"), Lines, 0},
         {"blank lines after the END", Record + endLine + repeated("\n"), 1, Lines},
         {"blank lines before the first marker", repeated("\n") + Record + endLine, 1, 0},
+        {"markers alone, each a record", repeated("*\n\n\n\n\n"), 0, 0},
     };
 }
 
