@@ -29,7 +29,7 @@ struct ReportRow {
 };
 
 // A posted invoice: its own texts, the same on each of its rows, both whole, and where its
-// rows stand in ReportInvoices::Rows().
+// rows stand among ReportInvoices::Row().
 struct ReportInvoice {
     std::string InvoiceNumber;
     std::string InvoiceDate;
