@@ -59,7 +59,8 @@ void AppendHeaderRow(std::string& out) {
 
 void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view company) {
     Amount taxes = 0;
-    for (const PostedItemLine& item : invoice.Items) taxes += ParseAmount(item.Tax);
+    for (std::size_t i = 0; i < invoice.Items.size(); ++i)
+        taxes += ParseAmount(ItemColumn(invoice.Items.Text(i), ItemField::Tax));
     const std::string invoiceTax = FormatAmount(taxes);
 
     // The invoice's own fields, the same at the start of each of its rows.

@@ -93,6 +93,12 @@ bool IsPlainDecimal(std::string_view text) {
 void AppendCsvField(std::string& row, std::string_view latin1, CsvKind kind, bool first) {
     if (!first)
         row += ',';
+    // Most fields of a row are amounts as stored: digits, a point, perhaps a minus, which
+    // need neither quotes, nor conversion, nor the guard.
+    if (kind == CsvKind::Amount && IsPlainDecimal(latin1)) {
+        row.append(latin1);
+        return;
+    }
     const bool guarded =
         StartsFormula(latin1) && (kind == CsvKind::Text || !IsPlainDecimal(latin1));
     const unsigned needs = Needs(latin1);

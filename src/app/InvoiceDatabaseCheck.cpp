@@ -44,7 +44,7 @@ bool AllDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void CheckStrayLines(const std::vector<NumberedLine>& lines, std::string_view where,
+void CheckStrayLines(const NumberedLines& lines, std::string_view where,
                      std::vector<ShopFault>& faults) {
     if (lines.empty())
         return;
@@ -87,49 +87,53 @@ bool PlainCents(std::string_view text, std::int64_t& cents) {
 }
 
 // The common case of invoices the program wrote, in whole cents: true when every amount of
-// the record read so (then the faults are added here).
+// the record read so (then the faults are added here). Each item line is cut into its
+// columns once; a line total that differs is told only once all of them have read as cents.
 bool CheckCents(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
-    std::int64_t lineTotals = 0, taxes = 0;
-    struct Line {
-        std::int64_t Quantity, Price, Total, Tax;
-    };
-    std::vector<Line> lines;
-    lines.reserve(invoice.Items.size());
-    for (const PostedItemLine& item : invoice.Items) {
-        Line line{};
-        if (!PlainCents(item.Quantity, line.Quantity) || line.Quantity % 100 != 0 ||
-            !PlainCents(item.Price, line.Price) || !PlainCents(item.Total, line.Total) ||
-            !PlainCents(item.Tax, line.Tax))
-            return false;
-        lines.push_back(line);
-    }
-    std::int64_t subtotal = 0, grand = 0;
-    if (!invoice.Items.empty() && (!PlainCents(invoice.Items.front().Subtotal, subtotal) ||
-                                   !PlainCents(invoice.Items.front().GrandTotal, grand)))
-        return false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        const PostedItemLine& item = invoice.Items[i];
-        const std::int64_t expected = line.Quantity / 100 * line.Price;
-        if (expected != line.Total)
-            Add(faults, item.LineNumber, false,
-                "the line total " + item.Total + " differs from " + item.Quantity + " x " +
-                    item.Price + " = " + FormatAmount(static_cast<double>(expected) / 100));
-        lineTotals += line.Total;
-        taxes += line.Tax;
-    }
     if (invoice.Items.empty())
         return true;
+    const PostedItemLine first = invoice.Items.front();
+    std::int64_t subtotal = 0, grand = 0;
+    if (!PlainCents(first.Subtotal, subtotal) || !PlainCents(first.GrandTotal, grand))
+        return false;
+    std::int64_t lineTotals = 0, taxes = 0;
+    struct Differing {
+        std::size_t Line;
+        std::int64_t Expected;
+    };
+    std::vector<Differing> differing;
+    for (std::size_t i = 0; i < invoice.Items.size(); ++i) {
+        // Only the four columns asked for are cut out.
+        const std::string_view line = invoice.Items.Text(i);
+        std::int64_t quantity = 0, price = 0, total = 0, tax = 0;
+        if (!PlainCents(ItemColumn(line, ItemField::Quantity), quantity) || quantity % 100 != 0 ||
+            !PlainCents(ItemColumn(line, ItemField::Price), price) ||
+            !PlainCents(ItemColumn(line, ItemField::Total), total) ||
+            !PlainCents(ItemColumn(line, ItemField::Tax), tax))
+            return false;
+        const std::int64_t expected = quantity / 100 * price;
+        if (expected != total)
+            differing.push_back({i, expected});
+        lineTotals += total;
+        taxes += tax;
+    }
+    for (const Differing& line : differing) {
+        const PostedItemLine item = invoice.Items[line.Line];
+        Add(faults, item.LineNumber, false,
+            "the line total " + std::string(item.Total) + " differs from " +
+                std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
+                FormatAmount(static_cast<double>(line.Expected) / 100));
+    }
     // More than half a cent a line: twice the difference in cents above the count of lines.
-    const auto lineCount = static_cast<std::int64_t>(lines.size());
-    const PostedItemLine& first = invoice.Items.front();
+    const auto lineCount = static_cast<std::int64_t>(invoice.Items.size());
     if (2 * std::llabs(subtotal - lineTotals) > lineCount)
         Add(faults, first.LineNumber, false,
-            "the sub total " + first.Subtotal + " differs from the sum of the line totals, " +
+            "the sub total " + std::string(first.Subtotal) +
+                " differs from the sum of the line totals, " +
                 FormatAmount(static_cast<double>(lineTotals) / 100));
     if (2 * std::llabs(grand - lineTotals - taxes) > lineCount)
         Add(faults, first.LineNumber, false,
-            "the grand total " + first.GrandTotal +
+            "the grand total " + std::string(first.GrandTotal) +
                 " differs from the line totals plus their taxes, " +
                 FormatAmount(static_cast<double>(lineTotals + taxes) / 100));
     return true;
@@ -148,8 +152,9 @@ void CheckAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& faults) 
         const Amount expected = plainlyEqual ? stored : Cents(product);
         if (!plainlyEqual && std::fabs(stored - expected) > 0.001)
             Add(faults, item.LineNumber, false,
-                "the line total " + item.Total + " differs from " + item.Quantity + " x " +
-                    item.Price + " = " + FormatAmount(expected));
+                "the line total " + std::string(item.Total) + " differs from " +
+                    std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
+                    FormatAmount(expected));
         lineTotals += stored;
         taxes += ParseAmount(item.Tax);
     }
@@ -160,12 +165,12 @@ void CheckAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& faults) 
     const Amount subtotal = StoredAmount(first.Subtotal);
     if (std::fabs(subtotal - lineTotals) > allowed)
         Add(faults, first.LineNumber, false,
-            "the sub total " + first.Subtotal + " differs from the sum of the line totals, " +
-                FormatAmount(lineTotals));
+            "the sub total " + std::string(first.Subtotal) +
+                " differs from the sum of the line totals, " + FormatAmount(lineTotals));
     const Amount grand = StoredAmount(first.GrandTotal);
     if (std::fabs(grand - (lineTotals + taxes)) > allowed)
         Add(faults, first.LineNumber, false,
-            "the grand total " + first.GrandTotal +
+            "the grand total " + std::string(first.GrandTotal) +
                 " differs from the line totals plus their taxes, " +
                 FormatAmount(lineTotals + taxes));
 }
@@ -219,12 +224,13 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
         }
 
         bool nineColumns = true;
-        for (const PostedItemLine& item : invoice.Items) {
-            nineColumns = nineColumns && item.NineColumns;
-            if (!item.NineColumns)
-                Add(faults, item.LineNumber, true,
-                    "an item line that does not read as nine columns (posting writes " +
-                        std::to_string(ItemLineWidth) + " characters)");
+        for (std::size_t i = 0; i < invoice.Items.size(); ++i) {
+            if (invoice.Items.Text(i).size() == static_cast<std::size_t>(ItemLineWidth))
+                continue;
+            nineColumns = false;
+            Add(faults, invoice.Items.FirstNumber() + static_cast<int>(i), true,
+                "an item line that does not read as nine columns (posting writes " +
+                    std::to_string(ItemLineWidth) + " characters)");
         }
         if (!invoice.EndedWithEnd)
             Add(faults, marker, false,
@@ -234,8 +240,10 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
         // Columns out of place give no amounts worth comparing.
         if (nineColumns)
             CheckAmounts(invoice, faults);
-        CheckStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber,
-                        faults);
+        // The text is made only for a record that has such lines.
+        if (!invoice.LinesAfter.empty())
+            CheckStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber,
+                            faults);
     }
     if (first)
         CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", faults);

@@ -54,8 +54,10 @@ std::vector<CurrentInvoice> ReprintPages(const PostedInvoice& record,
         const std::size_t to = std::min(lines, from + ItemRowsPerPage);
         for (std::size_t i = from; i < to; ++i) {
             const PostedItemLine& item = record.Items[i];
-            page.Items->Append(LineItem{item.Quantity, item.Code, item.Description, item.Price,
-                                        item.Tax, item.Total, item.EndMark});
+            page.Items->Append(LineItem{std::string(item.Quantity), std::string(item.Code),
+                                        std::string(item.Description), std::string(item.Price),
+                                        std::string(item.Tax), std::string(item.Total),
+                                        std::string(item.EndMark)});
         }
         if (p + 1 < pageCount) {
             // The totals stand once, under the last lines.

@@ -1,6 +1,10 @@
 #include "datafiles/PostedInvoiceReader.h"
 
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "datafiles/DataFileNames.h"
@@ -18,13 +22,83 @@ constexpr std::size_t ColumnWidths[] = {
     item_column::Price,    item_column::Total,      item_column::Subtotal,
     item_column::Tax,      item_column::GrandTotal, item_column::EndMark};
 
+constexpr auto ColumnStarts = [] {
+    std::array<std::size_t, std::size(ColumnWidths)> starts{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        starts[i] = at;
+        at += ColumnWidths[i];
+    }
+    return starts;
+}();
+
+// Most of a column is padding, so it is looked at eight characters at a time: in a word of
+// them, the first that is not a space is the lowest byte that differs from one.
+std::size_t FirstNotSpace(const char* eight) {
+    constexpr std::uint64_t Spaces = 0x2020202020202020ULL;
+    std::uint64_t word;
+    std::memcpy(&word, eight, sizeof word);
+    const std::uint64_t other = word ^ Spaces;
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::size_t>(std::countr_zero(other)) / 8;
+    else
+        return static_cast<std::size_t>(std::countl_zero(other)) / 8;
+}
+
 // A right-justified column's text: what follows the spaces that fill it.
 std::string_view WithoutPadding(std::string_view column) {
-    const std::size_t first = column.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view() : column.substr(first);
+    constexpr std::size_t Eight = 8;
+    std::size_t first = 0;
+    while (column.size() - first >= Eight) {
+        const std::size_t other = FirstNotSpace(column.data() + first);
+        if (other < Eight)
+            return column.substr(first + other);
+        first += Eight;
+    }
+    if (first < column.size() && column.size() >= Eight) {
+        // The last eight characters, of which those before `first` are known spaces.
+        const std::size_t last = column.size() - Eight;
+        return column.substr(last + FirstNotSpace(column.data() + last));
+    }
+    while (first < column.size() && column[first] == ' ') ++first;
+    return column.substr(first);
+}
+
+// The ninth column of an item line reads exactly "  END": the record ends with it.
+bool HasEndMark(std::string_view line) {
+    const std::size_t at = static_cast<std::size_t>(ItemLineWidth) - EndMarkColumn.size();
+    return line.size() >= static_cast<std::size_t>(ItemLineWidth) &&
+           line.substr(at, EndMarkColumn.size()) == EndMarkColumn;
 }
 
 }  // namespace
+
+std::string_view ItemColumn(std::string_view line, ItemField field) {
+    const auto index = static_cast<std::size_t>(field);
+    const std::size_t start = ColumnStarts[index];
+    if (start >= line.size())
+        return {};
+    return WithoutPadding(line.substr(start, ColumnWidths[index]));
+}
+
+PostedItemLine ReadItemLine(std::string_view line, int number) {
+    PostedItemLine item;
+    item.LineNumber = number;
+    item.NineColumns = line.size() == static_cast<std::size_t>(ItemLineWidth);
+    std::string_view* const texts[] = {&item.Quantity, &item.Code,       &item.Description,
+                                       &item.Price,    &item.Total,      &item.Subtotal,
+                                       &item.Tax,      &item.GrandTotal, &item.EndMark};
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        *texts[i] = ItemColumn(line, static_cast<ItemField>(i));
+    item.HasEndMark = HasEndMark(line);
+    return item;
+}
+
+void StoredLines::Clear(int firstNumber) {
+    bytes_.clear();
+    ends_.clear();
+    first_ = firstNumber;
+}
 
 PostedInvoiceReader::PostedInvoiceReader(TextDataFile& file) : file_(file) {}
 
@@ -35,37 +109,20 @@ std::string_view PostedInvoiceReader::TakeLine() {
     return line;
 }
 
-void PostedInvoiceReader::PassOverStrayLines(std::vector<NumberedLine>& lines) {
+void PostedInvoiceReader::PassOverStrayLines(StoredLines& lines) {
+    lines.Clear(lineNumber_ + 1);
     for (;;) {
         const int first = file_.PeekChar();
         if (first < 0 || first == InvoiceMarker)
             return;
-        const std::string_view line = TakeLine();
-        lines.push_back({lineNumber_, std::string(line)});
+        lines.Add(TakeLine());
     }
-}
-
-void PostedInvoiceReader::ReadItemLine(std::string_view line, PostedItemLine& item) const {
-    item.LineNumber = lineNumber_;
-    item.NineColumns = line.size() == static_cast<std::size_t>(ItemLineWidth);
-    std::string_view rest = line.substr(0, static_cast<std::size_t>(ItemLineWidth));
-    std::string_view columns[std::size(ColumnWidths)];
-    for (std::size_t i = 0; i < std::size(ColumnWidths); ++i) {
-        columns[i] = rest.substr(0, ColumnWidths[i]);
-        rest.remove_prefix(columns[i].size());
-    }
-    std::string* const texts[] = {&item.Quantity, &item.Code,       &item.Description,
-                                  &item.Price,    &item.Total,      &item.Subtotal,
-                                  &item.Tax,      &item.GrandTotal, &item.EndMark};
-    for (std::size_t i = 0; i < std::size(ColumnWidths); ++i)
-        texts[i]->assign(WithoutPadding(columns[i]));
-    item.HasEndMark = columns[8] == EndMarkColumn;
 }
 
 bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
     if (!started_) {
         started_ = true;
-        PassOverStrayLines(linesBefore_);
+        PassOverStrayLines(linesBefore_.Store());
     }
     // Here the file stands at a marker line or at its end.
     if (file_.PeekChar() < 0)
@@ -91,27 +148,25 @@ bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
         ++invoice.HeaderLines;
     }
 
-    // Item lines keep their strings from one record to the next.
-    std::size_t count = 0;
+    // The item lines are kept as their bytes; their columns are cut out when asked for.
+    StoredLines& items = invoice.Items.Store();
+    items.Clear(lineNumber_ + 1);
     invoice.EndedWithEnd = false;
     for (;;) {
         const int first = file_.PeekChar();
         if (first < 0 || first == InvoiceMarker)
             break;
-        if (count == invoice.Items.size())
-            invoice.Items.emplace_back();
-        PostedItemLine& item = invoice.Items[count++];
-        ReadItemLine(TakeLine(), item);
-        if (item.HasEndMark) {
+        const std::string_view line = TakeLine();
+        items.Add(line);
+        if (HasEndMark(line)) {
             invoice.EndedWithEnd = true;
             break;
         }
     }
-    invoice.Items.resize(count);
 
-    invoice.LinesAfter.clear();
+    invoice.LinesAfter.Store().Clear(lineNumber_ + 1);
     if (invoice.EndedWithEnd)
-        PassOverStrayLines(invoice.LinesAfter);
+        PassOverStrayLines(invoice.LinesAfter.Store());
     return true;
 }
 

@@ -4,8 +4,11 @@
 // nor for what a record's figures add up to.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datafiles/TextDataFile.h"
@@ -14,32 +17,141 @@
 namespace tw {
 
 // A line of the file by its 1-based number, as the reader counts lines: a CR LF, a lone CR
-// or a lone LF ends one.
+// or a lone LF ends one. Its text is a view of the record that holds it.
 struct NumberedLine {
     int Number = 0;
-    std::string Text;
+    std::string_view Text;
     bool operator==(const NumberedLine&) const = default;
 };
 
 // One item line: its nine columns (15, 15, 55, 15, 15, 15, 15, 15 and 5 characters), each
 // without the spaces that right-justify it; spaces inside or after a text stay. A line
 // shorter than 165 characters gives its missing columns empty; characters past the 165th
-// belong to no column.
+// belong to no column. The texts are views of the record that holds the line.
 struct PostedItemLine {
     int LineNumber = 0;
-    std::string Quantity;
-    std::string Code;
-    std::string Description;
-    std::string Price;
-    std::string Total;         // the line total
-    std::string Subtotal;      // the invoice's sub total, the same on each of its lines
-    std::string Tax;           // the line's tax, "0.00" when untaxed
-    std::string GrandTotal;    // the invoice's grand total with its "$ ", on each of its lines
-    std::string EndMark;       // "END" on an invoice's last line, else empty
-    bool NineColumns = false;  // exactly 165 characters, as posting writes every item line
-    bool HasEndMark = false;   // the ninth column reads exactly "  END": the record ends here
+    std::string_view Quantity;
+    std::string_view Code;
+    std::string_view Description;
+    std::string_view Price;
+    std::string_view Total;       // the line total
+    std::string_view Subtotal;    // the invoice's sub total, the same on each of its lines
+    std::string_view Tax;         // the line's tax, "0.00" when untaxed
+    std::string_view GrandTotal;  // the invoice's grand total with its "$ ", on each of its lines
+    std::string_view EndMark;     // "END" on an invoice's last line, else empty
+    bool NineColumns = false;     // exactly 165 characters, as posting writes every item line
+    bool HasEndMark = false;      // the ninth column reads exactly "  END": the record ends here
     bool operator==(const PostedItemLine&) const = default;
 };
+
+// The item line `line`, numbered `number`, in its columns.
+PostedItemLine ReadItemLine(std::string_view line, int number);
+
+// The nine columns in their order on the line.
+enum class ItemField {
+    Quantity,
+    Code,
+    Description,
+    Price,
+    Total,
+    Subtotal,
+    Tax,
+    GrandTotal,
+    EndMark
+};
+
+// One column of the item line `line` without its padding, as ReadItemLine cuts it, for a
+// reader that needs only a few of them.
+std::string_view ItemColumn(std::string_view line, ItemField field);
+
+// Lines of the file that follow one another, kept as their bytes once with where each ends:
+// a record of very many short lines costs a few bytes a line, not a string each.
+class StoredLines {
+public:
+    void Clear(int firstNumber);
+    void Add(std::string_view text) {
+        bytes_.append(text);
+        ends_.push_back(bytes_.size());
+    }
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    int FirstNumber() const { return first_; }
+    std::string_view Text(std::size_t i) const {
+        const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(bytes_).substr(start, ends_[i] - start);
+    }
+    // The same lines, numbered alike (the number of no line counts for none).
+    bool operator==(const StoredLines& other) const {
+        return bytes_ == other.bytes_ && ends_ == other.ends_ &&
+               (empty() || first_ == other.first_);
+    }
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+    int first_ = 0;
+};
+
+// The lines of a StoredLines as `Line` values (NumberedLine or PostedItemLine), made as they
+// are asked for; each stays valid while its record is unchanged.
+template <class Line>
+class LineList {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Line;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Line;
+        Iterator() = default;
+        Iterator(const LineList* list, std::size_t at) : list_(list), at_(at) {}
+        Line operator*() const { return (*list_)[at_]; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        const LineList* list_ = nullptr;
+        std::size_t at_ = 0;
+    };
+
+    std::size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    Line operator[](std::size_t i) const;
+    // The whole text of the i-th line and the number of the first, for a look at the bytes.
+    std::string_view Text(std::size_t i) const { return lines_.Text(i); }
+    int FirstNumber() const { return lines_.FirstNumber(); }
+    Line front() const { return (*this)[0]; }
+    Line back() const { return (*this)[size() - 1]; }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size()); }
+    StoredLines& Store() { return lines_; }
+    bool operator==(const LineList&) const = default;
+
+private:
+    StoredLines lines_;
+};
+
+template <>
+inline NumberedLine LineList<NumberedLine>::operator[](std::size_t i) const {
+    return {lines_.FirstNumber() + static_cast<int>(i), lines_.Text(i)};
+}
+
+template <>
+inline PostedItemLine LineList<PostedItemLine>::operator[](std::size_t i) const {
+    return ReadItemLine(lines_.Text(i), lines_.FirstNumber() + static_cast<int>(i));
+}
+
+using NumberedLines = LineList<NumberedLine>;
+using PostedItemLines = LineList<PostedItemLine>;
 
 // One posted invoice: its marker line "*" and number, four header lines, its item lines.
 struct PostedInvoice {
@@ -54,11 +166,11 @@ struct PostedInvoice {
     int HeaderLines = 4;
     // Item lines from the fifth line after the marker up to the one with the end mark, the
     // next line that begins with "*", or the end of the file.
-    std::vector<PostedItemLine> Items;
+    PostedItemLines Items;
     bool EndedWithEnd = false;  // the last item line carries the end mark
     // Lines after the end mark that begin no record, up to the next marker line or the end
     // of the file; they belong to no invoice.
-    std::vector<NumberedLine> LinesAfter;
+    NumberedLines LinesAfter;
     bool operator==(const PostedInvoice&) const = default;
 };
 
@@ -74,19 +186,18 @@ public:
 
     // The lines before the first marker line (all of the file's lines when it has none),
     // complete once Next has been called.
-    const std::vector<NumberedLine>& LinesBeforeFirstMarker() const { return linesBefore_; }
+    const NumberedLines& LinesBeforeFirstMarker() const { return linesBefore_; }
 
 private:
     // The next line, counted; its text valid until the next read.
     std::string_view TakeLine();
-    void ReadItemLine(std::string_view line, PostedItemLine& item) const;
-    void PassOverStrayLines(std::vector<NumberedLine>& lines);
+    void PassOverStrayLines(StoredLines& lines);
 
     TextDataFile& file_;
     std::string lineSpill_;  // a line that crosses the end of the file's read buffer
     int lineNumber_ = 0;     // of the line read last
     bool started_ = false;
-    std::vector<NumberedLine> linesBefore_;
+    NumberedLines linesBefore_;
 };
 
 // Opens "win_f6.pas", calls `each` with every posted invoice in posting order and closes it.

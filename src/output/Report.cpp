@@ -113,7 +113,7 @@ int LayOut(const ReportInvoices& invoices, const std::vector<ReportBlock>& block
             for (const std::size_t i : block.Posted->Invoices) {
                 const ReportInvoice& invoice = invoices.Invoices()[i];
                 for (std::size_t row = 0; row < invoice.RowCount; ++row)
-                    layout.Row(invoice, invoices.Rows()[invoice.FirstRow + row]);
+                    layout.Row(invoice, invoices.Row(invoice.FirstRow + row));
             }
         }
         layout.EndBlock();

@@ -21,6 +21,8 @@ constexpr std::size_t AccountNumberLimit = DefaultFieldLimit;
 // than being copied over as they grow. A database of other records only grows them later.
 constexpr std::uintmax_t BytesPerRow = 167;
 constexpr std::uintmax_t BytesPerInvoice = 500;
+// About what the five texts of a typical row take.
+constexpr std::uintmax_t RowTextBytes = 40;
 
 // What the report shows of a right-justified value: everything after its last space.
 std::string_view AfterLastSpace(std::string_view text) {
@@ -41,18 +43,23 @@ ReportInvoices::ReportInvoices(Host& host) {
         rows_.reserve(bytes / BytesPerRow);
         invoices_.reserve(bytes / BytesPerInvoice);
         accountOfInvoice.reserve(bytes / BytesPerInvoice);
+        rowTexts_.reserve(bytes / BytesPerRow * RowTextBytes);
     }
     ReadPostedInvoices(host, [this, &accountOfInvoice](const PostedInvoice& posted) {
         accountOfInvoice.push_back(posted.AccountNumber.substr(0, AccountNumberLimit));
         invoices_.push_back(
             {posted.InvoiceNumber, posted.InvoiceDate, rows_.size(), posted.Items.size()});
         for (const PostedItemLine& line : posted.Items) {
-            ReportRow& row = rows_.emplace_back();
-            row.Quantity.Assign(AfterLastSpace(line.Quantity));
-            row.Code.Assign(AfterLastSpace(line.Code));
-            row.Description.Assign(line.Description);
-            row.Tax.Assign(AfterLastSpace(line.Tax));
-            row.Total.Assign(AfterLastSpace(line.Total));
+            RowPlace& row = rows_.emplace_back();
+            row.Start = rowTexts_.size();
+            const std::string_view texts[] = {AfterLastSpace(line.Quantity),
+                                              AfterLastSpace(line.Code), line.Description,
+                                              AfterLastSpace(line.Tax), AfterLastSpace(line.Total)};
+            for (std::size_t i = 0; i < std::size(texts); ++i) {
+                // Every column is narrower than 256 characters.
+                row.Sizes[i] = static_cast<std::uint8_t>(texts[i].size());
+                rowTexts_.append(texts[i]);
+            }
         }
     });
     for (std::size_t i = 0; i < invoices_.size(); ++i) {
@@ -63,6 +70,17 @@ ReportInvoices::ReportInvoices(Host& host) {
         account.Invoices.push_back(i);
         account.RowCount += invoices_[i].RowCount;
     }
+}
+
+ReportRow ReportInvoices::Row(std::size_t i) const {
+    const RowPlace& place = rows_[i];
+    std::string_view texts[5];
+    std::size_t at = place.Start;
+    for (std::size_t t = 0; t < std::size(texts); ++t) {
+        texts[t] = std::string_view(rowTexts_).substr(at, place.Sizes[t]);
+        at += place.Sizes[t];
+    }
+    return {texts[0], texts[1], texts[2], texts[3], texts[4]};
 }
 
 std::optional<std::size_t> ReportInvoices::Find(std::string_view accountNumber) const {

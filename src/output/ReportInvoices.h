@@ -3,7 +3,6 @@
 // Not responsible for the layout, nor for the customer file.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,37 +17,19 @@
 
 namespace tw {
 
-// A text of at most Width characters, kept in place. The item columns of the database are
-// at most 15 characters wide (the description 55), so a report of a few hundred thousand
-// rows needs no heap block for each of their texts.
-template <std::size_t Width>
-class ColumnText {
-public:
-    // Keeps at most Width characters of `text`.
-    void Assign(std::string_view text) {
-        size_ = static_cast<std::uint8_t>(std::min(text.size(), Width));
-        std::copy_n(text.begin(), size_, chars_.begin());
-    }
-    std::string_view View() const { return {chars_.data(), size_}; }
-
-private:
-    static_assert(Width <= 255);
-    std::array<char, Width> chars_{};
-    std::uint8_t size_ = 0;
-};
-
 // One row of the report: an item line of a posted invoice. Quantity, code, tax and total are
 // what follows the last space of their columns; the description keeps its inner spaces.
+// The texts are views of the ReportInvoices that gave the row.
 struct ReportRow {
-    ColumnText<item_column::Quantity> Quantity;
-    ColumnText<item_column::Code> Code;
-    ColumnText<item_column::Description> Description;
-    ColumnText<item_column::Tax> Tax;
-    ColumnText<item_column::Total> Total;
+    std::string_view Quantity;
+    std::string_view Code;
+    std::string_view Description;
+    std::string_view Tax;
+    std::string_view Total;
 };
 
 // A posted invoice: its own texts, the same on each of its rows, both whole, and where its
-// rows stand in ReportInvoices::Rows().
+// rows stand among ReportInvoices::Row().
 struct ReportInvoice {
     std::string InvoiceNumber;
     std::string InvoiceDate;
@@ -73,7 +54,8 @@ public:
     const std::vector<ReportAccount>& Accounts() const { return accounts_; }
     // Every invoice, and every row, in posting order.
     const std::vector<ReportInvoice>& Invoices() const { return invoices_; }
-    const std::vector<ReportRow>& Rows() const { return rows_; }
+    std::size_t RowCount() const { return rows_.size(); }
+    ReportRow Row(std::size_t i) const;
 
     // Where exactly this account number (same length, same characters, letter case
     // counting) stands in Accounts(); nothing when it has no posted invoice.
@@ -81,7 +63,14 @@ public:
 
 private:
     std::vector<ReportInvoice> invoices_;
-    std::vector<ReportRow> rows_;
+    // Each row's five texts stand one after another in rowTexts_, from Start on: a row costs
+    // its characters and a few bytes, however short the item line it was read from.
+    struct RowPlace {
+        std::size_t Start = 0;
+        std::array<std::uint8_t, 5> Sizes{};
+    };
+    std::string rowTexts_;
+    std::vector<RowPlace> rows_;
     std::vector<ReportAccount> accounts_;
     std::unordered_map<std::string, std::size_t> byNumber_;
 };

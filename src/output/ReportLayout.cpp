@@ -216,8 +216,8 @@ void ReportLayout::PlaceRow() {
 
 void ReportLayout::Row(const ReportInvoice& invoice, const ReportRow& row) {
     PlaceRow();
-    const std::string_view texts[] = {invoice.InvoiceNumber,  row.Quantity.View(), row.Code.View(),
-                                      row.Description.View(), row.Tax.View(),      row.Total.View(),
+    const std::string_view texts[] = {invoice.InvoiceNumber, row.Quantity, row.Code,
+                                      row.Description,       row.Tax,      row.Total,
                                       invoice.InvoiceDate};
     for (std::size_t i = 0; i < std::size(Columns); ++i)
         DrawInRoom(*surface_, Columns[i].X, y_, texts[i], Columns[i].RoomRight, Columns[i].RowKind);

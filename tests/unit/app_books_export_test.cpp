@@ -198,7 +198,7 @@ TEST_F(Export, InvoicesThePostingWroteAddUpToTheirTotalsAndToTheReport) {
         for (std::size_t place : account.Invoices) {
             const ReportInvoice& invoice = report.Invoices()[place];
             for (std::size_t row = 0; row < invoice.RowCount; ++row)
-                reported += ParseAmount(report.Rows()[invoice.FirstRow + row].Total.View());
+                reported += ParseAmount(report.Row(invoice.FirstRow + row).Total);
         }
         EXPECT_EQ(FormatAmount(byAccount[account.AccountNumber]), FormatAmount(reported))
             << account.AccountNumber;

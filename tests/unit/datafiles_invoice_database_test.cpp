@@ -33,6 +33,12 @@ std::string ItemLine(std::string_view quantity, std::string_view code, std::stri
 }
 
 // Every posted invoice, through the reader the program uses.
+// The lines of a record, each as a value.
+template <class Line>
+std::vector<Line> AllOf(const LineList<Line>& lines) {
+    return std::vector<Line>(lines.begin(), lines.end());
+}
+
 std::vector<PostedInvoice> ReadAll(Host& host) {
     std::vector<PostedInvoice> all;
     ReadPostedInvoices(host, [&all](const PostedInvoice& invoice) { all.push_back(invoice); });
@@ -85,14 +91,18 @@ TEST_F(InvoiceDatabaseTest, PostingAnInvoiceOfTwoItemsAppendsItsRecord) {
     expected.InvoiceDate = "03/05/94";
     expected.OrderDate = "03/01/94";
     expected.PurchaseOrder = "PO 7";
-    expected.Items = {
+    const std::vector<PostedItemLine> expectedItems = {
         {12, "3", "BOLT", "Hex bolt 10 mm", "0.25", "0.75", "13.25", "0.06", "$ 14.34", "", true,
          false},
         {13, "1", "GEAR", "Spur gear", "12.50", "12.50", "13.25", "1.03", "$ 14.34", "END", true,
          true},
     };
     expected.EndedWithEnd = true;
-    EXPECT_EQ(posted[1], expected);
+    EXPECT_EQ(AllOf(posted[1].Items), expectedItems);
+    // With its items taken apart above, the rest of the record compares whole.
+    PostedInvoice rest = posted[1];
+    rest.Items = expected.Items;
+    EXPECT_EQ(rest, expected);
 }
 
 TEST_F(InvoiceDatabaseTest, PostingWithoutItemsAndWithLongTexts) {
@@ -171,7 +181,7 @@ std::string Outline(const PostedInvoice& invoice) {
     if (invoice.HeaderLines != 4)
         text += " (" + std::to_string(invoice.HeaderLines) + " header lines)";
     for (const PostedItemLine& item : invoice.Items)
-        text += " " + std::to_string(item.LineNumber) + " " + item.Code;
+        text += " " + std::to_string(item.LineNumber) + " " + std::string(item.Code);
     if (invoice.EndedWithEnd)
         text += " END";
     return text;
@@ -284,8 +294,9 @@ TEST_F(InvoiceDatabaseTest, AnItemLineGivesItsNineColumnsWithoutTheirPadding) {
     struct LineCase {
         std::string Name;
         std::string Line;
-        PostedItemLine Item;
+        PostedItemLine Item;  // its texts view the case's literals
     };
+    const std::string fiftyFiveDs(55, 'd');
     const std::vector<LineCase> cases = {
         {"as posted, inner and trailing spaces kept",
          ItemLine("12", "AB 12", "  Hex  bolt, zinc ", "0.25", "3.00", "3.00", "0.00", "$ 3.00",
@@ -299,8 +310,8 @@ TEST_F(InvoiceDatabaseTest, AnItemLineGivesItsNineColumnsWithoutTheirPadding) {
         {"an empty line", "\r\n", {6, "", "", "", "", "", "", "", "", "", false, false}},
         {"a description one character too long pushes the columns after it",
          ItemLine("1", "C", std::string(56, 'd'), "1.00", "1.00", "1.00", "0.00", "$ 1.00", "END"),
-         {6, "1", "C", std::string(55, 'd'), "d           1.0", "0           1.0",
-          "0           1.0", "0           0.0", "0         $ 1.0", "0  EN", false, false}},
+         {6, "1", "C", fiftyFiveDs, "d           1.0", "0           1.0", "0           1.0",
+          "0           0.0", "0         $ 1.0", "0  EN", false, false}},
         {"an end mark not right-justified",
          ItemLine("1", "C", "D", "1.00", "1.00", "1.00", "0.00", "$ 1.00", "").substr(0, 160) +
              " END \r\n",
@@ -325,11 +336,12 @@ TEST_F(InvoiceDatabaseTest, LinesThatBelongToNoInvoiceAreGivenWithTheirNumbers) 
     PostedInvoiceReader reader(file);
     PostedInvoice invoice;
     ASSERT_TRUE(reader.Next(invoice));
-    EXPECT_EQ(reader.LinesBeforeFirstMarker(), (std::vector<NumberedLine>{{1, "stray"}, {2, ""}}));
+    EXPECT_EQ(AllOf(reader.LinesBeforeFirstMarker()),
+              (std::vector<NumberedLine>{{1, "stray"}, {2, ""}}));
     EXPECT_EQ(invoice.MarkerLine, 3);
     EXPECT_EQ(invoice.OrderDate, "01/01/94");
     EXPECT_EQ(invoice.PurchaseOrder, "PO 9");
-    EXPECT_EQ(invoice.LinesAfter, (std::vector<NumberedLine>{{9, "noise"}, {10, ""}}));
+    EXPECT_EQ(AllOf(invoice.LinesAfter), (std::vector<NumberedLine>{{9, "noise"}, {10, ""}}));
     // Without an end mark the items run on to the next marker line.
     ASSERT_TRUE(reader.Next(invoice));
     EXPECT_EQ(Outline(invoice), "11 *2|B2|01/02/94 16 BOLT 17 ");
@@ -343,7 +355,7 @@ TEST_F(InvoiceDatabaseTest, LinesThatBelongToNoInvoiceAreGivenWithTheirNumbers) 
     file.OpenForReading("win_f6.pas");
     PostedInvoiceReader none(file);
     EXPECT_FALSE(none.Next(invoice));
-    EXPECT_EQ(none.LinesBeforeFirstMarker(),
+    EXPECT_EQ(AllOf(none.LinesBeforeFirstMarker()),
               (std::vector<NumberedLine>{{1, "no marker"}, {2, "at all"}}));
     file.Close();
 }

@@ -20,8 +20,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A right-justified column as the report shows it: what follows its last space.
-std::string AfterLastSpace(const std::string& text) {
-    return text.substr(text.rfind(' ') == std::string::npos ? 0 : text.rfind(' ') + 1);
+std::string AfterLastSpace(std::string_view text) {
+    return std::string(
+        text.substr(text.rfind(' ') == std::string_view::npos ? 0 : text.rfind(' ') + 1));
 }
 
 // The rows of every posted invoice of exactly `account`, the whole database read through
@@ -36,7 +37,7 @@ void AddRowsOf(Host& host, const std::string& account, Lines& lines) {
             continue;
         for (const PostedItemLine& line : invoice.Items) {
             lines.push_back(RowLine(invoice.InvoiceNumber, AfterLastSpace(line.Quantity),
-                                    AfterLastSpace(line.Code), line.Description,
+                                    AfterLastSpace(line.Code), std::string(line.Description),
                                     AfterLastSpace(line.Tax), AfterLastSpace(line.Total),
                                     invoice.InvoiceDate));
         }

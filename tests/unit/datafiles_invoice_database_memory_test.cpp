@@ -1,0 +1,124 @@
+// What reading a damaged invoice database holds: a record of very many short or blank lines
+// (one without END runs on to the end of the file) costs the reader and the report a few
+// bytes for each byte read, never a string or a fixed-width row for each line. Every heap
+// block of this test program is counted, so the figure is exact and not timed.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "datafiles/PostedInvoiceReader.h"
+#include "output/ReportInvoices.h"
+#include "unit/datafiles_test_support.h"
+
+namespace {
+
+// The bytes of the blocks now in use, and the most in use since the last ResetPeak.
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+// Each block carries its size in front of it, so that the plain delete can count it off.
+constexpr std::size_t SizeRoom = alignof(std::max_align_t);
+
+void ResetPeak() {
+    peakBytes = liveBytes.load();
+}
+
+}  // namespace
+
+// The replacements below are a matched pair over malloc and free; the compiler, seeing
+// them inlined into a caller, takes free after new for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size + SizeRoom);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = size;
+    const std::size_t live = liveBytes += size;
+    std::size_t peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return static_cast<char*>(block) + SizeRoom;
+}
+
+void operator delete(void* pointer) noexcept {
+    if (pointer == nullptr)
+        return;
+    void* block = static_cast<char*>(pointer) - SizeRoom;
+    liveBytes -= *static_cast<std::size_t*>(block);
+    std::free(block);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept {
+    operator delete(pointer);
+}
+
+namespace tw {
+namespace {
+
+using InvoiceDatabaseMemoryTest = test::ShopTest;
+
+// What a reading may hold over what it read, for lines of a single byte: where each line
+// ends (8 bytes) and where a report row's texts stand (16 bytes), up to three times over
+// while a table grows and is copied; for records of six bytes, what the report keeps of
+// each invoice; the read buffer and the like on top. Nine strings for
+// an item line (about 300 bytes) and a row of fixed width (128 bytes) are far more.
+constexpr std::size_t BytesHeldPerByteRead = 64;
+constexpr std::size_t FixedRoom = 512 * 1024;
+
+const std::string Record = "*7\r\nA1\r\n01/02/94\r\n01/01/94\r\nPO 1\r\n";
+
+struct DamageCase {
+    std::string Name;
+    std::string Bytes;           // the whole database
+    std::size_t Items = 0;       // item lines of all its records
+    std::size_t LinesAfter = 0;  // lines after an END that begin no record
+};
+
+std::vector<DamageCase> DamageCases() {
+    constexpr int Lines = 400000;
+    auto repeated = [](std::string_view line) {
+        std::string bytes;
+        for (int i = 0; i < Lines; ++i) bytes += line;
+        return bytes;
+    };
+    const std::string endLine = std::string(160, ' ') + "  END\r\n";
+    return {
+        {"blank lines as items, no END", Record + repeated("\r\n"), Lines, 0},
+        {"lone line feeds as items, no END", Record + repeated("\n"), Lines, 0},
+        {"one-character items, no END", Record + repeated("x\n"), Lines, 0},
+        {"blank lines after the END", Record + endLine + repeated("\n"), 1, Lines},
+        {"blank lines before the first marker", repeated("\n") + Record + endLine, 1, 0},
+        {"markers alone, each a record", repeated("*\n\n\n\n\n"), 0, 0},
+    };
+}
+
+TEST_F(InvoiceDatabaseMemoryTest, ADamagedDatabaseIsReadWithinAFewBytesPerByte) {
+    for (const DamageCase& c : DamageCases()) {
+        Write("win_f6.pas", c.Bytes);
+        const std::size_t allowed = BytesHeldPerByteRead * c.Bytes.size() + FixedRoom;
+
+        std::size_t items = 0, linesAfter = 0;
+        const std::size_t before = liveBytes;
+        ResetPeak();
+        ReadPostedInvoices(host, [&](const PostedInvoice& invoice) {
+            items += invoice.Items.size();
+            linesAfter += invoice.LinesAfter.size();
+        });
+        EXPECT_LE(peakBytes - before, allowed) << c.Name << ": the reader";
+        EXPECT_EQ(items, c.Items) << c.Name;
+        EXPECT_EQ(linesAfter, c.LinesAfter) << c.Name;
+
+        ResetPeak();
+        EXPECT_EQ(ReportInvoices(host).RowCount(), c.Items) << c.Name;
+        EXPECT_LE(peakBytes - before, allowed) << c.Name << ": the report";
+    }
+}
+
+}  // namespace
+}  // namespace tw
