@@ -150,6 +150,49 @@ TEST_F(Export, EveryItemLineIsOneRowWithItsInvoiceAndCompany) {
     EXPECT_THAT(names, ::testing::UnorderedElementsAre("win_f1.pas", "win_f6.pas", "books.csv"));
 }
 
+TEST_F(Export, TheInvoiceTaxIsTheSumOfTheItemTaxesAsTheProgramWritesAmounts) {
+    // Taxes as posting writes them, and others: one or no decimals, more decimals, minus
+    // signs, a minus zero, large amounts, texts that are no plain amount.
+    const std::vector<std::vector<std::string>> cases = {
+        {"0.10", "0.20"},
+        {"1.5", "2", "0.05"},
+        {"0.00"},
+        {"-0.00"},
+        {"-1.25", "0.50"},
+        {"1.234", "0.001"},
+        {"999999999.99", "999999999.99"},
+        {"12345678901.50"},
+        {"abc", "1.00"},
+        {".5", "1."},
+        {"0.005", "0.005"},
+    };
+    TempShop::WriteFile("win_f1.pas", "A100\r\nHarbor Hardware\r\n\r\n\r\n\r\n");
+    std::string database;
+    std::vector<std::string> expected;
+    int number = 1;
+    for (const auto& taxes : cases) {
+        database += "*" + std::to_string(number++) + "\r\nA100\r\n03/05/94\r\n03/01/94\r\n\r\n";
+        Amount sum = 0;
+        for (std::size_t i = 0; i < taxes.size(); ++i) {
+            database += Item("1", "C", "D", "1.00", "1.00", "1.00", taxes[i], "$ 1.00",
+                             i + 1 == taxes.size() ? "END" : "");
+            sum += ParseAmount(taxes[i]);
+        }
+        expected.push_back(FormatAmount(sum));
+    }
+    TempShop::WriteFile("win_f6.pas", database);
+    const std::vector<Row> rows = ReadCsv(RunExport().substr(3));
+    std::vector<std::string> found;
+    std::string last;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 15u);
+        if (rows[i][0] != last)
+            found.push_back(rows[i][13]);
+        last = rows[i][0];
+    }
+    EXPECT_EQ(found, expected);
+}
+
 TEST_F(Export, InvoicesThePostingWroteAddUpToTheirTotalsAndToTheReport) {
     ASSERT_EQ(MakeNewShop(), 0);
     fake::FakeHost poster;
