@@ -233,6 +233,21 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"CtrlZBeforeTheEnd", "win_f3.pas", Replaced(Products, "ROPE", "\x1aROPE"), false,
                   "shop/win_f3.pas:5: error: a Ctrl-Z before the end of the file: the program "
                   "reads nothing after it"},
+        // The database's bytes are looked at as its reader reads them.
+        FaultCase{"ControlCharacterInTheDatabase", "win_f6.pas",
+                  Replaced(Database, "PO-1", "PO\x01-1"), false,
+                  "shop/win_f6.pas:5: error: a control character (code 1) inside a field"},
+        FaultCase{"LoneLfInTheDatabase", "win_f6.pas", Replaced(Database, "PO-1\r\n", "PO-1\n"),
+                  false,
+                  "shop/win_f6.pas:5: error: a lone LF inside a field: the program takes it for a "
+                  "line end"},
+        FaultCase{"CtrlZBeforeTheEndOfTheDatabase", "win_f6.pas",
+                  Invoice1001 + "\x1a" + Invoice1002, false,
+                  "shop/win_f6.pas:8: error: a Ctrl-Z before the end of the file: the program "
+                  "reads nothing after it"},
+        FaultCase{"DatabaseLastLineWithoutLineEnd", "win_f6.pas",
+                  Database.substr(0, Database.size() - 2), false,
+                  "shop/win_f6.pas:13: warning: the last line has no line end"},
         FaultCase{"RecordWithoutEnd", "win_f6.pas",
                   Replaced(Invoice1001, "  END\r\n", "     \r\n") + Invoice1002, false,
                   "shop/win_f6.pas:1: warning: invoice 1001 has no END on a last item line (an "
