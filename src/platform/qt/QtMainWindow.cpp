@@ -43,7 +43,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         window_.scroller_->setPageStep(
-            std::max(1, height() / std::max(1, window_.scrollSpec_.UnitY)));
+            std::max(1, height() / std::max(1, window_.scrollerLayout_.UnitY)));
         window_.UpdateScrollRange();
         update();
     }
@@ -86,7 +86,7 @@ private:
 
 QtMainWindow::QtMainWindow(const MainWindowSpec& description, WindowClient& client,
                            std::function<void()> onClosed)
-    : client_(client), onClosed_(std::move(onClosed)), scrollSpec_(description.Scroller) {
+    : client_(client), onClosed_(std::move(onClosed)), scrollerLayout_(description.Scroller) {
     const QString caption = FromLatin1(description.Caption);
     setWindowTitle(caption);
     setAccessibleName(caption);
@@ -125,11 +125,11 @@ QWidget* QtMainWindow::Page() const {
 // The page's foot lies PageDepth units down, at the same logical DPI as the paint maps with;
 // the range is the fewest whole steps that lift it into the page area.
 void QtMainWindow::UpdateScrollRange() {
-    int range = std::max(0, scrollSpec_.RangeY);
-    if (scrollSpec_.PageDepth > 0) {
-        const int unit = std::max(1, scrollSpec_.UnitY);
-        const int foot = static_cast<int>(
-            std::ceil(static_cast<double>(scrollSpec_.PageDepth) * page_->logicalDpiY() / 100.0));
+    int range = std::max(0, scrollerLayout_.RangeY);
+    if (scrollerLayout_.PageDepth > 0) {
+        const int unit = std::max(1, scrollerLayout_.UnitY);
+        const int foot = static_cast<int>(std::ceil(static_cast<double>(scrollerLayout_.PageDepth) *
+                                                    page_->logicalDpiY() / 100.0));
         const int beyond = foot - page_->height();
         if (beyond > 0)
             range = std::max(range, (beyond + unit - 1) / unit);
@@ -138,7 +138,7 @@ void QtMainWindow::UpdateScrollRange() {
 }
 
 int QtMainWindow::ScrollOffset() const {
-    return -scroller_->value() * scrollSpec_.UnitY;
+    return -scroller_->value() * scrollerLayout_.UnitY;
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event) {

@@ -37,7 +37,7 @@ private:
 
     WindowClient& client_;
     std::function<void()> onClosed_;
-    ScrollerSpec scrollSpec_;
+    ScrollerSpec scrollerLayout_;
     PageArea* page_ = nullptr;
     QScrollBar* scroller_ = nullptr;
     bool closed_ = false;

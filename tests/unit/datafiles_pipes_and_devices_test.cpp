@@ -97,7 +97,7 @@ const std::vector<Command> Commands = {
      [](Host& h) { ReadPostedInvoices(h, [](const PostedInvoice&) {}); }, "0001:0010"},
 };
 
-class SpecialFileTest : public test::ShopTest {
+class PipeOrDeviceTest : public test::ShopTest {
 protected:
     void WriteShop() {
         Write("win_f1.pas", "A1\r\nAcme\r\n\r\n\r\n\r\n");
@@ -109,7 +109,7 @@ protected:
     }
 };
 
-TEST_F(SpecialFileTest, APipeOrADeviceAsADataFileStopsAtOnceAndStaysAsItWas) {
+TEST_F(PipeOrDeviceTest, APipeOrADeviceAsADataFileStopsAtOnceAndStaysAsItWas) {
     fs::create_directory("elsewhere");
     for (const Node& node : Nodes) {
         for (const Command& command : Commands) {
