@@ -59,10 +59,7 @@ QPageLayout DefaultPdfPageLayout() {
 QtPdfFilePrinter::QtPdfFilePrinter(const QString& path, PdfFileKind kind, const QPageLayout& layout)
     : path_(path), kind_(kind), layout_(layout) {}
 
-QtPdfFilePrinter::~QtPdfFilePrinter() {
-    surface_.reset();
-    document_.reset();
-}
+QtPdfFilePrinter::~QtPdfFilePrinter() = default;
 
 int QtPdfFilePrinter::PrintableHeight() const {
     return static_cast<int>(std::floor(layout_.paintRect(QPageLayout::Inch).height() * 100.0));
@@ -78,7 +75,7 @@ void QtPdfFilePrinter::Fail(const QString& text) {
 }
 
 void QtPdfFilePrinter::StartDocument() {
-    if (!Ok() || document_)
+    if (!Ok() || pages_.Started())
         return;
     written_ = path_;
     if (kind_ == PdfFileKind::Kept) {
@@ -90,43 +87,30 @@ void QtPdfFilePrinter::StartDocument() {
         }
         written_ = path_ + QStringLiteral(".new-%1").arg(::getpid());
     }
-    document_.emplace();
     PdfDocumentOptions options;
     options.Version = kind_ == PdfFileKind::Kept ? QPagedPaintDevice::PdfVersion_A1b
                                                  : QPagedPaintDevice::PdfVersion_1_4;
-    if (!document_->Begin(written_, layout_, PdfResolution, options)) {
-        Fail(document_->ErrorText());
-        document_.reset();
-        return;
-    }
-    surface_.emplace(document_->Painter(), PdfResolution, PdfResolution, QPoint(0, 0));
+    if (!pages_.Begin(written_, layout_, PdfResolution, options))
+        Fail(pages_.ErrorText());
 }
 
 void QtPdfFilePrinter::StartPage() {
-    if (!document_)
-        return;
-    // The document's first page began with the document.
-    if (pages_ > 0)
-        document_->NewPage();
-    ++pages_;
+    pages_.StartPage();
 }
 
 Surface& QtPdfFilePrinter::PageSurface() {
-    if (!surface_)
-        surface_.emplace(idle_, PdfResolution, PdfResolution, QPoint(0, 0));
-    return *surface_;
+    return pages_.PageSurface(PdfResolution);
 }
 
 void QtPdfFilePrinter::EndDocument() {
-    surface_.reset();
-    if (!document_)
-        return;
-    const bool written = document_->Finish();
-    const QString error = document_->ErrorText();
-    document_.reset();
-    if (!written) {
-        Fail(error);
-        return;
+    switch (pages_.Finish()) {
+        case QtPdfPages::Ended::NothingBegun:
+            return;
+        case QtPdfPages::Ended::Failed:
+            Fail(pages_.ErrorText());
+            return;
+        case QtPdfPages::Ended::Written:
+            break;
     }
     if (kind_ != PdfFileKind::Kept)
         return;

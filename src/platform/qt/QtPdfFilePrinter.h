@@ -11,8 +11,7 @@
 
 #include "platform/Host.h"
 #include "platform/Printer.h"
-#include "platform/qt/QtPdfFile.h"
-#include "platform/qt/QtSurface.h"
+#include "platform/qt/QtPdfPages.h"
 
 namespace tw::qt {
 
@@ -39,10 +38,7 @@ private:
     QString written_;  // what QtPdfFile writes: the path, or for a kept copy a name beside it
     PdfFileKind kind_;
     QPageLayout layout_;
-    std::optional<QtPdfFile> document_;
-    QPainter idle_;  // drawn on, to no effect, when the document could not be started
-    std::optional<QtSurface> surface_;
-    int pages_ = 0;
+    QtPdfPages pages_;
     QString error_;
 };
 

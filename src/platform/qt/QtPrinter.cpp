@@ -36,10 +36,7 @@ QtPrinter::QtPrinter(std::unique_ptr<QPrinter> printer, int copies)
     }
 }
 
-QtPrinter::~QtPrinter() {
-    surface_.reset();
-    document_.reset();
-}
+QtPrinter::~QtPrinter() = default;
 
 int QtPrinter::PrintableHeight() const {
     const QRectF area = printer_->pageRect(QPrinter::DevicePixel);
@@ -79,13 +76,11 @@ QString QtPrinter::NextOutputFile() {
 }
 
 void QtPrinter::StartDocument() {
-    if (document_)
+    if (pages_.Started())
         EndDocument();
-    surface_.reset();
     if (failed_)
         return;
     ++documents_;
-    pagesInDocument_ = 0;
 
     QString target;
     if (!queue_.isEmpty()) {
@@ -104,47 +99,35 @@ void QtPrinter::StartDocument() {
         return;
     }
 
-    document_.emplace();
     PdfDocumentOptions options;
     options.Title = printer_->docName();
     options.GreyScale = printer_->colorMode() == QPrinter::GrayScale;
-    if (!document_->Begin(target, printer_->pageLayout(), printer_->resolution(), options)) {
-        Fail(document_->ErrorText());
-        document_.reset();
+    if (!pages_.Begin(target, printer_->pageLayout(), printer_->resolution(), options)) {
+        Fail(pages_.ErrorText());
         return;
     }
     documentFile_ = target;
-    surface_.emplace(document_->Painter(), printer_->resolution(), printer_->resolution(),
-                     QPoint(0, 0));
 }
 
 void QtPrinter::StartPage() {
-    if (!document_)
-        return;
-    // The document's first page began with the document.
-    if (pagesInDocument_ > 0)
-        document_->NewPage();
-    ++pagesInDocument_;
+    pages_.StartPage();
 }
 
 Surface& QtPrinter::PageSurface() {
-    if (!surface_)
-        surface_.emplace(idle_, printer_->resolution(), printer_->resolution(), QPoint(0, 0));
-    return *surface_;
+    return pages_.PageSurface(printer_->resolution());
 }
 
 void QtPrinter::EndPage() {}
 
 void QtPrinter::EndDocument() {
-    surface_.reset();
-    if (!document_)
-        return;
-    const bool written = document_->Finish();
-    const QString error = document_->ErrorText();
-    document_.reset();
-    if (!written) {
-        Fail(error);
-        return;
+    switch (pages_.Finish()) {
+        case QtPdfPages::Ended::NothingBegun:
+            return;
+        case QtPdfPages::Ended::Failed:
+            Fail(pages_.ErrorText());
+            return;
+        case QtPdfPages::Ended::Written:
+            break;
     }
     if (!queue_.isEmpty()) {
         Submit(documentFile_);

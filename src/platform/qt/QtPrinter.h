@@ -15,8 +15,7 @@
 #include <optional>
 
 #include "platform/Printer.h"
-#include "platform/qt/QtPdfFile.h"
-#include "platform/qt/QtSurface.h"
+#include "platform/qt/QtPdfPages.h"
 
 namespace tw::qt {
 
@@ -54,12 +53,9 @@ private:
     QStringList queueOptions_;
     std::optional<QTemporaryDir> spool_;  // where a queue's documents are written first
     QString documentFile_;
-    std::optional<QtPdfFile> document_;
-    QPainter idle_;  // drawn on, to no effect, when no document could be started
-    std::optional<QtSurface> surface_;
+    QtPdfPages pages_;
     int documents_ = 0;
     int nextSuffix_ = 2;
-    int pagesInDocument_ = 0;
     bool failed_ = false;
     QString error_;
 };

@@ -1,0 +1,45 @@
+// The pages of one PDF document as a printer hands them out: the document begun with its first
+// page, each further page started on request, and a surface that draws on the document, or on
+// nothing once it could not be started. Not responsible for where the finished file goes.
+#pragma once
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QString>
+#include <optional>
+
+#include "platform/qt/QtPdfFile.h"
+#include "platform/qt/QtSurface.h"
+
+namespace tw::qt {
+
+class QtPdfPages {
+public:
+    QtPdfPages() = default;
+    ~QtPdfPages();  // the surface goes before the document it draws on
+    QtPdfPages(const QtPdfPages&) = delete;
+    QtPdfPages& operator=(const QtPdfPages&) = delete;
+
+    // Begins the document that becomes `target`; false, with ErrorText(), when it cannot.
+    bool Begin(const QString& target, const QPageLayout& layout, int resolution,
+               const PdfDocumentOptions& options);
+    bool Started() const { return document_.has_value(); }
+
+    void StartPage();
+    // The surface of the document begun, or one that draws to no effect at `idleResolution`.
+    Surface& PageSurface(int idleResolution);
+
+    enum class Ended { NothingBegun, Written, Failed };
+    // Ends the document begun; after Failed, ErrorText() says why.
+    Ended Finish();
+    const QString& ErrorText() const { return error_; }
+
+private:
+    std::optional<QtPdfFile> document_;
+    QPainter idle_;
+    std::optional<QtSurface> surface_;
+    int pages_ = 0;
+    QString error_;
+};
+
+}  // namespace tw::qt
