@@ -122,6 +122,38 @@ def read_bytes(path):
     return Path(path).read_bytes()
 
 
+def keep_outputs(test_name, shop):
+    """With TW_E2E_KEEP=DIR, a copy of the shop folder as the run left it goes to DIR/TEST-N,
+    so that the files and printed pages of two builds can be set side by side
+    (scripts/compare-e2e-outputs.py)."""
+    keep = os.environ.get("TW_E2E_KEEP")
+    if not keep or not Path(shop).is_dir():
+        return
+    for n in range(1, 1000):
+        target = Path(keep) / f"{test_name}-{n}"
+        if not target.exists():
+            try:
+                shutil.copytree(shop, target, symlinks=True, ignore=_not_plain_files)
+            except (OSError, shutil.Error):
+                pass  # an unreadable file of a permissions test: the rest is kept
+            return
+
+
+def _not_plain_files(folder, names):
+    """Entries that a copy would block on or cannot take (pipes, devices, sockets)."""
+    import stat
+    skipped = []
+    for name in names:
+        try:
+            mode = os.lstat(os.path.join(folder, name)).st_mode
+        except OSError:
+            skipped.append(name)
+            continue
+        if not (stat.S_ISREG(mode) or stat.S_ISDIR(mode) or stat.S_ISLNK(mode)):
+            skipped.append(name)
+    return skipped
+
+
 # ---------------------------------------------------------------- the program
 
 class Tallywick:
@@ -179,6 +211,7 @@ class Tallywick:
             self._log.close()
             self._log = None
         shutil.rmtree(self.home, ignore_errors=True)
+        keep_outputs(self.test_name, self.shop)
         if not self.keep_shop:
             shutil.rmtree(self.shop, ignore_errors=True)
 
