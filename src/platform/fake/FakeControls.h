@@ -46,7 +46,6 @@ public:
         return ListWithEntry(id, index).Items[index];
     }
     void ListDeleteAt(int id, int index) override;
-    int ListCount(int id) override { return static_cast<int>(At(id).Items.size()); }
     void EndDialog(int result) override { rules_->End(result); }
 
     void SetRules(DialogRules& rules) { rules_ = &rules; }

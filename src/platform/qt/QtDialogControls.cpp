@@ -112,10 +112,4 @@ void QtDialogControls::ListDeleteAt(int id, int index) {
     --quietLists_;
 }
 
-int QtDialogControls::ListCount(int id) {
-    if (auto* list = qobject_cast<QListWidget*>(Control(id)))
-        return list->count();
-    return 0;
-}
-
 }  // namespace tw::qt

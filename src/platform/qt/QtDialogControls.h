@@ -30,7 +30,6 @@ public:
     int ListSelectedIndex(int id) override;
     std::string ListTextAt(int id, int index) override;
     void ListDeleteAt(int id, int index) override;
-    int ListCount(int id) override;
 
 protected:
     // The controls of `window`, once its widgets are built.
