@@ -21,8 +21,8 @@
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPdfFilePrinter.h"
 #include "platform/qt/QtPrinter.h"
-#include "qt/PdfWords.h"
-#include "unit/support/TempShop.h"
+#include "support/PdfWords.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

@@ -14,7 +14,7 @@
 #include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
-#include "unit/support/TempShop.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "PdfWords.h"
-#include "QtTestApp.h"
 #include "output/InvoicePage.h"
 #include "output/Report.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSurface.h"
-#include "unit/report_test_support.h"
-#include "unit/support/TempShop.h"
+#include "support/PdfWords.h"
+#include "support/QtTestApp.h"
+#include "support/ReportFixtures.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

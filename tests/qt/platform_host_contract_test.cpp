@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "QtTestApp.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "support/QtTestApp.h"
 
 namespace tw {
 namespace {

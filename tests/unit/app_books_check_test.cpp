@@ -17,7 +17,7 @@
 #include "model/CurrentInvoice.h"
 #include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
-#include "unit/support/TempShop.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

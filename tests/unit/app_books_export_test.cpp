@@ -22,7 +22,7 @@
 #include "output/InvoicePrinting.h"
 #include "output/ReportInvoices.h"
 #include "platform/fake/FakeHost.h"
-#include "unit/support/TempShop.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

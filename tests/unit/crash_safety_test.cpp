@@ -38,10 +38,10 @@
 #include "datafiles/SettingsFiles.h"
 #include "dialogs/MaintenanceCommands.h"
 #include "dialogs/ProductDialog.h"
-#include "dialogs_test_support.h"
 #include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/ControlIds.h"
+#include "support/StubControls.h"
 #include "support/TempShop.h"
 
 namespace {

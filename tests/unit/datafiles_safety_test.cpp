@@ -23,7 +23,7 @@
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
-#include "unit/datafiles_test_support.h"
+#include "support/ShopTest.h"
 
 namespace {
 

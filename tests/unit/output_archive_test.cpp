@@ -11,7 +11,7 @@
 #include "output/InvoiceArchive.h"
 #include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
-#include "unit/support/TempShop.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

@@ -10,7 +10,7 @@
 #include "output/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
-#include "unit/support/TempShop.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/TextFit.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
-#include "unit/report_test_support.h"
-#include "unit/support/TempShop.h"
+#include "support/ReportFixtures.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

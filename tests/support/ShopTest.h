@@ -16,7 +16,7 @@
 #include "model/CurrentInvoice.h"
 #include "model/LineItem.h"
 #include "platform/fake/FakeHost.h"
-#include "unit/support/TempShop.h"
+#include "support/TempShop.h"
 
 namespace tw::test {
 

@@ -15,7 +15,7 @@
 #include "entry/EntryCommands.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
-#include "unit/support/TempShop.h"
+#include "support/TempShop.h"
 
 namespace tw::test {
 
