@@ -1,5 +1,7 @@
 #include "platform/fake/FakeScript.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/fake/FakeLog.h"
 
 namespace tw::fake {
@@ -12,7 +14,11 @@ DialogAnswer& DialogAnswer::Type(int id, std::string text) {
     return *this;
 }
 DialogAnswer& DialogAnswer::Type(std::string text) {
-    return Type(PromptEditId, std::move(text));
+    if (typedEditId_ == 0) {
+        ADD_FAILURE() << "FakeHost: the answer for dialog " << templateName_ << " types \""
+                      << Escaped(text) << "\" without naming the edit";
+    }
+    return Type(typedEditId_, std::move(text));
 }
 DialogAnswer& DialogAnswer::Press(int id) {
     actions_.push_back({DialogAction::Kind::Press, id, {}});

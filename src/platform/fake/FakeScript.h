@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/Host.h"
-#include "resources/ControlIds.h"
 
 namespace tw::fake {
 
@@ -33,7 +32,13 @@ public:
     // its characters, another control character; a tab as a blank), and refuses characters
     // beyond its limit.
     DialogAnswer& Type(int id, std::string text);
-    DialogAnswer& Type(std::string text);  // into the prompt's edit
+    // Into the edit named by TypingInto.
+    DialogAnswer& Type(std::string text);
+    // Names the edit that Type(text) types into, for a dialog with one edit the user answers.
+    DialogAnswer& TypingInto(int editId) {
+        typedEditId_ = editId;
+        return *this;
+    }
     DialogAnswer& Press(int id);
     DialogAnswer& Ok() { return Press(IdOk); }
     DialogAnswer& Cancel() { return Press(IdCancel); }
@@ -55,6 +60,7 @@ private:
     std::string templateName_;
     std::optional<std::string> caption_;
     std::vector<DialogAction> actions_;
+    int typedEditId_ = 0;  // none named
 };
 
 // The answer to the next message box, which must have this text.
@@ -129,9 +135,6 @@ private:
     bool paused_ = false;
 };
 
-inline DialogAnswer Prompt(std::string caption) {
-    return DialogAnswer(PromptTemplateName, std::move(caption));
-}
 inline DialogAnswer DialogNamed(std::string templateName) {
     return DialogAnswer(std::move(templateName));
 }
