@@ -22,6 +22,7 @@
 #include "platform/qt/QtPdfFilePrinter.h"
 #include "platform/qt/QtPrinter.h"
 #include "support/PdfWords.h"
+#include "support/RightJustified.h"
 #include "support/TempShop.h"
 
 namespace tw {
@@ -206,9 +207,7 @@ TEST_F(BooksPdf, TheReprintShowsTheArchivedInvoiceMarkedCopy) {
 TEST_F(BooksPdf, AReprintOfMoreThan21LinesGoesOnToASecondPage) {
     std::string record = "*7\r\nGONE\r\n03/05/94\r\n03/01/94\r\nPO-9\r\n";
     for (int i = 1; i <= 25; ++i) {
-        auto right = [](const std::string& t, std::size_t w) {
-            return std::string(w - t.size(), ' ') + t;
-        };
+        constexpr auto right = test::RightJustified;
         record += right("1", 15) + right("C" + std::to_string(i), 15) + right("Thing", 55) +
                   right("1.00", 15) + right("1.00", 15) + right("25.00", 15) + right("0.00", 15) +
                   right("$ 25.00", 15) + right(i == 25 ? "END" : "", 5) + "\r\n";

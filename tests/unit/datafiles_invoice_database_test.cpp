@@ -8,6 +8,7 @@
 
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/PostedInvoiceReader.h"
+#include "support/RightJustified.h"
 #include "support/ShopTest.h"
 
 namespace tw {
@@ -15,13 +16,7 @@ namespace {
 
 using InvoiceDatabaseTest = test::ShopTest;
 
-std::string Right(std::string_view text, std::size_t width) {
-    std::string column;
-    if (text.size() < width)
-        column.assign(width - text.size(), ' ');
-    column += text;
-    return column;
-}
+constexpr auto Right = test::RightJustified;
 
 // One item line as posting writes it.
 std::string ItemLine(std::string_view quantity, std::string_view code, std::string_view description,

@@ -13,6 +13,7 @@
 #include "output/Report.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
+#include "support/RightJustified.h"
 #include "support/TempShop.h"
 
 namespace tw {
@@ -36,9 +37,7 @@ fake::MessageAnswer MissingFileStop(FileStep step) {
     return Message(RuntimeErrorText(2, code.Segment, code.Offset)).Ok();
 }
 
-std::string Right(const std::string& text, std::size_t width) {
-    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
+constexpr auto Right = test::RightJustified;
 
 Lines CopiesLog(int documents) {
     Lines log;
