@@ -67,7 +67,6 @@ public:
     virtual int ListSelectedIndex(int id) = 0;  // -1 without a selection
     virtual std::string ListTextAt(int id, int index) = 0;
     virtual void ListDeleteAt(int id, int index) = 0;
-    virtual int ListCount(int id) = 0;
     // Closes the dialog; RunModal then returns `result`.
     virtual void EndDialog(int result) = 0;
 };

@@ -21,8 +21,10 @@
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPdfFilePrinter.h"
 #include "platform/qt/QtPrinter.h"
-#include "qt/PdfWords.h"
-#include "unit/support/TempShop.h"
+#include "support/PdfWords.h"
+#include "support/RightJustified.h"
+#include "support/SampleInvoice.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {
@@ -103,18 +105,17 @@ protected:
         TempShop::WriteFile("win_f2.pas", "41\r\n");
         TempShop::WriteFile("win_f6.pas", "");
         ResetForNewInvoice(invoice);
-        invoice.Customer = {"A100", "Harbor Hardware Co.", "PO Box 1234", "17 Dock Street",
-                            "Port Alden, ME"};
-        invoice.InvoiceDateText = "03/05/94";
-        invoice.OrderDateText = "03/01/94";
-        invoice.PurchaseOrderText = "PO-778";
-        invoice.HeaderPresent = invoice.ItemsPresent = true;
-        invoice.SubtotalText = "28.25";
-        invoice.TaxTotalText = "2.06";
-        invoice.GrandTotalText = "$ 30.31";
-        invoice.Items = std::make_unique<LineItemList>();
-        invoice.Items->Append({"2", "HAM16", "Claw hammer, 16 oz", "12.50", "2.06", "25.00", ""});
-        invoice.Items->Append({"1", "ROPE", "Manila rope", "3.25", "0.00", "3.25", "END"});
+        test::SampleInvoice()
+            .Customer(
+                {"A100", "Harbor Hardware Co.", "PO Box 1234", "17 Dock Street", "Port Alden, ME"})
+            .InvoiceDate("03/05/94")
+            .OrderDate("03/01/94")
+            .PurchaseOrder("PO-778")
+            .Composed()
+            .Totals("28.25", "2.06", "$ 30.31")
+            .Items({{"2", "HAM16", "Claw hammer, 16 oz", "12.50", "2.06", "25.00", ""},
+                    {"1", "ROPE", "Manila rope", "3.25", "0.00", "3.25", "END"}})
+            .Into(invoice);
     }
 
     void PrintAndPost(const std::string& notKept = "") {
@@ -206,9 +207,7 @@ TEST_F(BooksPdf, TheReprintShowsTheArchivedInvoiceMarkedCopy) {
 TEST_F(BooksPdf, AReprintOfMoreThan21LinesGoesOnToASecondPage) {
     std::string record = "*7\r\nGONE\r\n03/05/94\r\n03/01/94\r\nPO-9\r\n";
     for (int i = 1; i <= 25; ++i) {
-        auto right = [](const std::string& t, std::size_t w) {
-            return std::string(w - t.size(), ' ') + t;
-        };
+        constexpr auto right = test::RightJustified;
         record += right("1", 15) + right("C" + std::to_string(i), 15) + right("Thing", 55) +
                   right("1.00", 15) + right("1.00", 15) + right("25.00", 15) + right("0.00", 15) +
                   right("$ 25.00", 15) + right(i == 25 ? "END" : "", 5) + "\r\n";

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "PdfWords.h"
-#include "QtTestApp.h"
 #include "output/InvoicePage.h"
 #include "platform/qt/QtSurface.h"
-#include "unit/entry_session.h"
+#include "support/EntrySession.h"
+#include "support/PdfWords.h"
+#include "support/QtTestApp.h"
 
 namespace tw::test {
 namespace {

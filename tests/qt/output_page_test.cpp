@@ -26,7 +26,8 @@
 #include "output/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtSurface.h"
-#include "unit/support/TempShop.h"
+#include "support/SampleInvoice.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {
@@ -52,19 +53,17 @@ protected:
     PageOnQt() {
         App();
         TempShop::WriteFile("win_f2.pas", "41\r\n");
-        invoice.Customer = {"A100", "Caf\xE9 \xD8stergaard", "", "12 Elm Street",
-                            "Springfield IL 62701"};
-        invoice.InvoiceDateText = "03/05/94";
-        invoice.OrderDateText = "03/01/94";
-        invoice.PurchaseOrderText = "PO-778";
-        invoice.SubtotalText = "13.00";
-        invoice.TaxTotalText = "0.41";
-        invoice.GrandTotalText = "$ 13.41";
-        invoice.HeaderPresent = true;
-        invoice.ItemsPresent = true;
-        invoice.Items = std::make_unique<LineItemList>();
-        invoice.Items->Append({"2", "BOLT", "Hex bolt", "2.50", "0.41", "5.00", ""});
-        invoice.Items->Append({"1", "SAW", "Saw", "8.00", "0.00", "8.00", "END"});
+        test::SampleInvoice()
+            .Customer(
+                {"A100", "Caf\xE9 \xD8stergaard", "", "12 Elm Street", "Springfield IL 62701"})
+            .InvoiceDate("03/05/94")
+            .OrderDate("03/01/94")
+            .PurchaseOrder("PO-778")
+            .Totals("13.00", "0.41", "$ 13.41")
+            .Composed()
+            .Items({{"2", "BOLT", "Hex bolt", "2.50", "0.41", "5.00", ""},
+                    {"1", "SAW", "Saw", "8.00", "0.00", "8.00", "END"}})
+            .Into(invoice);
     }
 
     // The page as the window paints it at 96 dpi, scrolled down by `scrollSteps`.

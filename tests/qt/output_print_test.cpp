@@ -14,7 +14,8 @@
 #include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
-#include "unit/support/TempShop.h"
+#include "support/SampleInvoice.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {
@@ -75,18 +76,16 @@ TEST(PrintToPdf, ThreeCopiesAreThreeOnePageFilesThenPostingAdvancesTheNumber) {
     CurrentInvoice invoice;
     ResetForNewInvoice(invoice);
     invoice.LogoVisible = true;
-    invoice.Customer = {"A100", "Harbor Hardware Co.", "PO Box 1234", "17 Dock Street",
-                        "Port Alden, ME 04001"};
-    invoice.InvoiceDateText = "03/05/94";
-    invoice.OrderDateText = "03/05/94";
-    invoice.PurchaseOrderText = "PO-778";
-    invoice.HeaderPresent = true;
-    invoice.ItemsPresent = true;
-    invoice.SubtotalText = "25.00";
-    invoice.TaxTotalText = "2.06";
-    invoice.GrandTotalText = "$ 27.06";
-    invoice.Items = std::make_unique<LineItemList>();
-    invoice.Items->Append({"2", "HAMMER", "Claw hammer, 16 oz", "12.50", "2.06", "25.00", "END"});
+    test::SampleInvoice()
+        .Customer({"A100", "Harbor Hardware Co.", "PO Box 1234", "17 Dock Street",
+                   "Port Alden, ME 04001"})
+        .InvoiceDate("03/05/94")
+        .OrderDate("03/05/94")
+        .PurchaseOrder("PO-778")
+        .Composed()
+        .Totals("25.00", "2.06", "$ 27.06")
+        .Items({{"2", "HAMMER", "Claw hammer, 16 oz", "12.50", "2.06", "25.00", "END"}})
+        .Into(invoice);
     Logo logo;
 
     const std::string pdf = (shop.Dir() / "invoice.pdf").string();

@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "PdfWords.h"
-#include "QtTestApp.h"
 #include "output/InvoicePage.h"
 #include "output/Report.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSurface.h"
-#include "unit/report_test_support.h"
-#include "unit/support/TempShop.h"
+#include "support/PdfWords.h"
+#include "support/QtTestApp.h"
+#include "support/ReportFixtures.h"
+#include "support/SampleInvoice.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {
@@ -124,20 +125,17 @@ bool EndsInEllipsis(const std::string& word) {
 TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
     TempShop::WriteFile("win_f2.pas", WidestInvoiceNumber + "\r\n");
     fake::FakeHost host;
-    CurrentInvoice invoice;
-    invoice.Customer = {W10, W50, "PO Box " + W50.substr(7), W50, W50};
-    invoice.InvoiceDateText = W50;
-    invoice.OrderDateText = W10;
-    invoice.PurchaseOrderText = W10;
-    invoice.SubtotalText = Widest15;
-    invoice.TaxTotalText = Widest15;
-    invoice.GrandTotalText = WidestGrandTotal;
-    invoice.HeaderPresent = true;
-    invoice.ItemsPresent = true;
-    invoice.Items = std::make_unique<LineItemList>();
-    invoice.Items->Append({WidestQuantity, W10, W50, WidestPrice, "0.00", Widest15, ""});
-    invoice.Items->Append(
-        {"2", "BLADE24", "Replacement blade, 24 inch", "7.34", "0.00", "89.00", "END"});
+    CurrentInvoice invoice =
+        test::SampleInvoice()
+            .Customer({W10, W50, "PO Box " + W50.substr(7), W50, W50})
+            .InvoiceDate(W50)
+            .OrderDate(W10)
+            .PurchaseOrder(W10)
+            .Totals(Widest15, Widest15, WidestGrandTotal)
+            .Composed()
+            .Items(
+                {{WidestQuantity, W10, W50, WidestPrice, "0.00", Widest15, ""},
+                 {"2", "BLADE24", "Replacement blade, 24 inch", "7.34", "0.00", "89.00", "END"}});
     const Logo logo;
 
     const std::string pdf = out.filePath("invoice.pdf").toStdString();

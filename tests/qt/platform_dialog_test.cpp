@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "QtTestApp.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "support/QtTestApp.h"
 
 namespace tw {
 

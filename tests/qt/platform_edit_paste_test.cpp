@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "QtTestApp.h"
 #include "datafiles/ProductFile.h"
 #include "dialogs/MaintenanceCommands.h"
 #include "entry/PromptDialog.h"
 #include "platform/qt/QtDialogWindow.h"
-#include "unit/support/TempShop.h"
+#include "support/QtTestApp.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

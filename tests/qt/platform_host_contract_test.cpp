@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "QtTestApp.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "support/QtTestApp.h"
 
 namespace tw {
 namespace {
@@ -219,11 +219,12 @@ TYPED_TEST(HostContract, ButtonsAndRadioButtonsReportTheirClickAndEnterPressesTh
 
 TYPED_TEST(HostContract, TheUsersSelectionsReachTheDialogAndItsOwnListChangesDoNot) {
     RecordingDialog dialog;
-    dialog.onCommand = [](int id, Notify notify, Controls& controls) {
+    int deleted = 0;
+    dialog.onCommand = [&deleted](int id, Notify notify, Controls& controls) {
         if (id == Entries && notify == Notify::SelectionChanged) {
             const int index = controls.ListSelectedIndex(Entries);
             controls.ListDeleteAt(Entries, index);  // leaves nothing selected, and says nothing
-            if (controls.ListCount(Entries) == 1)
+            if (++deleted == 2)
                 controls.EndDialog(9);
         }
         return false;

@@ -25,14 +25,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "QtTestApp.h"
 #include "app/InvoiceWindow.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMenuBuilder.h"
 #include "platform/qt/QtSurface.h"
-#include "unit/support/TempShop.h"
+#include "support/QtTestApp.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

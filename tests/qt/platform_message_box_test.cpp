@@ -10,8 +10,8 @@
 #include <QWindow>
 #include <functional>
 
-#include "QtTestApp.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "support/QtTestApp.h"
 
 namespace tw {
 namespace {

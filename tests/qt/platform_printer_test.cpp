@@ -27,11 +27,11 @@
 #include <utility>
 #include <vector>
 
-#include "PdfWords.h"
-#include "QtTestApp.h"
 #include "output/Logo.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSystemPaper.h"
+#include "support/PdfWords.h"
+#include "support/QtTestApp.h"
 
 namespace tw {
 namespace {

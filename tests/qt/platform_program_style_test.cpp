@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/qt/QtProgramStyle.h"
-#include "qt/QtTestApp.h"
+#include "support/QtTestApp.h"
 
 namespace tw::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <cstring>
 
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 
 namespace tw {
 namespace {

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <functional>
 
-#include "QtTestApp.h"
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtSurface.h"
+#include "support/QtTestApp.h"
 
 namespace tw {
 namespace {

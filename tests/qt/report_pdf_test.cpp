@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "PdfWords.h"
-#include "QtTestApp.h"
 #include "output/Report.h"
 #include "platform/qt/QtPrinter.h"
-#include "unit/report_test_support.h"
-#include "unit/support/TempShop.h"
+#include "support/PdfWords.h"
+#include "support/QtTestApp.h"
+#include "support/ReportFixtures.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

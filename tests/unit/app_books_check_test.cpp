@@ -17,16 +17,15 @@
 #include "model/CurrentInvoice.h"
 #include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
-#include "unit/support/TempShop.h"
+#include "support/RightJustified.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {
 
 using test::TempShop;
 
-std::string Right(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
+constexpr auto Right = test::RightJustified;
 
 std::string Item(const std::string& quantity, const std::string& code, const std::string& price,
                  const std::string& total, const std::string& subtotal, const std::string& tax,

@@ -22,7 +22,8 @@
 #include "output/InvoicePrinting.h"
 #include "output/ReportInvoices.h"
 #include "platform/fake/FakeHost.h"
-#include "unit/support/TempShop.h"
+#include "support/RightJustified.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {
@@ -30,9 +31,7 @@ namespace {
 using test::TempShop;
 using Row = std::vector<std::string>;
 
-std::string Right(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
+constexpr auto Right = test::RightJustified;
 
 std::string Item(const std::string& quantity, const std::string& code,
                  const std::string& description, const std::string& price, const std::string& total,

@@ -7,7 +7,7 @@
 
 #include "app/FlatStringMap.h"
 #include "app/ShopFileLines.h"
-#include "unit/support/TempShop.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

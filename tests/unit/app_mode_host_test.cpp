@@ -12,7 +12,7 @@
 
 #include "app/ModeHost.h"
 #include "datafiles/SettingsFiles.h"
-#include "unit/support/TempShop.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

@@ -38,10 +38,11 @@
 #include "datafiles/SettingsFiles.h"
 #include "dialogs/MaintenanceCommands.h"
 #include "dialogs/ProductDialog.h"
-#include "dialogs_test_support.h"
 #include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/ControlIds.h"
+#include "support/SampleInvoice.h"
+#include "support/StubControls.h"
 #include "support/TempShop.h"
 
 namespace {
@@ -222,19 +223,17 @@ std::map<std::string, std::string> OldShop() {
 }
 
 CurrentInvoice InvoiceToPost() {
-    CurrentInvoice invoice;
-    invoice.InvoiceNumberText = "1041";
-    invoice.Customer.AccountNumber = "C00002";
-    invoice.InvoiceDateText = "03/05/94";
-    invoice.OrderDateText = "03/04/94";
-    invoice.PurchaseOrderText = "PO-2";
-    invoice.SubtotalText = "7.00";
-    invoice.GrandTotalText = "7.58";
-    invoice.Items = std::make_unique<LineItemList>();
-    invoice.Items->Append({"2", "P1", "PRODUCT 1", "1.50", "0.25", "3.00", ""});
-    invoice.Items->Append({"1", "P3", "PRODUCT 3", "3.50", "0.29", "3.50", "  END"});
-    invoice.HeaderPresent = invoice.ItemsPresent = true;
-    return invoice;
+    return test::SampleInvoice()
+        .Number("1041")
+        .Account("C00002")
+        .InvoiceDate("03/05/94")
+        .OrderDate("03/04/94")
+        .PurchaseOrder("PO-2")
+        .Subtotal("7.00")
+        .GrandTotal("7.58")
+        .Items({{"2", "P1", "PRODUCT 1", "1.50", "0.25", "3.00", ""},
+                {"1", "P3", "PRODUCT 3", "3.50", "0.29", "3.50", "  END"}})
+        .Composed();
 }
 
 struct Operation {

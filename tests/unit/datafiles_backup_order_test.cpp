@@ -13,7 +13,7 @@
 
 #include "datafiles/Backup.h"
 #include "datafiles/CustomerFile.h"
-#include "unit/datafiles_test_support.h"
+#include "support/ShopTest.h"
 
 namespace {
 

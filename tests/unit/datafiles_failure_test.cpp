@@ -22,7 +22,7 @@
 #include "datafiles/ProductFile.h"
 #include "datafiles/RuntimeErrorStop.h"
 #include "datafiles/SettingsFiles.h"
-#include "unit/datafiles_test_support.h"
+#include "support/ShopTest.h"
 
 namespace tw {
 namespace {

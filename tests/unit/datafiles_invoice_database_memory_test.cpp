@@ -13,7 +13,7 @@
 
 #include "datafiles/PostedInvoiceReader.h"
 #include "output/ReportInvoices.h"
-#include "unit/datafiles_test_support.h"
+#include "support/ShopTest.h"
 
 namespace {
 

@@ -8,20 +8,16 @@
 
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/PostedInvoiceReader.h"
-#include "unit/datafiles_test_support.h"
+#include "support/RightJustified.h"
+#include "support/SampleInvoice.h"
+#include "support/ShopTest.h"
 
 namespace tw {
 namespace {
 
 using InvoiceDatabaseTest = test::ShopTest;
 
-std::string Right(std::string_view text, std::size_t width) {
-    std::string column;
-    if (text.size() < width)
-        column.assign(width - text.size(), ' ');
-    column += text;
-    return column;
-}
+constexpr auto Right = test::RightJustified;
 
 // One item line as posting writes it.
 std::string ItemLine(std::string_view quantity, std::string_view code, std::string_view description,
@@ -46,18 +42,16 @@ std::vector<PostedInvoice> ReadAll(Host& host) {
 }
 
 CurrentInvoice TwoItemInvoice() {
-    CurrentInvoice invoice;
-    invoice.InvoiceNumberText = "41";
-    invoice.Customer = {"A1", "Acme Tools", "12", "1 Main St", "Springfield"};
-    invoice.InvoiceDateText = "03/05/94";
-    invoice.OrderDateText = "03/01/94";
-    invoice.PurchaseOrderText = "PO 7";
-    invoice.SubtotalText = "13.25";
-    invoice.GrandTotalText = "$ 14.34";
-    invoice.Items = std::make_unique<LineItemList>();
-    invoice.Items->Append({"3", "BOLT", "Hex bolt 10 mm", "0.25", "0.06", "0.75", ""});
-    invoice.Items->Append({"1", "GEAR", "Spur gear", "12.50", "1.03", "12.50", "END"});
-    return invoice;
+    return test::SampleInvoice()
+        .Number("41")
+        .Customer({"A1", "Acme Tools", "12", "1 Main St", "Springfield"})
+        .InvoiceDate("03/05/94")
+        .OrderDate("03/01/94")
+        .PurchaseOrder("PO 7")
+        .Subtotal("13.25")
+        .GrandTotal("$ 14.34")
+        .Items({{"3", "BOLT", "Hex bolt 10 mm", "0.25", "0.06", "0.75", ""},
+                {"1", "GEAR", "Spur gear", "12.50", "1.03", "12.50", "END"}});
 }
 
 TEST_F(InvoiceDatabaseTest, PostingAnInvoiceOfTwoItemsAppendsItsRecord) {

@@ -12,7 +12,7 @@
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/SettingsFiles.h"
-#include "unit/datafiles_test_support.h"
+#include "support/ShopTest.h"
 
 namespace tw {
 namespace {

@@ -19,7 +19,7 @@
 #include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
-#include "unit/datafiles_test_support.h"
+#include "support/ShopTest.h"
 
 namespace tw {
 namespace {

@@ -23,7 +23,8 @@
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
-#include "unit/datafiles_test_support.h"
+#include "support/SampleInvoice.h"
+#include "support/ShopTest.h"
 
 namespace {
 
@@ -515,10 +516,7 @@ TEST_F(ShopSafetyTest, BackupsThatIsALinkToAFolderKeepsTheBackupsThere) {
 }
 
 TEST_F(ShopSafetyTest, ABackupThatIsTheLiveFileItselfIsDroppedBeforeTheNextChange) {
-    CurrentInvoice invoice;
-    invoice.InvoiceNumberText = "41";
-    invoice.Customer.AccountNumber = "A1";
-    invoice.Items = std::make_unique<LineItemList>();
+    CurrentInvoice invoice = test::SampleInvoice().Number("41").Account("A1").NewItemList();
     struct Case {
         std::string Name;
         std::string File;
@@ -576,12 +574,8 @@ TEST_F(ShopSafetyTest, AnAppendToAFileEditedByHandDoesNotGlueRecordsTogether) {
 }
 
 TEST_F(ShopSafetyTest, AFailedAppendIsCutBackToTheFileAsItWas) {
-    CurrentInvoice invoice;
-    invoice.InvoiceNumberText = "41";
-    invoice.Customer.AccountNumber = "A1";
-    invoice.Items = std::make_unique<LineItemList>();
-    for (int i = 0; i < 3; ++i)
-        invoice.Items->Append({"1", "NUT", "Hex nut", "0.10", "0.00", "0.10", ""});
+    CurrentInvoice invoice = test::SampleInvoice().Number("41").Account("A1").Items(
+        std::vector<LineItem>(3, {"1", "NUT", "Hex nut", "0.10", "0.00", "0.10", ""}));
     struct Case {
         std::string Name;
         std::string File;
@@ -616,11 +610,8 @@ TEST_F(ShopSafetyTest, AFailedAppendIsCutBackToTheFileAsItWas) {
 }
 
 TEST_F(ShopSafetyTest, AFailedCloseAfterASuccessfulSyncIsNoFailure) {
-    CurrentInvoice invoice;
-    invoice.InvoiceNumberText = "41";
-    invoice.Customer.AccountNumber = "A1";
-    invoice.Items = std::make_unique<LineItemList>();
-    invoice.Items->Append({"1", "NUT", "Hex nut", "0.10", "0.00", "0.10", "END"});
+    CurrentInvoice invoice = test::SampleInvoice().Number("41").Account("A1").Items(
+        {{"1", "NUT", "Hex nut", "0.10", "0.00", "0.10", "END"}});
     struct Case {
         std::string Name;
         std::string ClosedFile;
@@ -662,9 +653,7 @@ TEST_F(ShopSafetyTest, AFailedCloseAfterASuccessfulSyncIsNoFailure) {
 
 TEST_F(ShopSafetyTest, APostedInvoiceIsSyncedBeforeThePostingEnds) {
     WriteShop();
-    CurrentInvoice invoice;
-    invoice.InvoiceNumberText = "41";
-    invoice.Items = std::make_unique<LineItemList>();
+    CurrentInvoice invoice = test::SampleInvoice().Number("41").NewItemList();
     syncedPaths.clear();
     AppendInvoiceRecord(host, invoice);
     const std::string database = (fs::current_path() / "win_f6.pas").string();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "datafiles/SettingsFiles.h"
-#include "unit/datafiles_test_support.h"
+#include "support/ShopTest.h"
 
 namespace tw {
 namespace {

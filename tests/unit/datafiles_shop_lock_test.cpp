@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "datafiles/ShopLock.h"
-#include "unit/support/TempShop.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "datafiles/TextDataFile.h"
-#include "unit/datafiles_test_support.h"
+#include "support/ShopTest.h"
 
 namespace tw {
 namespace {

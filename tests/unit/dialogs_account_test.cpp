@@ -9,10 +9,10 @@
 
 #include "dialogs/CheckedEdit.h"
 #include "dialogs/MaintenanceCommands.h"
-#include "dialogs_test_support.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/ControlIds.h"
+#include "support/StubControls.h"
 #include "support/TempShop.h"
 
 namespace tw {

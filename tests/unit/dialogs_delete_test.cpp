@@ -7,9 +7,9 @@
 
 #include "dialogs/DeleteDialog.h"
 #include "dialogs/MaintenanceCommands.h"
-#include "dialogs_test_support.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/ControlIds.h"
+#include "support/StubControls.h"
 #include "support/TempShop.h"
 
 namespace tw {

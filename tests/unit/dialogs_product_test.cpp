@@ -9,9 +9,9 @@
 #include "dialogs/MaintenanceCommands.h"
 #include "dialogs/ProductDialog.h"
 #include "dialogs/ReadRadioRun.h"
-#include "dialogs_test_support.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/ControlIds.h"
+#include "support/StubControls.h"
 #include "support/TempShop.h"
 
 namespace tw {

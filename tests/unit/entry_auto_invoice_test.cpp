@@ -2,7 +2,7 @@
 // ends, the totals and items it leaves. The tax rate is 0.07 throughout.
 #include <gtest/gtest.h>
 
-#include "unit/entry_session.h"
+#include "support/EntrySession.h"
 
 namespace tw::test {
 namespace {

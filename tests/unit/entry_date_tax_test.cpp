@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/StartupCheck.h"
-#include "unit/entry_session.h"
+#include "support/EntrySession.h"
 
 namespace tw::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "datafiles/InvoiceDatabase.h"
-#include "unit/entry_session.h"
+#include "support/EntrySession.h"
 
 namespace tw::test {
 namespace {

@@ -3,7 +3,7 @@
 // which differ here only in the caption of "Cannot find Account".
 #include <gtest/gtest.h>
 
-#include "unit/entry_session.h"
+#include "support/EntrySession.h"
 
 namespace tw::test {
 namespace {

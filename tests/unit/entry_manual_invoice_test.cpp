@@ -3,7 +3,7 @@
 // tax and invoice-date commands. The tax rate is 0.07 unless a session sets another.
 #include <gtest/gtest.h>
 
-#include "unit/entry_session.h"
+#include "support/EntrySession.h"
 
 namespace tw::test {
 namespace {

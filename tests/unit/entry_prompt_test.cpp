@@ -6,6 +6,7 @@
 
 #include "entry/PromptDialog.h"
 #include "platform/fake/FakeHost.h"
+#include "support/PromptAnswer.h"
 
 namespace tw {
 namespace {
@@ -49,7 +50,7 @@ class Prompt : public ::testing::TestWithParam<PromptCase> {};
 TEST_P(Prompt, HandsBackTheTextOnlyOnOk) {
     const PromptCase& row = GetParam();
     fake::FakeHost host;
-    host.Answer(row.User(fake::Prompt("Some Caption")));
+    host.Answer(row.User(test::Prompt("Some Caption")));
     std::string text = "old";
     EXPECT_EQ(RunPrompt(host, "Some Caption", "Enter Something:", text, row.Capacity), row.Result);
     EXPECT_EQ(text, row.Text);
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, Prompt, ::testing::ValuesIn(PromptCases),
 // so OK never hands a line end back.
 TEST(PromptText, AnOfferedTextWithALineEndComesBackAsItsFirstLine) {
     fake::FakeHost host;
-    host.Answer(fake::Prompt("DESCRIPTION").Ok());
+    host.Answer(test::Prompt("DESCRIPTION").Ok());
     std::string text = "Claw hammer\nsteel";
     EXPECT_EQ(RunPrompt(host, "DESCRIPTION", "Enter Product Description:", text, 51), 1);
     EXPECT_EQ(text, "Claw hammer");
@@ -74,8 +75,8 @@ TEST(PromptText, AnOfferedTextWithALineEndComesBackAsItsFirstLine) {
 
 TEST(PromptInARow, EachPromptIsANewDialogCarryingOnlyTheCallersText) {
     fake::FakeHost host;
-    host.Answer(fake::Prompt("First").Type("typed").Ok());
-    host.Answer(fake::Prompt("Second").Ok());
+    host.Answer(test::Prompt("First").Type("typed").Ok());
+    host.Answer(test::Prompt("Second").Ok());
     std::string first = "one";
     std::string second = "two";
     EXPECT_EQ(RunPrompt(host, "First", "A:", first, 11), 1);

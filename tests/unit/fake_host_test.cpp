@@ -156,6 +156,19 @@ TEST(FakeHost, EditsTakeTypedAndSetTextsUpToAControlCharacterUnlessTheyCheckThem
     }
 }
 
+// A dialog with one edit the user answers names it once, and Type(text) then types there; an
+// answer that names none cannot type without an id.
+TEST(FakeHost, TypeWithoutAnIdGoesToTheEditTheAnswerNames) {
+    FakeHost host;
+    host.Answer(DialogNamed("EDITS").TypingInto(102).Type("second").Ok());
+    EditsDialog dialog("");
+    host.RunModal(Owner::MainWindow(), dialog);
+    EXPECT_EQ(dialog.taken, std::pair(std::string(), std::string("second")));
+
+    EXPECT_NONFATAL_FAILURE(DialogNamed("EDITS").Type("lost"),
+                            "the answer for dialog EDITS types \"lost\" without naming the edit");
+}
+
 TEST(FakeHost, UnexpectedMessageBoxFailsTheTest) {
     EXPECT_NONFATAL_FAILURE(
         {

@@ -11,7 +11,8 @@
 #include "output/InvoiceArchive.h"
 #include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
-#include "unit/support/TempShop.h"
+#include "support/SampleInvoice.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {
@@ -27,13 +28,14 @@ protected:
         TempShop::WriteFile("win_f2.pas", "41\r\n");
         TempShop::WriteFile("win_f6.pas", "");
         ResetForNewInvoice(invoice);
-        invoice.Customer = {"A100", "Acme Hardware", "", "12 Elm Street", "Springfield IL 62701"};
-        invoice.InvoiceDateText = "03/05/94";
-        invoice.HeaderPresent = invoice.ItemsPresent = true;
-        invoice.SubtotalText = "8.00";
-        invoice.GrandTotalText = "$ 8.00";
-        invoice.Items = std::make_unique<LineItemList>();
-        invoice.Items->Append({"1", "SAW", "Saw", "8.00", "0.00", "8.00", "END"});
+        test::SampleInvoice()
+            .Customer({"A100", "Acme Hardware", "", "12 Elm Street", "Springfield IL 62701"})
+            .InvoiceDate("03/05/94")
+            .Composed()
+            .Subtotal("8.00")
+            .GrandTotal("$ 8.00")
+            .Items({{"1", "SAW", "Saw", "8.00", "0.00", "8.00", "END"}})
+            .Into(invoice);
     }
 
     // `notKept`: the message that then says the copy could not be kept.

@@ -21,7 +21,7 @@
 #include "output/Logo.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
-#include "unit/support/TempShop.h"
+#include "support/TempShop.h"
 
 // The largest single allocation while `trackAllocations` is set, to show that a file's
 // sizes cannot make the loader ask for more memory than the file itself holds.

@@ -10,7 +10,8 @@
 #include "output/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
-#include "unit/support/TempShop.h"
+#include "support/SampleInvoice.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {
@@ -135,19 +136,20 @@ class InvoicePage : public ::testing::Test {
 protected:
     InvoicePage() {
         TempShop::WriteFile("win_f2.pas", "41\r\n");
-        invoice.Customer = {"A100", "Acme Hardware", "", "12 Elm Street", "Springfield IL 62701"};
-        invoice.InvoiceDateText = "03/05/94";
-        invoice.OrderDateText = "03/01/94";
-        invoice.PurchaseOrderText = "PO-778";
-        invoice.SubtotalText = "13.00";
-        invoice.TaxTotalText = "1.07";
-        invoice.GrandTotalText = "$ 14.07";
+        test::SampleInvoice()
+            .Customer({"A100", "Acme Hardware", "", "12 Elm Street", "Springfield IL 62701"})
+            .InvoiceDate("03/05/94")
+            .OrderDate("03/01/94")
+            .PurchaseOrder("PO-778")
+            .Totals("13.00", "1.07", "$ 14.07")
+            .Into(invoice);
     }
 
     void AddTwoItems() {
-        invoice.Items = std::make_unique<LineItemList>();
-        invoice.Items->Append({"2", "BOLT", "Hex bolt 1/4 in", "2.50", "0.41", "5.00", ""});
-        invoice.Items->Append({"1", "SAW", "", "8.00", "0.66", "8.00", "END"});
+        test::SampleInvoice()
+            .Items({{"2", "BOLT", "Hex bolt 1/4 in", "2.50", "0.41", "5.00", ""},
+                    {"1", "SAW", "", "8.00", "0.66", "8.00", "END"}})
+            .Into(invoice);
     }
 
     Ops Draw() {

@@ -13,7 +13,9 @@
 #include "output/Report.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
-#include "unit/support/TempShop.h"
+#include "support/RightJustified.h"
+#include "support/SampleInvoice.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {
@@ -36,9 +38,7 @@ fake::MessageAnswer MissingFileStop(FileStep step) {
     return Message(RuntimeErrorText(2, code.Segment, code.Offset)).Ok();
 }
 
-std::string Right(const std::string& text, std::size_t width) {
-    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
+constexpr auto Right = test::RightJustified;
 
 Lines CopiesLog(int documents) {
     Lines log;
@@ -59,19 +59,17 @@ protected:
         TempShop::WriteFile("win_f2.pas", "41\r\n");
         TempShop::WriteFile("win_f6.pas", EarlierRecord);
         ResetForNewInvoice(invoice);
-        invoice.Customer = {"A100", "Acme Hardware", "", "12 Elm Street", "Springfield IL 62701"};
-        invoice.InvoiceDateText = "03/05/94";
-        invoice.OrderDateText = "03/01/94";
-        invoice.PurchaseOrderText = "PO-778";
-        invoice.HeaderPresent = true;
-        invoice.ItemsPresent = true;
+        test::SampleInvoice()
+            .Customer({"A100", "Acme Hardware", "", "12 Elm Street", "Springfield IL 62701"})
+            .InvoiceDate("03/05/94")
+            .OrderDate("03/01/94")
+            .PurchaseOrder("PO-778")
+            .Composed()
+            .Totals("13.00", "0.41", "$ 13.41")
+            .Items({{"2", "BOLT", "Hex bolt 1/4 in", "2.50", "0.41", "5.00", ""},
+                    {"1", "SAW", "Saw", "8.00", "0.00", "8.00", "END"}})
+            .Into(invoice);
         invoice.LogoVisible = true;  // as when the entry has ended
-        invoice.SubtotalText = "13.00";
-        invoice.TaxTotalText = "0.41";
-        invoice.GrandTotalText = "$ 13.41";
-        invoice.Items = std::make_unique<LineItemList>();
-        invoice.Items->Append({"2", "BOLT", "Hex bolt 1/4 in", "2.50", "0.41", "5.00", ""});
-        invoice.Items->Append({"1", "SAW", "Saw", "8.00", "0.00", "8.00", "END"});
     }
 
     void ExpectFilesUntouched() {

@@ -13,8 +13,9 @@
 #include "platform/TextFit.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
-#include "unit/report_test_support.h"
-#include "unit/support/TempShop.h"
+#include "support/ReportFixtures.h"
+#include "support/SampleInvoice.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {
@@ -179,19 +180,15 @@ const std::string WidestAmount = "999999999999.99";
 
 TEST_F(WidestTexts, InvoiceTextsKeepToRoomsThatNeverMeetOnALine) {
     TempShop::WriteFile("win_f2.pas", WidestInvoiceNumber + "\r\n");
-    CurrentInvoice invoice;
-    invoice.Customer = {"WWWWWWWWWW", Ws50, "PO Box " + Ws50, Ws50, Ws50};
-    invoice.InvoiceDateText = Ws50;
-    invoice.OrderDateText = Ws50;
-    invoice.PurchaseOrderText = Ws50;
-    invoice.SubtotalText = WidestAmount;
-    invoice.TaxTotalText = WidestAmount;
-    invoice.GrandTotalText = "$ 9999999999.99";
-    invoice.HeaderPresent = true;
-    invoice.ItemsPresent = true;
-    invoice.Items = std::make_unique<LineItemList>();
-    invoice.Items->Append(
-        {"9999999999", "WWWWWWWWWW", Ws50, "9999999999", "0.00", WidestAmount, "END"});
+    CurrentInvoice invoice =
+        test::SampleInvoice()
+            .Customer({"WWWWWWWWWW", Ws50, "PO Box " + Ws50, Ws50, Ws50})
+            .InvoiceDate(Ws50)
+            .OrderDate(Ws50)
+            .PurchaseOrder(Ws50)
+            .Totals(WidestAmount, WidestAmount, "$ 9999999999.99")
+            .Composed()
+            .Items({{"9999999999", "WWWWWWWWWW", Ws50, "9999999999", "0.00", WidestAmount, "END"}});
     const Logo logo;
     DrawInvoicePage(surface, invoice, logo, host);
     const std::vector<Placed> placed = Rooms(surface.Ops());

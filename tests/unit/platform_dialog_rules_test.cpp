@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs_test_support.h"
 #include "platform/DialogRules.h"
+#include "support/StubControls.h"
 
 namespace tw {
 namespace {

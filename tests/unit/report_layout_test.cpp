@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/fake/FakeHost.h"
-#include "unit/report_test_support.h"
-#include "unit/support/TempShop.h"
+#include "support/ReportFixtures.h"
+#include "support/TempShop.h"
 
 namespace tw::test {
 namespace {

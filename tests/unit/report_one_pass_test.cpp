@@ -11,8 +11,8 @@
 #include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/TextDataFile.h"
 #include "platform/fake/FakeHost.h"
-#include "unit/report_test_support.h"
-#include "unit/support/TempShop.h"
+#include "support/ReportFixtures.h"
+#include "support/TempShop.h"
 
 namespace tw::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/StartupCheck.h"
-#include "unit/datafiles_test_support.h"
+#include "support/ShopTest.h"
 
 namespace tw {
 namespace {

@@ -6,162 +6,21 @@
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/fake/FakeLog.h"
+#include "platform/fake/FakePrinter.h"
+#include "platform/fake/FakeScript.h"
 #include "platform/fake/RecordingSurface.h"
-#include "resources/ControlIds.h"
 
 namespace tw::fake {
 
 // Thrown by EndProgram so a test can assert the exit code (and what was shown before it).
 struct ProgramEnded {
     int Code;
-};
-
-// What the user does in one dialog, step by step.
-struct DialogAction {
-    enum class Kind { Type, Press, Check, Select, Close, Focus, Enter };
-    Kind What = Kind::Press;
-    int Id = 0;
-    std::string Text;
-};
-
-// The answer to the next dialog: which template (and, if given, which caption after its
-// initialisation) it must be, and what the user then does in it.
-class DialogAnswer {
-public:
-    explicit DialogAnswer(std::string templateName, std::optional<std::string> caption = {});
-    // Replaces the whole text of edit `id`, as typing or pasting over a selected text does:
-    // the edit takes the text as EditLine says (up to a line end or, unless its dialog checks
-    // its characters, another control character; a tab as a blank), and refuses characters
-    // beyond its limit.
-    DialogAnswer& Type(int id, std::string text);
-    DialogAnswer& Type(std::string text);  // into the prompt's edit
-    DialogAnswer& Press(int id);
-    DialogAnswer& Ok() { return Press(IdOk); }
-    DialogAnswer& Cancel() { return Press(IdCancel); }
-    DialogAnswer& Check(int radioId);  // an automatic radio: the others of its run clear
-    DialogAnswer& Select(int listId, int index);
-    DialogAnswer& CloseBox();  // the system menu's Close: ends with 2
-    // Moves the keyboard focus to control `id`, as Tab does. Typing into an edit and clicking a
-    // button, radio button or list move it there too; at the start it is on the first tab
-    // stop, or where OnInit put it.
-    DialogAnswer& Focus(int id);
-    // The Enter key: the focused push button, else the default button, else OK.
-    DialogAnswer& Enter();
-
-    const std::string& TemplateName() const { return templateName_; }
-    const std::optional<std::string>& Caption() const { return caption_; }
-    const std::vector<DialogAction>& Actions() const { return actions_; }
-
-private:
-    std::string templateName_;
-    std::optional<std::string> caption_;
-    std::vector<DialogAction> actions_;
-};
-
-// The answer to the next message box, which must have this text.
-class MessageAnswer {
-public:
-    explicit MessageAnswer(std::string text) : text_(std::move(text)) {}
-    MessageAnswer& Yes() {
-        result_ = MessageResult::Yes;
-        return *this;
-    }
-    MessageAnswer& No() {
-        result_ = MessageResult::No;
-        return *this;
-    }
-    MessageAnswer& Ok() {
-        result_ = MessageResult::Ok;
-        return *this;
-    }
-    const std::string& Text() const { return text_; }
-    MessageResult Result() const { return result_; }
-
-private:
-    std::string text_;
-    MessageResult result_ = MessageResult::Ok;
-};
-
-// The answer to the next print-setup dialog, and how the chosen printer then behaves.
-class PrintSetupAnswer {
-public:
-    // Where a scripted printer failure strikes.
-    enum class FailurePoint { None, StartDocument, EndDocument };
-
-    static PrintSetupAnswer Cancel() { return PrintSetupAnswer(std::nullopt); }
-    static PrintSetupAnswer Copies(int copies, int printableHeight = 1050) {
-        return PrintSetupAnswer(copies, printableHeight);
-    }
-    // Document `document` (counted from 1) cannot be started: the printer refuses it.
-    PrintSetupAnswer& RefusesDocument(int document, std::string cause) {
-        return Fail(FailurePoint::StartDocument, document, std::move(cause));
-    }
-    // Document `document` is drawn but cannot be completed (a write fails, a queue refuses it).
-    PrintSetupAnswer& FailsToComplete(int document, std::string cause) {
-        return Fail(FailurePoint::EndDocument, document, std::move(cause));
-    }
-    // The printer takes every document and holds it: its queue is paused.
-    PrintSetupAnswer& Paused() {
-        paused_ = true;
-        return *this;
-    }
-
-    std::optional<int> CopyCount() const { return copies_; }
-    int PrintableHeight() const { return printableHeight_; }
-    FailurePoint FailsAt() const { return failsAt_; }
-    int FailingDocument() const { return failingDocument_; }
-    const std::string& FailureCause() const { return failureCause_; }
-    bool IsPaused() const { return paused_; }
-
-private:
-    PrintSetupAnswer(std::optional<int> copies, int height = 1050)
-        : copies_(copies), printableHeight_(height) {}
-    PrintSetupAnswer& Fail(FailurePoint point, int document, std::string cause) {
-        failsAt_ = point;
-        failingDocument_ = document;
-        failureCause_ = std::move(cause);
-        return *this;
-    }
-    std::optional<int> copies_;
-    int printableHeight_;
-    FailurePoint failsAt_ = FailurePoint::None;
-    int failingDocument_ = 0;
-    std::string failureCause_;
-    bool paused_ = false;
-};
-
-inline DialogAnswer Prompt(std::string caption) {
-    return DialogAnswer(PromptTemplateName, std::move(caption));
-}
-inline DialogAnswer DialogNamed(std::string templateName) {
-    return DialogAnswer(std::move(templateName));
-}
-inline MessageAnswer Message(std::string text) {
-    return MessageAnswer(std::move(text));
-}
-
-// One printed document: the name print setup was given for it, and its pages, each the list of
-// drawing operations recorded on it.
-struct PrintedDocument {
-    std::string Name;
-    std::vector<std::vector<std::string>> Pages;
-};
-
-// One PDF file the program asked for: where, how, and what was drawn on its pages. The fake
-// writes the file for real (its pages' operations as text lines), a kept copy only where no
-// file of its name is, so a test sees what the file system then holds.
-struct PdfFileWritten {
-    std::string Path;
-    PdfFileKind Kind = PdfFileKind::Copy;
-    PrintedDocument Document;
-    bool Written = false;
 };
 
 class FakeHost : public Host {
@@ -222,7 +81,6 @@ public:
     std::vector<PdfFileWritten>& PdfFilesForWriting() { return pdfFiles_; }
 
 private:
-    using Scripted = std::variant<DialogAnswer, MessageAnswer, PrintSetupAnswer>;
     [[noreturn]] void Unexpected(const std::string& what);
     // Takes the next scripted answer, which must be of kind `Answer`: `shown` names what the
     // program showed, `noneScripted` is what a test sees when the script has run out.
@@ -238,8 +96,5 @@ private:
     std::function<void()> modalHook_;
     int modalDepth_ = 0;
 };
-
-// "\r" and control characters escaped, for log lines.
-std::string Escaped(std::string_view text);
 
 }  // namespace tw::fake

@@ -13,15 +13,12 @@
 
 #include "output/Report.h"
 #include "platform/fake/RecordingSurface.h"
+#include "support/RightJustified.h"
 
 namespace tw::test {
 
 inline std::string CustomerLines(const std::string& account, const std::string& company) {
     return account + "\r\n" + company + "\r\nBox 1\r\n1 Main Street\r\nTown, ST 00001\r\n";
-}
-
-inline std::string RightJustified(std::string_view text, std::size_t width) {
-    return std::string(text.size() < width ? width - text.size() : 0, ' ') + std::string(text);
 }
 
 struct FixtureItem {

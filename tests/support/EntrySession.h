@@ -15,7 +15,8 @@
 #include "entry/EntryCommands.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
-#include "unit/support/TempShop.h"
+#include "support/PromptAnswer.h"
+#include "support/TempShop.h"
 
 namespace tw::test {
 
@@ -145,7 +146,7 @@ inline std::vector<std::string> Script(fake::FakeHost& host, const Steps& steps,
                                      "\" 101=\"" + fake::Escaped(step.Text) + "\"/" +
                                      std::to_string(shape->second.MaxChars) + " 100=\"" +
                                      shape->second.Prompt + "\"");
-                fake::DialogAnswer answer = fake::Prompt(step.Caption);
+                fake::DialogAnswer answer = Prompt(step.Caption);
                 if (step.Action.Typed)
                     answer.Type(*step.Action.Typed);
                 host.Answer(step.Action.Confirmed ? answer.Ok() : answer.Cancel());

@@ -63,7 +63,6 @@ public:
         if (Selected == index)
             Selected = -1;
     }
-    int ListCount(int id) override { return static_cast<int>(Lists[id].size()); }
     void EndDialog(int result) override { Ended.push_back(result); }
 
     std::string Caption;

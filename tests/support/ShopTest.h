@@ -16,7 +16,8 @@
 #include "model/CurrentInvoice.h"
 #include "model/LineItem.h"
 #include "platform/fake/FakeHost.h"
-#include "unit/support/TempShop.h"
+#include "support/SampleInvoice.h"
+#include "support/TempShop.h"
 
 namespace tw::test {
 
@@ -34,12 +35,8 @@ protected:
 
 // An invoice of one item for customer A1, numbered 41, as the posting tests post it.
 inline CurrentInvoice SmallInvoice() {
-    CurrentInvoice invoice;
-    invoice.InvoiceNumberText = "41";
-    invoice.Customer.AccountNumber = "A1";
-    invoice.Items = std::make_unique<LineItemList>();
-    invoice.Items->Append({"1", "NUT", "Hex nut", "0.10", "0.00", "0.10", "END"});
-    return invoice;
+    return SampleInvoice().Number("41").Account("A1").Items(
+        {{"1", "NUT", "Hex nut", "0.10", "0.00", "0.10", "END"}});
 }
 
 // The log line of the run-time stop box.
