@@ -17,7 +17,7 @@
 #include "QtBench.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "resources/ControlIds.h"
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace {
 

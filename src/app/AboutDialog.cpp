@@ -1,6 +1,6 @@
 #include "app/AboutDialog.h"
 
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 

@@ -1,6 +1,6 @@
 #include "dialogs/AccountDialog.h"
 
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 

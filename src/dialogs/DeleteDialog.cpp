@@ -7,7 +7,7 @@
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/ProductFile.h"
 #include "resources/ControlIds.h"
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 

@@ -1,6 +1,6 @@
 #include "output/PrintingDialog.h"
 
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 

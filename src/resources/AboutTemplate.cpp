@@ -1,7 +1,7 @@
 // The About box: the product name on a recessed plate, the program icon, a rule and OK.
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 

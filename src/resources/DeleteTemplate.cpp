@@ -2,7 +2,7 @@
 // or empties the invoice database. It has no OK: Cancel closes it.
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 

@@ -2,7 +2,7 @@
 // the name plate, OK and Cancel. Only the edits are tab stops.
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 

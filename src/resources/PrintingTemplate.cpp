@@ -2,7 +2,7 @@
 // it takes no input, and its caption is never seen.
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 

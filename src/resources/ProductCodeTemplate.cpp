@@ -2,7 +2,7 @@
 // Taxable radio buttons, the name plate, OK and Cancel.
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 

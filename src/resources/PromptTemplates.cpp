@@ -2,7 +2,7 @@
 // the same shape with standard controls.
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 

@@ -17,7 +17,7 @@
 
 #include "QtTestApp.h"
 #include "datafiles/ProductFile.h"
-#include "dialogs/MaintenanceCommands.h"
+#include "dialogs/NewCustomer.h"
 #include "entry/PromptDialog.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "unit/support/TempShop.h"

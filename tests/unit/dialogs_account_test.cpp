@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogs/CheckedEdit.h"
-#include "dialogs/MaintenanceCommands.h"
+#include "dialogs/NewCustomer.h"
 #include "dialogs_test_support.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"

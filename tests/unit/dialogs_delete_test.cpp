@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs/DeleteDialog.h"
-#include "dialogs/MaintenanceCommands.h"
+#include "dialogs/NewCustomer.h"
 #include "dialogs_test_support.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/ControlIds.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/MaintenanceCommands.h"
+#include "dialogs/NewCustomer.h"
 #include "dialogs/ProductDialog.h"
 #include "dialogs/ReadRadioRun.h"
 #include "dialogs_test_support.h"

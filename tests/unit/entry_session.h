@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/EntryCommands.h"
+#include "entry/AutoInvoice.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
 #include "unit/support/TempShop.h"

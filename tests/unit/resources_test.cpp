@@ -1,7 +1,5 @@
 // The program's resources as data: the dialog templates' ids, tab stops and default buttons,
 // the menu's commands in order, and the pictures as well-formed XPM of the right size.
-#include "resources/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 
 #include "resources/CommandIds.h"
 #include "resources/ControlIds.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 namespace {

@@ -1,4 +1,4 @@
-#include "entry/EntryCommands.h"
+#include "entry/AutoInvoice.h"
 #include "entry/EntrySteps.h"
 
 namespace tw {

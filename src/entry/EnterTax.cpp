@@ -1,5 +1,5 @@
 #include "datafiles/SettingsFiles.h"
-#include "entry/EntryCommands.h"
+#include "entry/AutoInvoice.h"
 #include "entry/EntrySteps.h"
 
 namespace tw {

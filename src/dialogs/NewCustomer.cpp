@@ -1,4 +1,4 @@
-#include "dialogs/MaintenanceCommands.h"
+#include "dialogs/NewCustomer.h"
 
 #include "datafiles/CustomerFile.h"
 #include "dialogs/AccountDialog.h"
