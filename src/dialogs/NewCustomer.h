@@ -1,12 +1,11 @@
-// The maintenance commands: a new customer, a new product code, the delete dialog.
+// "New &Customer": the new-account dialog, then the customer appended, or replaced after
+// asking when the account number is already on file.
 #pragma once
 
 #include "platform/Host.h"
 
 namespace tw {
 
-void RunNewCustomer(Host& host);  // "New &Customer"
-void RunNewCode(Host& host);      // "&New Code"
-void RunDelete(Host& host);       // "&Delete"
+void RunNewCustomer(Host& host);
 
 }  // namespace tw

@@ -4,7 +4,7 @@
 #include "dialogs/ReadRadioRun.h"
 #include "dialogs/ReplaceQuestion.h"
 #include "resources/ControlIds.h"
-#include "resources/MainMenu.h"
+#include "resources/ProductCodeTemplate.h"
 
 namespace tw {
 

@@ -1,4 +1,6 @@
-// The invoice entry commands: catalogue and manual invoices, the invoice date and the tax.
+// "&Start Auto Invoice": an invoice composed from the catalogue, line by line, until the user
+// says no more or the invoice is full. The steps it shares with the manual invoice are in
+// EntrySteps.
 #pragma once
 
 #include "model/CurrentInvoice.h"
@@ -6,9 +8,6 @@
 
 namespace tw {
 
-void RunAutoInvoice(Host& host, CurrentInvoice& invoice);    // "&Start Auto Invoice"
-void RunManualInvoice(Host& host, CurrentInvoice& invoice);  // "S&tart Manual Invoice"
-void RunInvoiceDate(Host& host, CurrentInvoice& invoice);    // "Enter &Invoice Date"
-void RunEnterTax(Host& host, CurrentInvoice& invoice);       // "&Enter Tax"
+void RunAutoInvoice(Host& host, CurrentInvoice& invoice);
 
 }  // namespace tw

@@ -1,4 +1,5 @@
-#include "entry/AutoInvoice.h"
+#include "entry/InvoiceDate.h"
+
 #include "entry/EntrySteps.h"
 
 namespace tw {

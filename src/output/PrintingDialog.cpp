@@ -1,6 +1,6 @@
 #include "output/PrintingDialog.h"
 
-#include "resources/MainMenu.h"
+#include "resources/PrintingTemplate.h"
 
 namespace tw {
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "resources/CommandIds.h"
+#include "resources/ExitMenuPicture.h"
+#include "resources/PrinterMenuPicture.h"
 
 namespace tw {
 

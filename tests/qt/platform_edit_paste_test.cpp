@@ -17,6 +17,7 @@
 
 #include "QtTestApp.h"
 #include "datafiles/ProductFile.h"
+#include "dialogs/NewCode.h"
 #include "dialogs/NewCustomer.h"
 #include "entry/PromptDialog.h"
 #include "platform/qt/QtDialogWindow.h"

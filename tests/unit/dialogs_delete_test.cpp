@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "dialogs/DeleteDialog.h"
-#include "dialogs/NewCustomer.h"
 #include "dialogs_test_support.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/ControlIds.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/NewCustomer.h"
+#include "dialogs/NewCode.h"
 #include "dialogs/ProductDialog.h"
 #include "dialogs/ReadRadioRun.h"
 #include "dialogs_test_support.h"

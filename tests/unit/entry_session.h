@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "entry/AutoInvoice.h"
+#include "entry/EnterTax.h"
+#include "entry/InvoiceDate.h"
+#include "entry/ManualInvoice.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
 #include "unit/support/TempShop.h"

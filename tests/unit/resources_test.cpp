@@ -10,9 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "resources/AboutTemplate.h"
 #include "resources/CommandIds.h"
 #include "resources/ControlIds.h"
+#include "resources/DeleteTemplate.h"
+#include "resources/ExitMenuPicture.h"
 #include "resources/MainMenu.h"
+#include "resources/NewAccountTemplate.h"
+#include "resources/PrinterIconPicture.h"
+#include "resources/PrinterMenuPicture.h"
+#include "resources/PrintingTemplate.h"
+#include "resources/ProductCodeTemplate.h"
+#include "resources/ProgramIconPicture.h"
+#include "resources/PromptTemplates.h"
 
 namespace tw {
 namespace {
