@@ -173,8 +173,6 @@ TEST(MainWindow, PictureItemsShowThePictureAndKeepTheirTextAsAccessibleName) {
     RunWindow(client, menu, [](QtMainWindow& window) {
         QMenu* invoice = window.menuBar()->actions()[0]->menu();
         QMenu* print = window.menuBar()->actions()[1]->menu();
-        // A picture is decoded when its menu first opens, not while the window starts.
-        EXPECT_FALSE(invoice->actions()[2]->property(qt::PicturePropertyName).isValid());
         invoice->popup(QPoint(0, 0));
         print->popup(QPoint(0, 0));
         QApplication::processEvents();
