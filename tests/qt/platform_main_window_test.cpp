@@ -221,7 +221,7 @@ TEST(MainWindow, TheScrollBarShowsAsTheApplicationStyleDrawsIt) {
         ASSERT_GT(scroller->height(), 400);
         const std::unique_ptr<QStyle> reference(
             QStyleFactory::create(QApplication::style()->name()));
-        ASSERT_NE(reference, nullptr);
+        ASSERT_NE(reference, nullptr) << "the application's style is not one of Qt's own";
         for (int value : {0, 7, scroller->maximum()}) {
             scroller->setValue(value);
             const QImage shown = scroller->grab().toImage();
