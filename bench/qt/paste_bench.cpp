@@ -17,7 +17,8 @@
 #include "QtBench.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "resources/ControlIds.h"
-#include "resources/Resources.h"
+#include "resources/ProductCodeTemplate.h"
+#include "resources/PromptTemplates.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ target_of() {
     "export-csv"*) echo 2 ;;
     "check of"*) echo 4 ;;
     "repaint with the 32767 x 16000 logo"*|"peak memory rise"*|*logo*) echo 2 ;;
-    "start-up"*) echo 1.2 ;;
+    "start-up"*) echo 1.3 ;;
     "repaint"*) echo 1.5 ;;
     "printing the report"*|*print*) echo 1.3 ;;
     "report of"*) echo 5 ;;

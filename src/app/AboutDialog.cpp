@@ -1,6 +1,6 @@
 #include "app/AboutDialog.h"
 
-#include "resources/Resources.h"
+#include "resources/AboutTemplate.h"
 
 namespace tw {
 

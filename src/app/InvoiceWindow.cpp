@@ -4,12 +4,17 @@
 #include "app/CommandTable.h"
 #include "app/StartupCheck.h"
 #include "datafiles/DataFileNames.h"
-#include "dialogs/MaintenanceCommands.h"
-#include "entry/EntryCommands.h"
+#include "dialogs/DeleteDialog.h"
+#include "dialogs/NewCode.h"
+#include "dialogs/NewCustomer.h"
+#include "entry/AutoInvoice.h"
+#include "entry/EnterTax.h"
+#include "entry/InvoiceDate.h"
+#include "entry/ManualInvoice.h"
 #include "output/InvoicePage.h"
 #include "output/InvoicePrinting.h"
 #include "output/Report.h"
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 
 namespace tw {
 

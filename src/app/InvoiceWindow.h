@@ -23,7 +23,8 @@ public:
     bool CanClose() override;
     void OnDestroy() override;
 
-    // The command handlers, one per menu command.
+    // The command handlers, one per menu command, in menu order. Each only calls the function
+    // that the command table names beside it (app/CommandTable.cpp).
     void AutoInvoice();
     void ManualInvoice();
     void InvoiceDate();

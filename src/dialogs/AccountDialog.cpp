@@ -1,6 +1,6 @@
 #include "dialogs/AccountDialog.h"
 
-#include "resources/Resources.h"
+#include "resources/NewAccountTemplate.h"
 
 namespace tw {
 

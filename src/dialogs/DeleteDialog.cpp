@@ -7,7 +7,7 @@
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/ProductFile.h"
 #include "resources/ControlIds.h"
-#include "resources/Resources.h"
+#include "resources/DeleteTemplate.h"
 
 namespace tw {
 
@@ -88,6 +88,11 @@ void DeleteDialog::DeleteSelected(Controls& controls) {
             RemoveProduct(host_, entry);
     }
     asking_ = false;
+}
+
+void RunDelete(Host& host) {
+    DeleteDialog dialog(host);
+    host.RunModal(Owner::MainWindow(), dialog);
 }
 
 }  // namespace tw

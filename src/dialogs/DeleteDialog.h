@@ -31,4 +31,7 @@ private:
     bool asking_ = false;
 };
 
+// "&Delete": the dialog, modal over the main window.
+void RunDelete(Host& host);
+
 }  // namespace tw

@@ -4,7 +4,7 @@
 #include "dialogs/ReadRadioRun.h"
 #include "dialogs/ReplaceQuestion.h"
 #include "resources/ControlIds.h"
-#include "resources/Resources.h"
+#include "resources/ProductCodeTemplate.h"
 
 namespace tw {
 

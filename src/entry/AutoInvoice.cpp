@@ -1,7 +1,8 @@
+#include "entry/AutoInvoice.h"
+
 #include <string>
 
 #include "datafiles/ProductFile.h"
-#include "entry/EntryCommands.h"
 #include "entry/EntrySteps.h"
 
 namespace tw {

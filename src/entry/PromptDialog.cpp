@@ -4,7 +4,7 @@
 
 #include "platform/Dialog.h"
 #include "resources/ControlIds.h"
-#include "resources/Resources.h"
+#include "resources/PromptTemplates.h"
 
 namespace tw {
 

@@ -1,6 +1,6 @@
 #include "output/PrintingDialog.h"
 
-#include "resources/Resources.h"
+#include "resources/PrintingTemplate.h"
 
 namespace tw {
 

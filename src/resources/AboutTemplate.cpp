@@ -1,7 +1,9 @@
 // The About box: the product name on a recessed plate, the program icon, a rule and OK.
+#include "resources/AboutTemplate.h"
+
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
+#include "resources/ProgramIconPicture.h"
 
 namespace tw {
 

@@ -1,8 +1,9 @@
 // DELETE, the dialog that lists account numbers or product codes and deletes the one chosen,
 // or empties the invoice database. It has no OK: Cancel closes it.
+#include "resources/DeleteTemplate.h"
+
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
 
 namespace tw {
 

@@ -1,7 +1,8 @@
 // Menu bitmap 1103, shown in place of the "E&xit   Alt-F4" item: a figure walking out through a
 // door beside EXIT in large red letters and alt-f4 in small black ones, on a cyan ground.
 // Sixteen colours, 140 x 34.
-#include "resources/Resources.h"
+#include "resources/ExitMenuPicture.h"
+
 #include "resources/SixteenColours.h"
 
 namespace tw {

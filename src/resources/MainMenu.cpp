@@ -1,10 +1,13 @@
 // Menu 1100 of the main window: four pop-ups, in the order and with the texts the user sees.
 // Two items show a picture; their texts stay as the names a screen reader reads.
+#include "resources/MainMenu.h"
+
 #include <string>
 #include <utility>
 
 #include "resources/CommandIds.h"
-#include "resources/Resources.h"
+#include "resources/ExitMenuPicture.h"
+#include "resources/PrinterMenuPicture.h"
 
 namespace tw {
 

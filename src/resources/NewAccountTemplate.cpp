@@ -1,8 +1,10 @@
 // NEWACCOUNT, the dialog of a new customer: five labelled edits for the customer's five lines,
 // the name plate, OK and Cancel. Only the edits are tab stops.
+#include "resources/NewAccountTemplate.h"
+
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
+#include "resources/ProgramIconPicture.h"
 
 namespace tw {
 

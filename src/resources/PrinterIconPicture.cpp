@@ -1,6 +1,7 @@
 // Icon PRTICON of the "Printing" box: a grey printer with a blue sheet in its feed, on a
 // transparent ground. Sixteen colours, 32 x 32.
-#include "resources/Resources.h"
+#include "resources/PrinterIconPicture.h"
+
 #include "resources/SixteenColours.h"
 
 namespace tw {

@@ -1,6 +1,7 @@
 // Menu bitmap 1102, shown in place of the "Print" item: a grey printer with a lined sheet of
 // paper in its feed, on a cyan ground. Sixteen colours, 40 x 40.
-#include "resources/Resources.h"
+#include "resources/PrinterMenuPicture.h"
+
 #include "resources/SixteenColours.h"
 
 namespace tw {

@@ -1,8 +1,10 @@
 // PRINT1, the "Printing" status box shown while the copies go to the printer. No buttons:
 // it takes no input, and its caption is never seen.
+#include "resources/PrintingTemplate.h"
+
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
+#include "resources/PrinterIconPicture.h"
 
 namespace tw {
 

@@ -1,8 +1,10 @@
 // PRODUCTCODE, the dialog of a new product code: code, description and unit price, the two
 // Taxable radio buttons, the name plate, OK and Cancel.
+#include "resources/ProductCodeTemplate.h"
+
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
+#include "resources/ProgramIconPicture.h"
 
 namespace tw {
 

@@ -1,7 +1,8 @@
 // Icon A1901, the program's own: a white tower on a red base under light rays, on a yellow
 // ground. Sixteen colours, 32 x 32; packaging/tallywick.xpm holds the same picture for the
 // desktop.
-#include "resources/Resources.h"
+#include "resources/ProgramIconPicture.h"
+
 #include "resources/SixteenColours.h"
 
 namespace tw {

@@ -1,8 +1,9 @@
 // The one-line input dialog: 32517 with the custom controls (the one shown), and 32514 of
 // the same shape with standard controls.
+#include "resources/PromptTemplates.h"
+
 #include "resources/ControlIds.h"
 #include "resources/ControlRows.h"
-#include "resources/Resources.h"
 
 namespace tw {
 

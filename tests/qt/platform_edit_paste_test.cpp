@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "datafiles/ProductFile.h"
-#include "dialogs/MaintenanceCommands.h"
+#include "dialogs/NewCode.h"
+#include "dialogs/NewCustomer.h"
 #include "entry/PromptDialog.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "support/QtTestApp.h"

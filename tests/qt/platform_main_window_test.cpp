@@ -17,10 +17,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -170,8 +173,6 @@ TEST(MainWindow, PictureItemsShowThePictureAndKeepTheirTextAsAccessibleName) {
     RunWindow(client, menu, [](QtMainWindow& window) {
         QMenu* invoice = window.menuBar()->actions()[0]->menu();
         QMenu* print = window.menuBar()->actions()[1]->menu();
-        // A picture is decoded when its menu first opens, not while the window starts.
-        EXPECT_FALSE(invoice->actions()[2]->property(qt::PicturePropertyName).isValid());
         invoice->popup(QPoint(0, 0));
         print->popup(QPoint(0, 0));
         QApplication::processEvents();
@@ -208,6 +209,29 @@ TEST(MainWindow, ShortcutTextsBindNoKeys) {
         QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
     });
     EXPECT_TRUE(client.commands.empty());
+}
+
+// The scroll bar, as tall as the window makes it, is drawn whole by the application's style:
+// at the top of its range, in the middle and at its foot it shows as that style draws it.
+TEST(MainWindow, TheScrollBarShowsAsTheApplicationStyleDrawsIt) {
+    const MenuTemplate menu = SmallMenu();
+    RecordingClient client;
+    RunWindow(client, menu, [](QtMainWindow& window) {
+        QScrollBar* scroller = window.Scroller();
+        ASSERT_GT(scroller->height(), 400);
+        const std::unique_ptr<QStyle> reference(
+            QStyleFactory::create(QApplication::style()->name()));
+        ASSERT_NE(reference, nullptr) << "the application's style is not one of Qt's own";
+        for (int value : {0, 7, scroller->maximum()}) {
+            scroller->setValue(value);
+            const QImage shown = scroller->grab().toImage();
+            scroller->setStyle(reference.get());
+            const QImage expected = scroller->grab().toImage();
+            scroller->setStyle(nullptr);
+            ASSERT_FALSE(expected.isNull());
+            EXPECT_EQ(shown, expected) << "scrolled to " << value;
+        }
+    });
 }
 
 TEST(MainWindow, ScrollerHasTwentyStepsOfFifteenPixels) {

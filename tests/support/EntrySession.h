@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/EntryCommands.h"
+#include "entry/AutoInvoice.h"
+#include "entry/EnterTax.h"
+#include "entry/InvoiceDate.h"
+#include "entry/ManualInvoice.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
 #include "support/PromptAnswer.h"

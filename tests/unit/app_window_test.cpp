@@ -14,7 +14,7 @@
 #include "platform/fake/FakeHost.h"
 #include "resources/CommandIds.h"
 #include "resources/ControlIds.h"
-#include "resources/Resources.h"
+#include "resources/MainMenu.h"
 #include "support/TempShop.h"
 
 namespace tw {

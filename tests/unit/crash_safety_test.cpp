@@ -36,7 +36,7 @@
 #include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
-#include "dialogs/MaintenanceCommands.h"
+#include "dialogs/NewCustomer.h"
 #include "dialogs/ProductDialog.h"
 #include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"

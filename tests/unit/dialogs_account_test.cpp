@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogs/CheckedEdit.h"
-#include "dialogs/MaintenanceCommands.h"
+#include "dialogs/NewCustomer.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/ControlIds.h"

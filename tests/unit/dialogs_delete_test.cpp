@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "dialogs/DeleteDialog.h"
-#include "dialogs/MaintenanceCommands.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/ControlIds.h"
 #include "support/StubControls.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/MaintenanceCommands.h"
+#include "dialogs/NewCode.h"
 #include "dialogs/ProductDialog.h"
 #include "dialogs/ReadRadioRun.h"
 #include "platform/fake/FakeHost.h"

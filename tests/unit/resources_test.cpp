@@ -1,7 +1,5 @@
 // The program's resources as data: the dialog templates' ids, tab stops and default buttons,
 // the menu's commands in order, and the pictures as well-formed XPM of the right size.
-#include "resources/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,8 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "resources/AboutTemplate.h"
 #include "resources/CommandIds.h"
 #include "resources/ControlIds.h"
+#include "resources/DeleteTemplate.h"
+#include "resources/ExitMenuPicture.h"
+#include "resources/MainMenu.h"
+#include "resources/NewAccountTemplate.h"
+#include "resources/PrinterIconPicture.h"
+#include "resources/PrinterMenuPicture.h"
+#include "resources/PrintingTemplate.h"
+#include "resources/ProductCodeTemplate.h"
+#include "resources/ProgramIconPicture.h"
+#include "resources/PromptTemplates.h"
 
 namespace tw {
 namespace {

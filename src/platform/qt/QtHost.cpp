@@ -23,7 +23,6 @@
 #include "platform/qt/QtPdfFilePrinter.h"
 #include "platform/qt/QtPrintSetup.h"
 #include "platform/qt/QtPrinter.h"
-#include "platform/qt/QtProgramStyle.h"
 
 namespace tw {
 
@@ -67,7 +66,6 @@ private:
 QtHost::QtHost(int& argc, char** argv) : printSetup_(std::make_unique<qt::QtPrintSetup>()) {
     if (QCoreApplication::instance() == nullptr)
         application_ = std::make_unique<QApplication>(argc, argv);
-    qt::UseProgramStyle();
     // The program ends when its main window closes, not when some last window does.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }

@@ -4,10 +4,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
-#include <vector>
 
 #include "platform/qt/QtLatin1.h"
 
@@ -62,8 +60,8 @@ public:
     }
 };
 
-// Decodes an item's picture only when the menu first lays the item out, since a menu that is
-// never opened need not pay for its pictures at start-up.
+// A menu whose picture items are drawn by PictureItemStyle: it tells the style which item it
+// is drawing, and gives a picture item no text to draw.
 class PictureMenu : public QMenu {
 public:
     PictureMenu(const QString& title, QWidget* parent) : QMenu(title, parent) {
@@ -72,35 +70,14 @@ public:
         setStyle(style);
     }
 
-    void AddPictureItem(QAction* action, XpmPicture picture) {
-        pending_.push_back({action, picture});
-    }
-
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
         QMenu::initStyleOption(option, action);
-        DecodePending();
         if (!PictureOf(action).isNull()) {
             option->text.clear();
             option->styleObject = const_cast<QAction*>(action);
         }
     }
-
-private:
-    struct Pending {
-        QPointer<QAction> Action;
-        XpmPicture Picture;
-    };
-
-    void DecodePending() const {
-        for (const Pending& pending : pending_) {
-            if (pending.Action)
-                pending.Action->setProperty(PicturePropertyName, QPixmap(pending.Picture));
-        }
-        pending_.clear();
-    }
-
-    mutable std::vector<Pending> pending_;
 };
 
 }  // namespace
@@ -119,9 +96,8 @@ void BuildMenuBar(QMenuBar& bar, const MenuTemplate& menu, std::function<void(in
             // key it names stays unbound.
             auto* action = new QAction(FromLatin1(item.Text), qmenu);
             action->setShortcutContext(Qt::WidgetShortcut);
-            if (item.Picture != nullptr) {
-                qmenu->AddPictureItem(action, item.Picture);
-            }
+            if (item.Picture != nullptr)
+                action->setProperty(PicturePropertyName, QPixmap(item.Picture));
             const int command = item.Command;
             QObject::connect(action, &QAction::triggered, qmenu,
                              [onCommand, command] { onCommand(command); });

@@ -13,8 +13,7 @@ namespace tw::qt {
 // Fills `bar`; choosing an item calls `onCommand` with its number.
 void BuildMenuBar(QMenuBar& bar, const MenuTemplate& menu, std::function<void(int)> onCommand);
 
-// The property that marks an action shown as a picture; its value is the QPixmap, set when its
-// menu first lays out its items.
+// The property that marks an action shown as a picture; its value is the QPixmap.
 inline constexpr const char* PicturePropertyName = "twPicture";
 
 }  // namespace tw::qt

@@ -1,4 +1,5 @@
-#include "entry/EntryCommands.h"
+#include "entry/InvoiceDate.h"
+
 #include "entry/EntrySteps.h"
 
 namespace tw {

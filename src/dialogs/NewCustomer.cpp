@@ -1,9 +1,7 @@
-#include "dialogs/MaintenanceCommands.h"
+#include "dialogs/NewCustomer.h"
 
 #include "datafiles/CustomerFile.h"
 #include "dialogs/AccountDialog.h"
-#include "dialogs/DeleteDialog.h"
-#include "dialogs/ProductDialog.h"
 #include "dialogs/ReplaceQuestion.h"
 
 namespace tw {
@@ -21,17 +19,6 @@ void RunNewCustomer(Host& host) {
         return;
     }
     AppendCustomer(host, entered);
-}
-
-void RunNewCode(Host& host) {
-    // The dialog's OK does all the work; how it ended tells nothing more.
-    ProductDialog dialog(host);
-    host.RunModal(Owner::MainWindow(), dialog);
-}
-
-void RunDelete(Host& host) {
-    DeleteDialog dialog(host);
-    host.RunModal(Owner::MainWindow(), dialog);
 }
 
 }  // namespace tw

@@ -1,5 +1,6 @@
+#include "entry/EnterTax.h"
+
 #include "datafiles/SettingsFiles.h"
-#include "entry/EntryCommands.h"
 #include "entry/EntrySteps.h"
 
 namespace tw {

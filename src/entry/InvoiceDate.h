@@ -1,0 +1,11 @@
+// "Enter &Invoice Date": the invoice's date line, offered as today's date and typed over.
+#pragma once
+
+#include "model/CurrentInvoice.h"
+#include "platform/Host.h"
+
+namespace tw {
+
+void RunInvoiceDate(Host& host, CurrentInvoice& invoice);
+
+}  // namespace tw
