@@ -20,8 +20,8 @@
 
 #include "PairedRuns.h"
 #include "ReportShop.h"
-#include "output/Report.h"
 #include "platform/fake/FakeHost.h"
+#include "report/Report.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <cstdlib>
 
-#include "output/InvoicePage.h"
-#include "output/Logo.h"
+#include "logo/Logo.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtSurface.h"
 

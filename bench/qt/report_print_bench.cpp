@@ -27,10 +27,10 @@
 #include "../PairedRuns.h"
 #include "../ReportShop.h"
 #include "QtBench.h"
-#include "output/Report.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSurface.h"
+#include "report/Report.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "datafiles/DataFileNames.h"
 #include "dialogs/MaintenanceCommands.h"
 #include "entry/EntryCommands.h"
-#include "output/InvoicePage.h"
-#include "output/InvoicePrinting.h"
-#include "output/Report.h"
+#include "page/InvoicePage.h"
+#include "printing/InvoicePrinting.h"
+#include "report/Report.h"
 #include "resources/Resources.h"
 
 namespace tw {

@@ -8,9 +8,9 @@
 #include "app/ModeShop.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
+#include "logo/Logo.h"
 #include "model/Amount.h"
-#include "output/InvoicePage.h"
-#include "output/Logo.h"
+#include "page/InvoicePage.h"
 
 namespace tw {
 

@@ -17,10 +17,10 @@
 
 #include "app/ModeHost.h"
 #include "app/Reprint.h"
-#include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPdfFilePrinter.h"
 #include "platform/qt/QtPrinter.h"
+#include "printing/InvoicePrinting.h"
 #include "qt/PdfWords.h"
 #include "unit/support/TempShop.h"
 

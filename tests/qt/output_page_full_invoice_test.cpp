@@ -17,7 +17,7 @@
 
 #include "PdfWords.h"
 #include "QtTestApp.h"
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 #include "platform/qt/QtSurface.h"
 #include "unit/entry_session.h"
 

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtSurface.h"
 #include "unit/support/TempShop.h"

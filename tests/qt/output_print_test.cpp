@@ -11,9 +11,9 @@
 #include <regex>
 #include <string>
 
-#include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
+#include "printing/InvoicePrinting.h"
 #include "unit/support/TempShop.h"
 
 namespace tw {

@@ -17,11 +17,11 @@
 
 #include "PdfWords.h"
 #include "QtTestApp.h"
-#include "output/InvoicePage.h"
-#include "output/Report.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSurface.h"
+#include "report/Report.h"
 #include "unit/report_test_support.h"
 #include "unit/support/TempShop.h"
 

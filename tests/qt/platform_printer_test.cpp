@@ -29,7 +29,7 @@
 
 #include "PdfWords.h"
 #include "QtTestApp.h"
-#include "output/Logo.h"
+#include "logo/Logo.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSystemPaper.h"
 

@@ -18,8 +18,8 @@
 
 #include "PdfWords.h"
 #include "QtTestApp.h"
-#include "output/Report.h"
 #include "platform/qt/QtPrinter.h"
+#include "report/Report.h"
 #include "unit/report_test_support.h"
 #include "unit/support/TempShop.h"
 

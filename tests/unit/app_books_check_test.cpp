@@ -15,8 +15,8 @@
 #include "datafiles/SettingsFiles.h"
 #include "datafiles/ShopLock.h"
 #include "model/CurrentInvoice.h"
-#include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
+#include "printing/InvoicePrinting.h"
 #include "unit/support/TempShop.h"
 
 namespace tw {

@@ -19,9 +19,9 @@
 #include "datafiles/SettingsFiles.h"
 #include "model/Amount.h"
 #include "model/CurrentInvoice.h"
-#include "output/InvoicePrinting.h"
-#include "output/ReportInvoices.h"
 #include "platform/fake/FakeHost.h"
+#include "printing/InvoicePrinting.h"
+#include "report/ReportInvoices.h"
 #include "unit/support/TempShop.h"
 
 namespace tw {

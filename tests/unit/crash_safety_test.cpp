@@ -39,8 +39,8 @@
 #include "dialogs/MaintenanceCommands.h"
 #include "dialogs/ProductDialog.h"
 #include "dialogs_test_support.h"
-#include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
+#include "printing/InvoicePrinting.h"
 #include "resources/ControlIds.h"
 #include "support/TempShop.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "datafiles/PostedInvoiceReader.h"
-#include "output/ReportInvoices.h"
+#include "report/ReportInvoices.h"
 #include "unit/datafiles_test_support.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "datafiles/InvoiceDatabase.h"
-#include "output/InvoiceArchive.h"
-#include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
+#include "printing/InvoiceArchive.h"
+#include "printing/InvoicePrinting.h"
 #include "unit/support/TempShop.h"
 
 namespace tw {

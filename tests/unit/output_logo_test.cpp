@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "output/InvoicePage.h"
-#include "output/Logo.h"
+#include "logo/Logo.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
 #include "unit/support/TempShop.h"

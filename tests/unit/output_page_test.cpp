@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "datafiles/RuntimeErrorStop.h"
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
 #include "unit/support/TempShop.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "datafiles/RuntimeErrorStop.h"
-#include "output/InvoicePage.h"
-#include "output/InvoicePrinting.h"
-#include "output/PrintFrame.h"
-#include "output/Report.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
+#include "printing/InvoicePrinting.h"
+#include "printing/PrintJob.h"
+#include "report/Report.h"
 #include "unit/support/TempShop.h"
 
 namespace tw {

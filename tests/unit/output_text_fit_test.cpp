@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 #include "platform/TextFit.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "output/Report.h"
 #include "platform/fake/RecordingSurface.h"
+#include "report/Report.h"
 
 namespace tw::test {
 

@@ -1,11 +1,11 @@
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "datafiles/SettingsFiles.h"
-#include "output/PageFonts.h"
+#include "page/PageFonts.h"
 
 namespace tw {
 

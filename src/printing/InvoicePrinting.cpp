@@ -1,12 +1,12 @@
-#include "output/InvoicePrinting.h"
+#include "printing/InvoicePrinting.h"
 
 #include <string>
 
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/SettingsFiles.h"
-#include "output/InvoiceArchive.h"
-#include "output/InvoicePage.h"
-#include "output/PrintFrame.h"
+#include "page/InvoicePage.h"
+#include "printing/InvoiceArchive.h"
+#include "printing/PrintJob.h"
 
 namespace tw {
 

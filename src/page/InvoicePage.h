@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "logo/Logo.h"
 #include "model/CurrentInvoice.h"
-#include "output/Logo.h"
 #include "platform/Host.h"
 #include "platform/Surface.h"
 

@@ -1,11 +1,11 @@
-#include "output/InvoiceArchive.h"
+#include "printing/InvoiceArchive.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 
 namespace tw {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "logo/Logo.h"
 #include "model/CurrentInvoice.h"
-#include "output/Logo.h"
 #include "platform/Host.h"
 
 namespace tw {

@@ -1,4 +1,4 @@
-#include "output/ReportInvoices.h"
+#include "report/ReportInvoices.h"
 
 #include <cstdint>
 #include <filesystem>

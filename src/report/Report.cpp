@@ -1,4 +1,4 @@
-#include "output/Report.h"
+#include "report/Report.h"
 
 #include <optional>
 #include <string>
@@ -7,9 +7,9 @@
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/TextDataFile.h"
-#include "output/PrintFrame.h"
-#include "output/ReportInvoices.h"
-#include "output/ReportLayout.h"
+#include "printing/PrintJob.h"
+#include "report/ReportInvoices.h"
+#include "report/ReportLayout.h"
 
 namespace tw {
 

@@ -1,11 +1,11 @@
-#include "output/ReportLayout.h"
+#include "report/ReportLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
 
-#include "output/PageFonts.h"
+#include "page/PageFonts.h"
 
 namespace tw {
 
