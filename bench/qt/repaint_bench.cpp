@@ -226,7 +226,7 @@ void RepaintTwentyOneLines(benchmark::State& state) {
         QImage scratch(1, 1, QImage::Format_RGB32);
         QPainter painter(&scratch);
         Recorder recorder(painter, page);
-        tw::DrawInvoicePage(recorder, invoice, logo, host);
+        tw::DrawCurrentInvoicePage(recorder, invoice, logo, host);
     }
     drawProgram();
     DrawStraight(straightImage, page);

@@ -33,7 +33,7 @@ MainWindowSpec InvoiceWindow::Description() const {
 }
 
 void InvoiceWindow::Paint(Surface& surface) {
-    DrawInvoicePage(surface, invoice_, logo_, host_);
+    DrawCurrentInvoicePage(surface, invoice_, logo_, host_);
 }
 
 void InvoiceWindow::OnCommand(int command) {

@@ -15,7 +15,7 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
     const std::string documentName = "Invoice " + ReadInvoiceNumberText(host);
     const bool printed = RunPrintJob(host, documentName, [&](Printer& printer) {
         printer.StartPage();
-        DrawInvoicePage(printer.PageSurface(), invoice, logo, host);
+        DrawCurrentInvoicePage(printer.PageSurface(), invoice, logo, host);
         printer.EndPage();
     });
     // An invoice is only ever posted once it has been printed: a copy that did not reach the

@@ -50,7 +50,7 @@ public:
         printer->setPageSize(QPageSize(QPageSize::A4));
         printer->setPageMargins(QMarginsF(0.3, 0.3, 0.3, 0.3), QPageLayout::Inch);
         layout_ = printer->pageLayout();
-        return qt::MakeQtPrinter(std::move(printer), 1);
+        return std::make_unique<qt::QtPrinter>(std::move(printer), 1);
     }
     std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) override {
         return qt::MakeQtPdfFilePrinter(

@@ -94,7 +94,7 @@ TEST_P(FullInvoiceOnPaper, TwentyOneLinesPrintInsideTheForm) {
         ASSERT_TRUE(painter.begin(printer.get()));
         qt::QtSurface surface(painter, printer->resolution(), printer->resolution(), QPoint());
         const Logo logo;
-        DrawInvoicePage(surface, invoice, logo, host);
+        DrawCurrentInvoicePage(surface, invoice, logo, host);
         painter.end();
     }
     const std::string dir = TW_E2E_SCREENSHOTS;

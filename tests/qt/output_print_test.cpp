@@ -44,7 +44,7 @@ public:
         printer->setOutputFileName(QString::fromStdString(fileName_));
         printer->setPageSize(QPageSize(QPageSize::Letter));
         printer->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
-        return qt::MakeQtPrinter(std::move(printer), copies_);
+        return std::make_unique<qt::QtPrinter>(std::move(printer), copies_);
     }
 
 private:

@@ -152,7 +152,7 @@ protected:
 
     Ops Draw() {
         surface.Clear();
-        DrawInvoicePage(surface, invoice, logo, host);
+        DrawCurrentInvoicePage(surface, invoice, logo, host);
         return surface.Ops();
     }
 
@@ -182,7 +182,7 @@ TEST_F(InvoicePage, ItemsWithoutPOBoxShowRowsSubtotalTaxAndGrandTotal) {
     AddTwoItems();
     EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithoutPOBox + TotalsAndTwoItems +
                           LabelFontReleased + GrandTotal + PageEnd);
-    EXPECT_EQ(invoice.ItemRowY, -395);
+    EXPECT_EQ(ItemRowY(invoice.Items->Size()), -395);
 }
 
 TEST_F(InvoicePage, ItemsWithPOBoxMoveAddressAndCityDownOneLine) {
@@ -201,7 +201,7 @@ TEST_F(InvoicePage, ItemsPresentBeforeAnyItemIsStoredShowsTotalsWithoutRows) {
     const Ops totalsOnly(TotalsAndTwoItems.begin(), TotalsAndTwoItems.begin() + 4);
     EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithoutPOBox + totalsOnly + LabelFontReleased +
                           GrandTotal + PageEnd);
-    EXPECT_EQ(invoice.ItemRowY, -365);
+    EXPECT_EQ(ItemRowY(invoice.Items->Size()), -365);
 }
 
 TEST_F(InvoicePage, TwentyTwoItemsRunOnDownAcrossTheRuleWithoutLimit) {
@@ -221,7 +221,7 @@ TEST_F(InvoicePage, TwentyTwoItemsRunOnDownAcrossTheRuleWithoutLimit) {
     EXPECT_EQ(rows[1], "text 25,-395 \"2\" room 55");
     EXPECT_EQ(rows[20], "text 25,-680 \"21\" room 55");  // the last row above the rule at -700
     EXPECT_EQ(rows[21], "text 25,-695 \"22\" room 55");  // on the rule and the grey band below it
-    EXPECT_EQ(invoice.ItemRowY, -695);
+    EXPECT_EQ(ItemRowY(invoice.Items->Size()), -695);
     EXPECT_EQ(surface.Ops().back(), "restore");
 }
 

@@ -95,7 +95,7 @@ protected:
         copy.TaxTotalText = invoice.TaxTotalText;
         copy.GrandTotalText = invoice.GrandTotalText;
         copy.Items = std::make_unique<LineItemList>(*invoice.Items);
-        DrawInvoicePage(surface, copy, logo, quiet);
+        DrawCurrentInvoicePage(surface, copy, logo, quiet);
         return surface.Ops();
     }
 
