@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,30 @@ TEST_F(InvoicePage, InvoiceNumberIsReadAfreshOnEveryDrawingWithAHeader) {
     TempShop::WriteFile("win_f2.pas", "");
     EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"\" room 125"));
     EXPECT_EQ(invoice.InvoiceNumberText, "");
+}
+
+TEST_F(InvoicePage, ACopyShowsTheNumberItIsGivenUnderItsMarkAndReadsNoFile) {
+    std::remove("win_f2.pas");  // a read would stop the program
+    invoice.HeaderPresent = true;
+    invoice.ItemsPresent = true;
+    invoice.InvoiceNumberText = "41";
+    AddTwoItems();
+    Ops plain;
+    for (const PageMark mark : {PageMark::None, PageMark::Copy}) {
+        surface.Clear();
+        DrawInvoicePage(surface, invoice, logo, "1057", mark);
+        const Ops& ops = surface.Ops();
+        EXPECT_THAT(ops, ::testing::Contains("text 515,-250 \"1057\" room 125"));
+        EXPECT_THAT(ops, ::testing::Not(::testing::Contains("text 515,-250 \"41\" room 125")));
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), "text 620,-150 \"COPY\" room 285"),
+                  mark == PageMark::Copy ? 1 : 0);
+        if (mark == PageMark::None)
+            plain = ops;
+        else  // the mark, right-aligned, and nothing else besides
+            EXPECT_EQ(ops.size(), plain.size() + 3);
+    }
+    EXPECT_EQ(invoice.InvoiceNumberText, "41");
+    EXPECT_THAT(host.Log(), ::testing::IsEmpty());
 }
 
 TEST_F(InvoicePage, MissingInvoiceNumberFileStopsOnlyWhenTheHeaderIsShown) {
