@@ -9,29 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "CustomerFileFixture.h"
+#include "ShopFiles.h"
 #include "datafiles/NewShop.h"
 #include "model/Amount.h"
 
 namespace tw::bench {
 
-inline void BooksColumn(std::string& line, std::string_view text, std::size_t width) {
-    if (text.size() < width)
-        line.append(width - text.size(), ' ');
-    line.append(text);
-}
-
 inline bool WriteBooksShop(int customers, int invoices) {
-    {
-        std::ofstream out("win_f1.pas", std::ios::binary);
-        for (int c = 0; c < customers; ++c) {
-            out << CustomerNumber(c) << "\r\nCompany number " << c << ", Inc.\r\n"
-                << 1000 + c << "\r\n"
-                << c << " Main Street\r\nSpringfield, ST 0" << 1000 + c % 9000 << "\r\n";
-        }
-        if (!out.flush())
-            return false;
-    }
+    if (!WriteCustomers(customers, ", Inc."))
+        return false;
     const double prices[] = {12.50, 0.40, 3.25, 19.99, 7.05};
     {
         std::ofstream out("win_f3.pas", std::ios::binary);
@@ -74,15 +60,15 @@ inline bool WriteBooksShop(int customers, int invoices) {
         for (int item = 0; item < lines; ++item) {
             const int p = (i + item) % 5;
             line.clear();
-            BooksColumn(line, std::to_string(1 + item), 15);
-            BooksColumn(line, "C" + std::to_string(p), 15);
-            BooksColumn(line, "Widget of the finest kind, size " + std::to_string(p), 55);
-            BooksColumn(line, FormatAmount(prices[p]), 15);
-            BooksColumn(line, totals[item], 15);
-            BooksColumn(line, subtotalText, 15);
-            BooksColumn(line, taxTexts[item], 15);
-            BooksColumn(line, grandText, 15);
-            BooksColumn(line, item + 1 == lines ? "END" : "", 5);
+            AppendColumn(line, std::to_string(1 + item), 15);
+            AppendColumn(line, "C" + std::to_string(p), 15);
+            AppendColumn(line, "Widget of the finest kind, size " + std::to_string(p), 55);
+            AppendColumn(line, FormatAmount(prices[p]), 15);
+            AppendColumn(line, totals[item], 15);
+            AppendColumn(line, subtotalText, 15);
+            AppendColumn(line, taxTexts[item], 15);
+            AppendColumn(line, grandText, 15);
+            AppendColumn(line, item + 1 == lines ? "END" : "", 5);
             out << line << "\r\n";
         }
     }

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "CustomerFileFixture.h"
+#include "ShopFiles.h"
 
 namespace tw::bench {
 
@@ -27,29 +27,12 @@ inline bool Synced(const char* name) {
     return ::close(descriptor) == 0 && synced;
 }
 
-inline void Column(std::string& line, std::string_view text, std::size_t width) {
-    if (text.size() < width)
-        line.append(width - text.size(), ' ');
-    line.append(text);
-}
-
 }  // namespace report_shop_detail
 
 // "win_f1.pas" and "win_f6.pas"; every invoice carries the same two date lines.
 inline bool WriteReportShop(int customers, int invoices, std::string_view invoiceDate,
                             std::string_view orderDate) {
-    using report_shop_detail::Column;
-    {
-        std::ofstream out("win_f1.pas", std::ios::binary);
-        for (int c = 0; c < customers; ++c) {
-            out << CustomerNumber(c) << "\r\nCompany number " << c << "\r\n"
-                << 1000 + c << "\r\n"
-                << c << " Main Street\r\nSpringfield, ST 0" << 1000 + c % 9000 << "\r\n";
-        }
-        if (!out.flush())
-            return false;
-    }
-    if (!report_shop_detail::Synced("win_f1.pas"))
+    if (!WriteCustomers(customers, "") || !report_shop_detail::Synced("win_f1.pas"))
         return false;
     std::ofstream out("win_f6.pas", std::ios::binary);
     std::uint32_t seed = 12345;
@@ -63,15 +46,15 @@ inline bool WriteReportShop(int customers, int invoices, std::string_view invoic
             << orderDate << "\r\nPO-" << i << "\r\n";
         for (int item = 0; item < 3; ++item) {
             line.clear();
-            Column(line, std::to_string(1 + item), 15);
-            Column(line, "C" + std::to_string(item * 7 + i % 50), 15);
-            Column(line, "Widget of the finest kind, size " + std::to_string(item), 55);
-            Column(line, "12.50", 15);
-            Column(line, std::to_string(12 * (1 + item)) + ".50", 15);
-            Column(line, "87.50", 15);
-            Column(line, item == 1 ? "1.03" : "0.00", 15);
-            Column(line, "$ 88.53", 15);
-            Column(line, item == 2 ? "END" : "", 5);
+            AppendColumn(line, std::to_string(1 + item), 15);
+            AppendColumn(line, "C" + std::to_string(item * 7 + i % 50), 15);
+            AppendColumn(line, "Widget of the finest kind, size " + std::to_string(item), 55);
+            AppendColumn(line, "12.50", 15);
+            AppendColumn(line, std::to_string(12 * (1 + item)) + ".50", 15);
+            AppendColumn(line, "87.50", 15);
+            AppendColumn(line, item == 1 ? "1.03" : "0.00", 15);
+            AppendColumn(line, "$ 88.53", 15);
+            AppendColumn(line, item == 2 ? "END" : "", 5);
             out << line << "\r\n";
         }
     }

@@ -20,8 +20,8 @@
 
 #include "PairedRuns.h"
 #include "ReportShop.h"
-#include "output/Report.h"
 #include "platform/fake/FakeHost.h"
+#include "report/Report.h"
 
 namespace {
 
@@ -97,10 +97,10 @@ void BM_ReportAgainstPlainRead(benchmark::State& state) {
     std::uint64_t calls = 0;
     const std::string figure = "report of " + std::to_string(customers) + " customers x " +
                                std::to_string(invoices) + " invoices";
-    tw::bench::RunPair(state, {figure.c_str(), "DrawReportPage", "plain read of both files",
+    tw::bench::RunPair(state, {figure.c_str(), "DrawReport", "plain read of both files",
                                [&] {
                                    CountingPages counting;
-                                   tw::DrawReportPage(host, counting);
+                                   tw::DrawReport(host, counting);
                                    benchmark::DoNotOptimize(counting.surface.Characters);
                                    pages = counting.Pages;
                                    calls = counting.surface.Calls;
@@ -143,7 +143,7 @@ void PeakMemoryOfTheReport(benchmark::State& state) {
             tw::fake::FakeHost host;
             const long before = PeakResidentKiB();
             CountingPages counting;
-            tw::DrawReportPage(host, counting);
+            tw::DrawReport(host, counting);
             const long measured[2] = {before, PeakResidentKiB()};
             const bool written = ::write(ends[1], measured, sizeof measured) ==
                                  static_cast<ssize_t>(sizeof measured);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "output/Logo.h"
+#include "logo/Logo.h"
 
 namespace tw::fuzz {
 

@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <cstdlib>
 
-#include "output/InvoicePage.h"
-#include "output/Logo.h"
+#include "logo/Logo.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtSurface.h"
 
@@ -26,7 +26,7 @@ inline void RepaintOnQt(QImage& image, tw::CurrentInvoice& invoice, const tw::Lo
     QPainter painter(&image);
     painter.fillRect(image.rect(), Qt::white);
     tw::qt::QtSurface surface(painter, WindowDpi, WindowDpi, QPoint(0, 0));
-    tw::DrawInvoicePage(surface, invoice, logo, host);
+    tw::DrawCurrentInvoicePage(surface, invoice, logo, host);
 }
 
 inline int RunQtBenchmarks(int argc, char** argv) {

@@ -20,7 +20,7 @@
 #include "../PairedRuns.h"
 #include "../TwentyOneLineInvoice.h"
 #include "QtBench.h"
-#include "output/Logo.h"
+#include "logo/Logo.h"
 #include "platform/fake/FakeHost.h"
 
 namespace {

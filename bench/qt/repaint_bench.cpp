@@ -20,8 +20,8 @@
 #include "../PairedRuns.h"
 #include "../TwentyOneLineInvoice.h"
 #include "QtBench.h"
-#include "output/InvoicePage.h"
-#include "output/Logo.h"
+#include "logo/Logo.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtFont.h"
@@ -226,7 +226,7 @@ void RepaintTwentyOneLines(benchmark::State& state) {
         QImage scratch(1, 1, QImage::Format_RGB32);
         QPainter painter(&scratch);
         Recorder recorder(painter, page);
-        tw::DrawInvoicePage(recorder, invoice, logo, host);
+        tw::DrawCurrentInvoicePage(recorder, invoice, logo, host);
     }
     drawProgram();
     DrawStraight(straightImage, page);

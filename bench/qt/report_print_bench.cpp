@@ -1,6 +1,6 @@
-// Printing the invoice report of a large shop to PDF: the program's way (DrawReportPages through
-// the Qt printer, as the print command prints, reading both data files and fitting every text
-// into its room) beside plain QPainter calls that draw the very same texts, in the same fonts,
+// Printing the invoice report of a large shop to PDF: the program's way (PrintReport, the print
+// job onto the Qt printer the print dialog would give, reading both data files and fitting every
+// text into its room) beside plain QPainter calls that draw the very same texts, in the same fonts,
 // at the same device points, with the same rules and page breaks, into a QPdfWriter (texts,
 // points and fonts made beforehand, as a program that draws only this report would keep them).
 // Also reports the peak resident memory of the process after the program's print (ru_maxrss),
@@ -22,15 +22,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../PairedRuns.h"
 #include "../ReportShop.h"
 #include "QtBench.h"
-#include "output/Report.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSurface.h"
+#include "report/Report.h"
 
 namespace {
 
@@ -48,6 +49,18 @@ std::unique_ptr<QPrinter> MakePrinter(const QString& file) {
     printer->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
     return printer;
 }
+
+// The scripted host, whose print dialog answers with the Qt printer writing `file`.
+class PdfPrintingHost : public tw::fake::FakeHost {
+public:
+    explicit PdfPrintingHost(QString file) : file_(std::move(file)) {}
+    std::unique_ptr<tw::Printer> PrintSetup(tw::Owner, std::string_view) override {
+        return std::make_unique<tw::qt::QtPrinter>(MakePrinter(file_), 1);
+    }
+
+private:
+    QString file_;
+};
 
 // What plain QPainter calls are given: per page, lines and texts in ready fonts.
 struct Drawing {
@@ -187,14 +200,9 @@ void PrintReportToPdf(benchmark::State& state) {
     }
     const QString programFile = QString::fromStdString((shop.Dir() / "program.pdf").string());
     const QString plainFile = QString::fromStdString((shop.Dir() / "plain.pdf").string());
-    tw::fake::FakeHost host;
+    PdfPrintingHost host(programFile);
 
-    auto printProgram = [&] {
-        std::unique_ptr<tw::Printer> printer = tw::qt::MakeQtPrinter(MakePrinter(programFile), 1);
-        printer->StartDocument();
-        tw::DrawReportPages(host, *printer);
-        printer->EndDocument();
-    };
+    auto printProgram = [&] { tw::PrintReport(host); };
     const long before = PeakResidentKiB();
     printProgram();
     const long afterProgram = PeakResidentKiB();
@@ -204,7 +212,8 @@ void PrintReportToPdf(benchmark::State& state) {
     std::unique_ptr<QPrinter> reference = MakePrinter(plainFile);
     const QPageLayout layout = reference->pageLayout();
     const int dpi = reference->resolution();
-    const int height = tw::qt::MakeQtPrinter(MakePrinter(plainFile), 1)->PrintableHeight();
+    const int height =
+        std::make_unique<tw::qt::QtPrinter>(MakePrinter(plainFile), 1)->PrintableHeight();
     Drawings drawings;
     int pages = 0;
     {
@@ -214,17 +223,16 @@ void PrintReportToPdf(benchmark::State& state) {
         QPainter painter(&scratch);
         Recorder recorder(painter, dpi, drawings);
         RecordedPages recorded(recorder, drawings, height);
-        tw::DrawReportPage(host, recorded);
+        tw::DrawReport(host, recorded);
         pages = recorded.Pages();
         painter.end();
     }
     std::uint64_t texts = 0;
     for (const Drawing& drawing : drawings.List) texts += drawing.What == Drawing::Kind::Text;
 
-    RunPair(state,
-            {"printing the report of 10,000 customers x 100,000 invoices to PDF",
-             "DrawReportPages through the Qt printer", "plain QPainter calls into a QPdfWriter",
-             printProgram, [&] { DrawPlain(plainFile, layout, dpi, drawings); }});
+    RunPair(state, {"printing the report of 10,000 customers x 100,000 invoices to PDF",
+                    "PrintReport onto the Qt printer", "plain QPainter calls into a QPdfWriter",
+                    printProgram, [&] { DrawPlain(plainFile, layout, dpi, drawings); }});
     state.counters["pages"] = pages;
     state.counters["texts"] = static_cast<double>(texts);
     state.counters["program_peak_rss_MiB"] = afterProgram / 1024.0;

@@ -23,7 +23,7 @@ constexpr std::array<Command, 12> Commands{{
     {CM_NEW_CODE, "CM_NEW_CODE", &InvoiceWindow::NewCode},
     // "New &Customer": RunNewCustomer, dialogs/NewCustomer.cpp
     {CM_NEW_CUSTOMER, "CM_NEW_CUSTOMER", &InvoiceWindow::NewCustomer},
-    // "&Report": PrintReport, output/Report.cpp
+    // "&Report": PrintReport, report/Report.cpp
     {CM_REPORT, "CM_REPORT", &InvoiceWindow::Report},
     // "&Delete": RunDelete, dialogs/DeleteDialog.cpp
     {CM_DELETE, "CM_DELETE", &InvoiceWindow::Delete},
@@ -31,9 +31,9 @@ constexpr std::array<Command, 12> Commands{{
     {CM_ENTER_TAX, "CM_ENTER_TAX", &InvoiceWindow::EnterTax},
     // "E&xit   Alt-F4": the host's close of the main window, as its close box does
     {CM_EXIT, "CM_EXIT", &InvoiceWindow::Exit},
-    // "Print": PrintInvoice, output/InvoicePrinting.cpp
+    // "Print": PrintInvoice, printing/InvoicePrinting.cpp
     {CM_PRINT, "CM_PRINT", &InvoiceWindow::Print},
-    // "&Paste": PasteLogo, output/Logo.cpp
+    // "&Paste": PasteLogo, logo/Logo.cpp
     {CM_PASTE_HEADER, "CM_PASTE_HEADER", &InvoiceWindow::PasteHeader},
     // "About": RunAbout, app/AboutDialog.cpp
     {CM_ABOUT, "CM_ABOUT", &InvoiceWindow::About},

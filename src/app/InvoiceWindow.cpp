@@ -11,9 +11,9 @@
 #include "entry/EnterTax.h"
 #include "entry/InvoiceDate.h"
 #include "entry/ManualInvoice.h"
-#include "output/InvoicePage.h"
-#include "output/InvoicePrinting.h"
-#include "output/Report.h"
+#include "page/InvoicePage.h"
+#include "printing/InvoicePrinting.h"
+#include "report/Report.h"
 #include "resources/MainMenu.h"
 
 namespace tw {
@@ -38,7 +38,7 @@ MainWindowSpec InvoiceWindow::Description() const {
 }
 
 void InvoiceWindow::Paint(Surface& surface) {
-    DrawInvoicePage(surface, invoice_, logo_, host_);
+    DrawCurrentInvoicePage(surface, invoice_, logo_, host_);
 }
 
 void InvoiceWindow::OnCommand(int command) {

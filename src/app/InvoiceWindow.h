@@ -3,8 +3,8 @@
 // It does no file work and no drawing of its own.
 #pragma once
 
+#include "logo/Logo.h"
 #include "model/CurrentInvoice.h"
-#include "output/Logo.h"
 #include "platform/Host.h"
 #include "platform/Window.h"
 

@@ -8,9 +8,9 @@
 #include "app/ModeShop.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
+#include "logo/Logo.h"
 #include "model/Amount.h"
-#include "output/InvoicePage.h"
-#include "output/Logo.h"
+#include "page/InvoicePage.h"
 
 namespace tw {
 
@@ -113,11 +113,10 @@ int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string&
         err << "tallywick: cannot write " << file << ": no PDF writer\n";
         return ExitFailed;
     }
-    const PageOptions options{found->InvoiceNumber, true};
     pdf->StartDocument();
     for (CurrentInvoice& page : ReprintPages(*found, onFile ? &customer : nullptr)) {
         pdf->StartPage();
-        DrawInvoicePage(pdf->PageSurface(), page, logo, host, options);
+        DrawInvoicePage(pdf->PageSurface(), page, logo, found->InvoiceNumber, PageMark::Copy);
         pdf->EndPage();
     }
     pdf->EndDocument();

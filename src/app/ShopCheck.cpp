@@ -15,8 +15,8 @@
 #include "datafiles/DataFileNames.h"
 #include "datafiles/NewShop.h"
 #include "datafiles/ShopLock.h"
+#include "logo/Logo.h"
 #include "model/Amount.h"
-#include "output/Logo.h"
 
 namespace tw {
 

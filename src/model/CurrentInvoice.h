@@ -59,12 +59,11 @@ struct CurrentInvoice : LineAmounts {
     // The tax rate; the line's amounts and the totals are the LineAmounts.
     Amount TaxRate = 0;
 
-    // Flags, list and drawing position.
+    // Flags and list.
     bool HeaderPresent = false;
     bool ItemsPresent = false;
     bool LogoVisible = true;
     std::unique_ptr<LineItemList> Items;  // absent until the first header is accepted
-    int ItemRowY = 0;
 };
 
 // Flags false, amounts 0, tax texts "0.00"; a new invoice also starts with SubtotalText

@@ -20,6 +20,15 @@ inline constexpr int MinimumNumberCondensePercent = 45;
 // ...which is never less than half the selected font's height; beyond that it is condensed.
 inline constexpr int SmallestNumberHeightDivisor = 2;
 
+// The width of `text` at full scale: the sum of `advance(c)` over its characters, added in
+// order, so that a surface's measure and its fit agree to the last bit.
+template <typename Advance>
+double TextWidthOf(std::string_view text, Advance&& advance) {
+    double width = 0;
+    for (const char c : text) width += advance(static_cast<unsigned char>(c));
+    return width;
+}
+
 struct TextFit {
     int Percent = 100;      // horizontal scale, in whole percent
     std::size_t Shown = 0;  // leading characters drawn

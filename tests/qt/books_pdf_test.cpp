@@ -17,7 +17,6 @@
 
 #include "app/ModeHost.h"
 #include "app/Reprint.h"
-#include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPdfFilePrinter.h"
 #include "platform/qt/QtPrinter.h"
@@ -25,6 +24,7 @@
 #include "support/RightJustified.h"
 #include "support/SampleInvoice.h"
 #include "support/TempShop.h"
+#include "printing/InvoicePrinting.h"
 
 namespace tw {
 namespace {
@@ -52,7 +52,7 @@ public:
         printer->setPageSize(QPageSize(QPageSize::A4));
         printer->setPageMargins(QMarginsF(0.3, 0.3, 0.3, 0.3), QPageLayout::Inch);
         layout_ = printer->pageLayout();
-        return qt::MakeQtPrinter(std::move(printer), 1);
+        return std::make_unique<qt::QtPrinter>(std::move(printer), 1);
     }
     std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) override {
         return qt::MakeQtPdfFilePrinter(

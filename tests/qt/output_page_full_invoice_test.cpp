@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 #include "platform/qt/QtSurface.h"
 #include "support/EntrySession.h"
 #include "support/PdfWords.h"
@@ -94,7 +94,7 @@ TEST_P(FullInvoiceOnPaper, TwentyOneLinesPrintInsideTheForm) {
         ASSERT_TRUE(painter.begin(printer.get()));
         qt::QtSurface surface(painter, printer->resolution(), printer->resolution(), QPoint());
         const Logo logo;
-        DrawInvoicePage(surface, invoice, logo, host);
+        DrawCurrentInvoicePage(surface, invoice, logo, host);
         painter.end();
     }
     const std::string dir = TW_E2E_SCREENSHOTS;

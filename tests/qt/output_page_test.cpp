@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtSurface.h"
 #include "support/SampleInvoice.h"
@@ -72,7 +72,7 @@ protected:
         image.fill(Qt::white);
         QPainter painter(&image);
         qt::QtSurface surface(painter, 96, 96, QPoint(0, -15 * scrollSteps));
-        DrawInvoicePage(surface, invoice, logo, host);
+        DrawCurrentInvoicePage(surface, invoice, logo, host);
         painter.end();
         return image;
     }
@@ -201,7 +201,7 @@ TEST_F(PageOnQt, RulesPrintAtLeastOnePageUnitWideAndSideBySideRulesAsOneBand) {
     {
         QPainter painter(&image);
         qt::QtSurface surface(painter, Dpi, Dpi, QPoint(0, 0));
-        DrawInvoicePage(surface, invoice, logo, host);
+        DrawCurrentInvoicePage(surface, invoice, logo, host);
     }
     const auto px = [](int units) { return units * Dpi / 100; };
 
@@ -294,7 +294,7 @@ TEST_F(PageOnQt, PrintedPageHasItsTextsAtTheirPlacesInPoints) {
         QPainter painter;
         ASSERT_TRUE(painter.begin(&printer));
         qt::QtSurface surface(painter, printer.resolution(), printer.resolution(), QPoint(0, 0));
-        DrawInvoicePage(surface, invoice, logo, host);
+        DrawCurrentInvoicePage(surface, invoice, logo, host);
         painter.end();
     }
     if (const char* keep = std::getenv("TW_KEEP_PAGE_IMAGES")) {

@@ -11,11 +11,11 @@
 #include <regex>
 #include <string>
 
-#include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
 #include "support/SampleInvoice.h"
 #include "support/TempShop.h"
+#include "printing/InvoicePrinting.h"
 
 namespace tw {
 namespace {
@@ -45,7 +45,7 @@ public:
         printer->setOutputFileName(QString::fromStdString(fileName_));
         printer->setPageSize(QPageSize(QPageSize::Letter));
         printer->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
-        return qt::MakeQtPrinter(std::move(printer), copies_);
+        return std::make_unique<qt::QtPrinter>(std::move(printer), copies_);
     }
 
 private:

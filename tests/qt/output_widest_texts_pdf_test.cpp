@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "output/InvoicePage.h"
-#include "output/Report.h"
+#include "page/InvoicePage.h"
+#include "report/Report.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSurface.h"
@@ -144,7 +144,7 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
         QPainter painter;
         ASSERT_TRUE(painter.begin(printer.get()));
         qt::QtSurface surface(painter, printer->resolution(), printer->resolution(), QPoint());
-        DrawInvoicePage(surface, invoice, logo, host);
+        DrawCurrentInvoicePage(surface, invoice, logo, host);
         painter.end();
     }
     KeepPages(pdf, "widest-invoice");
@@ -153,7 +153,7 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
         screen.fill(Qt::white);
         QPainter painter(&screen);
         qt::QtSurface surface(painter, 96, 96, QPoint());
-        DrawInvoicePage(surface, invoice, logo, host);
+        DrawCurrentInvoicePage(surface, invoice, logo, host);
         painter.end();
         EXPECT_TRUE(
             screen.save(QString::fromStdString(ScreenshotDir() + "/widest-invoice-screen.png")));
@@ -250,9 +250,9 @@ TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
     TempShop::WriteFile("win_f6.pas", database);
 
     const std::string pdf = out.filePath("report.pdf").toStdString();
-    std::unique_ptr<Printer> printer = qt::MakeQtPrinter(LetterPdf(pdf), 1);
+    std::unique_ptr<Printer> printer = std::make_unique<qt::QtPrinter>(LetterPdf(pdf), 1);
     printer->StartDocument();
-    DrawReportPages(test::TestHost(), *printer);
+    DrawReportOnPrinter(test::TestHost(), *printer);
     printer->EndDocument();
     printer.reset();
     KeepPages(pdf, "widest-report");
@@ -328,7 +328,7 @@ TEST_F(WidestTextsOnPaper, ReportHeadingRuleLiesBelowTheHeadingsLetters) {
     TempShop::WriteFile("win_f1.pas", test::CustomerLines("A100", "Harbor Hardware"));
     TempShop::WriteFile("win_f6.pas", "");
     ImagePages pages;
-    DrawReportPage(test::TestHost(), pages);
+    DrawReport(test::TestHost(), pages);
     ASSERT_EQ(pages.Images().size(), 1u);
     const QImage& page = pages.Images()[0];
     // The headings hang from y -100 (96 px); the rule runs from x 40 to 620 (38 to 595 px).

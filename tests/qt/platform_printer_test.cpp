@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "output/Logo.h"
+#include "logo/Logo.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSystemPaper.h"
 #include "support/PdfWords.h"
@@ -108,7 +108,7 @@ TEST(QtPrinter, EachCopyIsADocumentInItsOwnFileAndNoneOverwritesAnother) {
     }
     auto qprinter = PdfPrinter(first);
     QPrinter* device = qprinter.get();
-    auto printer = qt::MakeQtPrinter(std::move(qprinter), 3);
+    auto printer = std::make_unique<qt::QtPrinter>(std::move(qprinter), 3);
     EXPECT_EQ(printer->Copies(), 3);
     EXPECT_EQ(device->copyCount(), 1) << "the program's loop prints the copies, not the printer";
     EXPECT_EQ(printer->PrintableHeight(), 1000);
@@ -142,7 +142,7 @@ TEST(QtPrinter, AFileThatCannotBeWrittenFailsTheDocumentAndSaysWhy) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath("no-such-folder/invoice.pdf");
-    auto printer = qt::MakeQtPrinter(PdfPrinter(target), 2);
+    auto printer = std::make_unique<qt::QtPrinter>(PdfPrinter(target), 2);
     EXPECT_TRUE(printer->Ok());
     EXPECT_EQ(printer->ErrorText(), "");
     printer->StartDocument();
@@ -209,7 +209,7 @@ TEST(QtPrinter, ThePdfIsNamedAfterTheDocumentAndSaysWhichProgramMadeIt) {
     ASSERT_TRUE(dir.isValid());
     auto qprinter = test::LetterPdf(dir.filePath("Invoice 41.pdf").toStdString());
     qprinter->setDocName(QStringLiteral("Invoice 41"));
-    auto printer = qt::MakeQtPrinter(std::move(qprinter), 1);
+    auto printer = std::make_unique<qt::QtPrinter>(std::move(qprinter), 1);
     PrintCopies(*printer, 1);
     ASSERT_TRUE(printer->Ok()) << printer->ErrorText();
     const std::string info =
@@ -246,7 +246,7 @@ TEST_P(LogoInPdf, KeepsEveryPixelWithoutLossyCompression) {
     const QString pdf = dir.filePath("logo.pdf");
     auto qprinter = test::LetterPdf(pdf.toStdString());
     qprinter->setColorMode(GetParam().Mode);
-    auto printer = qt::MakeQtPrinter(std::move(qprinter), 1);
+    auto printer = std::make_unique<qt::QtPrinter>(std::move(qprinter), 1);
     PrintLogoPage(*printer, logo);
     ASSERT_TRUE(printer->Ok()) << printer->ErrorText();
 
@@ -293,7 +293,7 @@ TEST(QtPrinter, APathThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
               0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
     for (const QString& target : {pipe, link, dir.filePath("folder.pdf")}) {
-        auto printer = qt::MakeQtPrinter(test::LetterPdf(target.toStdString()), 1);
+        auto printer = std::make_unique<qt::QtPrinter>(test::LetterPdf(target.toStdString()), 1);
         PrintCopies(*printer, 1);
         EXPECT_FALSE(printer->Ok()) << target.toStdString();
         EXPECT_EQ(printer->ErrorText(),

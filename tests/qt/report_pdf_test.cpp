@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "output/Report.h"
+#include "report/Report.h"
 #include "platform/qt/QtPrinter.h"
 #include "support/PdfWords.h"
 #include "support/QtTestApp.h"
@@ -91,15 +91,15 @@ TEST(ReportPdf, EveryRowIsPrintedOnAsManyPagesAsNeeded) {
 
     // Letter paper with half-inch margins: 10 inches printable, origin at (36, 36) pt.
     const std::string file = out.filePath("report.pdf").toStdString();
-    std::unique_ptr<Printer> printer = qt::MakeQtPrinter(test::LetterPdf(file), 1);
+    std::unique_ptr<Printer> printer = std::make_unique<qt::QtPrinter>(test::LetterPdf(file), 1);
     ASSERT_EQ(printer->PrintableHeight(), 1000);
     printer->StartDocument();
-    DrawReportPages(host, *printer);
+    DrawReportOnPrinter(host, *printer);
     printer->EndDocument();
     printer.reset();
 
     test::RecordedPages layout(1000);
-    DrawReportPage(host, layout);
+    DrawReport(host, layout);
     ASSERT_GE(layout.Pages().size(), 3u);
 
     const test::PdfWords read = test::ReadPdfWords(file);

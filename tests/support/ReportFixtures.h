@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "output/Report.h"
 #include "platform/fake/RecordingSurface.h"
 #include "support/RightJustified.h"
+#include "report/Report.h"
 
 namespace tw::test {
 

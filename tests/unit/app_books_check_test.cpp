@@ -15,10 +15,10 @@
 #include "datafiles/SettingsFiles.h"
 #include "datafiles/ShopLock.h"
 #include "model/CurrentInvoice.h"
-#include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
 #include "support/RightJustified.h"
 #include "support/TempShop.h"
+#include "printing/InvoicePrinting.h"
 
 namespace tw {
 namespace {

@@ -19,11 +19,11 @@
 #include "datafiles/SettingsFiles.h"
 #include "model/Amount.h"
 #include "model/CurrentInvoice.h"
-#include "output/InvoicePrinting.h"
-#include "output/ReportInvoices.h"
 #include "platform/fake/FakeHost.h"
 #include "support/RightJustified.h"
 #include "support/TempShop.h"
+#include "printing/InvoicePrinting.h"
+#include "report/ReportInvoices.h"
 
 namespace tw {
 namespace {

@@ -21,7 +21,7 @@
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
 #include "datafiles/ShopLock.h"
-#include "output/Logo.h"
+#include "logo/Logo.h"
 #include "platform/fake/FakeHost.h"
 #include "support/TempShop.h"
 

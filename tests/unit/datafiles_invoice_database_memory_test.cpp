@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "datafiles/PostedInvoiceReader.h"
-#include "output/ReportInvoices.h"
+#include "report/ReportInvoices.h"
 #include "support/ShopTest.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "datafiles/InvoiceDatabase.h"
-#include "output/InvoiceArchive.h"
-#include "output/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
 #include "support/SampleInvoice.h"
 #include "support/TempShop.h"
+#include "printing/InvoiceArchive.h"
+#include "printing/InvoicePrinting.h"
 
 namespace tw {
 namespace {

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "output/InvoicePage.h"
-#include "output/Logo.h"
+#include "logo/Logo.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
 #include "support/TempShop.h"
@@ -238,7 +238,7 @@ TEST(LogoFile, AHugeLogoKeepsThePartThePageShows) {
     fake::RecordingSurface surface;
     CurrentInvoice invoice;
     FakeHost host;
-    DrawInvoicePage(surface, invoice, loaded, host);
+    DrawCurrentInvoicePage(surface, invoice, loaded, host);
     EXPECT_EQ(surface.Ops()[2], "bitmap 20,-25,2220,-2225 2200x2200");
 }
 
@@ -437,7 +437,7 @@ TEST(PasteLogo, ClipboardImageBecomesTheLogoAndTheWindowRepaints) {
     // Two inches by one on the page.
     fake::RecordingSurface surface;
     CurrentInvoice invoice;
-    DrawInvoicePage(surface, invoice, logo, host);
+    DrawCurrentInvoicePage(surface, invoice, logo, host);
     EXPECT_EQ(surface.Ops()[2], "bitmap 20,-25,220,-125 200x100");
 }
 

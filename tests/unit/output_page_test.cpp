@@ -3,11 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "datafiles/RuntimeErrorStop.h"
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
 #include "support/SampleInvoice.h"
@@ -154,7 +155,7 @@ protected:
 
     Ops Draw() {
         surface.Clear();
-        DrawInvoicePage(surface, invoice, logo, host);
+        DrawCurrentInvoicePage(surface, invoice, logo, host);
         return surface.Ops();
     }
 
@@ -184,7 +185,7 @@ TEST_F(InvoicePage, ItemsWithoutPOBoxShowRowsSubtotalTaxAndGrandTotal) {
     AddTwoItems();
     EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithoutPOBox + TotalsAndTwoItems +
                           LabelFontReleased + GrandTotal + PageEnd);
-    EXPECT_EQ(invoice.ItemRowY, -395);
+    EXPECT_EQ(ItemRowY(invoice.Items->Size()), -395);
 }
 
 TEST_F(InvoicePage, ItemsWithPOBoxMoveAddressAndCityDownOneLine) {
@@ -203,7 +204,7 @@ TEST_F(InvoicePage, ItemsPresentBeforeAnyItemIsStoredShowsTotalsWithoutRows) {
     const Ops totalsOnly(TotalsAndTwoItems.begin(), TotalsAndTwoItems.begin() + 4);
     EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithoutPOBox + totalsOnly + LabelFontReleased +
                           GrandTotal + PageEnd);
-    EXPECT_EQ(invoice.ItemRowY, -365);
+    EXPECT_EQ(ItemRowY(invoice.Items->Size()), -365);
 }
 
 TEST_F(InvoicePage, TwentyTwoItemsRunOnDownAcrossTheRuleWithoutLimit) {
@@ -223,7 +224,7 @@ TEST_F(InvoicePage, TwentyTwoItemsRunOnDownAcrossTheRuleWithoutLimit) {
     EXPECT_EQ(rows[1], "text 25,-395 \"2\" room 55");
     EXPECT_EQ(rows[20], "text 25,-680 \"21\" room 55");  // the last row above the rule at -700
     EXPECT_EQ(rows[21], "text 25,-695 \"22\" room 55");  // on the rule and the grey band below it
-    EXPECT_EQ(invoice.ItemRowY, -695);
+    EXPECT_EQ(ItemRowY(invoice.Items->Size()), -695);
     EXPECT_EQ(surface.Ops().back(), "restore");
 }
 
@@ -257,6 +258,30 @@ TEST_F(InvoicePage, InvoiceNumberIsReadAfreshOnEveryDrawingWithAHeader) {
     TempShop::WriteFile("win_f2.pas", "");
     EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"\" room 125"));
     EXPECT_EQ(invoice.InvoiceNumberText, "");
+}
+
+TEST_F(InvoicePage, ACopyShowsTheNumberItIsGivenUnderItsMarkAndReadsNoFile) {
+    std::remove("win_f2.pas");  // a read would stop the program
+    invoice.HeaderPresent = true;
+    invoice.ItemsPresent = true;
+    invoice.InvoiceNumberText = "41";
+    AddTwoItems();
+    Ops plain;
+    for (const PageMark mark : {PageMark::None, PageMark::Copy}) {
+        surface.Clear();
+        DrawInvoicePage(surface, invoice, logo, "1057", mark);
+        const Ops& ops = surface.Ops();
+        EXPECT_THAT(ops, ::testing::Contains("text 515,-250 \"1057\" room 125"));
+        EXPECT_THAT(ops, ::testing::Not(::testing::Contains("text 515,-250 \"41\" room 125")));
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), "text 620,-150 \"COPY\" room 285"),
+                  mark == PageMark::Copy ? 1 : 0);
+        if (mark == PageMark::None)
+            plain = ops;
+        else  // the mark, right-aligned, and nothing else besides
+            EXPECT_EQ(ops.size(), plain.size() + 3);
+    }
+    EXPECT_EQ(invoice.InvoiceNumberText, "41");
+    EXPECT_THAT(host.Log(), ::testing::IsEmpty());
 }
 
 TEST_F(InvoicePage, MissingInvoiceNumberFileStopsOnlyWhenTheHeaderIsShown) {

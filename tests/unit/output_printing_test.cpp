@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "datafiles/RuntimeErrorStop.h"
-#include "output/InvoicePage.h"
-#include "output/InvoicePrinting.h"
-#include "output/PrintFrame.h"
-#include "output/Report.h"
+#include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
 #include "support/RightJustified.h"
 #include "support/SampleInvoice.h"
 #include "support/TempShop.h"
+#include "printing/InvoicePrinting.h"
+#include "printing/PrintJob.h"
+#include "report/Report.h"
 
 namespace tw {
 namespace {
@@ -93,7 +93,7 @@ protected:
         copy.TaxTotalText = invoice.TaxTotalText;
         copy.GrandTotalText = invoice.GrandTotalText;
         copy.Items = std::make_unique<LineItemList>(*invoice.Items);
-        DrawInvoicePage(surface, copy, logo, quiet);
+        DrawCurrentInvoicePage(surface, copy, logo, quiet);
         return surface.Ops();
     }
 

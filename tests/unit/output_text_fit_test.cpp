@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 #include "platform/TextFit.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
@@ -190,7 +190,7 @@ TEST_F(WidestTexts, InvoiceTextsKeepToRoomsThatNeverMeetOnALine) {
             .Composed()
             .Items({{"9999999999", "WWWWWWWWWW", Ws50, "9999999999", "0.00", WidestAmount, "END"}});
     const Logo logo;
-    DrawInvoicePage(surface, invoice, logo, host);
+    DrawCurrentInvoicePage(surface, invoice, logo, host);
     const std::vector<Placed> placed = Rooms(surface.Ops());
     ExpectNoRoomsOverlap(placed, 1);
     for (const Placed& p : placed) {
@@ -238,7 +238,7 @@ TEST_F(WidestTexts, ReportTextsKeepToRoomsThatNeverMeetOnALine) {
                                                             "9999999999.99", "9999999999.99", ""}},
                                                           true, "Saturday 5 March 1994"));
     test::RecordedPages pages(100000);
-    DrawReportPage(host, pages);
+    DrawReport(host, pages);
     ASSERT_EQ(pages.Pages().size(), 1u);
     const std::vector<std::string>& ops = pages.Pages()[0];
     const std::vector<Placed> placed = Rooms(ops);

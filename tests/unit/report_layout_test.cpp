@@ -30,7 +30,7 @@ protected:
         TempShop::WriteFile("win_f1.pas", customers);
         TempShop::WriteFile("win_f6.pas", database);
         RecordedPages pages(TallPage);
-        DrawReportPage(host, pages);
+        DrawReport(host, pages);
         EXPECT_FALSE(pages.Open());
         EXPECT_EQ(pages.Pages().size(), 1u);
         return pages.Pages().empty() ? std::vector<std::string>{} : pages.Pages().front();
@@ -240,7 +240,7 @@ TEST_F(ReportLayoutTest, InvoiceNumberQuantityTaxAndTotalAreDrawnAsNumbers) {
                                        {"12", "B2", "Bolt", "6.00", "0.00", ""}},
                                       true, "Wednesday, December 31, 2026, terms net 30 days"));
     NumberNotingPages pages;
-    DrawReportPage(host, pages);
+    DrawReport(host, pages);
     EXPECT_EQ(pages.surface.Numbers,
               (Lines{"1001", "3", "0.25", "3.00", "1001", "12", "0.00", "6.00"}));
 }

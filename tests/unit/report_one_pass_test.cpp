@@ -95,7 +95,7 @@ protected:
 
     Lines OnePassReport() {
         RecordedPages pages(1000000);
-        DrawReportPage(host, pages);
+        DrawReport(host, pages);
         EXPECT_EQ(pages.Pages().size(), 1u);
         return pages.Pages().empty() ? Lines{} : TextLines(pages.Pages().front());
     }

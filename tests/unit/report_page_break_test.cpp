@@ -25,7 +25,7 @@ protected:
 
     std::vector<std::vector<std::string>> Draw(int pageHeight) {
         RecordedPages pages(pageHeight);
-        DrawReportPage(host, pages);
+        DrawReport(host, pages);
         EXPECT_FALSE(pages.Open());
         return pages.Pages();
     }

@@ -91,9 +91,7 @@ int RecordingSurface::FontHeight() const {
 }
 
 double RecordingSurface::WidthAt(std::string_view text, int height) const {
-    double width = 0;
-    for (const char c : text) width += CharWidth(static_cast<unsigned char>(c), height);
-    return width;
+    return TextWidthOf(text, [height](unsigned char c) { return CharWidth(c, height); });
 }
 
 double RecordingSurface::TextWidth(std::string_view text) {

@@ -198,8 +198,4 @@ bool QtPrinter::Paused() const {
     return stopped;
 }
 
-std::unique_ptr<Printer> MakeQtPrinter(std::unique_ptr<QPrinter> printer, int copies) {
-    return std::make_unique<QtPrinter>(std::move(printer), copies);
-}
-
 }  // namespace tw::qt

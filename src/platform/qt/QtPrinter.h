@@ -60,7 +60,4 @@ private:
     QString error_;
 };
 
-// A printer without the dialog, for tests and tools: as if the dialog had answered `copies`.
-std::unique_ptr<Printer> MakeQtPrinter(std::unique_ptr<QPrinter> printer, int copies);
-
 }  // namespace tw::qt

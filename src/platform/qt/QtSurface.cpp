@@ -222,18 +222,15 @@ void QtSurface::DrawText(int x, int y, std::string_view text) {
 
 double QtSurface::TextWidth(std::string_view text) {
     MadeFont& made = Current();
-    double width = 0;
-    for (const char c : text) width += made.Advance(static_cast<unsigned char>(c));
-    return width / DevicePerUnitX();
+    return TextWidthOf(text, [&made](unsigned char c) { return made.Advance(c); }) /
+           DevicePerUnitX();
 }
 
 TextFit QtSurface::FitInRoom(std::string_view text, int room) {
     MadeFont& made = Current();
-    double width = 0;
-    for (const char c : text) width += made.Advance(static_cast<unsigned char>(c));
-    return FitToRoom(
-        text, width, room * DevicePerUnitX(), [&made](unsigned char c) { return made.Advance(c); },
-        made.Ellipsis());
+    auto advance = [&made](unsigned char c) { return made.Advance(c); };
+    return FitToRoom(text, TextWidthOf(text, advance), room * DevicePerUnitX(), advance,
+                     made.Ellipsis());
 }
 
 // The stored texts are Latin-1; the "…" that marks a cut is the surface's own.
@@ -248,9 +245,7 @@ void QtSurface::DrawTextInRoom(int x, int y, std::string_view text, int room) {
 NumberFit QtSurface::FitNumberInRoom(std::string_view text, int room) {
     return FitNumberToRoom(SelectedHeight(), room * DevicePerUnitX(), [&](int height) {
         MadeFont& made = AtHeight(height);
-        double width = 0;
-        for (const char c : text) width += made.Advance(static_cast<unsigned char>(c));
-        return width;
+        return TextWidthOf(text, [&made](unsigned char c) { return made.Advance(c); });
     });
 }
 

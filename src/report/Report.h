@@ -11,7 +11,7 @@ namespace tw {
 void PrintReport(Host& host);
 
 // The report's pages for one copy, into a started document.
-void DrawReportPages(Host& host, Printer& printer);
+void DrawReportOnPrinter(Host& host, Printer& printer);
 
 // Where the report's pages go: a printer's started document, or a test's or a benchmark's
 // pages. The report decides where a page ends; the pages only know how tall they are.
@@ -35,6 +35,6 @@ public:
 // every page ends with "Page N of M" at its foot. Every line drawn lies inside the printable
 // area, unless a page is too short to hold even one block's heading lines and one row: then
 // each page takes one of them anyway.
-void DrawReportPage(Host& host, ReportPages& pages);
+void DrawReport(Host& host, ReportPages& pages);
 
 }  // namespace tw

@@ -1,4 +1,4 @@
-#include "output/PrintingDialog.h"
+#include "printing/PrintingDialog.h"
 
 #include "resources/PrintingTemplate.h"
 

@@ -1,12 +1,12 @@
-#include "output/InvoicePrinting.h"
+#include "printing/InvoicePrinting.h"
 
 #include <string>
 
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/SettingsFiles.h"
-#include "output/InvoiceArchive.h"
-#include "output/InvoicePage.h"
-#include "output/PrintFrame.h"
+#include "page/InvoicePage.h"
+#include "printing/InvoiceArchive.h"
+#include "printing/PrintJob.h"
 
 namespace tw {
 
@@ -15,7 +15,7 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
     const std::string documentName = "Invoice " + ReadInvoiceNumberText(host);
     const bool printed = RunPrintJob(host, documentName, [&](Printer& printer) {
         printer.StartPage();
-        DrawInvoicePage(printer.PageSurface(), invoice, logo, host);
+        DrawCurrentInvoicePage(printer.PageSurface(), invoice, logo, host);
         printer.EndPage();
     });
     // An invoice is only ever posted once it has been printed: a copy that did not reach the

@@ -1,8 +1,8 @@
 // "Print": the invoice page in copies, then, once every copy was printed, the offer to post it.
 #pragma once
 
+#include "logo/Logo.h"
 #include "model/CurrentInvoice.h"
-#include "output/Logo.h"
 #include "platform/Host.h"
 
 namespace tw {

@@ -1,11 +1,12 @@
-#include "output/ReportLayout.h"
+#include "report/ReportLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
 
-#include "output/PageFonts.h"
+#include "page/PageFonts.h"
+#include "page/PageRoom.h"
 
 namespace tw {
 
@@ -46,12 +47,9 @@ constexpr int BlockHeadDepth = CompanyBelowAccount + HeadingsBelowCompany + Rule
 constexpr int FirstRowBelowAccount =
     CompanyBelowAccount + HeadingsBelowCompany + RuleBelowHeadings + RowsBelowRule;
 
-// Where each text may reach: a text wider than its room is condensed into it (see
-// Surface::DrawTextInRoom). A text's room runs from its x to the next text's x on its line,
-// less Gap; the last text of a line reaches RightEdge, the right edge of the page both pages
-// are drawn for: 640 wide (6.4 inches), as the invoice's frame (10 to 630) shows. Rows stand
-// 15 apart in a 20-high font: a cell reaching into the next row's does not put the two rows on
-// one line.
+// Where each text may reach (page/PageRoom.h): a text wider than its room is condensed into
+// it, a number never cut. Rows stand 15 apart in a 20-high font: a cell reaching into the next
+// row's does not put the two rows on one line.
 //
 //   text                    x     room up to
 //   title                   20    640
@@ -61,9 +59,6 @@ constexpr int FirstRowBelowAccount =
 //                                 further right)
 //   headings                40..  the next heading less Gap; DATE 640
 //   row columns             45..  the next column less Gap; the date 640
-constexpr int Gap = 5;
-constexpr int RightEdge = 640;
-
 // A number (the invoice number, the quantity, the tax and the total) is never cut, however
 // wide: a reader must be able to rely on every digit.
 enum class Kind { Text, Number };
@@ -89,9 +84,9 @@ constexpr Column Columns[] = {
 void DrawInRoom(Surface& surface, int x, int y, std::string_view text, int roomRight,
                 Kind kind = Kind::Text) {
     if (kind == Kind::Number)
-        surface.DrawNumberInRoom(x, y, text, roomRight - x);
+        DrawNumberTo(surface, x, y, text, roomRight);
     else
-        surface.DrawTextInRoom(x, y, text, roomRight - x);
+        DrawTextTo(surface, x, y, text, roomRight);
 }
 
 int Ceil(double width) {
@@ -103,14 +98,13 @@ int Ceil(double width) {
 // ends at RightEdge when the value is too wide, which then leaves it Gap.
 void DrawLabelled(Surface& surface, int y, std::string_view label, std::string_view value,
                   std::string_view mark = {}) {
-    const double blank = surface.TextWidth(" ");
-    const int x = std::max(ValueX, Ceil(LabelX + surface.TextWidth(label) + blank));
+    const int x = AfterLabel(surface, ValueX, LabelX + surface.TextWidth(label));
     DrawInRoom(surface, LabelX, y, label, x);
     if (mark.empty()) {
         DrawInRoom(surface, x, y, value, RightEdge);
         return;
     }
-    const int markX = Ceil(x + surface.TextWidth(value) + blank);
+    const int markX = AfterLabel(surface, x, x + surface.TextWidth(value));
     const int lastMarkX = RightEdge - Ceil(surface.TextWidth(mark));
     if (markX <= lastMarkX) {
         DrawInRoom(surface, x, y, value, markX);

@@ -1,4 +1,4 @@
-#include "output/Logo.h"
+#include "logo/Logo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "output/PageFonts.h"
+#include "page/PageFonts.h"
 
 namespace tw {
 

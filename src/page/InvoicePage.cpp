@@ -1,11 +1,12 @@
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "datafiles/SettingsFiles.h"
-#include "output/PageFonts.h"
+#include "page/PageFonts.h"
+#include "page/PageRoom.h"
 
 namespace tw {
 
@@ -48,11 +49,9 @@ constexpr Rule FrameLines[] = {
     {{449, -720}, {449, -759}},
 };
 
-// Where each text may reach: a text wider than its room is condensed into it, and cut with
-// "…" or, a number, drawn smaller (see Surface::DrawTextInRoom and DrawNumberInRoom). A text's room
-// runs from its x to the next text on its line, less Gap; the last text of a line reaches the right
-// edge of the page the form is drawn for: 640 wide (6.4 inches), the frame leaving 10 on either
-// side. Item rows and the header lines stand 15 apart in a 16-high font: a cell reaching one unit
+// Where each text may reach (page/PageRoom.h): a text wider than its room is condensed into it,
+// and cut with "…" or, a number, drawn smaller. The frame leaves 10 on either side of the page's
+// 640. Item rows and the header lines stand 15 apart in a 16-high font: a cell reaching one unit
 // into the next row's does not put the two on one line. Right-aligned texts have their room to the
 // left of x.
 //
@@ -72,8 +71,6 @@ constexpr Rule FrameLines[] = {
 //   greeting                      75    444           the upright pair at 449 beside the totals
 //   "TOTAL" caption               450   535           the grand total at 540
 //   grand total                   540   640           the page's right edge
-constexpr int Gap = 5;
-constexpr int RightEdge = 640;
 constexpr int BillToRight = 300 - Gap;
 constexpr int LabelsLeft = 330 + Gap;
 
@@ -128,20 +125,6 @@ static_assert(InvoicePageDepth == TotalCaptionHeight - TotalCaptionY);
 constexpr int FirstItemRowY = -365;
 constexpr int RowStep = 15;
 
-void DrawLeft(Surface& surface, int x, int y, std::string_view text, int roomRight) {
-    surface.DrawTextInRoom(x, y, text, roomRight - x);
-}
-
-// A quantity, a price, an amount or the invoice number: never cut (Surface::DrawNumberInRoom).
-void DrawNumberLeft(Surface& surface, int x, int y, std::string_view text, int roomRight) {
-    surface.DrawNumberInRoom(x, y, text, roomRight - x);
-}
-
-// Where a value after a label starts: at its own place, or a blank past the label's end.
-int AfterLabel(Surface& surface, int ownX, double labelEnd) {
-    return std::max(ownX, static_cast<int>(std::ceil(labelEnd + surface.TextWidth(" "))));
-}
-
 // "Sub Total" and "Tax" reach to where their values may begin.
 int AfterLabel(Surface& surface, const PlacedText& label) {
     return AfterLabel(surface, 0, label.X + surface.TextWidth(label.Text));
@@ -165,17 +148,17 @@ void DrawLabels(Surface& surface) {
     }
     surface.SetTextAlign(TextAlign::Left);
     for (const PlacedText& heading : ColumnHeadings) {
-        DrawLeft(surface, heading.X, heading.Y, heading.Text, heading.RoomRight);
+        DrawTextTo(surface, heading.X, heading.Y, heading.Text, heading.RoomRight);
     }
     for (const PlacedText& label : {SubTotalLabel, TaxLabel})
-        DrawLeft(surface, label.X, label.Y, label.Text, AfterLabel(surface, label));
+        DrawTextTo(surface, label.X, label.Y, label.Text, AfterLabel(surface, label));
 }
 
-void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host, const PageOptions& options) {
+void DrawHeader(Surface& surface, const CurrentInvoice& invoice, std::string_view invoiceNumber) {
     const CustomerRecord& customer = invoice.Customer;
     int y = -230;
     auto billToLine = [&](const std::string& text) {
-        DrawLeft(surface, 40, y, text, BillToRight);
+        DrawTextTo(surface, 40, y, text, BillToRight);
         y -= 15;
     };
     billToLine(customer.CompanyName);
@@ -186,16 +169,12 @@ void DrawHeader(Surface& surface, CurrentInvoice& invoice, Host& host, const Pag
 
     // The labels end at 510: the values keep at least a blank clear of them.
     const int valuesX = AfterLabel(surface, ValuesX, 510);
-    DrawLeft(surface, valuesX, -220, invoice.InvoiceDateText, RightEdge);
-    DrawLeft(surface, valuesX, -235, invoice.OrderDateText, RightEdge);
+    DrawTextTo(surface, valuesX, -220, invoice.InvoiceDateText, RightEdge);
+    DrawTextTo(surface, valuesX, -235, invoice.OrderDateText, RightEdge);
     // Its label ends right at 510, where the number was meant to begin.
-    DrawLeft(surface, AfterLabel(surface, 510, 510), -285, customer.AccountNumber, RightEdge);
-    // Read afresh on every drawing, so the page always shows what the file holds now and
-    // a print posts the very number it has just printed.
-    invoice.InvoiceNumberText =
-        options.InvoiceNumber ? *options.InvoiceNumber : ReadInvoiceNumberText(host);
-    DrawNumberLeft(surface, valuesX, -250, invoice.InvoiceNumberText, RightEdge);
-    DrawLeft(surface, valuesX, -265, invoice.PurchaseOrderText, RightEdge);
+    DrawTextTo(surface, AfterLabel(surface, 510, 510), -285, customer.AccountNumber, RightEdge);
+    DrawNumberTo(surface, valuesX, -250, invoiceNumber, RightEdge);
+    DrawTextTo(surface, valuesX, -265, invoice.PurchaseOrderText, RightEdge);
 }
 
 // Right-aligned at 620, each keeping a blank clear of its label.
@@ -210,21 +189,25 @@ void DrawTotals(Surface& surface, const CurrentInvoice& invoice) {
 
 }  // namespace
 
+int ItemRowY(std::size_t row) {
+    return FirstItemRowY - RowStep * static_cast<int>(row);
+}
+
 void DrawLineItem(Surface& surface, const LineItem& item, int& rowY) {
     rowY -= RowStep;
-    DrawNumberLeft(surface, QuantityColumn.X, rowY, item.Quantity, QuantityColumn.RoomRight);
-    DrawLeft(surface, CodeColumn.X, rowY, item.Code, CodeColumn.RoomRight);
-    DrawLeft(surface, DescriptionColumn.X, rowY, item.Description, DescriptionColumn.RoomRight);
-    DrawNumberLeft(surface, PriceColumn.X, rowY, item.Price, PriceColumn.RoomRight);
-    DrawNumberLeft(surface, TotalColumn.X, rowY, item.Total, TotalColumn.RoomRight);
+    DrawNumberTo(surface, QuantityColumn.X, rowY, item.Quantity, QuantityColumn.RoomRight);
+    DrawTextTo(surface, CodeColumn.X, rowY, item.Code, CodeColumn.RoomRight);
+    DrawTextTo(surface, DescriptionColumn.X, rowY, item.Description, DescriptionColumn.RoomRight);
+    DrawNumberTo(surface, PriceColumn.X, rowY, item.Price, PriceColumn.RoomRight);
+    DrawNumberTo(surface, TotalColumn.X, rowY, item.Total, TotalColumn.RoomRight);
 }
 
 void DrawItems(Surface& surface, const LineItemList& items, int& rowY) {
     for (const LineItem& item : items) DrawLineItem(surface, item, rowY);
 }
 
-void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo, Host& host,
-                     const PageOptions& options) {
+void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const Logo& logo,
+                     std::string_view invoiceNumber, PageMark mark) {
     surface.SaveState();
     surface.SetPageMapping();
 
@@ -236,8 +219,8 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
         const Font heading = MakeHeadingFont();
         const SelectedFont selected(surface, heading);
         surface.SetTextAlign(TextAlign::Left);
-        DrawLeft(surface, 30, -200, "BILL TO:", BillToRight);
-        if (options.CopyMark) {
+        DrawTextTo(surface, 30, -200, "BILL TO:", BillToRight);
+        if (mark == PageMark::Copy) {
             // Right-aligned above the band at -180, clear of the logo's usual place.
             surface.SetTextAlign(TextAlign::Right);
             surface.DrawTextInRoom(620, -150, "COPY", 620 - LabelsLeft);
@@ -250,32 +233,39 @@ void DrawInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo
         const SelectedFont selected(surface, label);
         DrawLabels(surface);
         if (invoice.HeaderPresent)
-            DrawHeader(surface, invoice, host, options);
+            DrawHeader(surface, invoice, invoiceNumber);
         if (invoice.ItemsPresent) {
             DrawTotals(surface, invoice);
-            invoice.ItemRowY = FirstItemRowY;
+            int rowY = ItemRowY(0);
             if (invoice.Items)
-                DrawItems(surface, *invoice.Items, invoice.ItemRowY);
+                DrawItems(surface, *invoice.Items, rowY);
         }
     }
 
     if (invoice.ItemsPresent) {
         const Font grandTotal = MakePlainFont(22, 800);
         const SelectedFont selected(surface, grandTotal);
-        DrawNumberLeft(surface, GrandTotalX, -774, invoice.GrandTotalText, RightEdge);
+        DrawNumberTo(surface, GrandTotalX, -774, invoice.GrandTotalText, RightEdge);
     }
     {
         const Font totalCaption = MakePlainFont(TotalCaptionHeight, 800);
         const SelectedFont selected(surface, totalCaption);
-        DrawLeft(surface, 450, TotalCaptionY, "TOTAL", GrandTotalX - Gap);
+        DrawTextTo(surface, 450, TotalCaptionY, "TOTAL", GrandTotalX - Gap);
     }
     {
         const Font greeting = MakeGreetingFont();
         const SelectedFont selected(surface, greeting);
-        DrawLeft(surface, 75, -740, "Thank You, Please Call Again", GreetingRight);
+        DrawTextTo(surface, 75, -740, "Thank You, Please Call Again", GreetingRight);
     }
 
     surface.RestoreState();
+}
+
+void DrawCurrentInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo,
+                            Host& host) {
+    if (invoice.HeaderPresent)
+        invoice.InvoiceNumberText = ReadInvoiceNumberText(host);
+    DrawInvoicePage(surface, invoice, logo, invoice.InvoiceNumberText);
 }
 
 }  // namespace tw

@@ -1,4 +1,4 @@
-#include "output/ReportInvoices.h"
+#include "report/ReportInvoices.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -49,12 +49,16 @@ ReportInvoices::ReportInvoices(Host& host) {
         accountOfInvoice.push_back(posted.AccountNumber.substr(0, AccountNumberLimit));
         invoices_.push_back(
             {posted.InvoiceNumber, posted.InvoiceDate, rows_.size(), posted.Items.size()});
-        for (const PostedItemLine& line : posted.Items) {
+        // Only the five columns the report shows are cut from each line.
+        for (std::size_t i = 0; i < posted.Items.size(); ++i) {
+            const std::string_view line = posted.Items.Text(i);
             RowPlace& row = rows_.emplace_back();
             row.Start = rowTexts_.size();
-            const std::string_view texts[] = {AfterLastSpace(line.Quantity),
-                                              AfterLastSpace(line.Code), line.Description,
-                                              AfterLastSpace(line.Tax), AfterLastSpace(line.Total)};
+            const std::string_view texts[] = {AfterLastSpace(ItemColumn(line, ItemField::Quantity)),
+                                              AfterLastSpace(ItemColumn(line, ItemField::Code)),
+                                              ItemColumn(line, ItemField::Description),
+                                              AfterLastSpace(ItemColumn(line, ItemField::Tax)),
+                                              AfterLastSpace(ItemColumn(line, ItemField::Total))};
             for (std::size_t i = 0; i < std::size(texts); ++i) {
                 // Every column is narrower than 256 characters.
                 row.Sizes[i] = static_cast<std::uint8_t>(texts[i].size());

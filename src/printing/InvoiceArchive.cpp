@@ -1,11 +1,11 @@
-#include "output/InvoiceArchive.h"
+#include "printing/InvoiceArchive.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "output/InvoicePage.h"
+#include "page/InvoicePage.h"
 
 namespace tw {
 
@@ -39,7 +39,7 @@ std::string KeptCopyName(std::string_view invoiceNumber) {
     return std::string(ArchiveFolderName) + "/" + std::string(invoiceNumber) + ".pdf";
 }
 
-void KeepPostedCopy(Host& host, CurrentInvoice& invoice, const Logo& logo) {
+void KeepPostedCopy(Host& host, const CurrentInvoice& invoice, const Logo& logo) {
     // The number it was printed and posted under; "win_f2.pas" already holds the next one.
     const std::string number = invoice.InvoiceNumberText;
     const std::string name = KeptCopyName(number);
@@ -54,7 +54,7 @@ void KeepPostedCopy(Host& host, CurrentInvoice& invoice, const Logo& logo) {
         std::unique_ptr<Printer> file = host.PdfFile(name, PdfFileKind::Kept);
         file->StartDocument();
         file->StartPage();
-        DrawInvoicePage(file->PageSurface(), invoice, logo, host, PageOptions{number, false});
+        DrawInvoicePage(file->PageSurface(), invoice, logo, number);
         file->EndPage();
         file->EndDocument();
         if (!file->Ok())

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "logo/Logo.h"
 #include "model/CurrentInvoice.h"
-#include "output/Logo.h"
 #include "platform/Host.h"
 
 namespace tw {
@@ -22,6 +22,6 @@ std::string KeptCopyName(std::string_view invoiceNumber);
 // Right after posting: draws the page under the posted InvoiceNumberText into its kept copy,
 // never over an existing file. When the copy cannot be kept, a message box says so, with the
 // reason.
-void KeepPostedCopy(Host& host, CurrentInvoice& invoice, const Logo& logo);
+void KeepPostedCopy(Host& host, const CurrentInvoice& invoice, const Logo& logo);
 
 }  // namespace tw

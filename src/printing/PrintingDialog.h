@@ -1,6 +1,6 @@
 // The "Printing" status box shown over the main window while copies print: template PRINT1,
 // no buttons, no input. Its end is heard: destroying it sounds the default beep.
-// Not responsible for the printing itself (see PrintFrame).
+// Not responsible for the printing itself (see PrintJob).
 #pragma once
 
 #include <memory>

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "output/Report.h"
-#include "output/ReportInvoices.h"
 #include "platform/Font.h"
+#include "report/Report.h"
+#include "report/ReportInvoices.h"
 
 namespace tw {
 

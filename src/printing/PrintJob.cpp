@@ -1,11 +1,11 @@
-#include "output/PrintFrame.h"
+#include "printing/PrintJob.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "output/PrintingDialog.h"
+#include "printing/PrintingDialog.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "output/Report.h"
+#include "report/Report.h"
 
 #include <optional>
 #include <string>
@@ -7,9 +7,9 @@
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/TextDataFile.h"
-#include "output/PrintFrame.h"
-#include "output/ReportInvoices.h"
-#include "output/ReportLayout.h"
+#include "printing/PrintJob.h"
+#include "report/ReportInvoices.h"
+#include "report/ReportLayout.h"
 
 namespace tw {
 
@@ -124,7 +124,7 @@ int LayOut(const ReportInvoices& invoices, const std::vector<ReportBlock>& block
 
 }  // namespace
 
-void DrawReportPage(Host& host, ReportPages& pages) {
+void DrawReport(Host& host, ReportPages& pages) {
     // Each file is read once, whatever the number of customers: the database first, kept by
     // account, then the customer file.
     const ReportInvoices invoices(host);
@@ -135,14 +135,14 @@ void DrawReportPage(Host& host, ReportPages& pages) {
     LayOut(invoices, blocks, pages, pageCount);
 }
 
-void DrawReportPages(Host& host, Printer& printer) {
+void DrawReportOnPrinter(Host& host, Printer& printer) {
     PrinterPages pages(printer);
-    DrawReportPage(host, pages);
+    DrawReport(host, pages);
 }
 
 void PrintReport(Host& host) {
     RunPrintJob(host, "Invoice report",
-                [&host](Printer& printer) { DrawReportPages(host, printer); });
+                [&host](Printer& printer) { DrawReportOnPrinter(host, printer); });
 }
 
 }  // namespace tw

@@ -1,0 +1,42 @@
+// The invoice page, drawn the same way on the window and on paper.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "logo/Logo.h"
+#include "model/CurrentInvoice.h"
+#include "platform/Host.h"
+#include "platform/Surface.h"
+
+namespace tw {
+
+// How far down the page reaches, in page units: the foot of the "TOTAL" caption's cell (25 high
+// from -772), the lowest thing drawn; the grand total's cell, descenders and all, ends at -796.
+inline constexpr int InvoicePageDepth = 797;
+
+// Whether the page says that it is a copy: "COPY" in its header area.
+enum class PageMark { None, Copy };
+
+// The whole page: frame, logo (while LogoVisible), header (while HeaderPresent) with
+// `invoiceNumber` as its invoice number, items and totals (while ItemsPresent). Leaves the
+// surface as found.
+void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const Logo& logo,
+                     std::string_view invoiceNumber, PageMark mark = PageMark::None);
+
+// The page of the invoice being composed, as the window and the print show it: with a header,
+// the invoice number is read afresh from "win_f2.pas" and kept in InvoiceNumberText, so the
+// page always shows what the file holds now and a print posts the very number it has just
+// printed; without one, nothing is read.
+void DrawCurrentInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo,
+                            Host& host);
+
+// Where the item rows stand: the row-th item (1 for the first) at ItemRowY(row); ItemRowY(0)
+// is the row above the first.
+int ItemRowY(std::size_t row);
+
+// One item row: lowers rowY by 15, then draws the five shown texts at rowY.
+void DrawLineItem(Surface& surface, const LineItem& item, int& rowY);
+void DrawItems(Surface& surface, const LineItemList& items, int& rowY);
+
+}  // namespace tw
