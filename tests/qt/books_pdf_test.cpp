@@ -20,11 +20,11 @@
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPdfFilePrinter.h"
 #include "platform/qt/QtPrinter.h"
+#include "printing/InvoicePrinting.h"
 #include "support/PdfWords.h"
 #include "support/RightJustified.h"
 #include "support/SampleInvoice.h"
 #include "support/TempShop.h"
-#include "printing/InvoicePrinting.h"
 
 namespace tw {
 namespace {

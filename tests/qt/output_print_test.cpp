@@ -13,9 +13,9 @@
 
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
+#include "printing/InvoicePrinting.h"
 #include "support/SampleInvoice.h"
 #include "support/TempShop.h"
-#include "printing/InvoicePrinting.h"
 
 namespace tw {
 namespace {

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "page/InvoicePage.h"
-#include "report/Report.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSurface.h"
+#include "report/Report.h"
 #include "support/PdfWords.h"
 #include "support/QtTestApp.h"
 #include "support/ReportFixtures.h"

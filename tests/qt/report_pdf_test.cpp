@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "report/Report.h"
 #include "platform/qt/QtPrinter.h"
+#include "report/Report.h"
 #include "support/PdfWords.h"
 #include "support/QtTestApp.h"
 #include "support/ReportFixtures.h"

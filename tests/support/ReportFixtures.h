@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/fake/RecordingSurface.h"
-#include "support/RightJustified.h"
 #include "report/Report.h"
+#include "support/RightJustified.h"
 
 namespace tw::test {
 

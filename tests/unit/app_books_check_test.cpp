@@ -16,9 +16,9 @@
 #include "datafiles/ShopLock.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
+#include "printing/InvoicePrinting.h"
 #include "support/RightJustified.h"
 #include "support/TempShop.h"
-#include "printing/InvoicePrinting.h"
 
 namespace tw {
 namespace {

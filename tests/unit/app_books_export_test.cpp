@@ -20,10 +20,10 @@
 #include "model/Amount.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
-#include "support/RightJustified.h"
-#include "support/TempShop.h"
 #include "printing/InvoicePrinting.h"
 #include "report/ReportInvoices.h"
+#include "support/RightJustified.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

@@ -38,7 +38,6 @@
 #include "datafiles/SettingsFiles.h"
 #include "dialogs/NewCustomer.h"
 #include "dialogs/ProductDialog.h"
-#include "printing/InvoicePrinting.h"
 #include "platform/fake/FakeHost.h"
 #include "printing/InvoicePrinting.h"
 #include "resources/ControlIds.h"

@@ -9,10 +9,10 @@
 
 #include "datafiles/InvoiceDatabase.h"
 #include "platform/fake/FakeHost.h"
-#include "support/SampleInvoice.h"
-#include "support/TempShop.h"
 #include "printing/InvoiceArchive.h"
 #include "printing/InvoicePrinting.h"
+#include "support/SampleInvoice.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {

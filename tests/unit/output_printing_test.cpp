@@ -10,12 +10,12 @@
 #include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
-#include "support/RightJustified.h"
-#include "support/SampleInvoice.h"
-#include "support/TempShop.h"
 #include "printing/InvoicePrinting.h"
 #include "printing/PrintJob.h"
 #include "report/Report.h"
+#include "support/RightJustified.h"
+#include "support/SampleInvoice.h"
+#include "support/TempShop.h"
 
 namespace tw {
 namespace {
