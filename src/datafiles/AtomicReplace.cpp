@@ -10,7 +10,7 @@
 
 #include "datafiles/Backup.h"
 #include "datafiles/DataFileNames.h"
-#include "datafiles/PosixFile.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "datafiles/PosixFile.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "datafiles/PosixFile.h"
+#include "platform/PosixFiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
