@@ -252,7 +252,7 @@ void DropBackupsSharingFile(std::string_view dataName, dev_t device, ino_t inode
     }
     // Nor does a failed sync stop it: the file is whole either way.
     if (dropped)
-        static_cast<void>(SyncFolder(folder.Get()));
+        SyncFolder(folder.Get());
 }
 
 }  // namespace tw
