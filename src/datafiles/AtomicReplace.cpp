@@ -10,7 +10,7 @@
 
 #include "datafiles/Backup.h"
 #include "datafiles/DataFileNames.h"
-#include "datafiles/PosixFile.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
@@ -30,22 +30,20 @@ std::string NameOf(const std::string& path) {
 
 }  // namespace
 
-bool AtomicReplace::Fail(FileStep step, int systemError, ReplaceFailure& failure) {
+StepResult<FileStep> AtomicReplace::Fail(FileStep step, int systemError) {
     Abandon();
-    failure.Step = step;
-    failure.SystemError = systemError;
-    return false;
+    return {step, systemError};
 }
 
-bool AtomicReplace::Begin(std::string_view scratchName, std::string_view finalName,
-                          ReplaceFailure& failure) {
+StepResult<FileStep> AtomicReplace::Begin(std::string_view scratchName,
+                                          std::string_view finalName) {
     Abandon();
     const std::string finalResolved = ResolveDataFileName(finalName);
     dataName_ = NameOf(finalResolved);
     struct stat entry;
     const bool exists = ::lstat(finalResolved.c_str(), &entry) == 0;
     if (!exists && errno != ENOENT)
-        return Fail(FileStep::ReplaceAccess, errno, failure);
+        return Fail(FileStep::ReplaceAccess, errno);
     const bool link = exists && S_ISLNK(entry.st_mode);
     targetPath_ = finalResolved;
     if (link) {
@@ -53,7 +51,7 @@ bool AtomicReplace::Begin(std::string_view scratchName, std::string_view finalNa
         // to rewrite, and one is not made up somewhere.
         char target[PATH_MAX];
         if (::realpath(finalResolved.c_str(), target) == nullptr)
-            return Fail(FileStep::ReplaceAccess, errno, failure);
+            return Fail(FileStep::ReplaceAccess, errno);
         targetPath_ = target;
     }
     folderPath_ = FolderOf(targetPath_);
@@ -62,15 +60,14 @@ bool AtomicReplace::Begin(std::string_view scratchName, std::string_view finalNa
     oldHasContents_ = false;
     if (exists) {
         if (::stat(targetPath_.c_str(), &old) != 0)
-            return Fail(FileStep::ReplaceAccess, errno, failure);
+            return Fail(FileStep::ReplaceAccess, errno);
         // A device or a pipe under a data file's name is never replaced by a plain file.
         if (!S_ISREG(old.st_mode))
-            return Fail(FileStep::ReplaceAccess, S_ISDIR(old.st_mode) ? EISDIR : NotARegularFile,
-                        failure);
+            return Fail(FileStep::ReplaceAccess, S_ISDIR(old.st_mode) ? EISDIR : NotARegularFile);
         // The rename would get past a file's own protection; the system's answer for this
         // user decides, as it does for an append (root passes).
         if (::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0)
-            return Fail(FileStep::ReplaceAccess, errno, failure);
+            return Fail(FileStep::ReplaceAccess, errno);
         oldHasContents_ = old.st_size > 0;
         // A backup left as this very file by a change cut off before its rename would take
         // the new contents too; it goes, and the old file gets a backup of its own below.
@@ -80,9 +77,9 @@ bool AtomicReplace::Begin(std::string_view scratchName, std::string_view finalNa
     if (link) {
         // The target's folder may be another shop's, whose "spare.pas" is its own.
         std::string pattern = targetPath_ + ".spare-XXXXXX";
-        descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (descriptor_ < 0)
-            return Fail(FileStep::CreateScratch, errno, failure);
+        scratch_ = FileDescriptor(::mkostemp(pattern.data(), O_CLOEXEC));
+        if (!scratch_.Valid())
+            return Fail(FileStep::CreateScratch, errno);
         scratchPath_ = pattern;
     } else {
         // Whatever stands under the scratch name (a left-over copy, a link to a data file or
@@ -91,62 +88,59 @@ bool AtomicReplace::Begin(std::string_view scratchName, std::string_view finalNa
         struct stat stale;
         if (::lstat(scratchPath_.c_str(), &stale) == 0) {
             if (S_ISDIR(stale.st_mode))
-                return Fail(FileStep::CreateScratch, EISDIR, failure);
+                return Fail(FileStep::CreateScratch, EISDIR);
             if (::unlink(scratchPath_.c_str()) != 0)
-                return Fail(FileStep::CreateScratch, errno, failure);
+                return Fail(FileStep::CreateScratch, errno);
         }
-        descriptor_ = ::open(scratchPath_.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (descriptor_ < 0)
-            return Fail(FileStep::CreateScratch, errno, failure);
+        scratch_ = FileDescriptor(::open(
+            scratchPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!scratch_.Valid())
+            return Fail(FileStep::CreateScratch, errno);
     }
     active_ = true;
 
     if (exists) {
         struct stat made;
-        if (::fstat(descriptor_, &made) != 0)
-            return Fail(FileStep::CreateScratch, errno, failure);
+        if (::fstat(scratch_.Get(), &made) != 0)
+            return Fail(FileStep::CreateScratch, errno);
         if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-            ::fchown(descriptor_, old.st_uid, old.st_gid) != 0) {
-            return Fail(FileStep::CreateScratch, errno, failure);
+            ::fchown(scratch_.Get(), old.st_uid, old.st_gid) != 0) {
+            return Fail(FileStep::CreateScratch, errno);
         }
-        if (::fchmod(descriptor_, old.st_mode & 07777) != 0)
-            return Fail(FileStep::CreateScratch, errno, failure);
+        if (::fchmod(scratch_.Get(), old.st_mode & 07777) != 0)
+            return Fail(FileStep::CreateScratch, errno);
     }
-    return true;
+    return {};
 }
 
-bool AtomicReplace::Finish(bool backUp, ReplaceFailure& failure) {
-    if (::fsync(descriptor_) != 0)
-        return Fail(FileStep::ReplaceSync, errno, failure);
+StepResult<FileStep> AtomicReplace::Finish(bool backUp) {
+    if (const int error = SyncFile(scratch_.Get()); error != 0)
+        return Fail(FileStep::ReplaceSync, error);
     // Once the contents are synced, the close can lose nothing: an error it reports (some
     // file systems report late write errors there, which the sync has already reported)
     // does not undo the change.
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    ::close(descriptor);
+    scratch_.Close();
     std::string kept;
     if (backUp && oldHasContents_) {
-        if (int error = KeepBackup(targetPath_, dataName_, kept); error != 0)
-            return Fail(FileStep::ReplaceBackup, error, failure);
+        if (const StepResult<FileStep> backup = KeepBackup(targetPath_, dataName_, kept);
+            !backup.Ok())
+            return Fail(backup.Step, backup.SystemError);
     }
     if (::rename(scratchPath_.c_str(), targetPath_.c_str()) != 0) {
         const int error = errno;
         // A hard link kept as the backup would otherwise share the file that stays in use.
         if (!kept.empty())
             DropBackup(kept);
-        return Fail(FileStep::ReplaceRename, error, failure);
+        return Fail(FileStep::ReplaceRename, error);
     }
     active_ = false;
     if (int error = SyncFolder(folderPath_); error != 0)
-        return Fail(FileStep::ReplaceSyncDirectory, error, failure);
-    return true;
+        return Fail(FileStep::ReplaceSyncDirectory, error);
+    return {};
 }
 
 void AtomicReplace::Abandon() {
-    if (descriptor_ >= 0)
-        ::close(descriptor_);
-    descriptor_ = -1;
+    scratch_.Close();
     if (active_)
         ::unlink(scratchPath_.c_str());
     active_ = false;

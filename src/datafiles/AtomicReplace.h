@@ -9,13 +9,12 @@
 #include <string_view>
 
 #include "datafiles/RuntimeErrorStop.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
-struct ReplaceFailure {
-    FileStep Step = FileStep::CreateScratch;
-    int SystemError = 0;
-};
+// The form TextDataFile still takes a failure in; it goes with the two calls below that fill one.
+using ReplaceFailure = StepResult<FileStep>;
 
 class AtomicReplace {
 public:
@@ -26,23 +25,33 @@ public:
 
     // Checks the file `finalName` and creates the scratch file: `scratchName` in the shop's
     // folder (whatever stood under that name removed first, a folder refused), or a file of a
-    // unique name beside a link's target. False, with `failure` set, when nothing was made.
-    bool Begin(std::string_view scratchName, std::string_view finalName, ReplaceFailure& failure);
+    // unique name beside a link's target. On a failure nothing was made.
+    StepResult<FileStep> Begin(std::string_view scratchName, std::string_view finalName);
 
     // Where the new contents are written.
-    int Descriptor() const { return descriptor_; }
+    int Descriptor() const { return scratch_.Get(); }
 
     // The new contents are complete: sync, keep the old file in the backups when `backUp`
     // asks for it and it holds anything, rename, sync the folder.
-    bool Finish(bool backUp, ReplaceFailure& failure);
+    StepResult<FileStep> Finish(bool backUp);
 
     // Closes and removes the scratch file; the data file stays as it was.
     void Abandon();
 
-private:
-    bool Fail(FileStep step, int systemError, ReplaceFailure& failure);
+    // Begin and Finish in the form TextDataFile still calls: false, with `failure` set.
+    bool Begin(std::string_view scratchName, std::string_view finalName, ReplaceFailure& failure) {
+        failure = Begin(scratchName, finalName);
+        return failure.Ok();
+    }
+    bool Finish(bool backUp, ReplaceFailure& failure) {
+        failure = Finish(backUp);
+        return failure.Ok();
+    }
 
-    int descriptor_ = -1;
+private:
+    StepResult<FileStep> Fail(FileStep step, int systemError);
+
+    FileDescriptor scratch_;
     bool active_ = false;
     std::string scratchPath_;
     std::string targetPath_;  // the file that takes the new contents: a link's target

@@ -10,10 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <tuple>
 #include <vector>
 
-#include "datafiles/PosixFile.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
@@ -106,19 +107,18 @@ std::vector<Entry> ListBackups(int folder, std::string_view dataName) {
     FileDescriptor listed(::dup(folder));
     if (!listed.Valid())
         return backups;
-    DIR* directory = ::fdopendir(listed.Get());
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::fdopendir(listed.Get()), ::closedir);
     if (directory == nullptr)
         return backups;
     listed.Release();  // the directory stream owns it now
-    ::rewinddir(directory);
-    while (dirent* entry = ::readdir(directory)) {
+    ::rewinddir(directory.get());
+    while (dirent* entry = ::readdir(directory.get())) {
         Entry backup;
         if (AgeOfBackup(entry->d_name, dataName, backup.Age)) {
             backup.Name = entry->d_name;
             backups.push_back(std::move(backup));
         }
     }
-    ::closedir(directory);
     std::sort(backups.begin(), backups.end(),
               [](const Entry& a, const Entry& b) { return a.Age < b.Age; });
     return backups;
@@ -165,8 +165,8 @@ int CopyInto(int folder, const std::string& path, const std::string& name) {
     // The copy is as private as the file it keeps; its owner is whoever made it.
     if (error == 0 && ::fchmod(copy.Get(), info.st_mode & 0777) != 0)
         error = errno;
-    if (error == 0 && ::fsync(copy.Get()) != 0)
-        error = errno;
+    if (error == 0)
+        error = SyncFile(copy.Get());
     const int closed = copy.Close();
     if (error == 0)
         error = closed;
@@ -204,10 +204,11 @@ int OpenBackupFolder(FileDescriptor& folder) {
 
 }  // namespace
 
-int KeepBackup(const std::string& path, std::string_view dataName, std::string& kept) {
+StepResult<FileStep> KeepBackup(const std::string& path, std::string_view dataName,
+                                std::string& kept) {
     FileDescriptor folder;
     if (int error = OpenBackupFolder(folder); error != 0)
-        return error;
+        return {FileStep::ReplaceBackup, error};
     const std::string stamp = Stamp();
     std::int64_t number = NextNumber(ListBackups(folder.Get(), dataName));
     int error = EEXIST;
@@ -218,13 +219,14 @@ int KeepBackup(const std::string& path, std::string_view dataName, std::string& 
             error = CopyInto(folder.Get(), path, kept);
     }
     // The backup must be on the disk before the change that it guards.
-    if (error == 0 && ::fsync(folder.Get()) != 0 && errno != EINVAL && errno != EROFS) {
-        error = errno;
-        ::unlinkat(folder.Get(), kept.c_str(), 0);
+    if (error == 0) {
+        error = SyncFolder(folder.Get());
+        if (error != 0)
+            ::unlinkat(folder.Get(), kept.c_str(), 0);
     }
     if (error == 0)
         RemoveOldest(folder.Get(), dataName);
-    return error;
+    return {FileStep::ReplaceBackup, error};
 }
 
 void DropBackup(const std::string& kept) {
@@ -248,8 +250,9 @@ void DropBackupsSharingFile(std::string_view dataName, dev_t device, ino_t inode
             dropped = ::unlinkat(folder.Get(), backup.Name.c_str(), 0) == 0 || dropped;
         }
     }
+    // Nor does a failed sync stop it: the file is whole either way.
     if (dropped)
-        ::fsync(folder.Get());
+        SyncFolder(folder.Get());
 }
 
 }  // namespace tw

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/RuntimeErrorStop.h"
+#include "platform/PosixFiles.h"
+
 namespace tw {
 
 inline constexpr std::string_view BackupFolderName = "backups";
@@ -19,9 +22,9 @@ inline constexpr int BackupsKept = 20;
 // above the highest of `dataName`'s backups, synced; then removes the oldest backups of
 // `dataName` beyond BackupsKept (names of the earlier form "<dataName>.<stamp>" and
 // "<dataName>.<stamp>-<n>" count as older than any numbered one). `kept` is the new backup's
-// name within the folder. Returns 0 or the system error that stopped it; nothing is left
-// half made.
-int KeepBackup(const std::string& path, std::string_view dataName, std::string& kept);
+// name within the folder. On a failure (the step ReplaceBackup) nothing is left half made.
+StepResult<FileStep> KeepBackup(const std::string& path, std::string_view dataName,
+                                std::string& kept);
 
 // Removes a backup that KeepBackup just made (when the change it was made for failed).
 void DropBackup(const std::string& kept);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/PosixFile.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
@@ -83,40 +83,34 @@ void RemoveScratchFiles() {
     for (const std::string& name : scratch) ::unlink(name.c_str());
 }
 
+// A file made under `path` (never through a link, never over anything) that holds `bytes`,
+// synced; on a failure it is removed again. 0 or the error.
+int CreateSynced(const std::string& path, std::string_view bytes) {
+    FileDescriptor file(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!file.Valid())
+        return errno;
+    int error = WriteAll(file.Get(), bytes);
+    if (error == 0)
+        error = SyncFile(file.Get());
+    // Once synced, a close cannot lose the bytes; its answer does not matter then.
+    file.Close();
+    if (error != 0)
+        ::unlink(path.c_str());
+    return error;
+}
+
 // One file, created whole under `name`; 0 or the error.
 int CreateWhole(const std::string& name, std::string_view bytes) {
     const std::string scratch = ScratchOf(name);
     // One left by a making that was cut off is this shop's own scratch, never a shop file.
     if (::unlink(scratch.c_str()) != 0 && errno != ENOENT)
         return errno;
-    FileDescriptor file(
-        ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!file.Valid())
-        return errno;
-    int error = WriteAll(file.Get(), bytes);
-    if (error == 0 && ::fsync(file.Get()) != 0)
-        error = errno;
-    // Once synced, a close cannot lose the bytes; its answer does not matter then.
-    file.Close();
-    if (error == 0)
-        error = NameWithoutReplacing(scratch, name);
+    if (int error = CreateSynced(scratch, bytes); error != 0)
+        return error;
+    const int error = NameWithoutReplacing(scratch, name);
     if (error != 0)
         ::unlink(scratch.c_str());
-    return error;
-}
-
-// The marker, made in place: it counts from the moment its name exists, whatever it holds.
-int CreateMarker(const std::string& marker, std::string_view text) {
-    FileDescriptor file(
-        ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!file.Valid())
-        return errno;
-    int error = WriteAll(file.Get(), text);
-    if (error == 0 && ::fsync(file.Get()) != 0)
-        error = errno;
-    file.Close();
-    if (error != 0)
-        ::unlink(marker.c_str());
     return error;
 }
 
@@ -162,8 +156,9 @@ int MakeNewShop() {
     int error = 0;
     if (!finishing) {
         // The marker is on the disk before any shop file is, so no file of the shop can
-        // stand without it until the shop is whole.
-        error = CreateMarker(marker, MarkerText);
+        // stand without it until the shop is whole. It counts from the moment its name
+        // exists, whatever it holds, so it is made in place.
+        error = CreateSynced(marker, MarkerText);
         if (error == 0)
             error = SyncFolder(".");
         if (error != 0) {

@@ -15,11 +15,10 @@ constexpr std::size_t TrimWindow = 128;
 
 }  // namespace
 
-int PrepareAppend(int descriptor, off_t& length, FileStep& step) {
+StepResult<FileStep> PrepareAppend(int descriptor, off_t& length) {
     struct stat info;
-    step = FileStep::AppendTrimRead;
     if (::fstat(descriptor, &info) != 0)
-        return errno;
+        return {FileStep::AppendTrimRead, errno};
     const auto size = static_cast<std::size_t>(info.st_size);
     const std::size_t window = size < TrimWindow ? size : TrimWindow;
     char tail[TrimWindow];
@@ -30,7 +29,7 @@ int PrepareAppend(int descriptor, off_t& length, FileStep& step) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return errno;
+            return {FileStep::AppendTrimRead, errno};
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
@@ -40,9 +39,8 @@ int PrepareAppend(int descriptor, off_t& length, FileStep& step) {
     for (std::size_t i = 0; i < got; ++i) {
         if (tail[i] == CtrlZ) {
             length = static_cast<off_t>(size - window + i);
-            step = FileStep::AppendTrimCut;
             if (::ftruncate(descriptor, length) != 0)
-                return errno;
+                return {FileStep::AppendTrimCut, errno};
             got = i;
             break;
         }
@@ -50,36 +48,25 @@ int PrepareAppend(int descriptor, off_t& length, FileStep& step) {
     // A file edited by hand may end without a line end; the next record must not be glued
     // to its last line.
     if (length == 0)
-        return 0;
+        return {};
     char last = got > 0 ? tail[got - 1] : '\0';
     if (got == 0) {
-        step = FileStep::AppendTrimRead;
         for (;;) {
             ssize_t n = ::pread(descriptor, &last, 1, length - 1);
             if (n == 1)
                 break;
             if (n < 0 && errno == EINTR)
                 continue;
-            return n < 0 ? errno : EIO;
+            return {FileStep::AppendTrimRead, n < 0 ? errno : EIO};
         }
     }
     if (last == '\r' || last == '\n')
-        return 0;
-    step = FileStep::AppendLineEnd;
-    const char lineEnd[] = {'\r', '\n'};
-    std::size_t done = 0;
-    while (done < sizeof lineEnd) {
-        ssize_t n = ::write(descriptor, lineEnd + done, sizeof lineEnd - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            CutBackAppend(descriptor, length);
-            return error;
-        }
-        done += static_cast<std::size_t>(n);
+        return {};
+    if (const int error = WriteAll(descriptor, "\r\n"); error != 0) {
+        CutBackAppend(descriptor, length);
+        return {FileStep::AppendLineEnd, error};
     }
-    return 0;
+    return {};
 }
 
 void CutBackAppend(int descriptor, off_t length) {

@@ -7,13 +7,21 @@
 #include <sys/types.h>
 
 #include "datafiles/RuntimeErrorStop.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
 // On a file open for appending. `length` becomes the length once a Ctrl-Z is cut off, which
-// is what CutBackAppend returns to. 0, or the system error with the failed step in `step`
-// (the file then cut back already).
-int PrepareAppend(int descriptor, off_t& length, FileStep& step);
+// is what CutBackAppend returns to. On a failure the file is cut back already.
+StepResult<FileStep> PrepareAppend(int descriptor, off_t& length);
+
+// The same, in the form TextDataFile still calls: 0, or the system error with the failed step
+// in `step`. It goes once TextDataFile takes the result above.
+inline int PrepareAppend(int descriptor, off_t& length, FileStep& step) {
+    const StepResult<FileStep> result = PrepareAppend(descriptor, length);
+    step = result.Step;
+    return result.SystemError;
+}
 
 // Cuts the file back to `length`, dropping whatever a failed append wrote.
 void CutBackAppend(int descriptor, off_t length);

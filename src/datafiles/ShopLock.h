@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/PosixFile.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 

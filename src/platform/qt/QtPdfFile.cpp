@@ -13,40 +13,6 @@
 
 namespace tw::qt {
 
-namespace {
-
-// Every byte of `data` written to `descriptor`; 0, or the error of the write that failed.
-int WriteAll(int descriptor, const char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t written = ::write(descriptor, data + done, size - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        done += std::size_t(written);
-    }
-    return 0;
-}
-
-// The directory of `path`, synced so the rename that put the file there is kept.
-void SyncDirectoryOf(const QString& path) {
-    const QByteArray directory = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int descriptor = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
-void CloseDescriptor(int& descriptor) {
-    if (descriptor >= 0)
-        ::close(descriptor);
-    descriptor = -1;
-}
-
-}  // namespace
-
 QtPdfFile::QtPdfFile() = default;
 
 QtPdfFile::~QtPdfFile() {
@@ -73,8 +39,8 @@ bool QtPdfFile::Fail(const QString& cause) {
 
 void QtPdfFile::RemoveScratch() {
     writer_.reset();
-    CloseDescriptor(memoryDescriptor_);
-    CloseDescriptor(scratchDescriptor_);
+    memoryFile_.Close();
+    scratchFile_.Close();
     if (!scratch_.isEmpty()) {
         ::unlink(QFile::encodeName(scratch_).constData());
         scratch_.clear();
@@ -107,20 +73,20 @@ bool QtPdfFile::Begin(const QString& target, const QPageLayout& layout, int reso
     if (descriptor < 0)
         return Fail(errno);
     scratch_ = QFile::decodeName(scratch);
-    scratchDescriptor_ = descriptor;
+    scratchFile_ = FileDescriptor(descriptor);
     // A file printed over keeps who may read it.
     if (exists)
         ::fchmod(descriptor, existing.st_mode & 07777);
 
-    memoryDescriptor_ = ::memfd_create("tallywick-pdf", MFD_CLOEXEC);
-    if (memoryDescriptor_ < 0)
+    memoryFile_ = FileDescriptor(::memfd_create("tallywick-pdf", MFD_CLOEXEC));
+    if (!memoryFile_.Valid())
         return Fail(errno);
 
     // Qt's printer in PDF form is the one of its PDF writers that can draw pictures in grey.
     writer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     writer_->setOutputFormat(QPrinter::PdfFormat);
     writer_->setOutputFileName(QStringLiteral("/proc/self/fd/") +
-                               QString::number(memoryDescriptor_));
+                               QString::number(memoryFile_.Get()));
     writer_->setResolution(resolution);
     writer_->setPdfVersion(options.Version);
     writer_->setPageLayout(layout);
@@ -142,14 +108,15 @@ void QtPdfFile::NewPage() {
 int QtPdfFile::CopyIntoScratch() {
     char buffer[65536];
     for (off_t at = 0;;) {
-        const ssize_t got = ::pread(memoryDescriptor_, buffer, sizeof buffer, at);
+        const ssize_t got = ::pread(memoryFile_.Get(), buffer, sizeof buffer, at);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return errno;
         if (got == 0)
             return 0;
-        if (const int error = WriteAll(scratchDescriptor_, buffer, std::size_t(got)); error != 0)
+        const std::string_view bytes(buffer, std::size_t(got));
+        if (const int error = WriteAll(scratchFile_.Get(), bytes); error != 0)
             return error;
         at += got;
     }
@@ -163,18 +130,17 @@ bool QtPdfFile::Finish() {
     writer_.reset();
     if (const int error = CopyIntoScratch(); error != 0)
         return Fail(error);
-    CloseDescriptor(memoryDescriptor_);
-    if (::fsync(scratchDescriptor_) != 0)
-        return Fail(errno);
-    const int closed = ::close(scratchDescriptor_);
-    scratchDescriptor_ = -1;
-    if (closed != 0)
-        return Fail(errno);
+    memoryFile_.Close();
+    if (const int error = SyncFile(scratchFile_.Get()); error != 0)
+        return Fail(error);
+    if (const int error = scratchFile_.Close(); error != 0)
+        return Fail(error);
     if (::rename(QFile::encodeName(scratch_).constData(), QFile::encodeName(target_).constData()) !=
         0)
         return Fail(errno);
     scratch_.clear();
-    SyncDirectoryOf(target_);
+    // The document is in place already: a folder that cannot be synced does not undo it.
+    SyncFolder(QFile::encodeName(QFileInfo(target_).absolutePath()).toStdString());
     return true;
 }
 

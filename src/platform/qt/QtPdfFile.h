@@ -11,6 +11,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/PosixFiles.h"
+
 class QPrinter;
 
 namespace tw::qt {
@@ -55,8 +57,8 @@ private:
 
     QString target_;
     QString scratch_;
-    int scratchDescriptor_ = -1;
-    int memoryDescriptor_ = -1;  // where Qt writes the PDF
+    FileDescriptor scratchFile_;
+    FileDescriptor memoryFile_;  // where Qt writes the PDF
     std::unique_ptr<QPrinter> writer_;
     QPainter painter_;
     QString error_;

@@ -1,4 +1,4 @@
-#include "datafiles/PosixFile.h"
+#include "platform/PosixFiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,14 +49,22 @@ int WriteAll(int descriptor, std::string_view bytes) {
     return 0;
 }
 
+int SyncFile(int descriptor) {
+    return ::fsync(descriptor) == 0 ? 0 : errno;
+}
+
+int SyncFolder(int folder) {
+    if (::fsync(folder) == 0)
+        return 0;
+    const int error = errno;
+    return error == EINVAL || error == EROFS ? 0 : error;
+}
+
 int SyncFolder(const std::string& folder) {
     FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!descriptor.Valid())
         return errno;
-    if (::fsync(descriptor.Get()) == 0)
-        return 0;
-    const int error = errno;
-    return error == EINVAL || error == EROFS ? 0 : error;
+    return SyncFolder(descriptor.Get());
 }
 
 namespace {

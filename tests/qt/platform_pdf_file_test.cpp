@@ -1,0 +1,129 @@
+// A PDF document written to its file through the POSIX layer: a write of the scratch file that
+// fails (a full disk, a write that writes nothing, an error of the disk, too large a file)
+// fails the document with the system's words and leaves the file printed over as it was, with
+// no scratch file beside it; a document that is written replaces the file and keeps its mode.
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "QtTestApp.h"
+#include "platform/qt/QtPdfFile.h"
+
+namespace {
+
+// What every write into a scratch file of a document answers: 0 writes nothing, a negative
+// number fails with that error; 1 passes the write on.
+long scratchWriteAnswer = 1;
+
+bool IsScratchFile(int descriptor) {
+    char link[64];
+    char path[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    const ssize_t n = ::readlink(link, path, sizeof path - 1);
+    return n > 0 && std::string(path, static_cast<std::size_t>(n)).ends_with(".partial");
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int descriptor, const void* bytes, size_t count) {
+    if (scratchWriteAnswer != 1 && IsScratchFile(descriptor)) {
+        if (scratchWriteAnswer == 0)
+            return 0;
+        errno = static_cast<int>(-scratchWriteAnswer);
+        return -1;
+    }
+    return ::syscall(SYS_write, descriptor, bytes, count);
+}
+
+namespace tw {
+namespace {
+
+constexpr char OldContents[] = "an invoice printed before";
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Prints one page with one line of text over `target`; the document's answer.
+bool PrintOnePage(qt::QtPdfFile& document, const QString& target) {
+    const QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
+    if (!document.Begin(target, layout, 300, {QStringLiteral("Invoice 1001")}))
+        return false;
+    document.Painter().drawText(100, 100, QStringLiteral("INVOICE 1001"));
+    return document.Finish();
+}
+
+struct FailedWrite {
+    const char* What;
+    long Answer;
+    std::string Words;  // the system's words for the error
+};
+
+TEST(QtPdfFile, AFailedWriteFailsTheDocumentAndLeavesTheFileAsItWas) {
+    test::TestHost();
+    const std::vector<FailedWrite> cases = {
+        {"a full disk", -ENOSPC, "No space left on device"},
+        {"a write that writes nothing", 0, "No space left on device"},
+        {"an error of the disk", -EIO, "Input/output error"},
+        {"too large a file", -EFBIG, "File too large"},
+    };
+    for (const FailedWrite& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString target = dir.filePath(QStringLiteral("invoice.pdf"));
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(OldContents);
+        }
+        qt::QtPdfFile document;
+        scratchWriteAnswer = c.Answer;
+        const bool printed = PrintOnePage(document, target);
+        scratchWriteAnswer = 1;
+        EXPECT_FALSE(printed) << c.What;
+        EXPECT_EQ(document.ErrorText().toStdString(),
+                  "Cannot write " + target.toStdString() + ": " + c.Words)
+            << c.What;
+        EXPECT_EQ(ReadAll(target), QByteArray(OldContents)) << c.What;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"invoice.pdf"}) << c.What;
+    }
+}
+
+TEST(QtPdfFile, AWrittenDocumentReplacesTheFileAndKeepsItsMode) {
+    test::TestHost();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("invoice.pdf"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(OldContents);
+    }
+    const QByteArray path = QFile::encodeName(target);
+    ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+    qt::QtPdfFile document;
+    ASSERT_TRUE(PrintOnePage(document, target)) << document.ErrorText().toStdString();
+    EXPECT_EQ(document.ErrorText(), QString());
+    EXPECT_TRUE(ReadAll(target).startsWith("%PDF-1.4"));
+    EXPECT_TRUE(ReadAll(target).trimmed().endsWith("%%EOF"));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"invoice.pdf"});
+}
+
+}  // namespace
+}  // namespace tw
