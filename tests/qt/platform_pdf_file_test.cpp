@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "QtTestApp.h"
 #include "platform/qt/QtPdfFile.h"
+#include "support/QtTestApp.h"
 
 namespace {
 
