@@ -49,5 +49,9 @@ function(tw_check_layering)
               -DSCRATCH=${CMAKE_BINARY_DIR}/layering-check -DCHECK=${script}
               -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LayeringCheckTest.cmake)
     set_tests_properties(layering_check PROPERTIES LABELS unit)
+    add_test(NAME contributing_link_table
+      COMMAND ${CMAKE_COMMAND} -DTABLE=${table_file} -DGUIDE=${CMAKE_SOURCE_DIR}/CONTRIBUTING.md
+              -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ContributingTableTest.cmake)
+    set_tests_properties(contributing_link_table PROPERTIES LABELS unit)
   endif()
 endfunction()
