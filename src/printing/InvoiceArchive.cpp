@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "page/InvoicePage.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
@@ -17,8 +18,13 @@ constexpr std::string_view NotKeptCaption = "Invoice Copy";
 // so a copy never lands outside the shop. Empty, or why not.
 std::string ArchiveFolderProblem() {
     const std::string folder(ArchiveFolderName);
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+    if (::mkdir(folder.c_str(), 0777) == 0) {
+        // The new folder's own entry is made lasting before a copy is kept in it.
+        if (const int error = SyncFolder(std::string(".")); error != 0)
+            return "Cannot sync the shop folder: " + std::string(std::strerror(error));
+    } else if (errno != EEXIST) {
         return "Cannot make the folder " + folder + ": " + std::strerror(errno);
+    }
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0)
         return "Cannot open the folder " + folder + ": " + std::strerror(errno);

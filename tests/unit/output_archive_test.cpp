@@ -2,8 +2,12 @@
 // posted with, in "archive/", never over a file that is there, and said when it cannot be kept.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,18 @@
 #include "printing/InvoicePrinting.h"
 #include "support/SampleInvoice.h"
 #include "support/TempShop.h"
+
+namespace {
+// The folders (by inode) synced once "archive" stood in the working folder.
+std::set<ino_t> syncedFolders;
+}  // namespace
+
+extern "C" int fsync(int descriptor) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode) && ::access("archive", F_OK) == 0)
+        syncedFolders.insert(info.st_ino);
+    return static_cast<int>(::syscall(SYS_fsync, descriptor));
+}
 
 namespace tw {
 namespace {
@@ -52,6 +68,15 @@ protected:
     CurrentInvoice invoice;
     Logo logo;
 };
+
+TEST_F(KeptCopy, TheShopFolderIsSyncedWhenTheArchiveFolderIsMade) {
+    struct stat shopFolder {};
+    ASSERT_EQ(::stat(".", &shopFolder), 0);
+    syncedFolders.clear();
+    PrintAndPost();
+    ASSERT_TRUE(TempShop::Exists("archive/41.pdf"));
+    EXPECT_TRUE(syncedFolders.contains(shopFolder.st_ino));
+}
 
 TEST_F(KeptCopy, PostingKeepsThePageAsPrintedUnderThePostedNumber) {
     PrintAndPost();
