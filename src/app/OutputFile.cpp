@@ -22,14 +22,6 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void SyncFolder(const std::string& folder) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
 }  // namespace
 
 std::string FromStartFolder(const std::string& path) {
@@ -42,8 +34,8 @@ std::string FromStartFolder(const std::string& path) {
 }
 
 OutputFile::~OutputFile() {
-    if (descriptor_ > 1)
-        ::close(descriptor_);
+    // Closed before its name goes; standard output is not the file's to close.
+    scratchFile_.Close();
     if (!scratch_.empty()) {
         ::unlink(scratch_.c_str());
         host_.ForgetAtStop(scratch_);
@@ -61,7 +53,7 @@ bool OutputFile::Fail(int systemError) {
 bool OutputFile::Open(const std::string& path) {
     path_ = path;
     if (path == "-") {
-        descriptor_ = STDOUT_FILENO;
+        toStandardOutput_ = true;
         return true;
     }
     struct stat existing {};
@@ -69,8 +61,8 @@ bool OutputFile::Open(const std::string& path) {
     if (exists && S_ISDIR(existing.st_mode))
         return Fail(EISDIR);
     std::string scratch = path + ".XXXXXX";
-    descriptor_ = ::mkostemp(scratch.data(), O_CLOEXEC);
-    if (descriptor_ < 0)
+    scratchFile_ = FileDescriptor(::mkostemp(scratch.data(), O_CLOEXEC));
+    if (!scratchFile_.Valid())
         return Fail(errno);
     scratch_ = scratch;
     host_.RemoveAtStop(scratch_);
@@ -83,7 +75,7 @@ bool OutputFile::Open(const std::string& path) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    ::fchmod(descriptor_, mode);
+    ::fchmod(scratchFile_.Get(), mode);
     return true;
 }
 
@@ -94,16 +86,13 @@ bool OutputFile::Write(std::string_view bytes) {
     return pending_.size() < PieceSize || Flush();
 }
 
+int OutputFile::Descriptor() const {
+    return toStandardOutput_ ? STDOUT_FILENO : scratchFile_.Get();
+}
+
 bool OutputFile::Flush() {
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t n = ::write(descriptor_, pending_.data() + done, pending_.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return Fail(n < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int error = WriteAll(Descriptor(), pending_); error != 0)
+        return Fail(error);
     pending_.clear();
     return true;
 }
@@ -111,18 +100,17 @@ bool OutputFile::Flush() {
 bool OutputFile::Commit() {
     if (!error_.empty() || !Flush())
         return false;
-    if (descriptor_ == STDOUT_FILENO)
+    if (toStandardOutput_)
         return true;
-    if (::fsync(descriptor_) != 0)
-        return Fail(errno);
-    const int closed = ::close(descriptor_);
-    descriptor_ = -1;
-    if (closed != 0)
-        return Fail(errno);
+    if (const int error = SyncFile(scratchFile_.Get()); error != 0)
+        return Fail(error);
+    if (const int error = scratchFile_.Close(); error != 0)
+        return Fail(error);
     if (::rename(scratch_.c_str(), path_.c_str()) != 0)
         return Fail(errno);
     host_.ForgetAtStop(scratch_);
     scratch_.clear();
+    // The file is whole under its name already: a folder that cannot be synced does not undo it.
     SyncFolder(FolderOf(path_));
     return true;
 }

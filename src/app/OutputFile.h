@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/ModeHost.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
@@ -29,11 +30,14 @@ public:
 private:
     bool Flush();
     bool Fail(int systemError);
+    // Where the bytes go: standard output, or the scratch file.
+    int Descriptor() const;
 
     ModeHost& host_;
     std::string path_;
     std::string scratch_;
-    int descriptor_ = -1;
+    bool toStandardOutput_ = false;
+    FileDescriptor scratchFile_;
     std::string pending_;
     std::string error_;
 };

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,20 +29,6 @@ constexpr char BlankLogo[] = {
     static_cast<char>(0xff), static_cast<char>(0xff), static_cast<char>(0xff), 0, 0, 0, 0, 0,
     // The one row, padded to four bytes: colour 0.
     0, 0, 0, 0};
-
-// Gives the scratch file its final name unless that name is taken (by anything, a dangling
-// link included). File systems without the no-replace rename get a hard link, which refuses
-// a taken name just the same.
-int NameWithoutReplacing(const std::string& scratch, const std::string& name) {
-    if (::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    if (::link(scratch.c_str(), name.c_str()) != 0)
-        return errno;
-    ::unlink(scratch.c_str());
-    return 0;
-}
 
 // The scratch file of `name`. The shop is locked while it is made, so no other copy makes one
 // at the same time; earlier versions added their process number (".<name>.<pid>.new").

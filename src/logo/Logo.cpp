@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PosixFiles.h"
+
 namespace tw {
 
 namespace {
@@ -166,18 +168,11 @@ std::optional<Bitmap> Decode(std::uint64_t fileSize, const ReadAt& readAt, std::
 // a regular file, so that no pipe or device is ever read as a logo.
 class LogoFileReader {
 public:
-    explicit LogoFileReader(const std::string& name)
-        : descriptor_(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+    explicit LogoFileReader(const std::string& name) {
         struct stat status {};
-        if (descriptor_ >= 0 && ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode))
+        if (OpenRegularFile(name, O_RDONLY, file_, status) == 0)
             size_ = static_cast<std::uintmax_t>(status.st_size);
     }
-    ~LogoFileReader() {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    LogoFileReader(const LogoFileReader&) = delete;
-    LogoFileReader& operator=(const LogoFileReader&) = delete;
 
     // The size of a regular file; 0 for any other file or none.
     std::uintmax_t Size() const { return size_; }
@@ -185,7 +180,7 @@ public:
     bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
         std::size_t done = 0;
         while (done < into.size()) {
-            const ssize_t n = ::pread(descriptor_, into.data() + done, into.size() - done,
+            const ssize_t n = ::pread(file_.Get(), into.data() + done, into.size() - done,
                                       static_cast<off_t>(offset + done));
             if (n < 0 && errno == EINTR)
                 continue;
@@ -197,7 +192,7 @@ public:
     }
 
 private:
-    int descriptor_;
+    FileDescriptor file_;
     std::uintmax_t size_ = 0;
 };
 

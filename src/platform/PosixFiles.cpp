@@ -1,6 +1,7 @@
 #include "platform/PosixFiles.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +66,17 @@ int SyncFolder(const std::string& folder) {
     if (!descriptor.Valid())
         return errno;
     return SyncFolder(descriptor.Get());
+}
+
+int NameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    ::unlink(from.c_str());
+    return 0;
 }
 
 namespace {

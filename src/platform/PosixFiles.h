@@ -1,6 +1,7 @@
 // The POSIX calls under the shop's files and the printed documents, each rule written once: a
 // descriptor that closes itself, a write that writes everything, the syncs of a file and of a
-// folder, the open of a file that cannot block, and the one shape of a failed step.
+// folder, a new name that never replaces another, the open of a file that cannot block, and the
+// one shape of a failed step.
 // Not responsible for what is written or when; the callers decide that.
 #pragma once
 
@@ -56,6 +57,11 @@ int SyncFile(int descriptor);
 int SyncFolder(int folder);
 // The same for a folder by its path, opened for the sync (a failed open is its error).
 int SyncFolder(const std::string& folder);
+
+// Gives the file `from` the name `to` unless that name is taken (by anything, a dangling link
+// included). A file system without the no-replace rename gets a hard link and the old name's
+// removal, which refuses a taken name just the same. 0, or the error (EEXIST for a taken name).
+int NameWithoutReplacing(const std::string& from, const std::string& to);
 
 // The error of a shop file that is not a regular file after following links (a device, a
 // pipe, a socket): no system error has this number, and it fits an exit code.

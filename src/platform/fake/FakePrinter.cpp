@@ -1,11 +1,11 @@
 #include "platform/fake/FakePrinter.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/PosixFiles.h"
 #include "platform/fake/FakeHost.h"
 
 namespace tw::fake {
@@ -78,15 +78,10 @@ void FakePdfFile::EndDocument() {
     }
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC |
                       (file.Kind == PdfFileKind::Kept ? O_EXCL | O_NOFOLLOW : O_TRUNC);
-    const int descriptor = ::open(file.Path.c_str(), flags, 0666);
-    if (descriptor < 0) {
-        error_ = "Cannot write " + file.Path + ": " + std::strerror(errno);
-    } else {
-        if (::write(descriptor, contents.data(), contents.size()) !=
-            static_cast<ssize_t>(contents.size()))
-            error_ = "Cannot write " + file.Path + ": " + std::strerror(errno);
-        ::close(descriptor);
-    }
+    FileDescriptor written(::open(file.Path.c_str(), flags, 0666));
+    const int error = written.Valid() ? WriteAll(written.Get(), contents) : errno;
+    if (error != 0)
+        error_ = "Cannot write " + file.Path + ": " + std::strerror(error);
     file.Written = error_.empty();
     host_.AddLog(file.Written ? "pdf-file-written" : "pdf-file-failed");
 }

@@ -1,7 +1,5 @@
 #include "platform/qt/QtPdfFilePrinter.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/PosixFiles.h"
 #include "platform/qt/QtLatin1.h"
 
 namespace tw::qt {
@@ -23,29 +22,6 @@ constexpr int PdfResolution = 1200;
 
 QString SystemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Gives `from` the name `to` unless that name is taken (by anything, a dangling link
-// included): file systems without the no-replace rename get a hard link, which refuses a
-// taken name just the same.
-int NameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    if (::link(from.constData(), to.constData()) != 0)
-        return errno;
-    ::unlink(from.constData());
-    return 0;
-}
-
-void SyncFolderOf(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    ::fsync(descriptor);
-    ::close(descriptor);
 }
 
 }  // namespace
@@ -114,15 +90,17 @@ void QtPdfFilePrinter::EndDocument() {
     }
     if (kind_ != PdfFileKind::Kept)
         return;
-    const QByteArray from = QFile::encodeName(written_);
-    const int named = NameWithoutReplacing(from, QFile::encodeName(path_));
+    const std::string from = QFile::encodeName(written_).toStdString();
+    const int named = NameWithoutReplacing(from, QFile::encodeName(path_).toStdString());
     if (named != 0) {
-        ::unlink(from.constData());
+        ::unlink(from.c_str());
         Fail(named == EEXIST ? QStringLiteral("%1 exists already.").arg(path_)
                              : QStringLiteral("Cannot write %1: %2").arg(path_, SystemText(named)));
         return;
     }
-    SyncFolderOf(path_);
+    // The document is whole under its name already: a folder that cannot be synced does not
+    // undo it.
+    SyncFolder(QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString());
 }
 
 std::unique_ptr<Printer> MakeQtPdfFilePrinter(const QString& path, PdfFileKind kind,

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/PosixFiles.h"
+
 namespace tw::qt {
 
 namespace {
@@ -22,18 +24,15 @@ namespace {
 QString PaperNameInFile(const char* path) {
     if (path == nullptr || *path == '\0')
         return {};
-    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return {};
+    FileDescriptor file;
     struct stat status {};
     QByteArray text;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (OpenRegularFile(path, O_RDONLY, file, status) == 0) {
         char buffer[4096];
-        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
         if (got > 0)
             text = QByteArray(buffer, int(got));
     }
-    ::close(descriptor);
     for (const QByteArray& line : text.split('\n')) {
         const qsizetype comment = line.indexOf('#');
         const QByteArray words = (comment < 0 ? line : line.left(comment)).simplified();
