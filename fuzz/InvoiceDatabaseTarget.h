@@ -30,7 +30,7 @@ inline std::string RunInvoiceDatabase(Bytes bytes) {
         findings.Expect(number > lastLine, "a line given twice or out of the file's order");
         lastLine = number;
     };
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading("win_f6.pas");
     PostedInvoiceReader reader(file);
     PostedInvoice invoice;

@@ -28,7 +28,7 @@ using Companies = FlatStringMap<std::string>;
 
 Companies ReadCompanies(Host& host) {
     Companies companies;
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(CustomerFileName);
     CustomerRecord record;
     do {

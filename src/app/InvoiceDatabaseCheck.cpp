@@ -191,7 +191,7 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
     };
     std::map<std::string, Stranger> strangers;  // accounts not on file, by first line
 
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(Database);
     PostedInvoiceReader reader(file);
     PostedInvoice invoice;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int CustomerLines = 5;
 
-void ReadCustomerRecord(TextDataFile& file, CustomerRecord& record) {
+void ReadCustomerRecord(DataFileReader& file, CustomerRecord& record) {
     ReadRecord(file, {&record.AccountNumber, &record.CompanyName, &record.POBox, &record.Address,
                       &record.CityStateZip});
 }
@@ -19,7 +19,7 @@ void ReadCustomerRecord(TextDataFile& file, CustomerRecord& record) {
 }  // namespace
 
 bool FindCustomer(Host& host, std::string_view accountNumber, CustomerRecord& record) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(CustomerFileName);
     do {
         ReadCustomerRecord(file, record);
@@ -29,7 +29,7 @@ bool FindCustomer(Host& host, std::string_view accountNumber, CustomerRecord& re
     return found;
 }
 
-bool ReadNextCustomer(TextDataFile& file, CustomerRecord& record) {
+bool ReadNextCustomer(DataFileReader& file, CustomerRecord& record) {
     ReadCustomerRecord(file, record);
     return !file.AtEnd() && !record.AccountNumber.empty();
 }

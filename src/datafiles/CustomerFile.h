@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "datafiles/TextDataFile.h"
+#include "datafiles/DataFileReader.h"
 #include "model/CurrentInvoice.h"
 #include "platform/Host.h"
 
@@ -17,7 +17,7 @@ bool FindCustomer(Host& host, std::string_view accountNumber, CustomerRecord& re
 
 // Reads the next record from a file open for reading; false when the file is at its end or
 // the account number just read is empty. The record is filled in either case.
-bool ReadNextCustomer(TextDataFile& file, CustomerRecord& record);
+bool ReadNextCustomer(DataFileReader& file, CustomerRecord& record);
 
 void AppendCustomer(Host& host, const CustomerRecord& record);
 void RemoveCustomer(Host& host, std::string_view accountNumber);

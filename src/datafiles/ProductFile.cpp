@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "datafiles/DataFileNames.h"
+#include "datafiles/DataFileReader.h"
 #include "datafiles/RecordFiles.h"
-#include "datafiles/TextDataFile.h"
 
 namespace tw {
 
@@ -13,14 +13,14 @@ namespace {
 constexpr int ProductLines = 4;
 constexpr std::string_view TaxedMark = "YES";
 
-void ReadProductRecord(TextDataFile& file, ProductRecord& record) {
+void ReadProductRecord(DataFileReader& file, ProductRecord& record) {
     ReadRecord(file, {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable});
 }
 
 }  // namespace
 
 ProductLookup FindProduct(Host& host, std::string_view code, ProductRecord& record) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(ProductFileName);
     do {
         ReadProductRecord(file, record);

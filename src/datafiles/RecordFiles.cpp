@@ -6,7 +6,7 @@
 
 namespace tw {
 
-void ReadRecord(TextDataFile& file, std::initializer_list<std::string*> fields) {
+void ReadRecord(DataFileReader& file, std::initializer_list<std::string*> fields) {
     for (std::string* field : fields) {
         file.ReadField(*field);
         file.SkipLine();
@@ -15,7 +15,7 @@ void ReadRecord(TextDataFile& file, std::initializer_list<std::string*> fields) 
 
 void AppendRecord(Host& host, std::string_view fileName,
                   std::initializer_list<const std::string*> fields) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForAppending(fileName);
     for (const std::string* field : fields) {
         file.WriteField(*field);
@@ -27,7 +27,7 @@ void AppendRecord(Host& host, std::string_view fileName,
 std::vector<std::string> ListFirstFields(Host& host, std::string_view fileName, int linesPerRecord,
                                          int firstFieldLimit) {
     std::vector<std::string> firsts;
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(fileName);
     do {
         firsts.push_back(file.ReadField(firstFieldLimit));
@@ -48,9 +48,9 @@ void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecor
 
 void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
                          std::string_view key, const std::vector<std::string>& newRecord) {
-    TextDataFile source(host);
+    DataFileReader source(host);
     source.OpenForReading(fileName);
-    TextDataFile copy(host);
+    DataFileReader copy(host);
     copy.CreateReplacement(ScratchFileName, fileName);
     const int lines = linesPerRecord > 0 ? linesPerRecord : 1;
     std::string first;

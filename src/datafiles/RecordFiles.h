@@ -1,6 +1,6 @@
 // The record loop shared by the customer and product files: one record read, one appended, the
 // first fields listed, and the rewrite that removes (and may replace) records by their key.
-// Not responsible for the lines themselves (TextDataFile) nor for what a record means.
+// Not responsible for the lines themselves (DataFileReader) nor for what a record means.
 #pragma once
 
 #include <initializer_list>
@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "datafiles/TextDataFile.h"
+#include "datafiles/DataFileReader.h"
 #include "platform/Host.h"
 
 namespace tw {
 
 // One record of a record file: each field one line, read with the default limit.
-void ReadRecord(TextDataFile& file, std::initializer_list<std::string*> fields);
+void ReadRecord(DataFileReader& file, std::initializer_list<std::string*> fields);
 
 // Appends one record, each field a line of its own.
 void AppendRecord(Host& host, std::string_view fileName,

@@ -1,6 +1,6 @@
 // The stop after a failed data-file step: a system-modal stop box
 // "Runtime error %d at %04X:%04X." and the end of the program with the error number.
-// Not responsible for finding out that a step failed; TextDataFile does that.
+// Not responsible for finding out that a step failed; DataFileReader does that.
 #pragma once
 
 #include <cstdint>

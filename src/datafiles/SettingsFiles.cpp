@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "datafiles/DataFileNames.h"
-#include "datafiles/TextDataFile.h"
+#include "datafiles/DataFileReader.h"
 
 namespace tw {
 
@@ -17,7 +17,7 @@ std::string_view WithoutBlanksAround(std::string_view text) {
     return text;
 }
 
-std::string ReadFirstLine(TextDataFile& file) {
+std::string ReadFirstLine(DataFileReader& file) {
     std::string line = file.ReadField();
     file.SkipLine();
     return line;
@@ -26,7 +26,7 @@ std::string ReadFirstLine(TextDataFile& file) {
 }  // namespace
 
 std::string ReadInvoiceNumberText(Host& host) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(InvoiceNumberFileName);
     std::string text = ReadFirstLine(file);
     file.Close();
@@ -34,7 +34,7 @@ std::string ReadInvoiceNumberText(Host& host) {
 }
 
 bool AdvanceInvoiceNumber(Host& host) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(InvoiceNumberFileName);
     std::string text = ReadFirstLine(file);
     file.Close();
@@ -54,7 +54,7 @@ bool AdvanceInvoiceNumber(Host& host) {
 }
 
 void WriteTaxRateText(Host& host, std::string_view text) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.CreateReplacement(ScratchFileName, TaxRateFileName);
     file.WriteField(text);
     file.EndLine();
@@ -62,7 +62,7 @@ void WriteTaxRateText(Host& host, std::string_view text) {
 }
 
 Amount ReadStoredTaxRate(Host& host) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(TaxRateFileName);
     const std::string text = ReadFirstLine(file);
     file.Close();

@@ -6,7 +6,7 @@
 
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
-#include "datafiles/TextDataFile.h"
+#include "datafiles/DataFileReader.h"
 #include "output/PrintFrame.h"
 #include "output/ReportInvoices.h"
 #include "output/ReportLayout.h"
@@ -75,7 +75,7 @@ struct ReportBlock {
 std::vector<ReportBlock> ReportBlocks(Host& host, const ReportInvoices& invoices) {
     std::vector<ReportBlock> blocks;
     std::vector<bool> listed(invoices.Accounts().size(), false);
-    TextDataFile customerFile(host);
+    DataFileReader customerFile(host);
     customerFile.OpenForReading(CustomerFileName);
     CustomerRecord customer;
     bool more = true;

@@ -18,12 +18,12 @@ namespace tw {
 
 inline constexpr int DefaultFieldLimit = 255;
 
-class TextDataFile {
+class DataFileReader {
 public:
-    explicit TextDataFile(Host& host);
-    ~TextDataFile();  // closes without the checks: only an abandoned file reaches it open
-    TextDataFile(const TextDataFile&) = delete;
-    TextDataFile& operator=(const TextDataFile&) = delete;
+    explicit DataFileReader(Host& host);
+    ~DataFileReader();  // closes without the checks: only an abandoned file reaches it open
+    DataFileReader(const DataFileReader&) = delete;
+    DataFileReader& operator=(const DataFileReader&) = delete;
 
     void OpenForReading(std::string_view name);
     void CreateOrTruncate(std::string_view name);
@@ -44,7 +44,7 @@ public:
     std::string ReadWholeField();
     // Copies the next `count` lines, read whole, to `copy` as fields each ended by CR LF: what
     // ReadWholeField, SkipLine, WriteField and EndLine would do, without a string per line.
-    void CopyLines(int count, TextDataFile& copy);
+    void CopyLines(int count, DataFileReader& copy);
     // Whether the line at the current position is exactly `text`, when the buffer alone can
     // tell (the whole line and its CR LF are in it): 1 or 0, else -1. Consumes nothing.
     int PeekLineEquals(std::string_view text) const;

@@ -1,4 +1,4 @@
-#include "datafiles/TextDataFile.h"
+#include "datafiles/DataFileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,7 +96,7 @@ bool IsDecimalNumber(std::string_view word) {
 
 }  // namespace
 
-struct TextDataFile::State {
+struct DataFileReader::State {
     enum class Mode { Closed, Reading, Writing };
     Mode FileMode = Mode::Closed;
     int Descriptor = -1;
@@ -124,13 +124,13 @@ struct TextDataFile::State {
     AtomicReplace Replace;
 };
 
-TextDataFile::TextDataFile(Host& host) : host_(host), state_(std::make_unique<State>()) {}
+DataFileReader::DataFileReader(Host& host) : host_(host), state_(std::make_unique<State>()) {}
 
-TextDataFile::~TextDataFile() {
+DataFileReader::~DataFileReader() {
     Abandon();
 }
 
-void TextDataFile::Abandon() {
+void DataFileReader::Abandon() {
     if (state_->Replacing) {
         state_->Replace.Abandon();
         state_->Descriptor = -1;
@@ -148,14 +148,14 @@ void TextDataFile::Abandon() {
     state_->Pending.clear();
 }
 
-void TextDataFile::Fail(FileStep step, int systemError) {
+void DataFileReader::Fail(FileStep step, int systemError) {
     // Only the scratch copy of a replacement is removed and a failed append is cut back, so
     // every data file stays as it was.
     Abandon();
     RuntimeErrorStop(host_, step, systemError);
 }
 
-void TextDataFile::OpenChecked(const std::string& name, int flags, FileStep step) {
+void DataFileReader::OpenChecked(const std::string& name, int flags, FileStep step) {
     if (state_->FileMode != State::Mode::Closed)
         Close();
     // Only a regular file is a data file: a pipe or a device in its place is refused at once,
@@ -171,17 +171,17 @@ void TextDataFile::OpenChecked(const std::string& name, int flags, FileStep step
         (flags & O_ACCMODE) == O_RDONLY ? State::Mode::Reading : State::Mode::Writing;
 }
 
-void TextDataFile::OpenForReading(std::string_view name) {
+void DataFileReader::OpenForReading(std::string_view name) {
     OpenChecked(ResolveDataFileName(name), O_RDONLY, FileStep::OpenForReading);
     state_->Buffer.resize(BufferSize);
 }
 
-void TextDataFile::CreateOrTruncate(std::string_view name) {
+void DataFileReader::CreateOrTruncate(std::string_view name) {
     OpenChecked(ResolveDataFileName(name), O_WRONLY | O_CREAT | O_TRUNC,
                 FileStep::CreateOrTruncate);
 }
 
-void TextDataFile::OpenForAppending(std::string_view name) {
+void DataFileReader::OpenForAppending(std::string_view name) {
     const std::string resolved = ResolveDataFileName(name);
     OpenChecked(resolved, O_RDWR | O_APPEND, FileStep::OpenForAppending);
     // A backup left as this very file by a rewrite cut off before its rename would grow too.
@@ -193,7 +193,7 @@ void TextDataFile::OpenForAppending(std::string_view name) {
     state_->AppendStart = length;
 }
 
-void TextDataFile::CreateReplacement(std::string_view scratchName, std::string_view finalName) {
+void DataFileReader::CreateReplacement(std::string_view scratchName, std::string_view finalName) {
     if (state_->FileMode != State::Mode::Closed)
         Close();
     ReplaceFailure failure;
@@ -206,17 +206,17 @@ void TextDataFile::CreateReplacement(std::string_view scratchName, std::string_v
     state_->FileMode = State::Mode::Writing;
 }
 
-void TextDataFile::CommitReplacement(bool backUpOld) {
+void DataFileReader::CommitReplacement(bool backUpOld) {
     state_->BackUpOld = backUpOld;
     Close();
 }
 
-void TextDataFile::CloseSynced() {
+void DataFileReader::CloseSynced() {
     state_->SyncOnClose = true;
     Close();
 }
 
-void TextDataFile::Refill(FileStep step) {
+void DataFileReader::Refill(FileStep step) {
     State& s = *state_;
     if (s.EndSeen || s.FileMode != State::Mode::Reading) {
         s.EndSeen = true;
@@ -236,7 +236,7 @@ void TextDataFile::Refill(FileStep step) {
     }
 }
 
-int TextDataFile::PeekChar() {
+int DataFileReader::PeekChar() {
     State& s = *state_;
     if (s.Position == s.Length)
         Refill(FileStep::AtEnd);
@@ -251,17 +251,17 @@ int TextDataFile::PeekChar() {
     return static_cast<unsigned char>(c);
 }
 
-bool TextDataFile::AtEnd() {
+bool DataFileReader::AtEnd() {
     return PeekChar() < 0;
 }
 
-std::string TextDataFile::ReadField(int limit) {
+std::string DataFileReader::ReadField(int limit) {
     std::string field;
     ReadField(field, limit);
     return field;
 }
 
-void TextDataFile::ReadField(std::string& field, int limit) {
+void DataFileReader::ReadField(std::string& field, int limit) {
     State& s = *state_;
     field.clear();
     std::size_t wanted = limit > 0 ? static_cast<std::size_t>(limit) : 0;
@@ -288,11 +288,11 @@ void TextDataFile::ReadField(std::string& field, int limit) {
     }
 }
 
-std::string TextDataFile::ReadWholeField() {
+std::string DataFileReader::ReadWholeField() {
     return ReadField(std::numeric_limits<int>::max());
 }
 
-void TextDataFile::SkipLine() {
+void DataFileReader::SkipLine() {
     State& s = *state_;
     for (;;) {
         if (s.Position == s.Length) {
@@ -322,7 +322,7 @@ void TextDataFile::SkipLine() {
     }
 }
 
-std::string_view TextDataFile::ReadLine(std::string& spill, bool& ended) {
+std::string_view DataFileReader::ReadLine(std::string& spill, bool& ended) {
     State& s = *state_;
     ended = false;
     if (s.Position == s.Length)
@@ -357,7 +357,7 @@ std::string_view TextDataFile::ReadLine(std::string& spill, bool& ended) {
     return line;
 }
 
-int TextDataFile::PeekLineEquals(std::string_view text) const {
+int DataFileReader::PeekLineEquals(std::string_view text) const {
     const State& s = *state_;
     if (s.FileMode != State::Mode::Reading || s.Position >= s.Length)
         return -1;
@@ -367,7 +367,7 @@ int TextDataFile::PeekLineEquals(std::string_view text) const {
     return std::string_view(s.Buffer.data() + s.Position, end - s.Position) == text ? 1 : 0;
 }
 
-void TextDataFile::CopyLines(int count, TextDataFile& copy) {
+void DataFileReader::CopyLines(int count, DataFileReader& copy) {
     State& s = *state_;
     std::string& out = copy.state_->Pending;
     int line = 0;
@@ -410,7 +410,7 @@ void TextDataFile::CopyLines(int count, TextDataFile& copy) {
         copy.Flush(FileStep::EndLine);
 }
 
-bool TextDataFile::ReadNumber(double& value) {
+bool DataFileReader::ReadNumber(double& value) {
     State& s = *state_;
     value = 0;
     for (;;) {
@@ -454,7 +454,7 @@ bool TextDataFile::ReadNumber(double& value) {
     return true;
 }
 
-void TextDataFile::Flush(FileStep step) {
+void DataFileReader::Flush(FileStep step) {
     State& s = *state_;
     std::size_t done = 0;
     while (done < s.Pending.size()) {
@@ -470,24 +470,24 @@ void TextDataFile::Flush(FileStep step) {
     s.Pending.clear();
 }
 
-void TextDataFile::Put(std::string_view text, FileStep step) {
+void DataFileReader::Put(std::string_view text, FileStep step) {
     state_->Pending.append(text);
     if (state_->Pending.size() >= BufferSize)
         Flush(step);
 }
 
-void TextDataFile::WriteField(std::string_view text, int width) {
+void DataFileReader::WriteField(std::string_view text, int width) {
     if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
         state_->Pending.append(static_cast<std::size_t>(width) - text.size(), ' ');
     }
     Put(text, FileStep::WriteField);
 }
 
-void TextDataFile::EndLine() {
+void DataFileReader::EndLine() {
     Put("\r\n", FileStep::EndLine);
 }
 
-void TextDataFile::WriteInteger(std::int64_t value, int width) {
+void DataFileReader::WriteInteger(std::int64_t value, int width) {
     std::string text = std::to_string(value);
     if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
         state_->Pending.append(static_cast<std::size_t>(width) - text.size(), ' ');
@@ -495,7 +495,7 @@ void TextDataFile::WriteInteger(std::int64_t value, int width) {
     Put(text, FileStep::WriteInteger);
 }
 
-void TextDataFile::Close() {
+void DataFileReader::Close() {
     State& s = *state_;
     if (s.FileMode == State::Mode::Closed)
         return;

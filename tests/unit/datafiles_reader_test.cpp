@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/TextDataFile.h"
+#include "datafiles/DataFileReader.h"
 #include "unit/datafiles_test_support.h"
 
 namespace tw {
 namespace {
 
-class TextDataFileTest : public test::ShopTest {
+class DataFileReaderTest : public test::ShopTest {
 protected:
     // The lines of "f.pas" as the record loop reads one-line records.
     std::vector<std::string> ReadLines(int limit) {
-        TextDataFile file(host);
+        DataFileReader file(host);
         file.OpenForReading("f.pas");
         std::vector<std::string> lines;
         do {
@@ -35,7 +35,7 @@ struct LinesCase {
     std::vector<std::string> Lines;
 };
 
-TEST_F(TextDataFileTest, ReadsLinesByEveryLineEndCtrlZAndLimit) {
+TEST_F(DataFileReaderTest, ReadsLinesByEveryLineEndCtrlZAndLimit) {
     const std::string longLine(300, 'x');
     const std::vector<LinesCase> cases = {
         {"empty file gives one empty line", "", 255, {""}},
@@ -73,7 +73,7 @@ TEST_F(TextDataFileTest, ReadsLinesByEveryLineEndCtrlZAndLimit) {
     }
 }
 
-TEST_F(TextDataFileTest, ReadsAcrossTheReadBuffer) {
+TEST_F(DataFileReaderTest, ReadsAcrossTheReadBuffer) {
     // Lines that straddle the buffer's edge, and a CR LF split across it.
     std::string bytes;
     std::vector<std::string> expected;
@@ -86,9 +86,9 @@ TEST_F(TextDataFileTest, ReadsAcrossTheReadBuffer) {
     EXPECT_EQ(ReadLines(255), expected);
 }
 
-TEST_F(TextDataFileTest, AtEndAndPeekOnlyLook) {
+TEST_F(DataFileReaderTest, AtEndAndPeekOnlyLook) {
     Write("f.pas", "ab\r\n");
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading("f.pas");
     EXPECT_FALSE(file.AtEnd());
     EXPECT_FALSE(file.AtEnd());
@@ -104,10 +104,10 @@ TEST_F(TextDataFileTest, AtEndAndPeekOnlyLook) {
     file.Close();
 }
 
-TEST_F(TextDataFileTest, ReadWholeFieldTakesALineOfAnyLength) {
+TEST_F(DataFileReaderTest, ReadWholeFieldTakesALineOfAnyLength) {
     const std::string longLine(100000, 'q');
     Write("f.pas", longLine + "\nnext\r\n");
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading("f.pas");
     EXPECT_EQ(file.ReadWholeField(), longLine);
     file.SkipLine();
@@ -121,7 +121,7 @@ struct NumberCase {
     double Value;
 };
 
-TEST_F(TextDataFileTest, ReadNumberTakesTheFirstWord) {
+TEST_F(DataFileReaderTest, ReadNumberTakesTheFirstWord) {
     const std::vector<NumberCase> cases = {
         {"0.0825\r\n", true, 0.0825},
         {"  \t\r\n 0.0825 and more words", true, 0.0825},
@@ -147,7 +147,7 @@ TEST_F(TextDataFileTest, ReadNumberTakesTheFirstWord) {
     };
     for (const NumberCase& c : cases) {
         Write("f.pas", c.Bytes);
-        TextDataFile file(host);
+        DataFileReader file(host);
         file.OpenForReading("f.pas");
         double value = -1;
         EXPECT_EQ(file.ReadNumber(value), c.IsNumber) << c.Bytes;
@@ -158,8 +158,8 @@ TEST_F(TextDataFileTest, ReadNumberTakesTheFirstWord) {
     }
 }
 
-TEST_F(TextDataFileTest, WritesFieldsRightJustifiedAndWholeWithCrLf) {
-    TextDataFile file(host);
+TEST_F(DataFileReaderTest, WritesFieldsRightJustifiedAndWholeWithCrLf) {
+    DataFileReader file(host);
     file.CreateOrTruncate("f.pas");
     file.WriteField("abc", 5);
     file.WriteField("abcdefghijklmnopqrst", 15);
@@ -176,9 +176,9 @@ TEST_F(TextDataFileTest, WritesFieldsRightJustifiedAndWholeWithCrLf) {
               "-42              39223372036854775807\r\n");
 }
 
-TEST_F(TextDataFileTest, CreateOrTruncateEmptiesAFileThatWasBeingRead) {
+TEST_F(DataFileReaderTest, CreateOrTruncateEmptiesAFileThatWasBeingRead) {
     Write("f.pas", "old contents\r\n");
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading("f.pas");
     EXPECT_EQ(file.ReadField(), "old contents");
     file.CreateOrTruncate("f.pas");
@@ -194,7 +194,7 @@ struct AppendCase {
     std::string After;
 };
 
-TEST_F(TextDataFileTest, AppendingCutsAtACtrlZInTheLast128Bytes) {
+TEST_F(DataFileReaderTest, AppendingCutsAtACtrlZInTheLast128Bytes) {
     const std::string early = std::string(10, 'e') + "\x1a" + std::string(189, 'e');
     const std::string late = std::string(150, 'l') + "\x1a" + std::string(49, 'l');
     const std::vector<AppendCase> cases = {
@@ -223,7 +223,7 @@ TEST_F(TextDataFileTest, AppendingCutsAtACtrlZInTheLast128Bytes) {
     };
     for (const AppendCase& c : cases) {
         Write("f.pas", c.Before);
-        TextDataFile file(host);
+        DataFileReader file(host);
         file.OpenForAppending("f.pas");
         file.WriteField("new");
         file.EndLine();
@@ -232,10 +232,10 @@ TEST_F(TextDataFileTest, AppendingCutsAtACtrlZInTheLast128Bytes) {
     }
 }
 
-TEST_F(TextDataFileTest, AReplacementTakesTheFilesPlaceOnlyWhenCommitted) {
+TEST_F(DataFileReaderTest, AReplacementTakesTheFilesPlaceOnlyWhenCommitted) {
     Write("f.pas", "old\r\n");
     chmod("f.pas", 0640);
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.CreateReplacement("spare.pas", "f.pas");
     file.WriteField("new");
     file.EndLine();
@@ -249,10 +249,10 @@ TEST_F(TextDataFileTest, AReplacementTakesTheFilesPlaceOnlyWhenCommitted) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);  // the replaced file keeps its permissions
 }
 
-TEST_F(TextDataFileTest, AnAbandonedReplacementLeavesTheFileAndNoScratch) {
+TEST_F(DataFileReaderTest, AnAbandonedReplacementLeavesTheFileAndNoScratch) {
     Write("f.pas", "old\r\n");
     {
-        TextDataFile file(host);
+        DataFileReader file(host);
         file.CreateReplacement("spare.pas", "f.pas");
         file.WriteField("half");
     }
@@ -260,10 +260,10 @@ TEST_F(TextDataFileTest, AnAbandonedReplacementLeavesTheFileAndNoScratch) {
     EXPECT_FALSE(Exists("spare.pas"));
 }
 
-TEST_F(TextDataFileTest, ALeftOverScratchFileDoesNoHarm) {
+TEST_F(DataFileReaderTest, ALeftOverScratchFileDoesNoHarm) {
     Write("f.pas", "old\r\n");
     Write("spare.pas", "left over from a stopped run, longer than the new contents\r\n");
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.CreateReplacement("spare.pas", "f.pas");
     file.WriteField("new");
     file.EndLine();
