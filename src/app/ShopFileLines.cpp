@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "datafiles/DataFileNames.h"
+#include "datafiles/LineScanner.h"
 
 namespace tw {
 
 namespace {
 
-constexpr unsigned char CtrlZ = 26;
 constexpr std::size_t PieceSize = 1 << 20;
 
 bool Unusual(unsigned char c) {

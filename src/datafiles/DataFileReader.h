@@ -1,33 +1,34 @@
-// One open data file and its checked steps: CR LF lines (a lone CR or LF also ends a line
-// when reading), Ctrl-Z as the end, fields read with a limit, fields written with a width.
+// One data file open for reading, and its checked steps: fields read with a limit, lines
+// skipped, looked at and copied, with the line ends and the Ctrl-Z that LineScanner knows.
 // A failed step stops the program through RuntimeErrorStop; callers never see an error.
 // Not responsible for what the lines mean (each file's own functions know their records),
-// nor for how a file is safely appended to or replaced (SafeAppend, AtomicReplace).
+// nor for writing (DataFileWriter).
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "datafiles/RuntimeErrorStop.h"
 #include "platform/Host.h"
 
 namespace tw {
 
+class DataFileWriter;
+
 inline constexpr int DefaultFieldLimit = 255;
 
 class DataFileReader {
 public:
     explicit DataFileReader(Host& host);
-    ~DataFileReader();  // closes without the checks: only an abandoned file reaches it open
+    ~DataFileReader();
     DataFileReader(const DataFileReader&) = delete;
     DataFileReader& operator=(const DataFileReader&) = delete;
 
     void OpenForReading(std::string_view name);
-    void CreateOrTruncate(std::string_view name);
-    void OpenForAppending(std::string_view name);
+    // The same for the `length` bytes from `start` on only, which then read as the whole file
+    // (for a reader of one piece of a large file).
+    void OpenPieceForReading(std::string_view name, long long start, long long length);
 
     std::string ReadField(int limit = DefaultFieldLimit);
     // The same into `field`, whose storage is reused (for readers of many lines).
@@ -40,42 +41,19 @@ public:
     // the next step. `ended` tells whether a line end followed it (not at the file's end).
     std::string_view ReadLine(std::string& spill, bool& ended);
     bool AtEnd();
-    // Reads the rest of the current line whole, whatever its length (for rewrites).
-    std::string ReadWholeField();
     // Copies the next `count` lines, read whole, to `copy` as fields each ended by CR LF: what
-    // ReadWholeField, SkipLine, WriteField and EndLine would do, without a string per line.
-    void CopyLines(int count, DataFileReader& copy);
+    // ReadLine, WriteField and EndLine would do, without a string per line.
+    void CopyLines(int count, DataFileWriter& copy);
     // Whether the line at the current position is exactly `text`, when the buffer alone can
     // tell (the whole line and its CR LF are in it): 1 or 0, else -1. Consumes nothing.
-    int PeekLineEquals(std::string_view text) const;
-
-    void WriteField(std::string_view text, int width = 0);
-    void EndLine();
-    void WriteInteger(std::int64_t value, int width = 0);
-
-    // Skips characters of code 32 or less, then reads the next word as a decimal number;
-    // false when the word is not a number, true with 0 at the end of the file.
-    bool ReadNumber(double& value);
+    int PeekLineEquals(std::string_view text);
 
     void Close();
-    // The same, with the appended lines synced to the disk before the file is closed.
-    void CloseSynced();
-
-    // Replacement of a whole file (AtomicReplace): the new contents go to a scratch file that
-    // is synced and then renamed over `finalName` on commit. A failure before the rename
-    // leaves `finalName` as it was (the scratch file is removed). With `backUpOld` the old
-    // file is kept in the backups first.
-    void CreateReplacement(std::string_view scratchName, std::string_view finalName);
-    void CommitReplacement(bool backUpOld = false);
 
 private:
     struct State;
     [[noreturn]] void Fail(FileStep step, int systemError);
-    void Abandon();
     void Refill(FileStep step);
-    void Flush(FileStep step);
-    void Put(std::string_view text, FileStep step);
-    void OpenChecked(const std::string& name, int flags, FileStep step);
 
     Host& host_;
     std::unique_ptr<State> state_;

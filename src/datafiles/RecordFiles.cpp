@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "datafiles/DataFileNames.h"
+#include "datafiles/DataFileWriter.h"
 
 namespace tw {
 
@@ -15,7 +16,7 @@ void ReadRecord(DataFileReader& file, std::initializer_list<std::string*> fields
 
 void AppendRecord(Host& host, std::string_view fileName,
                   std::initializer_list<const std::string*> fields) {
-    DataFileReader file(host);
+    DataFileWriter file(host);
     file.OpenForAppending(fileName);
     for (const std::string* field : fields) {
         file.WriteField(*field);
@@ -50,7 +51,7 @@ void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerReco
                          std::string_view key, const std::vector<std::string>& newRecord) {
     DataFileReader source(host);
     source.OpenForReading(fileName);
-    DataFileReader copy(host);
+    DataFileWriter copy(host);
     copy.CreateReplacement(ScratchFileName, fileName);
     const int lines = linesPerRecord > 0 ? linesPerRecord : 1;
     std::string first;

@@ -1,6 +1,7 @@
 // The record loop shared by the customer and product files: one record read, one appended, the
 // first fields listed, and the rewrite that removes (and may replace) records by their key.
-// Not responsible for the lines themselves (DataFileReader) nor for what a record means.
+// Not responsible for the lines themselves (DataFileReader, DataFileWriter) nor for what a
+// record means.
 #pragma once
 
 #include <initializer_list>

@@ -5,6 +5,7 @@
 
 #include "datafiles/DataFileNames.h"
 #include "datafiles/DataFileReader.h"
+#include "datafiles/DataFileWriter.h"
 
 namespace tw {
 
@@ -46,15 +47,16 @@ bool AdvanceInvoiceNumber(Host& host) {
     if (number == std::numeric_limits<std::int64_t>::max())
         return false;
     ++number;
-    file.CreateReplacement(ScratchFileName, InvoiceNumberFileName);
-    file.WriteInteger(number);
-    file.EndLine();
-    file.CommitReplacement();
+    DataFileWriter replacement(host);
+    replacement.CreateReplacement(ScratchFileName, InvoiceNumberFileName);
+    replacement.WriteInteger(number);
+    replacement.EndLine();
+    replacement.CommitReplacement();
     return true;
 }
 
 void WriteTaxRateText(Host& host, std::string_view text) {
-    DataFileReader file(host);
+    DataFileWriter file(host);
     file.CreateReplacement(ScratchFileName, TaxRateFileName);
     file.WriteField(text);
     file.EndLine();
