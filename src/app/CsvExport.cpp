@@ -12,9 +12,9 @@
 #include "app/FlatStringMap.h"
 #include "app/ModeShop.h"
 #include "app/OutputFile.h"
+#include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/PostedInvoiceReader.h"
-#include "datafiles/RecordFiles.h"
 #include "model/Amount.h"
 #include "model/CurrentInvoice.h"
 
@@ -32,8 +32,7 @@ Companies ReadCompanies(Host& host) {
     file.OpenForReading(CustomerFileName);
     CustomerRecord record;
     do {
-        ReadRecord(file, {&record.AccountNumber, &record.CompanyName, &record.POBox,
-                          &record.Address, &record.CityStateZip});
+        ReadCustomerRecord(file, record);
         companies.Add(record.AccountNumber, record.CompanyName);
     } while (!file.AtEnd());
     file.Close();

@@ -12,8 +12,10 @@
 #include "app/CommandLine.h"
 #include "app/ModeShop.h"
 #include "app/ShopFileLines.h"
+#include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/NewShop.h"
+#include "datafiles/ProductFile.h"
 #include "datafiles/ShopLock.h"
 #include "model/Amount.h"
 #include "output/Logo.h"
@@ -186,11 +188,12 @@ std::vector<ShopFault> CheckShop(Host& host) {
         CheckLineBytes(name, file, faults);
         if (name == CustomerFileName) {
             const auto records =
-                CheckRecords({CustomerFileName, 5, "account number"}, file, faults);
+                CheckRecords({CustomerFileName, CustomerLines, "account number"}, file, faults);
             for (std::size_t first : records) accounts.emplace_back(file.Lines[first].Text);
         } else if (name == ProductFileName) {
-            CheckProducts(file, CheckRecords({ProductFileName, 4, "product code"}, file, faults),
-                          faults);
+            CheckProducts(
+                file, CheckRecords({ProductFileName, ProductLines, "product code"}, file, faults),
+                faults);
         } else if (name == InvoiceNumberFileName) {
             const std::string_view text = file.Lines.empty() ? "" : file.Lines[0].Text;
             std::int64_t number = 0;

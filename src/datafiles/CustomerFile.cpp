@@ -7,16 +7,9 @@
 
 namespace tw {
 
-namespace {
-
-constexpr int CustomerLines = 5;
-
 void ReadCustomerRecord(DataFileReader& file, CustomerRecord& record) {
-    ReadRecord(file, {&record.AccountNumber, &record.CompanyName, &record.POBox, &record.Address,
-                      &record.CityStateZip});
+    ReadRecord(file, CustomerFields(record));
 }
-
-}  // namespace
 
 bool FindCustomer(Host& host, std::string_view accountNumber, CustomerRecord& record) {
     DataFileReader file(host);
@@ -35,9 +28,7 @@ bool ReadNextCustomer(DataFileReader& file, CustomerRecord& record) {
 }
 
 void AppendCustomer(Host& host, const CustomerRecord& record) {
-    AppendRecord(host, CustomerFileName,
-                 {&record.AccountNumber, &record.CompanyName, &record.POBox, &record.Address,
-                  &record.CityStateZip});
+    AppendRecord(host, CustomerFileName, CustomerFields(record));
 }
 
 void RemoveCustomer(Host& host, std::string_view accountNumber) {
@@ -46,8 +37,7 @@ void RemoveCustomer(Host& host, std::string_view accountNumber) {
 
 void ReplaceCustomer(Host& host, const CustomerRecord& record) {
     ReplaceRecordsByKey(host, CustomerFileName, CustomerLines, record.AccountNumber,
-                        {record.AccountNumber, record.CompanyName, record.POBox, record.Address,
-                         record.CityStateZip});
+                        CustomerFields(record));
 }
 
 std::vector<std::string> ListAccountNumbers(Host& host) {

@@ -1,8 +1,11 @@
 // The customer file "win_f1.pas": five-line CustomerRecords keyed by account number.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "datafiles/DataFileReader.h"
@@ -10,6 +13,19 @@
 #include "platform/Host.h"
 
 namespace tw {
+
+// The fields of a customer record (const or not) in their order on file, one line each: the
+// one list of them that reading, writing, rewriting and the export all use.
+template <class Record>
+auto CustomerFields(Record& record) {
+    return std::array{&record.AccountNumber, &record.CompanyName, &record.POBox, &record.Address,
+                      &record.CityStateZip};
+}
+inline constexpr int CustomerLines =
+    std::tuple_size_v<decltype(CustomerFields(std::declval<CustomerRecord&>()))>;
+
+// Reads the next record from a file open for reading, whatever its fields hold.
+void ReadCustomerRecord(DataFileReader& file, CustomerRecord& record);
 
 // True when a record with exactly this account number exists; `record` holds it, or on a
 // miss the last record read.

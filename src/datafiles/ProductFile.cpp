@@ -10,11 +10,10 @@ namespace tw {
 
 namespace {
 
-constexpr int ProductLines = 4;
 constexpr std::string_view TaxedMark = "YES";
 
 void ReadProductRecord(DataFileReader& file, ProductRecord& record) {
-    ReadRecord(file, {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable});
+    ReadRecord(file, ProductFields(record));
 }
 
 }  // namespace
@@ -33,8 +32,7 @@ ProductLookup FindProduct(Host& host, std::string_view code, ProductRecord& reco
 }
 
 void AppendProduct(Host& host, const ProductRecord& record) {
-    AppendRecord(host, ProductFileName,
-                 {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable});
+    AppendRecord(host, ProductFileName, ProductFields(record));
 }
 
 void RemoveProduct(Host& host, std::string_view code) {
@@ -42,8 +40,7 @@ void RemoveProduct(Host& host, std::string_view code) {
 }
 
 void ReplaceProduct(Host& host, const ProductRecord& record) {
-    ReplaceRecordsByKey(host, ProductFileName, ProductLines, record.Code,
-                        {record.Code, record.Description, record.UnitPrice, record.Taxable});
+    ReplaceRecordsByKey(host, ProductFileName, ProductLines, record.Code, ProductFields(record));
 }
 
 std::vector<std::string> ListProductCodes(Host& host) {

@@ -7,7 +7,7 @@
 
 namespace tw {
 
-void ReadRecord(DataFileReader& file, std::initializer_list<std::string*> fields) {
+void ReadRecord(DataFileReader& file, std::span<std::string* const> fields) {
     for (std::string* field : fields) {
         file.ReadField(*field);
         file.SkipLine();
@@ -15,7 +15,7 @@ void ReadRecord(DataFileReader& file, std::initializer_list<std::string*> fields
 }
 
 void AppendRecord(Host& host, std::string_view fileName,
-                  std::initializer_list<const std::string*> fields) {
+                  std::span<const std::string* const> fields) {
     DataFileWriter file(host);
     file.OpenForAppending(fileName);
     for (const std::string* field : fields) {
@@ -48,7 +48,7 @@ void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecor
 }
 
 void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
-                         std::string_view key, const std::vector<std::string>& newRecord) {
+                         std::string_view key, std::span<const std::string* const> newRecord) {
     DataFileReader source(host);
     source.OpenForReading(fileName);
     DataFileWriter copy(host);
@@ -76,8 +76,8 @@ void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerReco
         }
     } while (!source.AtEnd());
     source.Close();
-    for (const std::string& field : newRecord) {
-        copy.WriteField(field);
+    for (const std::string* field : newRecord) {
+        copy.WriteField(*field);
         copy.EndLine();
     }
     copy.CommitReplacement(dropped);

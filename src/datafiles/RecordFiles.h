@@ -4,7 +4,7 @@
 // record means.
 #pragma once
 
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +15,11 @@
 namespace tw {
 
 // One record of a record file: each field one line, read with the default limit.
-void ReadRecord(DataFileReader& file, std::initializer_list<std::string*> fields);
+void ReadRecord(DataFileReader& file, std::span<std::string* const> fields);
 
 // Appends one record, each field a line of its own.
 void AppendRecord(Host& host, std::string_view fileName,
-                  std::initializer_list<const std::string*> fields);
+                  std::span<const std::string* const> fields);
 
 // The first field of every record in file order, each read with `firstFieldLimit`.
 std::vector<std::string> ListFirstFields(Host& host, std::string_view fileName, int linesPerRecord,
@@ -34,6 +34,6 @@ void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecor
 // The same rewrite with `newRecord` appended at the end of the copy, so replacing a record is
 // one atomic step: a crash leaves the old file or the new one, never the file without it.
 void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
-                         std::string_view key, const std::vector<std::string>& newRecord);
+                         std::string_view key, std::span<const std::string* const> newRecord);
 
 }  // namespace tw
