@@ -7,7 +7,6 @@
 #include <map>
 #include <ostream>
 #include <span>
-#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/ModeShop.h"
@@ -164,13 +163,11 @@ std::vector<ShopFault> CheckShop(Host& host) {
             continue;  // only its presence counts
         ScannedFile file;
         if (name == InvoiceDatabaseFileName) {
-            // The database can be large: its records are read by its own reader, and at the
-            // same time only the facts of its bytes are taken, on a thread of their own.
+            // The database can be large: its records are read by its own reader and only the
+            // facts of its bytes are taken, piece by piece.
             int error = 0;
-            std::thread bytes([&] { error = ScanShopFile(name, false, file); });
             CheckInvoiceDatabase(host, accounts, nextNumberRead ? &nextNumber : nullptr,
-                                 nextNumberLine, faults);
-            bytes.join();
+                                 nextNumberLine, faults, file, error);
             if (error != 0)
                 Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
             else
