@@ -246,13 +246,11 @@ void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFa
                         faults);
 }
 
-PieceFacts CheckPiece(Host& host, const DatabasePiece& piece, long long fileSize,
+PieceFacts CheckPiece(const DatabasePiece& piece, DataFileReader& file, long long fileSize,
                       const AccountSet& onFile) {
     PieceFacts facts;
     facts.BytesError =
         ScanShopFilePiece(Database, piece.Start, piece.Length, fileSize, facts.Bytes);
-    DataFileReader file(host);
-    file.OpenPieceForReading(Database, piece.Start, piece.Length);
     PostedInvoiceReader reader(file);
     PostedInvoice invoice;
     bool first = true;
@@ -266,7 +264,6 @@ PieceFacts CheckPiece(Host& host, const DatabasePiece& piece, long long fileSize
     }
     if (first)
         CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", facts.Faults);
-    file.Close();
     return facts;
 }
 
@@ -316,18 +313,17 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
     const long long fileSize = pieces.back().Start + pieces.back().Length;
     bytes = ScannedFile();
     bytesError = 0;
-    int offset = 0;      // the lines of the pieces taken
-    bool ctrlZ = false;  // a piece taken ended the file at a Ctrl-Z: the rest is not read
+    int offset = 0;  // the lines of the pieces taken
     auto shifted = [&](ShopFault fault) {
         fault.Line += offset;
         return fault;
     };
     ReadInPieces<PieceFacts>(
-        pieces,
-        [&](const DatabasePiece& piece) { return CheckPiece(host, piece, fileSize, onFile); },
+        host, pieces,
+        [&](const DatabasePiece& piece, DataFileReader& file) {
+            return CheckPiece(piece, file, fileSize, onFile);
+        },
         [&](PieceFacts& piece) {
-            if (ctrlZ)
-                return;
             const std::size_t before =
                 piece.Numbers.empty() ? piece.Faults.size() : piece.Numbers.front().FaultsFrom;
             for (std::size_t i = 0; i < before; ++i) faults.push_back(shifted(piece.Faults[i]));
@@ -359,10 +355,8 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                 fault.Line += offset;
                 bytes.Faults.push_back(fault);
             }
-            if (piece.Bytes.CtrlZLine != 0) {
+            if (piece.Bytes.CtrlZLine != 0)
                 bytes.CtrlZLine = piece.Bytes.CtrlZLine + offset;
-                ctrlZ = true;
-            }
             bytes.LastLineEnded = piece.Bytes.LastLineEnded;
             offset += piece.Bytes.LineCount;
             bytes.LineCount = offset;

@@ -31,6 +31,7 @@ struct DataFileReader::State {
     std::size_t Position = 0;
     std::size_t Length = 0;
     bool EndSeen = true;
+    bool CtrlZ = false;
     long long Left = WholeFile;  // bytes of the piece still to be read, for a piece
     LineScanner Lines;
 };
@@ -57,6 +58,7 @@ void DataFileReader::OpenForReading(std::string_view name) {
     s.Buffer.resize(BufferSize);
     s.Position = s.Length = 0;
     s.EndSeen = false;
+    s.CtrlZ = false;
     s.Left = WholeFile;
 }
 
@@ -98,6 +100,7 @@ void DataFileReader::Refill(FileStep step) {
         s.Length = s.Lines.Reset(s.Buffer.data(), static_cast<std::size_t>(n), ctrlZ);
         if (n == 0 || ctrlZ)
             s.EndSeen = true;
+        s.CtrlZ = s.CtrlZ || ctrlZ;
         return;
     }
 }
@@ -109,6 +112,10 @@ int DataFileReader::PeekChar() {
     if (s.Position == s.Length)
         return -1;
     return static_cast<unsigned char>(s.Buffer[s.Position]);
+}
+
+bool DataFileReader::MetCtrlZ() const {
+    return state_->CtrlZ;
 }
 
 bool DataFileReader::AtEnd() {

@@ -48,6 +48,9 @@ public:
     // tell (the whole line and its CR LF are in it): 1 or 0, else -1. Consumes nothing.
     int PeekLineEquals(std::string_view text);
 
+    // Whether a Ctrl-Z ended the file (or the piece) for this reader.
+    bool MetCtrlZ() const;
+
     void Close();
 
 private:

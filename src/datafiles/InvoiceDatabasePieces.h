@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "datafiles/DataFileNames.h"
+#include "datafiles/DataFileReader.h"
 #include "platform/Host.h"
 
 namespace tw {
@@ -33,19 +35,27 @@ std::vector<DatabasePiece> CutInvoiceDatabase(std::size_t pieceSize = DatabasePi
 // How many pieces are read at once.
 std::size_t PieceThreads();
 
-// `read(piece)` for every piece, some at once on threads of their own, and `take(result)` with
-// each result in file order on the calling thread; at most PieceThreads() results are held at
-// a time. A failure (an exception) in a piece goes on after the pieces before it are taken.
+// `read(piece, reader)` for every piece, with a reader open on the piece, some at once on threads
+// of their own; then `take(result)` with each result in file order on the calling thread. At
+// most PieceThreads() results are held at a time. A piece whose reader met a Ctrl-Z ends the
+// file: no result after it is taken. A failure (an exception) in a piece goes on after the
+// pieces before it are taken.
 template <class Result, class Read, class Take>
-void ReadInPieces(const std::vector<DatabasePiece>& pieces, Read read, Take take) {
+void ReadInPieces(Host& host, const std::vector<DatabasePiece>& pieces, Read read, Take take) {
     const std::size_t threads = PieceThreads();
     for (std::size_t first = 0; first < pieces.size(); first += threads) {
         const std::size_t count = std::min(threads, pieces.size() - first);
         std::vector<Result> results(count);
+        std::vector<char> ctrlZ(count, 0);
         std::vector<std::exception_ptr> failures(count);
         auto one = [&](std::size_t i) {
             try {
-                results[i] = read(pieces[first + i]);
+                DataFileReader reader(host);
+                reader.OpenPieceForReading(InvoiceDatabaseFileName, pieces[first + i].Start,
+                                           pieces[first + i].Length);
+                results[i] = read(pieces[first + i], reader);
+                ctrlZ[i] = reader.MetCtrlZ();
+                reader.Close();
             } catch (...) {
                 failures[i] = std::current_exception();
             }
@@ -58,6 +68,8 @@ void ReadInPieces(const std::vector<DatabasePiece>& pieces, Read read, Take take
             if (failures[i])
                 std::rethrow_exception(failures[i]);
             take(results[i]);
+            if (ctrlZ[i])
+                return;
         }
     }
 }

@@ -350,6 +350,7 @@ TEST_F(ShopCheck, TheDatabaseReadInPiecesGivesTheSameFaults) {
         Invoice1001 + Replaced(Invoice1002, "*1002", "*1001"),
         Invoice1001 + "\x1a" + Invoice1002,
         Invoice1001 + Invoice1002 + "\x1a" + Invoice1002,
+        Invoice1001 + Invoice1002 + "\x1a" + Invoice1002 + Invoice1001 + Invoice1002,
         Database.substr(0, Database.size() - 2),
         noEnd + Invoice1002,
         Replaced(Invoice1001, "PO-1\r\n", "PO\x01-1\n") +
@@ -362,7 +363,10 @@ TEST_F(ShopCheck, TheDatabaseReadInPiecesGivesTheSameFaults) {
     };
     for (const std::string& database : databases) {
         TempShop::WriteFile("win_f6.pas", database);
-        EXPECT_EQ(DatabaseCheck(1), DatabaseCheck(DatabasePieceSize)) << database;
+        // Pieces that begin at every place that can begin one, or that pass over a Ctrl-Z.
+        for (std::size_t pieceSize = 1; pieceSize < database.size(); pieceSize += 29)
+            EXPECT_EQ(DatabaseCheck(pieceSize), DatabaseCheck(DatabasePieceSize))
+                << pieceSize << " " << database;
     }
     EXPECT_GT(CutInvoiceDatabase(1).size(), 8u);
 }

@@ -72,10 +72,8 @@ TEST_F(DatabasePieces, AMissingDatabaseIsOneEmptyPiece) {
 std::vector<std::string> ReadRecords(fake::FakeHost& host, std::size_t pieceSize) {
     std::vector<std::string> records;
     ReadInPieces<std::vector<std::string>>(
-        CutInvoiceDatabase(pieceSize),
-        [&](const DatabasePiece& piece) {
-            DataFileReader file(host);
-            file.OpenPieceForReading("win_f6.pas", piece.Start, piece.Length);
+        host, CutInvoiceDatabase(pieceSize),
+        [&](const DatabasePiece&, DataFileReader& file) {
             PostedInvoiceReader reader(file);
             std::vector<std::string> read;
             PostedInvoice invoice;
