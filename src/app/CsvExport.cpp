@@ -127,8 +127,10 @@ int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err, std::s
     // A large database is read in pieces, several at once; their rows go out in file order.
     ReadInPieces<std::string>(
         host, CutInvoiceDatabase(pieceSize),
-        [&](const DatabasePiece&, DataFileReader& database) {
+        [&](const DatabasePiece& piece, DataFileReader& database) {
+            // The rows take fewer bytes than the records they come from.
             std::string pieceRows;
+            pieceRows.reserve(static_cast<std::size_t>(piece.Length));
             PostedInvoiceReader reader(database);
             PostedInvoice invoice;
             while (reader.Next(invoice)) {

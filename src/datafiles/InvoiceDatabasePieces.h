@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <exception>
-#include <thread>
+#include <deque>
+#include <functional>
+#include <future>
 #include <vector>
 
 #include "datafiles/DataFileNames.h"
@@ -25,7 +26,7 @@ struct DatabasePiece {
 
 // A piece of about this many bytes keeps a thread busy long enough to pay for it, and the
 // results of all pieces in work at once small.
-inline constexpr std::size_t DatabasePieceSize = 8 << 20;
+inline constexpr std::size_t DatabasePieceSize = 2 << 20;
 
 // The pieces of "win_f6.pas", each of at least `pieceSize` bytes but the last, in file order:
 // one piece for a small file, for a file without a safe place to cut or for one that cannot be
@@ -36,41 +37,43 @@ std::vector<DatabasePiece> CutInvoiceDatabase(std::size_t pieceSize = DatabasePi
 std::size_t PieceThreads();
 
 // `read(piece, reader)` for every piece, with a reader open on the piece, some at once on threads
-// of their own; then `take(result)` with each result in file order on the calling thread. At
-// most PieceThreads() results are held at a time. A piece whose reader met a Ctrl-Z ends the
-// file: no result after it is taken. A failure (an exception) in a piece goes on after the
-// pieces before it are taken.
+// of their own; then `take(result)` with each result in file order on the calling thread, as
+// soon as it and those before it are done. At most PieceThreads() pieces are in work or waiting
+// to be taken at a time. A piece whose reader met a Ctrl-Z ends the file: no result after it is
+// taken. A failure (an exception) in a piece goes on after the pieces before it are taken.
 template <class Result, class Read, class Take>
 void ReadInPieces(Host& host, const std::vector<DatabasePiece>& pieces, Read read, Take take) {
-    const std::size_t threads = PieceThreads();
-    for (std::size_t first = 0; first < pieces.size(); first += threads) {
-        const std::size_t count = std::min(threads, pieces.size() - first);
-        std::vector<Result> results(count);
-        std::vector<char> ctrlZ(count, 0);
-        std::vector<std::exception_ptr> failures(count);
-        auto one = [&](std::size_t i) {
-            try {
-                DataFileReader reader(host);
-                reader.OpenPieceForReading(InvoiceDatabaseFileName, pieces[first + i].Start,
-                                           pieces[first + i].Length);
-                results[i] = read(pieces[first + i], reader);
-                ctrlZ[i] = reader.MetCtrlZ();
-                reader.Close();
-            } catch (...) {
-                failures[i] = std::current_exception();
-            }
-        };
-        std::vector<std::thread> workers;
-        for (std::size_t i = 1; i < count; ++i) workers.emplace_back(one, i);
-        one(0);
-        for (std::thread& worker : workers) worker.join();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (failures[i])
-                std::rethrow_exception(failures[i]);
-            take(results[i]);
-            if (ctrlZ[i])
-                return;
-        }
+    struct Done {
+        Result Value;
+        bool CtrlZ = false;
+    };
+    auto one = [&](const DatabasePiece& piece) {
+        DataFileReader reader(host);
+        reader.OpenPieceForReading(InvoiceDatabaseFileName, piece.Start, piece.Length);
+        Done done{read(piece, reader), false};
+        done.CtrlZ = reader.MetCtrlZ();
+        reader.Close();
+        return done;
+    };
+    if (pieces.size() == 1) {
+        Done done = one(pieces.front());
+        take(done.Value);
+        return;
+    }
+    std::deque<std::future<Done>> working;
+    std::size_t next = 0;
+    auto start = [&] {
+        for (; next < pieces.size() && working.size() < PieceThreads(); ++next)
+            working.push_back(std::async(std::launch::async, one, std::cref(pieces[next])));
+    };
+    start();
+    while (!working.empty()) {
+        Done done = working.front().get();
+        working.pop_front();
+        take(done.Value);
+        if (done.CtrlZ)
+            return;  // the pieces still in work end with `working`
+        start();
     }
 }
 
