@@ -176,6 +176,21 @@ TEST_F(Export, TheDatabaseReadInPiecesGivesTheSameFile) {
     }
 }
 
+TEST_F(Export, TheCompanyIsTheFirstRecordOfAnAccountAsALookupFindsIt) {
+    std::string customers;
+    for (int i = 0; i < 3000; ++i)
+        customers +=
+            "K" + std::to_string(i) + "\r\nCompany " + std::to_string(i) + "\r\n\r\n\r\n\r\n";
+    customers += "K7\r\nA later Company 7\r\n\r\n\r\n\r\n";
+    TempShop::WriteFile("win_f1.pas", customers);
+    TempShop::WriteFile("win_f6.pas",
+                        "*1\r\nK7\r\n03/05/94\r\n03/01/94\r\n\r\n*2\r\nK2999\r\n\r\n\r\n\r\n");
+    const std::vector<Row> rows = ReadCsv(RunExport().substr(3));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][5], "Company 7");
+    EXPECT_EQ(rows[2][5], "Company 2999");
+}
+
 TEST_F(Export, TheInvoiceTaxIsTheSumOfTheItemTaxesAsTheProgramWritesAmounts) {
     // Taxes as posting writes them, and others: one or no decimals, more decimals, minus
     // signs, a minus zero, large amounts, texts that are no plain amount.

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/FlatStringMap.h"
 #include "app/ShopFileLines.h"
 #include "unit/support/TempShop.h"
 
@@ -71,19 +70,6 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
     EXPECT_EQ(file.Lines[1].Text, "");
     EXPECT_EQ(file.Lines[2].Text, "Co, Inc.");
     EXPECT_EQ(file.Lines[2].End, LineEnd::None);
-}
-
-TEST(FlatStringMap, TheFirstValueOfAKeyStaysThroughGrowth) {
-    FlatStringMap<int> map;
-    for (int i = 0; i < 5000; ++i) EXPECT_EQ(map.Add("k" + std::to_string(i), i), i);
-    for (int i = 0; i < 5000; ++i) EXPECT_EQ(map.Add("k" + std::to_string(i), -1), i);
-    EXPECT_EQ(map.Size(), 5000u);
-    ASSERT_NE(map.Find("k4999"), nullptr);
-    EXPECT_EQ(*map.Find("k4999"), 4999);
-    EXPECT_EQ(map.Find("k5000"), nullptr);
-    EXPECT_EQ(map.Find(""), nullptr);
-    map.Add("", 7);
-    EXPECT_EQ(*map.Find(""), 7);
 }
 
 }  // namespace
