@@ -174,7 +174,7 @@ std::vector<ShopFault> CheckShop(Host& host) {
                 CheckLineBytes(name, file, faults);
             continue;
         }
-        if (const int error = ScanShopFile(name, true, file); error != 0) {
+        if (const int error = ScanShopFile(name, file); error != 0) {
             Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
             continue;
         }

@@ -137,14 +137,6 @@ private:
 
 }  // namespace
 
-void ScanLines(ScannedFile& file) {
-    file.Lines.clear();
-    file.Faults.clear();
-    Scanner scanner(file, true);
-    scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
-    scanner.Finish(file.Bytes.size(), file.Bytes.size());
-}
-
 namespace {
 
 // Scans `length` bytes from `start` on (to the end when negative).
@@ -211,8 +203,8 @@ int ScanRange(std::string_view name, bool keepLines, long long start, long long 
 
 }  // namespace
 
-int ScanShopFile(std::string_view name, bool keepLines, ScannedFile& file) {
-    return ScanRange(name, keepLines, 0, -1, -1, file);
+int ScanShopFile(std::string_view name, ScannedFile& file) {
+    return ScanRange(name, true, 0, -1, -1, file);
 }
 
 int ScanShopFilePiece(std::string_view name, long long start, long long length, long long fileSize,

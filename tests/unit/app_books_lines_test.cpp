@@ -53,7 +53,10 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
         TempShop::WriteFile("win_f6.pas", c.Bytes);
         for (bool keepLines : {true, false}) {
             ScannedFile file;
-            ASSERT_EQ(ScanShopFile("win_f6.pas", keepLines, file), 0);
+            const auto size = static_cast<long long>(c.Bytes.size());
+            ASSERT_EQ(keepLines ? ScanShopFile("win_f6.pas", file)
+                                : ScanShopFilePiece("win_f6.pas", 0, size, size, file),
+                      0);
             EXPECT_EQ(FactsOf(file), c.Expected)
                 << c.Bytes.substr(0, 20) << (keepLines ? " whole" : " in pieces");
             if (keepLines) {
@@ -64,7 +67,7 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
     TempShop shop;
     TempShop::WriteFile("win_f1.pas", "A100\r\n\r\nCo, Inc.");
     ScannedFile file;
-    ASSERT_EQ(ScanShopFile("win_f1.pas", true, file), 0);
+    ASSERT_EQ(ScanShopFile("win_f1.pas", file), 0);
     ASSERT_EQ(file.Lines.size(), 3u);
     EXPECT_EQ(file.Lines[0].Text, "A100");
     EXPECT_EQ(file.Lines[1].Text, "");
