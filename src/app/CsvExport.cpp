@@ -128,9 +128,11 @@ int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err, std::s
     ReadInPieces<std::string>(
         host, CutInvoiceDatabase(pieceSize),
         [&](const DatabasePiece& piece, DataFileReader& database) {
-            // The rows take fewer bytes than the records they come from.
+            // The rows take fewer bytes than the records they come from (the last piece's
+            // length is not known before it is read).
             std::string pieceRows;
-            pieceRows.reserve(static_cast<std::size_t>(piece.Length));
+            if (piece.Length > 0)
+                pieceRows.reserve(static_cast<std::size_t>(piece.Length));
             PostedInvoiceReader reader(database);
             PostedInvoice invoice;
             while (reader.Next(invoice)) {

@@ -113,11 +113,9 @@ void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFa
                         faults);
 }
 
-PieceFacts CheckPiece(const DatabasePiece& piece, DataFileReader& file, long long fileSize,
-                      const AccountSet& onFile) {
+PieceFacts CheckPiece(const DatabasePiece& piece, DataFileReader& file, const AccountSet& onFile) {
     PieceFacts facts;
-    facts.BytesError =
-        ScanShopFilePiece(Database, piece.Start, piece.Length, fileSize, facts.Bytes);
+    facts.BytesError = ScanShopFilePiece(Database, piece.Start, piece.Length, facts.Bytes);
     PostedInvoiceReader reader(file);
     PostedInvoice invoice;
     bool first = true;
@@ -177,7 +175,6 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
     std::map<std::string, Stranger> strangers;  // accounts not on file, by first line
 
     const std::vector<DatabasePiece> pieces = CutInvoiceDatabase(pieceSize);
-    const long long fileSize = pieces.back().Start + pieces.back().Length;
     bytes = ScannedFile();
     bytesError = 0;
     int offset = 0;  // the lines of the pieces taken
@@ -188,7 +185,7 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
     ReadInPieces<PieceFacts>(
         host, pieces,
         [&](const DatabasePiece& piece, DataFileReader& file) {
-            return CheckPiece(piece, file, fileSize, onFile);
+            return CheckPiece(piece, file, onFile);
         },
         [&](PieceFacts& piece) {
             const std::size_t before =

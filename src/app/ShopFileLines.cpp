@@ -141,7 +141,7 @@ namespace {
 
 // Scans `length` bytes from `start` on (to the end when negative).
 int ScanRange(std::string_view name, bool keepLines, long long start, long long length,
-              long long fileSize, ScannedFile& file) {
+              ScannedFile& file) {
     file = ScannedFile();
     const std::string path = ResolveDataFileName(name);
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -197,19 +197,18 @@ int ScanRange(std::string_view name, bool keepLines, long long start, long long 
         return error;
     if (keepLines)
         scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
-    scanner.Finish(done, fileSize >= 0 ? static_cast<std::size_t>(fileSize) : done);
+    scanner.Finish(done, length >= 0 ? static_cast<std::size_t>(-1) : done);
     return 0;
 }
 
 }  // namespace
 
 int ScanShopFile(std::string_view name, ScannedFile& file) {
-    return ScanRange(name, true, 0, -1, -1, file);
+    return ScanRange(name, true, 0, -1, file);
 }
 
-int ScanShopFilePiece(std::string_view name, long long start, long long length, long long fileSize,
-                      ScannedFile& file) {
-    return ScanRange(name, false, start, length, fileSize, file);
+int ScanShopFilePiece(std::string_view name, long long start, long long length, ScannedFile& file) {
+    return ScanRange(name, false, start, length, file);
 }
 
 }  // namespace tw

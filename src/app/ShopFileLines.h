@@ -40,10 +40,9 @@ struct ScannedFile {
 // kept. 0 or the system error (EISDIR, or EINVAL for what is not a regular file).
 int ScanShopFile(std::string_view name, ScannedFile& file);
 
-// The same for the `length` bytes from `start` on, without keeping lines: a piece of a large
-// file that begins a line. Its lines count from 1; its Ctrl-Z is one before the file's end when
-// any byte of the file (`fileSize` bytes) follows it.
-int ScanShopFilePiece(std::string_view name, long long start, long long length, long long fileSize,
-                      ScannedFile& file);
+// The same for the `length` bytes from `start` on (to the end when negative), without keeping
+// lines: a piece of a large file that begins a line. Its lines count from 1. A piece with a
+// length has more of the file after it, so a Ctrl-Z in it is one before the file's end.
+int ScanShopFilePiece(std::string_view name, long long start, long long length, ScannedFile& file);
 
 }  // namespace tw

@@ -66,7 +66,7 @@ void DataFileReader::OpenPieceForReading(std::string_view name, long long start,
     OpenForReading(name);
     if (::lseek(state_->File.Get(), static_cast<off_t>(start), SEEK_SET) < 0)
         Fail(FileStep::OpenForReading, errno);
-    state_->Left = length;
+    state_->Left = length < 0 ? WholeFile : length;
 }
 
 void DataFileReader::Close() {

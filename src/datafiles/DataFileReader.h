@@ -26,8 +26,8 @@ public:
     DataFileReader& operator=(const DataFileReader&) = delete;
 
     void OpenForReading(std::string_view name);
-    // The same for the `length` bytes from `start` on only, which then read as the whole file
-    // (for a reader of one piece of a large file).
+    // The same for the `length` bytes from `start` on only (to the end when negative), which
+    // then read as the whole file (for a reader of one piece of a large file).
     void OpenPieceForReading(std::string_view name, long long start, long long length);
 
     std::string ReadField(int limit = DefaultFieldLimit);

@@ -117,7 +117,7 @@ std::vector<DatabasePiece> CutInvoiceDatabase(std::size_t pieceSize) {
             start = cut;
         }
     }
-    pieces.push_back({start, size - start});
+    pieces.push_back({start, -1});
     return pieces;
 }
 

@@ -20,8 +20,8 @@
 namespace tw {
 
 struct DatabasePiece {
-    long long Start = 0;  // the byte it begins at
-    long long Length = 0;
+    long long Start = 0;    // the byte it begins at
+    long long Length = -1;  // -1 for the last: to the end of the file, however long it is then
 };
 
 // A piece of about this many bytes keeps a thread busy long enough to pay for it, and the

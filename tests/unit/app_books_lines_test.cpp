@@ -53,9 +53,8 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
         TempShop::WriteFile("win_f6.pas", c.Bytes);
         for (bool keepLines : {true, false}) {
             ScannedFile file;
-            const auto size = static_cast<long long>(c.Bytes.size());
             ASSERT_EQ(keepLines ? ScanShopFile("win_f6.pas", file)
-                                : ScanShopFilePiece("win_f6.pas", 0, size, size, file),
+                                : ScanShopFilePiece("win_f6.pas", 0, -1, file),
                       0);
             EXPECT_EQ(FactsOf(file), c.Expected)
                 << c.Bytes.substr(0, 20) << (keepLines ? " whole" : " in pieces");

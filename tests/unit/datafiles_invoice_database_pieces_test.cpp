@@ -57,15 +57,30 @@ TEST_F(DatabasePieces, AreCutOnlyAtAMarkerLineNoHeaderLineCanBe) {
         EXPECT_EQ(pieces, c.Pieces) << c.Name;
         // Large pieces leave a small file whole.
         ASSERT_EQ(CutInvoiceDatabase().size(), 1u) << c.Name;
-        EXPECT_EQ(CutInvoiceDatabase().front().Length, static_cast<long long>(file.size()))
-            << c.Name;
+        EXPECT_EQ(CutInvoiceDatabase().front().Length, -1) << c.Name;  // to the end
     }
+}
+
+TEST_F(DatabasePieces, TheLastPieceRunsToTheEndOfTheFileAsItIsWhenRead) {
+    Write("win_f6.pas", Record("1") + Record("2"));
+    const std::vector<DatabasePiece> pieces = CutInvoiceDatabase(1);
+    ASSERT_EQ(pieces.size(), 2u);
+    // A record posted by a running copy after the cut is read, as the whole file's reader would.
+    Write("win_f6.pas", Record("1") + Record("2") + Record("3"));
+    DataFileReader file(host);
+    file.OpenPieceForReading("win_f6.pas", pieces[1].Start, pieces[1].Length);
+    PostedInvoiceReader reader(file);
+    PostedInvoice invoice;
+    std::vector<std::string> numbers;
+    while (reader.Next(invoice)) numbers.push_back(invoice.InvoiceNumber);
+    file.Close();
+    EXPECT_EQ(numbers, (std::vector<std::string>{"2", "3"}));
 }
 
 TEST_F(DatabasePieces, AMissingDatabaseIsOneEmptyPiece) {
     const std::vector<DatabasePiece> pieces = CutInvoiceDatabase(1);
     ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_EQ(pieces.front().Length, 0);
+    EXPECT_EQ(pieces.front().Length, -1);
 }
 
 // Each record of the database as the reader gives it, in one text, read whole or in pieces.
