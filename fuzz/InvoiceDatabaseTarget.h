@@ -1,17 +1,58 @@
 // The invoice-database reader over an arbitrary "win_f6.pas": every line it gives stands in
 // the file's order, once, never holds a line end, and every item column keeps to its width
-// without the spaces that pad it.
+// without the spaces that pad it; and read in pieces, several at once, it gives the same
+// records in the same order.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzSupport.h"
+#include "datafiles/InvoiceDatabasePieces.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "platform/fake/FakeHost.h"
 
 namespace tw::fuzz {
+
+namespace detail {
+
+// A record's texts and its lines' texts, one after another, as the reader gives them.
+inline std::string RecordText(const PostedInvoice& invoice) {
+    std::string text = invoice.InvoiceNumber + "|" + invoice.AccountNumber + "|" +
+                       invoice.InvoiceDate + "|" + invoice.OrderDate + "|" + invoice.PurchaseOrder +
+                       "|" + std::to_string(invoice.HeaderLines);
+    for (std::size_t i = 0; i < invoice.Items.size(); ++i)
+        text += "|" + std::string(invoice.Items.Text(i));
+    text += invoice.EndedWithEnd ? "|END" : "|open";
+    for (const NumberedLine& line : invoice.LinesAfter) text += "|" + std::string(line.Text);
+    return text;
+}
+
+// The records of "win_f6.pas" read in pieces of about `pieceSize` bytes.
+inline std::vector<std::string> RecordsInPieces(Host& host, std::size_t pieceSize) {
+    std::vector<std::string> records;
+    ReadInPieces<std::vector<std::string>>(
+        host, CutInvoiceDatabase(pieceSize),
+        [](const DatabasePiece&, DataFileReader& file) {
+            std::vector<std::string> texts;
+            PostedInvoiceReader reader(file);
+            PostedInvoice invoice;
+            while (reader.Next(invoice)) texts.push_back(RecordText(invoice));
+            std::vector<std::string> before;
+            for (const NumberedLine& line : reader.LinesBeforeFirstMarker())
+                before.push_back("before|" + std::string(line.Text));
+            texts.insert(texts.begin(), before.begin(), before.end());
+            return texts;
+        },
+        [&records](std::vector<std::string>& texts) {
+            records.insert(records.end(), texts.begin(), texts.end());
+        });
+    return records;
+}
+
+}  // namespace detail
 
 inline std::string RunInvoiceDatabase(Bytes bytes) {
     Findings findings;
@@ -30,12 +71,14 @@ inline std::string RunInvoiceDatabase(Bytes bytes) {
         findings.Expect(number > lastLine, "a line given twice or out of the file's order");
         lastLine = number;
     };
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading("win_f6.pas");
     PostedInvoiceReader reader(file);
     PostedInvoice invoice;
     bool first = true;
+    std::vector<std::string> records;
     while (reader.Next(invoice)) {
+        records.push_back(detail::RecordText(invoice));
         if (first) {
             for (const NumberedLine& line : reader.LinesBeforeFirstMarker()) {
                 nextLine(line.Number);
@@ -70,7 +113,13 @@ inline std::string RunInvoiceDatabase(Bytes bytes) {
                             "a marker line passed over");
         }
     }
+    std::vector<std::string> before;
+    for (const NumberedLine& line : reader.LinesBeforeFirstMarker())
+        before.push_back("before|" + std::string(line.Text));
+    records.insert(records.begin(), before.begin(), before.end());
     file.Close();
+    findings.Expect(detail::RecordsInPieces(host, 1 + bytes.size() % 97) == records,
+                    "the records read in pieces differ from those of the whole file");
     return findings.Text();
 }
 

@@ -4,17 +4,20 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/CsvFields.h"
-#include "app/FlatStringMap.h"
 #include "app/ModeShop.h"
 #include "app/OutputFile.h"
+#include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
+#include "datafiles/DataFileReader.h"
+#include "datafiles/InvoiceDatabasePieces.h"
 #include "datafiles/PostedInvoiceReader.h"
-#include "datafiles/RecordFiles.h"
 #include "model/Amount.h"
 #include "model/CurrentInvoice.h"
 
@@ -22,19 +25,24 @@ namespace tw {
 
 namespace {
 
-// Account number to company name. The first record of an account counts, as a lookup in the
-// customer file finds it.
-using Companies = FlatStringMap<std::string>;
+// Account number to company name, looked up by a view of the stored account number.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>()(text);
+    }
+};
+using Companies = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
 
 Companies ReadCompanies(Host& host) {
     Companies companies;
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(CustomerFileName);
     CustomerRecord record;
     do {
-        ReadRecord(file, {&record.AccountNumber, &record.CompanyName, &record.POBox,
-                          &record.Address, &record.CityStateZip});
-        companies.Add(record.AccountNumber, record.CompanyName);
+        ReadCustomerRecord(file, record);
+        // The first record of an account counts, as a lookup in the customer file finds it.
+        companies.try_emplace(record.AccountNumber, record.CompanyName);
     } while (!file.AtEnd());
     file.Close();
     return companies;
@@ -103,7 +111,7 @@ void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view
 
 }  // namespace
 
-int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
+int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err, std::size_t pieceSize) {
     if (!CanReadShopFile(CustomerFileName, err) || !CanReadShopFile(InvoiceDatabaseFileName, err))
         return ExitFailed;
     const Companies companies = ReadCompanies(host);
@@ -115,16 +123,28 @@ int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
     }
     std::string rows(CsvByteOrderMark);
     AppendHeaderRow(rows);
-    bool written = true;
-    ReadPostedInvoices(host, [&](const PostedInvoice& invoice) {
-        const std::string* company = companies.Find(invoice.AccountNumber);
-        AppendRows(rows, invoice, company ? std::string_view(*company) : std::string_view());
-        if (rows.size() >= 1 << 16) {
-            written = output.Write(rows) && written;
-            rows.clear();
-        }
-    });
-    if (!written || !output.Write(rows) || !output.Commit()) {
+    bool written = output.Write(rows);
+    // A large database is read in pieces, several at once; their rows go out in file order.
+    ReadInPieces<std::string>(
+        host, CutInvoiceDatabase(pieceSize),
+        [&](const DatabasePiece& piece, DataFileReader& database) {
+            // The rows take fewer bytes than the records they come from (the last piece's
+            // length is not known before it is read).
+            std::string pieceRows;
+            if (piece.Length > 0)
+                pieceRows.reserve(static_cast<std::size_t>(piece.Length));
+            PostedInvoiceReader reader(database);
+            PostedInvoice invoice;
+            while (reader.Next(invoice)) {
+                const auto company = companies.find(std::string_view(invoice.AccountNumber));
+                AppendRows(pieceRows, invoice,
+                           company != companies.end() ? std::string_view(company->second)
+                                                      : std::string_view());
+            }
+            return pieceRows;
+        },
+        [&](const std::string& pieceRows) { written = output.Write(pieceRows) && written; });
+    if (!written || !output.Commit()) {
         err << "tallywick: " << output.Error() << "\n";
         return ExitFailed;
     }

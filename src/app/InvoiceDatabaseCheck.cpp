@@ -4,11 +4,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
-#include "app/FlatStringMap.h"
+#include "app/InvoiceAmountsCheck.h"
 #include "app/ShopCheck.h"
+#include "app/ShopFileLines.h"
 #include "datafiles/DataFileNames.h"
+#include "datafiles/DataFileReader.h"
+#include "datafiles/InvoiceDatabase.h"
+#include "datafiles/InvoiceDatabasePieces.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "model/Amount.h"
 
@@ -17,26 +26,13 @@ namespace tw {
 namespace {
 
 constexpr std::string_view Database = InvoiceDatabaseFileName;
-constexpr int ItemLineWidth = 165;
 
 void Add(std::vector<ShopFault>& faults, int line, bool error, std::string text) {
-    faults.push_back(ShopFault{std::string(Database), line, error, std::move(text)});
+    AddDatabaseFault(faults, line, error, std::move(text));
 }
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
-}
-
-// An amount as stored, with the grand total's "$ ".
-Amount StoredAmount(std::string_view text) {
-    if (text.starts_with('$'))
-        text.remove_prefix(1);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return ParseAmount(text);
-}
-
-Amount Cents(Amount value) {
-    return ParseAmount(FormatAmount(value));
 }
 
 bool AllDigits(std::string_view text) {
@@ -53,136 +49,123 @@ void CheckStrayLines(const NumberedLines& lines, std::string_view where,
             std::string(where) + (lines.size() == 1 ? " belongs" : " belong") + " to no invoice");
 }
 
-// A plain amount of at most two decimals ("12.50", "-8", "$ 3.52") as whole cents; false
-// for any other text, which the slower reading of the program's own conversions then takes.
-bool PlainCents(std::string_view text, std::int64_t& cents) {
-    if (text.starts_with("$ "))
-        text.remove_prefix(2);
-    const bool negative = text.starts_with('-');
-    if (negative)
-        text.remove_prefix(1);
-    std::int64_t whole = 0;
-    std::size_t i = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 15; ++i)
-        whole = whole * 10 + (text[i] - '0');
-    if (i == 0)
-        return false;
-    int fraction = 0, decimals = 0;
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9' && decimals < 2; ++i) {
-            fraction = fraction * 10 + (text[i] - '0');
-            ++decimals;
-        }
-        if (decimals == 0)
-            return false;
-    }
-    if (i != text.size())
-        return false;
-    if (decimals == 1)
-        fraction *= 10;
-    cents = whole * 100 + fraction;
-    if (negative)
-        cents = -cents;
-    return true;
-}
+// What one piece of the database gives: the faults of its records, the numbers they were
+// posted under, and the facts of its bytes, its lines counted from 1.
+struct PostedNumber {
+    std::string Text;
+    int MarkerLine = 0;
+    std::size_t FaultsFrom = 0;  // the record's faults in the piece's list begin here
+    bool Whole = false;          // the text is a whole number of digits, `Value`
+    std::int64_t Value = 0;
+    bool Stranger = false;  // the record's account is not on file
+    std::string Account;    // for a stranger only
+};
 
-// The common case of invoices the program wrote, in whole cents: true when every amount of
-// the record read so (then the faults are added here). Each item line is cut into its
-// columns once; a line total that differs is told only once all of them have read as cents.
-bool CheckCents(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
-    if (invoice.Items.empty())
-        return true;
-    const PostedItemLine first = invoice.Items.front();
-    std::int64_t subtotal = 0, grand = 0;
-    if (!PlainCents(first.Subtotal, subtotal) || !PlainCents(first.GrandTotal, grand))
-        return false;
-    std::int64_t lineTotals = 0, taxes = 0;
-    struct Differing {
-        std::size_t Line;
-        std::int64_t Expected;
-    };
-    std::vector<Differing> differing;
+struct PieceFacts {
+    std::vector<ShopFault> Faults;
+    std::vector<PostedNumber> Numbers;
+    ScannedFile Bytes;
+    int BytesError = 0;
+};
+
+using AccountSet = std::unordered_set<std::string_view>;
+
+void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFacts& piece) {
+    std::vector<ShopFault>& faults = piece.Faults;
+    const int marker = invoice.MarkerLine;
+    PostedNumber& posted = piece.Numbers.emplace_back();
+    posted.Text = invoice.InvoiceNumber;
+    posted.MarkerLine = marker;
+    posted.FaultsFrom = faults.size();
+    posted.Whole =
+        AllDigits(invoice.InvoiceNumber) && ParseWholeNumber(invoice.InvoiceNumber, posted.Value);
+
+    if (invoice.HeaderLines < 4) {
+        Add(faults, marker, true,
+            "the record of invoice " + invoice.InvoiceNumber +
+                " is cut short inside its header: the file ends after " +
+                std::to_string(invoice.HeaderLines) + " of its 4 header lines");
+    } else if (!onFile.contains(invoice.AccountNumber)) {
+        posted.Stranger = true;
+        posted.Account = invoice.AccountNumber;
+    }
+
+    bool nineColumns = true;
     for (std::size_t i = 0; i < invoice.Items.size(); ++i) {
-        // Only the four columns asked for are cut out.
-        const std::string_view line = invoice.Items.Text(i);
-        std::int64_t quantity = 0, price = 0, total = 0, tax = 0;
-        if (!PlainCents(ItemColumn(line, ItemField::Quantity), quantity) || quantity % 100 != 0 ||
-            !PlainCents(ItemColumn(line, ItemField::Price), price) ||
-            !PlainCents(ItemColumn(line, ItemField::Total), total) ||
-            !PlainCents(ItemColumn(line, ItemField::Tax), tax))
-            return false;
-        const std::int64_t expected = quantity / 100 * price;
-        if (expected != total)
-            differing.push_back({i, expected});
-        lineTotals += total;
-        taxes += tax;
+        if (invoice.Items.Text(i).size() == static_cast<std::size_t>(ItemLineWidth))
+            continue;
+        nineColumns = false;
+        Add(faults, invoice.Items.FirstNumber() + static_cast<int>(i), true,
+            "an item line that does not read as nine columns (posting writes " +
+                std::to_string(ItemLineWidth) + " characters)");
     }
-    for (const Differing& line : differing) {
-        const PostedItemLine item = invoice.Items[line.Line];
-        Add(faults, item.LineNumber, false,
-            "the line total " + std::string(item.Total) + " differs from " +
-                std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
-                FormatAmount(static_cast<double>(line.Expected) / 100));
-    }
-    // More than half a cent a line: twice the difference in cents above the count of lines.
-    const auto lineCount = static_cast<std::int64_t>(invoice.Items.size());
-    if (2 * std::llabs(subtotal - lineTotals) > lineCount)
-        Add(faults, first.LineNumber, false,
-            "the sub total " + std::string(first.Subtotal) +
-                " differs from the sum of the line totals, " +
-                FormatAmount(static_cast<double>(lineTotals) / 100));
-    if (2 * std::llabs(grand - lineTotals - taxes) > lineCount)
-        Add(faults, first.LineNumber, false,
-            "the grand total " + std::string(first.GrandTotal) +
-                " differs from the line totals plus their taxes, " +
-                FormatAmount(static_cast<double>(lineTotals + taxes) / 100));
-    return true;
+    if (!invoice.EndedWithEnd)
+        Add(faults, marker, false,
+            "invoice " + invoice.InvoiceNumber +
+                " has no END on a last item line (an entry ended by Cancel and then posted "
+                "leaves one)");
+    // Columns out of place give no amounts worth comparing.
+    if (nineColumns)
+        CheckInvoiceAmounts(invoice, faults);
+    // The text is made only for a record that has such lines.
+    if (!invoice.LinesAfter.empty())
+        CheckStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber,
+                        faults);
 }
 
-void CheckAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
-    if (CheckCents(invoice, faults))
-        return;
-    Amount lineTotals = 0, taxes = 0;
-    for (const PostedItemLine& item : invoice.Items) {
-        const Amount product = ParseQuantity(item.Quantity) * ParseAmount(item.Price);
-        const Amount stored = ParseAmount(item.Total);
-        // Within a third of a cent the product rounds to the stored cents; only nearer the
-        // half cent is the rounding itself asked.
-        const bool plainlyEqual = std::fabs(stored - product) < 0.003;
-        const Amount expected = plainlyEqual ? stored : Cents(product);
-        if (!plainlyEqual && std::fabs(stored - expected) > 0.001)
-            Add(faults, item.LineNumber, false,
-                "the line total " + std::string(item.Total) + " differs from " +
-                    std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
-                    FormatAmount(expected));
-        lineTotals += stored;
-        taxes += ParseAmount(item.Tax);
+PieceFacts CheckPiece(const DatabasePiece& piece, DataFileReader& file, const AccountSet& onFile) {
+    PieceFacts facts;
+    facts.BytesError = ScanShopFilePiece(Database, piece.Start, piece.Length, facts.Bytes);
+    PostedInvoiceReader reader(file);
+    PostedInvoice invoice;
+    bool first = true;
+    while (reader.Next(invoice)) {
+        if (first) {
+            CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker",
+                            facts.Faults);
+            first = false;
+        }
+        CheckRecord(invoice, onFile, facts);
     }
-    if (invoice.Items.empty())
-        return;
-    const PostedItemLine& first = invoice.Items.front();
-    const Amount allowed = 0.005 * static_cast<double>(invoice.Items.size()) + 1e-9;
-    const Amount subtotal = StoredAmount(first.Subtotal);
-    if (std::fabs(subtotal - lineTotals) > allowed)
-        Add(faults, first.LineNumber, false,
-            "the sub total " + std::string(first.Subtotal) +
-                " differs from the sum of the line totals, " + FormatAmount(lineTotals));
-    const Amount grand = StoredAmount(first.GrandTotal);
-    if (std::fabs(grand - (lineTotals + taxes)) > allowed)
-        Add(faults, first.LineNumber, false,
-            "the grand total " + std::string(first.GrandTotal) +
-                " differs from the line totals plus their taxes, " +
-                FormatAmount(lineTotals + taxes));
+    if (first)
+        CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", facts.Faults);
+    return facts;
 }
+
+// The invoice numbers seen so far, each with its first marker line. Numbers posted in rising
+// order, as the program posts them, are kept sorted as they come; only the others are hashed.
+class SeenNumbers {
+public:
+    // The first marker line of `posted`'s number: its own when it is new.
+    int Add(const PostedNumber& posted, int line) {
+        const bool plain = posted.Whole && !(posted.Text.size() > 1 && posted.Text[0] == '0');
+        if (plain && (rising_.empty() || posted.Value > rising_.back().first)) {
+            rising_.emplace_back(posted.Value, line);
+            return line;
+        }
+        if (plain) {
+            const auto at = std::lower_bound(rising_.begin(), rising_.end(), posted.Value,
+                                             [](const std::pair<std::int64_t, int>& seen,
+                                                std::int64_t v) { return seen.first < v; });
+            if (at != rising_.end() && at->first == posted.Value)
+                return at->second;
+        }
+        return others_.try_emplace(posted.Text, line).first->second;
+    }
+
+private:
+    std::vector<std::pair<std::int64_t, int>> rising_;
+    std::unordered_map<std::string, int> others_;
+};
 
 }  // namespace
 
 void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
                           const std::string* nextNumber, int nextNumberLine,
-                          std::vector<ShopFault>& faults) {
-    FlatStringMap<bool> onFile;
-    for (const std::string& account : accountsOnFile) onFile.Add(account, true);
-    FlatStringMap<int> firstMarker;  // invoice number -> its first marker line
+                          std::vector<ShopFault>& faults, ScannedFile& bytes, int& bytesError,
+                          std::size_t pieceSize) {
+    const AccountSet onFile(accountsOnFile.begin(), accountsOnFile.end());
+    SeenNumbers seen;
     // Posted whole numbers and their marker lines, sorted once all are read.
     std::vector<std::pair<std::int64_t, int>> numbers;
     struct Stranger {
@@ -191,63 +174,57 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
     };
     std::map<std::string, Stranger> strangers;  // accounts not on file, by first line
 
-    TextDataFile file(host);
-    file.OpenForReading(Database);
-    PostedInvoiceReader reader(file);
-    PostedInvoice invoice;
-    bool first = true;
-    while (reader.Next(invoice)) {
-        if (first) {
-            CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", faults);
-            first = false;
-        }
-        const int marker = invoice.MarkerLine;
-        const int seen = firstMarker.Add(invoice.InvoiceNumber, marker);
-        if (seen != marker)
-            Add(faults, marker, true,
-                "invoice number " + Quoted(invoice.InvoiceNumber) + " repeated (first at line " +
-                    std::to_string(seen) + ")");
-        std::int64_t number = 0;
-        if (AllDigits(invoice.InvoiceNumber) && ParseWholeNumber(invoice.InvoiceNumber, number))
-            numbers.emplace_back(number, marker);
-
-        if (invoice.HeaderLines < 4) {
-            Add(faults, marker, true,
-                "the record of invoice " + invoice.InvoiceNumber +
-                    " is cut short inside its header: the file ends after " +
-                    std::to_string(invoice.HeaderLines) + " of its 4 header lines");
-        } else if (!onFile.Find(invoice.AccountNumber)) {
-            Stranger& stranger = strangers[invoice.AccountNumber];
-            if (stranger.Line == 0)
-                stranger.Line = marker + 1;
-            ++stranger.Invoices;
-        }
-
-        bool nineColumns = true;
-        for (std::size_t i = 0; i < invoice.Items.size(); ++i) {
-            if (invoice.Items.Text(i).size() == static_cast<std::size_t>(ItemLineWidth))
-                continue;
-            nineColumns = false;
-            Add(faults, invoice.Items.FirstNumber() + static_cast<int>(i), true,
-                "an item line that does not read as nine columns (posting writes " +
-                    std::to_string(ItemLineWidth) + " characters)");
-        }
-        if (!invoice.EndedWithEnd)
-            Add(faults, marker, false,
-                "invoice " + invoice.InvoiceNumber +
-                    " has no END on a last item line (an entry ended by Cancel and then posted "
-                    "leaves one)");
-        // Columns out of place give no amounts worth comparing.
-        if (nineColumns)
-            CheckAmounts(invoice, faults);
-        // The text is made only for a record that has such lines.
-        if (!invoice.LinesAfter.empty())
-            CheckStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber,
-                            faults);
-    }
-    if (first)
-        CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", faults);
-    file.Close();
+    const std::vector<DatabasePiece> pieces = CutInvoiceDatabase(pieceSize);
+    bytes = ScannedFile();
+    bytesError = 0;
+    int offset = 0;  // the lines of the pieces taken
+    auto shifted = [&](ShopFault fault) {
+        fault.Line += offset;
+        return fault;
+    };
+    ReadInPieces<PieceFacts>(
+        host, pieces,
+        [&](const DatabasePiece& piece, DataFileReader& file) {
+            return CheckPiece(piece, file, onFile);
+        },
+        [&](PieceFacts& piece) {
+            const std::size_t before =
+                piece.Numbers.empty() ? piece.Faults.size() : piece.Numbers.front().FaultsFrom;
+            for (std::size_t i = 0; i < before; ++i) faults.push_back(shifted(piece.Faults[i]));
+            for (std::size_t n = 0; n < piece.Numbers.size(); ++n) {
+                const PostedNumber& posted = piece.Numbers[n];
+                const int marker = posted.MarkerLine + offset;
+                const int first = seen.Add(posted, marker);
+                if (first != marker)
+                    Add(faults, marker, true,
+                        "invoice number " + Quoted(posted.Text) + " repeated (first at line " +
+                            std::to_string(first) + ")");
+                if (posted.Whole)
+                    numbers.emplace_back(posted.Value, marker);
+                if (posted.Stranger) {
+                    Stranger& stranger = strangers[posted.Account];
+                    if (stranger.Line == 0)
+                        stranger.Line = marker + 1;
+                    ++stranger.Invoices;
+                }
+                const std::size_t end = n + 1 < piece.Numbers.size()
+                                            ? piece.Numbers[n + 1].FaultsFrom
+                                            : piece.Faults.size();
+                for (std::size_t i = posted.FaultsFrom; i < end; ++i)
+                    faults.push_back(shifted(piece.Faults[i]));
+            }
+            if (bytesError == 0 && piece.BytesError != 0)
+                bytesError = piece.BytesError;
+            for (ByteFault fault : piece.Bytes.Faults) {
+                fault.Line += offset;
+                bytes.Faults.push_back(fault);
+            }
+            if (piece.Bytes.CtrlZLine != 0)
+                bytes.CtrlZLine = piece.Bytes.CtrlZLine + offset;
+            bytes.LastLineEnded = piece.Bytes.LastLineEnded;
+            offset += piece.Bytes.LineCount;
+            bytes.LineCount = offset;
+        });
 
     for (const auto& [account, stranger] : strangers)
         Add(faults, stranger.Line, false,
@@ -255,8 +232,10 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                 (stranger.Invoices == 1 ? " posted invoice)" : " posted invoices)"));
 
     // The first posting of each number counts.
-    std::stable_sort(numbers.begin(), numbers.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!std::is_sorted(numbers.begin(), numbers.end(),
+                        [](const auto& a, const auto& b) { return a.first < b.first; }))
+        std::stable_sort(numbers.begin(), numbers.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     numbers.erase(std::unique(numbers.begin(), numbers.end(),
                               [](const auto& a, const auto& b) { return a.first == b.first; }),
                   numbers.end());

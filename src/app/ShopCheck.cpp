@@ -7,13 +7,14 @@
 #include <map>
 #include <ostream>
 #include <span>
-#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/ModeShop.h"
 #include "app/ShopFileLines.h"
+#include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/NewShop.h"
+#include "datafiles/ProductFile.h"
 #include "datafiles/ShopLock.h"
 #include "logo/Logo.h"
 #include "model/Amount.h"
@@ -162,20 +163,18 @@ std::vector<ShopFault> CheckShop(Host& host) {
             continue;  // only its presence counts
         ScannedFile file;
         if (name == InvoiceDatabaseFileName) {
-            // The database can be large: its records are read by its own reader, and at the
-            // same time only the facts of its bytes are taken, on a thread of their own.
+            // The database can be large: its records are read by its own reader and only the
+            // facts of its bytes are taken, piece by piece.
             int error = 0;
-            std::thread bytes([&] { error = ScanShopFile(name, false, file); });
             CheckInvoiceDatabase(host, accounts, nextNumberRead ? &nextNumber : nullptr,
-                                 nextNumberLine, faults);
-            bytes.join();
+                                 nextNumberLine, faults, file, error);
             if (error != 0)
                 Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
             else
                 CheckLineBytes(name, file, faults);
             continue;
         }
-        if (const int error = ScanShopFile(name, true, file); error != 0) {
+        if (const int error = ScanShopFile(name, file); error != 0) {
             Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
             continue;
         }
@@ -186,11 +185,12 @@ std::vector<ShopFault> CheckShop(Host& host) {
         CheckLineBytes(name, file, faults);
         if (name == CustomerFileName) {
             const auto records =
-                CheckRecords({CustomerFileName, 5, "account number"}, file, faults);
+                CheckRecords({CustomerFileName, CustomerLines, "account number"}, file, faults);
             for (std::size_t first : records) accounts.emplace_back(file.Lines[first].Text);
         } else if (name == ProductFileName) {
-            CheckProducts(file, CheckRecords({ProductFileName, 4, "product code"}, file, faults),
-                          faults);
+            CheckProducts(
+                file, CheckRecords({ProductFileName, ProductLines, "product code"}, file, faults),
+                faults);
         } else if (name == InvoiceNumberFileName) {
             const std::string_view text = file.Lines.empty() ? "" : file.Lines[0].Text;
             std::int64_t number = 0;

@@ -4,10 +4,13 @@
 // Changes nothing; not responsible for mending anything it finds.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "app/ShopFileLines.h"
+#include "datafiles/InvoiceDatabasePieces.h"
 #include "platform/Host.h"
 
 namespace tw {
@@ -24,11 +27,15 @@ struct ShopFault {
 // check, each file's in line order.
 std::vector<ShopFault> CheckShop(Host& host);
 
-// The faults of the invoice database, with the posted numbers checked against the next one
-// ("win_f2.pas", when it reads as a number) and the accounts against the customer file.
+// The faults of the invoice database's records, with the posted numbers checked against the
+// next one ("win_f2.pas", when it reads as a number) and the accounts against the customer
+// file; the facts of its bytes in `bytes`, or the error that kept them from being read in
+// `bytesError`. Read in pieces of about `pieceSize` bytes, some at once; the faults are the
+// same for any size.
 void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
                           const std::string* nextNumber, int nextNumberLine,
-                          std::vector<ShopFault>& faults);
+                          std::vector<ShopFault>& faults, ScannedFile& bytes, int& bytesError,
+                          std::size_t pieceSize = DatabasePieceSize);
 
 // "FOLDER/FILE:LINE: error: TEXT" (no ":LINE" for a whole file, no "/FILE" for the folder).
 std::string FaultLine(const std::string& folder, const ShopFault& fault);

@@ -4,18 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "datafiles/DataFileNames.h"
+#include "datafiles/LineScanner.h"
 
 namespace tw {
 
 namespace {
 
-constexpr unsigned char CtrlZ = 26;
 constexpr std::size_t PieceSize = 1 << 20;
 
 bool Unusual(unsigned char c) {
@@ -44,7 +45,8 @@ std::size_t FindUnusual(const char* data, std::size_t from, std::size_t to) {
 // Walks the bytes piece by piece, a CR at the end of one piece waiting for the next.
 class Scanner {
 public:
-    Scanner(ScannedFile& file, bool keepLines) : file_(file), keepLines_(keepLines) {}
+    Scanner(ScannedFile& file, bool keepLines, std::size_t start = 0)
+        : file_(file), keepLines_(keepLines), lineStart_(start) {}
 
     // `base` is where `data` stands in the file (and in file.Bytes when lines are kept).
     void Feed(const char* data, std::size_t size, std::size_t base) {
@@ -87,7 +89,8 @@ public:
         }
     }
 
-    void Finish(std::size_t size) {
+    // `size` is where the bytes fed end, `fileSize` where the file does.
+    void Finish(std::size_t size, std::size_t fileSize) {
         if (pendingCr_)
             EndLine(LineEnd::Cr, crAt_, crAt_ + 1);
         const bool ctrlZ = ctrlZAt_ != NoPlace;
@@ -97,7 +100,7 @@ public:
             AddLine(LineEnd::None, end);
         file_.LineCount = number_;
         file_.LastLineEnded = !lineOpen;
-        if (ctrlZ && ctrlZAt_ + 1 < size)
+        if (ctrlZ && ctrlZAt_ + 1 < fileSize)
             file_.CtrlZLine = lineOpen ? number_ : number_ + 1;
     }
 
@@ -134,15 +137,11 @@ private:
 
 }  // namespace
 
-void ScanLines(ScannedFile& file) {
-    file.Lines.clear();
-    file.Faults.clear();
-    Scanner scanner(file, true);
-    scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
-    scanner.Finish(file.Bytes.size());
-}
+namespace {
 
-int ScanShopFile(std::string_view name, bool keepLines, ScannedFile& file) {
+// Scans `length` bytes from `start` on (to the end when negative).
+int ScanRange(std::string_view name, bool keepLines, long long start, long long length,
+              ScannedFile& file) {
     file = ScannedFile();
     const std::string path = ResolveDataFileName(name);
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -159,11 +158,18 @@ int ScanShopFile(std::string_view name, bool keepLines, ScannedFile& file) {
     std::unique_ptr<char[]> piece;
     if (!keepLines)
         piece.reset(new char[PieceSize]);
-    Scanner scanner(file, keepLines);
-    std::size_t done = 0;
+    const auto first = static_cast<std::size_t>(start);
+    if (error == 0 && start > 0 && ::lseek(descriptor, static_cast<off_t>(start), SEEK_SET) < 0)
+        error = errno;
+    Scanner scanner(file, keepLines, first);
+    std::size_t done = first;
     while (error == 0) {
         char* into = piece.get();
         std::size_t room = PieceSize;
+        if (length >= 0)
+            room = std::min<std::size_t>(room, first + static_cast<std::size_t>(length) - done);
+        if (room == 0)
+            break;
         if (keepLines) {
             file.Bytes.resize(done + PieceSize);
             into = file.Bytes.data() + done;
@@ -191,8 +197,18 @@ int ScanShopFile(std::string_view name, bool keepLines, ScannedFile& file) {
         return error;
     if (keepLines)
         scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
-    scanner.Finish(done);
+    scanner.Finish(done, length >= 0 ? static_cast<std::size_t>(-1) : done);
     return 0;
+}
+
+}  // namespace
+
+int ScanShopFile(std::string_view name, ScannedFile& file) {
+    return ScanRange(name, true, 0, -1, file);
+}
+
+int ScanShopFilePiece(std::string_view name, long long start, long long length, ScannedFile& file) {
+    return ScanRange(name, false, start, length, file);
 }
 
 }  // namespace tw

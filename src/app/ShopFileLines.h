@@ -36,12 +36,13 @@ struct ScannedFile {
     bool LastLineEnded = true;  // false when the last line has no line end
 };
 
-// Reads the regular file `name` of the working directory, without blocking; its lines are
-// kept only when `keepLines` asks for them (a large file is read in pieces). 0 or the system
-// error (EISDIR, or EINVAL for what is not a regular file).
-int ScanShopFile(std::string_view name, bool keepLines, ScannedFile& file);
+// Reads the regular file `name` of the working directory whole, without blocking, its lines
+// kept. 0 or the system error (EISDIR, or EINVAL for what is not a regular file).
+int ScanShopFile(std::string_view name, ScannedFile& file);
 
-// The same over bytes already in `file.Bytes`.
-void ScanLines(ScannedFile& file);
+// The same for the `length` bytes from `start` on (to the end when negative), without keeping
+// lines: a piece of a large file that begins a line. Its lines count from 1. A piece with a
+// length has more of the file after it, so a Ctrl-Z in it is one before the file's end.
+int ScanShopFilePiece(std::string_view name, long long start, long long length, ScannedFile& file);
 
 }  // namespace tw

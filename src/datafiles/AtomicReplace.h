@@ -2,7 +2,7 @@
 // new contents go to a scratch file created exclusively, which is synced and renamed over the
 // file, and the folder is synced after it. A file that the user may not write is refused; a
 // symbolic link is rewritten as its target; the file keeps its mode and owner; a backup of the
-// old file can be kept first. Not responsible for the contents: TextDataFile writes them.
+// old file can be kept first. Not responsible for the contents: DataFileWriter writes them.
 #pragma once
 
 #include <string>
@@ -12,9 +12,6 @@
 #include "platform/PosixFiles.h"
 
 namespace tw {
-
-// The form TextDataFile still takes a failure in; it goes with the two calls below that fill one.
-using ReplaceFailure = StepResult<FileStep>;
 
 class AtomicReplace {
 public:
@@ -37,16 +34,6 @@ public:
 
     // Closes and removes the scratch file; the data file stays as it was.
     void Abandon();
-
-    // Begin and Finish in the form TextDataFile still calls: false, with `failure` set.
-    bool Begin(std::string_view scratchName, std::string_view finalName, ReplaceFailure& failure) {
-        failure = Begin(scratchName, finalName);
-        return failure.Ok();
-    }
-    bool Finish(bool backUp, ReplaceFailure& failure) {
-        failure = Finish(backUp);
-        return failure.Ok();
-    }
 
 private:
     StepResult<FileStep> Fail(FileStep step, int systemError);

@@ -7,19 +7,12 @@
 
 namespace tw {
 
-namespace {
-
-constexpr int CustomerLines = 5;
-
-void ReadCustomerRecord(TextDataFile& file, CustomerRecord& record) {
-    ReadRecord(file, {&record.AccountNumber, &record.CompanyName, &record.POBox, &record.Address,
-                      &record.CityStateZip});
+void ReadCustomerRecord(DataFileReader& file, CustomerRecord& record) {
+    ReadRecord(file, CustomerFields(record));
 }
 
-}  // namespace
-
 bool FindCustomer(Host& host, std::string_view accountNumber, CustomerRecord& record) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(CustomerFileName);
     do {
         ReadCustomerRecord(file, record);
@@ -29,15 +22,13 @@ bool FindCustomer(Host& host, std::string_view accountNumber, CustomerRecord& re
     return found;
 }
 
-bool ReadNextCustomer(TextDataFile& file, CustomerRecord& record) {
+bool ReadNextCustomer(DataFileReader& file, CustomerRecord& record) {
     ReadCustomerRecord(file, record);
     return !file.AtEnd() && !record.AccountNumber.empty();
 }
 
 void AppendCustomer(Host& host, const CustomerRecord& record) {
-    AppendRecord(host, CustomerFileName,
-                 {&record.AccountNumber, &record.CompanyName, &record.POBox, &record.Address,
-                  &record.CityStateZip});
+    AppendRecord(host, CustomerFileName, CustomerFields(record));
 }
 
 void RemoveCustomer(Host& host, std::string_view accountNumber) {
@@ -46,8 +37,7 @@ void RemoveCustomer(Host& host, std::string_view accountNumber) {
 
 void ReplaceCustomer(Host& host, const CustomerRecord& record) {
     ReplaceRecordsByKey(host, CustomerFileName, CustomerLines, record.AccountNumber,
-                        {record.AccountNumber, record.CompanyName, record.POBox, record.Address,
-                         record.CityStateZip});
+                        CustomerFields(record));
 }
 
 std::vector<std::string> ListAccountNumbers(Host& host) {

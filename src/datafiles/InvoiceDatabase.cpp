@@ -6,7 +6,7 @@ namespace tw {
 
 namespace {
 
-void WriteLine(TextDataFile& file, std::string_view text) {
+void WriteLine(DataFileWriter& file, std::string_view text) {
     file.WriteField(text);
     file.EndLine();
 }
@@ -23,7 +23,7 @@ bool AmountsFitItemLine(std::string_view total, std::string_view tax, std::strin
            fits(grandTotalText, item_column::GrandTotal);
 }
 
-void StoreItem(TextDataFile& file, const LineItem& item, std::string_view subtotalText,
+void StoreItem(DataFileWriter& file, const LineItem& item, std::string_view subtotalText,
                std::string_view grandTotalText) {
     file.WriteField(item.Quantity, item_column::Quantity);
     file.WriteField(item.Code, item_column::Code);
@@ -37,13 +37,13 @@ void StoreItem(TextDataFile& file, const LineItem& item, std::string_view subtot
     file.EndLine();
 }
 
-void StoreItems(TextDataFile& file, const LineItemList& items, std::string_view subtotalText,
+void StoreItems(DataFileWriter& file, const LineItemList& items, std::string_view subtotalText,
                 std::string_view grandTotalText) {
     for (const LineItem& item : items) StoreItem(file, item, subtotalText, grandTotalText);
 }
 
 void AppendInvoiceRecord(Host& host, const CurrentInvoice& invoice) {
-    TextDataFile file(host);
+    DataFileWriter file(host);
     file.OpenForAppending(InvoiceDatabaseFileName);
     file.WriteField(std::string(1, InvoiceMarker));
     WriteLine(file, invoice.InvoiceNumberText);
@@ -61,7 +61,7 @@ void AppendInvoiceRecord(Host& host, const CurrentInvoice& invoice) {
 void ClearInvoiceDatabase(Host& host) {
     // An empty file renamed over the database, never the database emptied in place: the
     // backup is a hard link to the old file and must keep its contents.
-    TextDataFile file(host);
+    DataFileWriter file(host);
     file.CreateReplacement(ScratchFileName, InvoiceDatabaseFileName);
     file.CommitReplacement(true);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "datafiles/TextDataFile.h"
+#include "datafiles/DataFileWriter.h"
 #include "model/CurrentInvoice.h"
 #include "platform/Host.h"
 
@@ -42,9 +42,9 @@ bool AmountsFitItemLine(std::string_view total, std::string_view tax, std::strin
                         std::string_view grandTotalText);
 
 // One item line: the nine columns, each text right-justified in its width, and CR LF.
-void StoreItem(TextDataFile& file, const LineItem& item, std::string_view subtotalText,
+void StoreItem(DataFileWriter& file, const LineItem& item, std::string_view subtotalText,
                std::string_view grandTotalText);
-void StoreItems(TextDataFile& file, const LineItemList& items, std::string_view subtotalText,
+void StoreItems(DataFileWriter& file, const LineItemList& items, std::string_view subtotalText,
                 std::string_view grandTotalText);
 
 // Replaces "win_f6.pas" by an empty file, the old one kept in the backups.

@@ -100,7 +100,7 @@ void StoredLines::Clear(int firstNumber) {
     first_ = firstNumber;
 }
 
-PostedInvoiceReader::PostedInvoiceReader(TextDataFile& file) : file_(file) {}
+PostedInvoiceReader::PostedInvoiceReader(DataFileReader& file) : file_(file) {}
 
 std::string_view PostedInvoiceReader::TakeLine() {
     bool ended = false;
@@ -171,7 +171,7 @@ bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
 }
 
 void ReadPostedInvoices(Host& host, const std::function<void(const PostedInvoice&)>& each) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(InvoiceDatabaseFileName);
     PostedInvoiceReader reader(file);
     PostedInvoice invoice;

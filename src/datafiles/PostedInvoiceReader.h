@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "datafiles/TextDataFile.h"
+#include "datafiles/DataFileReader.h"
 #include "platform/Host.h"
 
 namespace tw {
@@ -178,7 +178,7 @@ struct PostedInvoice {
 // whole. A failed file step stops the program, as every read of a data file does.
 class PostedInvoiceReader {
 public:
-    explicit PostedInvoiceReader(TextDataFile& file);
+    explicit PostedInvoiceReader(DataFileReader& file);
 
     // The next record into `invoice`, whose storage is reused; false when no further record
     // follows. A "*" alone at the very end of the file, without a line end, begins none.
@@ -193,7 +193,7 @@ private:
     std::string_view TakeLine();
     void PassOverStrayLines(StoredLines& lines);
 
-    TextDataFile& file_;
+    DataFileReader& file_;
     std::string lineSpill_;  // a line that crosses the end of the file's read buffer
     int lineNumber_ = 0;     // of the line read last
     bool started_ = false;

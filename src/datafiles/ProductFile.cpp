@@ -3,24 +3,23 @@
 #include <limits>
 
 #include "datafiles/DataFileNames.h"
+#include "datafiles/DataFileReader.h"
 #include "datafiles/RecordFiles.h"
-#include "datafiles/TextDataFile.h"
 
 namespace tw {
 
 namespace {
 
-constexpr int ProductLines = 4;
 constexpr std::string_view TaxedMark = "YES";
 
-void ReadProductRecord(TextDataFile& file, ProductRecord& record) {
-    ReadRecord(file, {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable});
+void ReadProductRecord(DataFileReader& file, ProductRecord& record) {
+    ReadRecord(file, ProductFields(record));
 }
 
 }  // namespace
 
 ProductLookup FindProduct(Host& host, std::string_view code, ProductRecord& record) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(ProductFileName);
     do {
         ReadProductRecord(file, record);
@@ -33,8 +32,7 @@ ProductLookup FindProduct(Host& host, std::string_view code, ProductRecord& reco
 }
 
 void AppendProduct(Host& host, const ProductRecord& record) {
-    AppendRecord(host, ProductFileName,
-                 {&record.Code, &record.Description, &record.UnitPrice, &record.Taxable});
+    AppendRecord(host, ProductFileName, ProductFields(record));
 }
 
 void RemoveProduct(Host& host, std::string_view code) {
@@ -42,8 +40,7 @@ void RemoveProduct(Host& host, std::string_view code) {
 }
 
 void ReplaceProduct(Host& host, const ProductRecord& record) {
-    ReplaceRecordsByKey(host, ProductFileName, ProductLines, record.Code,
-                        {record.Code, record.Description, record.UnitPrice, record.Taxable});
+    ReplaceRecordsByKey(host, ProductFileName, ProductLines, record.Code, ProductFields(record));
 }
 
 std::vector<std::string> ListProductCodes(Host& host) {

@@ -1,8 +1,11 @@
 // The product file "win_f3.pas": four-line ProductRecords keyed by code.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/Host.h"
@@ -16,6 +19,15 @@ struct ProductRecord {
     std::string Taxable;  // "YES" or "NO"
     bool operator==(const ProductRecord&) const = default;
 };
+
+// The fields of a product record (const or not) in their order on file, one line each: the
+// one list of them that reading, writing and rewriting use.
+template <class Record>
+auto ProductFields(Record& record) {
+    return std::array{&record.Code, &record.Description, &record.UnitPrice, &record.Taxable};
+}
+inline constexpr int ProductLines =
+    std::tuple_size_v<decltype(ProductFields(std::declval<ProductRecord&>()))>;
 
 struct ProductLookup {
     bool Found = false;

@@ -3,10 +3,11 @@
 #include <limits>
 
 #include "datafiles/DataFileNames.h"
+#include "datafiles/DataFileWriter.h"
 
 namespace tw {
 
-void ReadRecord(TextDataFile& file, std::initializer_list<std::string*> fields) {
+void ReadRecord(DataFileReader& file, std::span<std::string* const> fields) {
     for (std::string* field : fields) {
         file.ReadField(*field);
         file.SkipLine();
@@ -14,8 +15,8 @@ void ReadRecord(TextDataFile& file, std::initializer_list<std::string*> fields) 
 }
 
 void AppendRecord(Host& host, std::string_view fileName,
-                  std::initializer_list<const std::string*> fields) {
-    TextDataFile file(host);
+                  std::span<const std::string* const> fields) {
+    DataFileWriter file(host);
     file.OpenForAppending(fileName);
     for (const std::string* field : fields) {
         file.WriteField(*field);
@@ -27,7 +28,7 @@ void AppendRecord(Host& host, std::string_view fileName,
 std::vector<std::string> ListFirstFields(Host& host, std::string_view fileName, int linesPerRecord,
                                          int firstFieldLimit) {
     std::vector<std::string> firsts;
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(fileName);
     do {
         firsts.push_back(file.ReadField(firstFieldLimit));
@@ -47,10 +48,10 @@ void RemoveRecordsByKey(Host& host, std::string_view fileName, int linesPerRecor
 }
 
 void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerRecord,
-                         std::string_view key, const std::vector<std::string>& newRecord) {
-    TextDataFile source(host);
+                         std::string_view key, std::span<const std::string* const> newRecord) {
+    DataFileReader source(host);
     source.OpenForReading(fileName);
-    TextDataFile copy(host);
+    DataFileWriter copy(host);
     copy.CreateReplacement(ScratchFileName, fileName);
     const int lines = linesPerRecord > 0 ? linesPerRecord : 1;
     std::string first;
@@ -75,8 +76,8 @@ void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerReco
         }
     } while (!source.AtEnd());
     source.Close();
-    for (const std::string& field : newRecord) {
-        copy.WriteField(field);
+    for (const std::string* field : newRecord) {
+        copy.WriteField(*field);
         copy.EndLine();
     }
     copy.CommitReplacement(dropped);

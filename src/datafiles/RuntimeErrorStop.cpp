@@ -17,7 +17,6 @@ struct StepEntry {
 // so an existing entry never changes; new steps get new codes.
 constexpr StepEntry StepTable[] = {
     {FileStep::OpenForReading, {0x0001, 0x0010}},
-    {FileStep::CreateOrTruncate, {0x0001, 0x0020}},
     {FileStep::OpenForAppending, {0x0001, 0x0030}},
     {FileStep::AppendTrimRead, {0x0001, 0x0031}},
     {FileStep::AppendTrimCut, {0x0001, 0x0032}},
@@ -25,7 +24,6 @@ constexpr StepEntry StepTable[] = {
     {FileStep::ReadField, {0x0002, 0x0010}},
     {FileStep::SkipLine, {0x0002, 0x0020}},
     {FileStep::AtEnd, {0x0002, 0x0030}},
-    {FileStep::ReadNumber, {0x0002, 0x0040}},
     {FileStep::WriteField, {0x0003, 0x0010}},
     {FileStep::EndLine, {0x0003, 0x0020}},
     {FileStep::WriteInteger, {0x0003, 0x0030}},

@@ -1,6 +1,6 @@
 // The stop after a failed data-file step: a system-modal stop box
 // "Runtime error %d at %04X:%04X." and the end of the program with the error number.
-// Not responsible for finding out that a step failed; TextDataFile does that.
+// Not responsible for finding out that a step failed; DataFileReader and DataFileWriter do.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,6 @@ namespace tw {
 // always names the same step.
 enum class FileStep : std::uint16_t {
     OpenForReading,
-    CreateOrTruncate,
     OpenForAppending,
     AppendTrimRead,
     AppendTrimCut,
@@ -23,7 +22,6 @@ enum class FileStep : std::uint16_t {
     ReadField,
     SkipLine,
     AtEnd,
-    ReadNumber,
     WriteField,
     EndLine,
     WriteInteger,

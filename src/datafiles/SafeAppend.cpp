@@ -6,11 +6,12 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "datafiles/LineScanner.h"
+
 namespace tw {
 
 namespace {
 
-constexpr char CtrlZ = 26;
 constexpr std::size_t TrimWindow = 128;
 
 }  // namespace

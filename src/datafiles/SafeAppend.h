@@ -1,7 +1,7 @@
 // The two ends of an append to a data file, so that records are never glued together nor left
 // half written: before it, an editor's Ctrl-Z near the end is cut off and a last line without
 // its line end gets CR LF; after a failed write, the file is cut back to where it stood.
-// Not responsible for what is appended: TextDataFile writes the records.
+// Not responsible for what is appended: DataFileWriter writes the records.
 #pragma once
 
 #include <sys/types.h>
@@ -14,14 +14,6 @@ namespace tw {
 // On a file open for appending. `length` becomes the length once a Ctrl-Z is cut off, which
 // is what CutBackAppend returns to. On a failure the file is cut back already.
 StepResult<FileStep> PrepareAppend(int descriptor, off_t& length);
-
-// The same, in the form TextDataFile still calls: 0, or the system error with the failed step
-// in `step`. It goes once TextDataFile takes the result above.
-inline int PrepareAppend(int descriptor, off_t& length, FileStep& step) {
-    const StepResult<FileStep> result = PrepareAppend(descriptor, length);
-    step = result.Step;
-    return result.SystemError;
-}
 
 // Cuts the file back to `length`, dropping whatever a failed append wrote.
 void CutBackAppend(int descriptor, off_t length);

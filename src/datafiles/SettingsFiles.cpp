@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "datafiles/DataFileNames.h"
-#include "datafiles/TextDataFile.h"
+#include "datafiles/DataFileReader.h"
+#include "datafiles/DataFileWriter.h"
 
 namespace tw {
 
@@ -17,7 +18,7 @@ std::string_view WithoutBlanksAround(std::string_view text) {
     return text;
 }
 
-std::string ReadFirstLine(TextDataFile& file) {
+std::string ReadFirstLine(DataFileReader& file) {
     std::string line = file.ReadField();
     file.SkipLine();
     return line;
@@ -26,7 +27,7 @@ std::string ReadFirstLine(TextDataFile& file) {
 }  // namespace
 
 std::string ReadInvoiceNumberText(Host& host) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(InvoiceNumberFileName);
     std::string text = ReadFirstLine(file);
     file.Close();
@@ -34,7 +35,7 @@ std::string ReadInvoiceNumberText(Host& host) {
 }
 
 bool AdvanceInvoiceNumber(Host& host) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(InvoiceNumberFileName);
     std::string text = ReadFirstLine(file);
     file.Close();
@@ -46,15 +47,16 @@ bool AdvanceInvoiceNumber(Host& host) {
     if (number == std::numeric_limits<std::int64_t>::max())
         return false;
     ++number;
-    file.CreateReplacement(ScratchFileName, InvoiceNumberFileName);
-    file.WriteInteger(number);
-    file.EndLine();
-    file.CommitReplacement();
+    DataFileWriter replacement(host);
+    replacement.CreateReplacement(ScratchFileName, InvoiceNumberFileName);
+    replacement.WriteInteger(number);
+    replacement.EndLine();
+    replacement.CommitReplacement();
     return true;
 }
 
 void WriteTaxRateText(Host& host, std::string_view text) {
-    TextDataFile file(host);
+    DataFileWriter file(host);
     file.CreateReplacement(ScratchFileName, TaxRateFileName);
     file.WriteField(text);
     file.EndLine();
@@ -62,7 +64,7 @@ void WriteTaxRateText(Host& host, std::string_view text) {
 }
 
 Amount ReadStoredTaxRate(Host& host) {
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading(TaxRateFileName);
     const std::string text = ReadFirstLine(file);
     file.Close();

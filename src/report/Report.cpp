@@ -6,7 +6,7 @@
 
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
-#include "datafiles/TextDataFile.h"
+#include "datafiles/DataFileReader.h"
 #include "printing/PrintJob.h"
 #include "report/ReportInvoices.h"
 #include "report/ReportLayout.h"
@@ -75,7 +75,7 @@ struct ReportBlock {
 std::vector<ReportBlock> ReportBlocks(Host& host, const ReportInvoices& invoices) {
     std::vector<ReportBlock> blocks;
     std::vector<bool> listed(invoices.Accounts().size(), false);
-    TextDataFile customerFile(host);
+    DataFileReader customerFile(host);
     customerFile.OpenForReading(CustomerFileName);
     CustomerRecord customer;
     bool more = true;

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "datafiles/DataFileNames.h"
+#include "datafiles/DataFileReader.h"
 #include "datafiles/PostedInvoiceReader.h"
-#include "datafiles/TextDataFile.h"
 
 namespace tw {
 

@@ -85,9 +85,9 @@ protected:
     ModeHost host{err};
 
     // The export into a file beside the shop, as the user names it.
-    std::string RunExport(int expectedCode = 0) {
+    std::string RunExport(int expectedCode = 0, std::size_t pieceSize = DatabasePieceSize) {
         const std::string file = (shop.Dir() / "books.csv").string();
-        EXPECT_EQ(ExportCsv(host, file, err), expectedCode) << err.str();
+        EXPECT_EQ(ExportCsv(host, file, err, pieceSize), expectedCode) << err.str();
         return TempShop::Exists("books.csv") ? TempShop::ReadFile("books.csv") : "";
     }
 };
@@ -147,6 +147,47 @@ TEST_F(Export, EveryItemLineIsOneRowWithItsInvoiceAndCompany) {
     for (const auto& entry : std::filesystem::directory_iterator(shop.Dir()))
         names.push_back(entry.path().filename().string());
     EXPECT_THAT(names, ::testing::UnorderedElementsAre("win_f1.pas", "win_f6.pas", "books.csv"));
+}
+
+TEST_F(Export, TheDatabaseReadInPiecesGivesTheSameFile) {
+    const std::string record =
+        "*1001\r\nA100\r\n03/05/94\r\n03/01/94\r\nPO-1\r\n" +
+        Item("2", "HAM", "Claw hammer, 16 oz", "12.50", "25.00", "25.00", "2.06", "$ 27.06") +
+        Item("1", "ROPE", "Rope", "3.25", "3.25", "28.25", "0.00", "$ 27.06", "END");
+    const std::string cutShort =
+        "*1003\r\nZ900\r\n03/06/94\r\n*A\r\n\r\n" +
+        Item("1", "NAIL", "Nails", "3.25", "3.25", "3.25", "0.27", "$ 3.52");
+    const std::vector<std::string> databases = {
+        record + record + cutShort + record,
+        "stray\r\n" + record + "after END\r\n" + cutShort + record,
+        record + cutShort + "\x1a" + record + record,
+        record + record + "\x1a",
+    };
+    TempShop::WriteFile("win_f1.pas", "A100\r\nHarbor Hardware\r\n12\r\n17 Dock St\r\nPort\r\n");
+    for (const std::string& database : databases) {
+        TempShop::WriteFile("win_f6.pas", database);
+        ASSERT_GT(CutInvoiceDatabase(1).size(), 1u);
+        const std::string whole = RunExport();
+        EXPECT_GT(whole.size(), 300u);
+        // Pieces that begin at every place that can begin one, or that pass over a Ctrl-Z.
+        for (std::size_t pieceSize = 1; pieceSize < database.size(); pieceSize += 29)
+            EXPECT_EQ(RunExport(0, pieceSize), whole) << pieceSize << " " << database;
+    }
+}
+
+TEST_F(Export, TheCompanyIsTheFirstRecordOfAnAccountAsALookupFindsIt) {
+    std::string customers;
+    for (int i = 0; i < 3000; ++i)
+        customers +=
+            "K" + std::to_string(i) + "\r\nCompany " + std::to_string(i) + "\r\n\r\n\r\n\r\n";
+    customers += "K7\r\nA later Company 7\r\n\r\n\r\n\r\n";
+    TempShop::WriteFile("win_f1.pas", customers);
+    TempShop::WriteFile("win_f6.pas",
+                        "*1\r\nK7\r\n03/05/94\r\n03/01/94\r\n\r\n*2\r\nK2999\r\n\r\n\r\n\r\n");
+    const std::vector<Row> rows = ReadCsv(RunExport().substr(3));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][5], "Company 7");
+    EXPECT_EQ(rows[2][5], "Company 2999");
 }
 
 TEST_F(Export, TheInvoiceTaxIsTheSumOfTheItemTaxesAsTheProgramWritesAmounts) {

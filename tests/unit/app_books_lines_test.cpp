@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/FlatStringMap.h"
 #include "app/ShopFileLines.h"
 #include "support/TempShop.h"
 
@@ -54,7 +53,9 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
         TempShop::WriteFile("win_f6.pas", c.Bytes);
         for (bool keepLines : {true, false}) {
             ScannedFile file;
-            ASSERT_EQ(ScanShopFile("win_f6.pas", keepLines, file), 0);
+            ASSERT_EQ(keepLines ? ScanShopFile("win_f6.pas", file)
+                                : ScanShopFilePiece("win_f6.pas", 0, -1, file),
+                      0);
             EXPECT_EQ(FactsOf(file), c.Expected)
                 << c.Bytes.substr(0, 20) << (keepLines ? " whole" : " in pieces");
             if (keepLines) {
@@ -65,25 +66,12 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
     TempShop shop;
     TempShop::WriteFile("win_f1.pas", "A100\r\n\r\nCo, Inc.");
     ScannedFile file;
-    ASSERT_EQ(ScanShopFile("win_f1.pas", true, file), 0);
+    ASSERT_EQ(ScanShopFile("win_f1.pas", file), 0);
     ASSERT_EQ(file.Lines.size(), 3u);
     EXPECT_EQ(file.Lines[0].Text, "A100");
     EXPECT_EQ(file.Lines[1].Text, "");
     EXPECT_EQ(file.Lines[2].Text, "Co, Inc.");
     EXPECT_EQ(file.Lines[2].End, LineEnd::None);
-}
-
-TEST(FlatStringMap, TheFirstValueOfAKeyStaysThroughGrowth) {
-    FlatStringMap<int> map;
-    for (int i = 0; i < 5000; ++i) EXPECT_EQ(map.Add("k" + std::to_string(i), i), i);
-    for (int i = 0; i < 5000; ++i) EXPECT_EQ(map.Add("k" + std::to_string(i), -1), i);
-    EXPECT_EQ(map.Size(), 5000u);
-    ASSERT_NE(map.Find("k4999"), nullptr);
-    EXPECT_EQ(*map.Find("k4999"), 4999);
-    EXPECT_EQ(map.Find("k5000"), nullptr);
-    EXPECT_EQ(map.Find(""), nullptr);
-    map.Add("", 7);
-    EXPECT_EQ(*map.Find(""), 7);
 }
 
 }  // namespace

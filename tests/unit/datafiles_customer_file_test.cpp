@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "datafiles/CustomerFile.h"
-#include "datafiles/TextDataFile.h"
+#include "datafiles/DataFileReader.h"
 #include "support/ShopTest.h"
 
 namespace tw {
@@ -98,7 +98,7 @@ TEST_F(CustomerFileTest, ReadNextCustomerStopsAtTheLastRecordOrAnEmptyAccount) {
     };
     for (const Case& c : cases) {
         Write("win_f1.pas", c.File);
-        TextDataFile file(host);
+        DataFileReader file(host);
         file.OpenForReading("win_f1.pas");
         std::vector<bool> answers;
         CustomerRecord record;

@@ -325,7 +325,7 @@ TEST_F(InvoiceDatabaseTest, LinesThatBelongToNoInvoiceAreGivenWithTheirNumbers) 
     Write("win_f6.pas", "stray\r\n\r\n" + Header("1", "A1", "01/02/94", "PO 9") + NutEnd +
                             "noise\r\n\r\n" + Header("2", "B2") + BoltOpen + "a loose line\r\n" +
                             Header("3", "C3") + NutEnd);
-    TextDataFile file(host);
+    DataFileReader file(host);
     file.OpenForReading("win_f6.pas");
     PostedInvoiceReader reader(file);
     PostedInvoice invoice;

@@ -74,8 +74,24 @@ TEST_F(SettingsFilesTest, TheTaxRateIsStoredAsTypedAndReadAsTheTaxCommandApplied
     EXPECT_FALSE(Exists("spare.pas"));
 
     const std::vector<std::pair<std::string, double>> cases = {
-        {"0.0825\r\n", 0.0825}, {"", 0},          {"\r\n", 0},
-        {"abc\r\n", 0},         {"8.25%\r\n", 0}, {"0.07\nLF line end\n", 0.07},
+        {"0.0825\r\n", 0.0825},
+        {"", 0},
+        {"\r\n", 0},
+        {"abc\r\n", 0},
+        {"8.25%\r\n", 0},
+        {"0.07\nLF line end\n", 0.07},
+        {".07\r\n", 0.07},
+        {"7.\r\n", 7},
+        {" 7\r\n", 7},
+        {"7 \r\n", 0},
+        {"1e3\r\n", 1000},
+        {"0.5\rlone CR\r", 0.5},
+        {"\x1a"
+         "0.5\r\n",
+         0},
+        {"0.5\x1a"
+         "9\r\n",
+         0.5},
     };
     for (const auto& [file, rate] : cases) {
         Write("win_f5.pas", file);

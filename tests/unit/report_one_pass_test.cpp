@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "datafiles/CustomerFile.h"
+#include "datafiles/DataFileReader.h"
 #include "datafiles/PostedInvoiceReader.h"
-#include "datafiles/TextDataFile.h"
 #include "platform/fake/FakeHost.h"
 #include "support/ReportFixtures.h"
 #include "support/TempShop.h"
@@ -28,7 +28,7 @@ std::string AfterLastSpace(std::string_view text) {
 // The rows of every posted invoice of exactly `account`, the whole database read through
 // record by record.
 void AddRowsOf(Host& host, const std::string& account, Lines& lines) {
-    TextDataFile database(host);
+    DataFileReader database(host);
     database.OpenForReading("win_f6.pas");
     PostedInvoiceReader reader(database);
     PostedInvoice invoice;
@@ -52,7 +52,7 @@ void AddRowsOf(Host& host, const std::string& account, Lines& lines) {
 Lines CustomerByCustomerReport(Host& host) {
     Lines lines = {"20=INVOICE  REPORT"};
     std::vector<std::string> walked;
-    TextDataFile customers(host);
+    DataFileReader customers(host);
     customers.OpenForReading("win_f1.pas");
     CustomerRecord customer;
     bool more = true;
@@ -67,7 +67,7 @@ Lines CustomerByCustomerReport(Host& host) {
     customers.Close();
 
     std::vector<std::string> notListed;
-    TextDataFile database(host);
+    DataFileReader database(host);
     database.OpenForReading("win_f6.pas");
     PostedInvoiceReader reader(database);
     PostedInvoice invoice;

@@ -1,0 +1,254 @@
+#include "datafiles/DataFileReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <vector>
+
+#include "datafiles/DataFileNames.h"
+#include "datafiles/DataFileWriter.h"
+#include "datafiles/LineScanner.h"
+#include "platform/PosixFiles.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::size_t BufferSize = 64 * 1024;
+constexpr long long WholeFile = -1;
+
+}  // namespace
+
+struct DataFileReader::State {
+    FileDescriptor File;
+    // The bytes of [Position, Length) of Buffer are not yet taken; EndSeen once the system
+    // reported the end or a Ctrl-Z was met (the scanner then ends the buffer before it).
+    std::vector<char> Buffer;
+    std::size_t Position = 0;
+    std::size_t Length = 0;
+    bool EndSeen = true;
+    bool CtrlZ = false;
+    long long Left = WholeFile;  // bytes of the piece still to be read, for a piece
+    LineScanner Lines;
+};
+
+DataFileReader::DataFileReader(Host& host) : host_(host), state_(std::make_unique<State>()) {}
+
+DataFileReader::~DataFileReader() = default;
+
+void DataFileReader::Fail(FileStep step, int systemError) {
+    state_->File = FileDescriptor();
+    state_->EndSeen = true;
+    RuntimeErrorStop(host_, step, systemError);
+}
+
+void DataFileReader::OpenForReading(std::string_view name) {
+    State& s = *state_;
+    Close();
+    // Only a regular file is a data file: a pipe or a device in its place is refused at once,
+    // never waited on nor read without end.
+    struct stat opened {};
+    if (int error = OpenRegularFile(ResolveDataFileName(name), O_RDONLY, s.File, opened);
+        error != 0)
+        Fail(FileStep::OpenForReading, error);
+    s.Buffer.resize(BufferSize);
+    s.Position = s.Length = 0;
+    s.EndSeen = false;
+    s.CtrlZ = false;
+    s.Left = WholeFile;
+}
+
+void DataFileReader::OpenPieceForReading(std::string_view name, long long start, long long length) {
+    OpenForReading(name);
+    if (::lseek(state_->File.Get(), static_cast<off_t>(start), SEEK_SET) < 0)
+        Fail(FileStep::OpenForReading, errno);
+    state_->Left = length < 0 ? WholeFile : length;
+}
+
+void DataFileReader::Close() {
+    State& s = *state_;
+    s.Position = s.Length = 0;
+    s.EndSeen = true;
+    if (!s.File.Valid())
+        return;
+    if (const int error = s.File.Close(); error != 0)
+        Fail(FileStep::CloseHandle, error);
+}
+
+void DataFileReader::Refill(FileStep step) {
+    State& s = *state_;
+    if (s.EndSeen)
+        return;
+    std::size_t wanted = s.Buffer.size();
+    if (s.Left != WholeFile)
+        wanted =
+            static_cast<std::size_t>(std::min<long long>(s.Left, static_cast<long long>(wanted)));
+    for (;;) {
+        const ssize_t n = wanted > 0 ? ::read(s.File.Get(), s.Buffer.data(), wanted) : 0;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Fail(step, errno);
+        if (s.Left != WholeFile)
+            s.Left -= n;
+        bool ctrlZ = false;
+        s.Position = 0;
+        s.Length = s.Lines.Reset(s.Buffer.data(), static_cast<std::size_t>(n), ctrlZ);
+        if (n == 0 || ctrlZ)
+            s.EndSeen = true;
+        s.CtrlZ = s.CtrlZ || ctrlZ;
+        return;
+    }
+}
+
+int DataFileReader::PeekChar() {
+    State& s = *state_;
+    if (s.Position == s.Length)
+        Refill(FileStep::AtEnd);
+    if (s.Position == s.Length)
+        return -1;
+    return static_cast<unsigned char>(s.Buffer[s.Position]);
+}
+
+bool DataFileReader::MetCtrlZ() const {
+    return state_->CtrlZ;
+}
+
+bool DataFileReader::AtEnd() {
+    return PeekChar() < 0;
+}
+
+std::string DataFileReader::ReadField(int limit) {
+    std::string field;
+    ReadField(field, limit);
+    return field;
+}
+
+void DataFileReader::ReadField(std::string& field, int limit) {
+    State& s = *state_;
+    field.clear();
+    const std::size_t wanted = limit > 0 ? static_cast<std::size_t>(limit) : 0;
+    while (field.size() < wanted) {
+        if (s.Position == s.Length) {
+            Refill(FileStep::ReadField);
+            if (s.Position == s.Length)
+                break;
+        }
+        const std::size_t start = s.Position;
+        const std::size_t stop = std::min(s.Length, start + (wanted - field.size()));
+        const std::size_t end = std::min(s.Lines.FindLineEnd(start), stop);
+        field.append(s.Buffer.data() + start, end - start);
+        s.Position = end;
+        if (end < stop)
+            break;  // at a line end
+    }
+}
+
+void DataFileReader::SkipLine() {
+    State& s = *state_;
+    for (;;) {
+        if (s.Position == s.Length) {
+            Refill(FileStep::SkipLine);
+            if (s.Position == s.Length)
+                return;
+        }
+        s.Position = s.Lines.FindLineEnd(s.Position);
+        if (s.Position == s.Length)
+            continue;
+        const char end = s.Buffer[s.Position++];
+        if (end == '\r') {
+            if (s.Position == s.Length)
+                Refill(FileStep::SkipLine);
+            if (s.Position < s.Length && s.Buffer[s.Position] == '\n')
+                ++s.Position;
+        }
+        return;
+    }
+}
+
+std::string_view DataFileReader::ReadLine(std::string& spill, bool& ended) {
+    State& s = *state_;
+    ended = false;
+    if (s.Position == s.Length)
+        Refill(FileStep::ReadField);
+    const std::size_t end = s.Lines.FindLineEnd(s.Position);
+    std::string_view line;
+    if (end < s.Length) {
+        line = std::string_view(s.Buffer.data() + s.Position, end - s.Position);
+        s.Position = end;
+    } else {
+        // Across the buffer's end: field and line end as ReadField and SkipLine take them.
+        ReadField(spill, std::numeric_limits<int>::max());
+        line = spill;
+    }
+    if (s.Position < s.Length) {
+        ended = true;
+        if (s.Buffer[s.Position++] == '\r') {
+            if (s.Position == s.Length) {
+                // The view must not lose its bytes to the refill that looks for the LF.
+                if (line.data() != spill.data())
+                    line = spill.assign(line);
+                Refill(FileStep::SkipLine);
+            }
+            if (s.Position < s.Length && s.Buffer[s.Position] == '\n')
+                ++s.Position;
+        }
+    }
+    return line;
+}
+
+int DataFileReader::PeekLineEquals(std::string_view text) {
+    State& s = *state_;
+    if (s.Position >= s.Length)
+        return -1;
+    const std::size_t end = s.Lines.FindLineEnd(s.Position);
+    if (!s.Lines.IsCrLf(end))
+        return -1;
+    return std::string_view(s.Buffer.data() + s.Position, end - s.Position) == text ? 1 : 0;
+}
+
+void DataFileReader::CopyLines(int count, DataFileWriter& copy) {
+    State& s = *state_;
+    int line = 0;
+    while (line < count) {
+        if (s.Position == s.Length)
+            Refill(FileStep::ReadField);
+        // Lines that already end in CR LF inside the buffer go over as they stand, in one piece.
+        const std::size_t run = s.Position;
+        std::size_t at = run;
+        while (line < count) {
+            const std::size_t end = s.Lines.FindLineEnd(at);
+            if (!s.Lines.IsCrLf(end))
+                break;
+            at = end + 2;
+            ++line;
+        }
+        copy.WriteCopiedLines(std::string_view(s.Buffer.data() + run, at - run));
+        s.Position = at;
+        if (line == count)
+            break;
+        // Any other line (across the buffer's end, a lone CR or LF, a Ctrl-Z, the file's end)
+        // goes field by field, as ReadLine reads it.
+        for (;;) {
+            if (s.Position == s.Length) {
+                Refill(FileStep::ReadField);
+                if (s.Position == s.Length)
+                    break;
+            }
+            const std::size_t end = s.Lines.FindLineEnd(s.Position);
+            copy.WriteCopiedLines(std::string_view(s.Buffer.data() + s.Position, end - s.Position));
+            s.Position = end;
+            if (end < s.Length)
+                break;
+        }
+        copy.EndLine();
+        SkipLine();
+        ++line;
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,65 @@
+// One data file open for reading, and its checked steps: fields read with a limit, lines
+// skipped, looked at and copied, with the line ends and the Ctrl-Z that LineScanner knows.
+// A failed step stops the program through RuntimeErrorStop; callers never see an error.
+// Not responsible for what the lines mean (each file's own functions know their records),
+// nor for writing (DataFileWriter).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "datafiles/RuntimeErrorStop.h"
+#include "platform/Host.h"
+
+namespace tw {
+
+class DataFileWriter;
+
+inline constexpr int DefaultFieldLimit = 255;
+
+class DataFileReader {
+public:
+    explicit DataFileReader(Host& host);
+    ~DataFileReader();
+    DataFileReader(const DataFileReader&) = delete;
+    DataFileReader& operator=(const DataFileReader&) = delete;
+
+    void OpenForReading(std::string_view name);
+    // The same for the `length` bytes from `start` on only (to the end when negative), which
+    // then read as the whole file (for a reader of one piece of a large file).
+    void OpenPieceForReading(std::string_view name, long long start, long long length);
+
+    std::string ReadField(int limit = DefaultFieldLimit);
+    // The same into `field`, whose storage is reused (for readers of many lines).
+    void ReadField(std::string& field, int limit = DefaultFieldLimit);
+    // The next character without taking it; -1 at the end of the file (or at a Ctrl-Z).
+    int PeekChar();
+    void SkipLine();
+    // ReadField without a limit and SkipLine in one step, for readers of many lines: the line
+    // as a view of the read buffer when it lies whole in it, else of `spill`, valid until
+    // the next step. `ended` tells whether a line end followed it (not at the file's end).
+    std::string_view ReadLine(std::string& spill, bool& ended);
+    bool AtEnd();
+    // Copies the next `count` lines, read whole, to `copy` as fields each ended by CR LF: what
+    // ReadLine, WriteField and EndLine would do, without a string per line.
+    void CopyLines(int count, DataFileWriter& copy);
+    // Whether the line at the current position is exactly `text`, when the buffer alone can
+    // tell (the whole line and its CR LF are in it): 1 or 0, else -1. Consumes nothing.
+    int PeekLineEquals(std::string_view text);
+
+    // Whether a Ctrl-Z ended the file (or the piece) for this reader.
+    bool MetCtrlZ() const;
+
+    void Close();
+
+private:
+    struct State;
+    [[noreturn]] void Fail(FileStep step, int systemError);
+    void Refill(FileStep step);
+
+    Host& host_;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace tw

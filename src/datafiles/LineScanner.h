@@ -1,0 +1,44 @@
+// Where the lines of a shop file end, known in this one place: a CR LF, a lone CR or a lone LF
+// ends a line, and the first Ctrl-Z ends the file (nothing after it is ever read).
+// Not responsible for reading the bytes (DataFileReader) nor for what the lines mean.
+#pragma once
+
+#include <cstddef>
+
+namespace tw {
+
+// The end-of-file mark of old editors: a reader stops at it, an append cuts it away.
+inline constexpr char CtrlZ = 26;
+
+// The line ends in one window of a file's bytes. Each byte is looked at once for a CR and once
+// for an LF (memchr), however short the lines and whichever of the line ends the file uses.
+class LineScanner {
+public:
+    // Takes a new window of `size` bytes; gives how many of them come before the first Ctrl-Z
+    // (all, when none does), which is then the window, with `ctrlZ` telling whether one did.
+    std::size_t Reset(const char* data, std::size_t size, bool& ctrlZ);
+
+    // The first CR or LF of the window at or after `from`, or the window's end.
+    std::size_t FindLineEnd(std::size_t from);
+
+    // Whether the line end at `at` is a CR LF lying whole in the window.
+    bool IsCrLf(std::size_t at) const {
+        return at + 1 < size_ && data_[at] == '\r' && data_[at + 1] == '\n';
+    }
+
+private:
+    static constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
+
+    // The first `c` at or after `from`, from the last search when that still tells.
+    std::size_t Next(char c, std::size_t from, std::size_t& searchedFrom, std::size_t& found);
+
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    // The first CR (LF) at or after the start of its last search, or size_ when none is.
+    std::size_t crSearchedFrom_ = Unknown;
+    std::size_t nextCr_ = 0;
+    std::size_t lfSearchedFrom_ = Unknown;
+    std::size_t nextLf_ = 0;
+};
+
+}  // namespace tw
