@@ -6,6 +6,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
 
 private:
     std::ostream& err_;
+    // The books modes read the database on several threads, any of which may stop the program:
+    // one message at a time, and the first to stop ends it.
+    std::mutex stopping_;
     Host* pdfFiles_;
     std::vector<std::string> removeAtStop_;
 };
