@@ -11,6 +11,7 @@
 #include "app/ShopFolder.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/ShopLock.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
@@ -31,18 +32,17 @@ std::string ShownShopPath(std::string_view name) {
 int ShopFileReadProblem(std::string_view name) {
     const std::string file = ResolveDataFileName(name);
     // Without blocking, as the program opens every shop file: a pipe in its place must not hang.
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    const FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!descriptor.Valid())
         return errno;
     struct stat info {};
     int problem = 0;
-    if (::fstat(descriptor, &info) != 0)
+    if (::fstat(descriptor.Get(), &info) != 0)
         problem = errno;
     else if (S_ISDIR(info.st_mode))
         problem = EISDIR;
     else if (!S_ISREG(info.st_mode))
         problem = EINVAL;
-    ::close(descriptor);
     return problem;
 }
 

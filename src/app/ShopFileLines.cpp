@@ -12,6 +12,7 @@
 
 #include "datafiles/DataFileNames.h"
 #include "datafiles/LineScanner.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
@@ -144,9 +145,10 @@ int ScanRange(std::string_view name, bool keepLines, long long start, long long 
               ScannedFile& file) {
     file = ScannedFile();
     const std::string path = ResolveDataFileName(name);
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    const FileDescriptor opened(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!opened.Valid())
         return errno;
+    const int descriptor = opened.Get();
     struct stat info {};
     int error = 0;
     if (::fstat(descriptor, &info) != 0)
@@ -192,7 +194,6 @@ int ScanRange(std::string_view name, bool keepLines, long long start, long long 
             scanner.Feed(into, static_cast<std::size_t>(n), done);
         done += static_cast<std::size_t>(n);
     }
-    ::close(descriptor);
     if (error != 0)
         return error;
     if (keepLines)
