@@ -72,6 +72,13 @@ struct FailedWrite {
     std::string Words;  // the system's words for the error
 };
 
+// The file a document is to replace, holding OldContents.
+void WriteOldFile(const QString& path) {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    ASSERT_EQ(old.write(OldContents), qint64(sizeof OldContents - 1));
+}
+
 TEST(QtPdfFile, AFailedWriteFailsTheDocumentAndLeavesTheFileAsItWas) {
     test::TestHost();
     const std::vector<FailedWrite> cases = {
@@ -84,11 +91,7 @@ TEST(QtPdfFile, AFailedWriteFailsTheDocumentAndLeavesTheFileAsItWas) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString target = dir.filePath(QStringLiteral("invoice.pdf"));
-        {
-            QFile old(target);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write(OldContents);
-        }
+        WriteOldFile(target);
         qt::QtPdfFile document;
         scratchWriteAnswer = c.Answer;
         const bool printed = PrintOnePage(document, target);
@@ -107,11 +110,7 @@ TEST(QtPdfFile, AWrittenDocumentReplacesTheFileAndKeepsItsMode) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath(QStringLiteral("invoice.pdf"));
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write(OldContents);
-    }
+    WriteOldFile(target);
     const QByteArray path = QFile::encodeName(target);
     ASSERT_EQ(::chmod(path.constData(), 0640), 0);
     qt::QtPdfFile document;
