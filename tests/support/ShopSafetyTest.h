@@ -27,7 +27,7 @@ inline const std::string Products =
     "NUT\r\nHex nut\r\n0.10\r\nNO\r\nBOLT\r\nBolt\r\n0.20\r\nYES\r\n";
 inline const std::string Database = "*40\r\nB2\r\n03/04/94\r\n\r\n\r\n";
 
-class ShopSafetyTest : public test::ShopTest {
+class ShopSafetyTest : public ShopTest {
 protected:
     void WriteShop() {
         Write("win_f1.pas", Customers);

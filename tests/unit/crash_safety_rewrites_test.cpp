@@ -1,7 +1,7 @@
 // Each rewriting operation runs in a child process that is killed with SIGKILL at one of its
 // file steps, every step in turn; afterwards every data file must hold exactly its old or its
 // new contents (an appended file: its old records and a beginning of the new one), and the
-// next start must work.
+// next start must work. The children and their kill points are support/KillPoints.h's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
