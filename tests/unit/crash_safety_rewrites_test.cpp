@@ -1,38 +1,20 @@
 // Each rewriting operation runs in a child process that is killed with SIGKILL at one of its
 // file steps, every step in turn; afterwards every data file must hold exactly its old or its
 // new contents (an appended file: its old records and a beginning of the new one), and the
-// next start must work.
-//
-// The steps are counted in the child itself: this program defines the system calls that the
-// data files write with (open, write, fsync, close, rename, ftruncate, fchmod, unlink, linkat
-// and mkdir for the backups, and renameat2 for a new shop), and the program's code, linked into it,
-// calls these definitions, which pass each call on to the kernel and may end the process right
-// before it (or, for a write, in its middle: one byte, half or all but one of its bytes written, as
-// a crash of the machine could leave them). A kill leaves what the kernel was given; what a power
-// cut leaves also depends on the syncs, which this test cannot observe.
-#include <fcntl.h>
+// next start must work. The children and their kill points are support/KillPoints.h's.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <functional>
+#include <filesystem>
 #include <map>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/StartupCheck.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
-#include "datafiles/NewShop.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
@@ -41,144 +23,15 @@
 #include "platform/fake/FakeHost.h"
 #include "printing/InvoicePrinting.h"
 #include "resources/ControlIds.h"
+#include "support/KillPoints.h"
 #include "support/SampleInvoice.h"
 #include "support/StubControls.h"
 #include "support/TempShop.h"
-
-namespace {
-
-constexpr int MostSteps = 1024;
-
-// Written by the child while it runs, read by the parent after it ended, however it ended.
-struct StepLog {
-    int Steps = 0;
-    char Kinds[MostSteps][12] = {};
-};
-
-// Where inside a write the child dies: before it, or after some of its bytes.
-enum class Cut { None, FirstByte, Half, AllButLastByte };
-
-struct KillPlan {
-    bool Armed = false;  // only in a child that runs an operation
-    int KillAt = 0;      // the 1-based step at which the child dies; 0: never
-    Cut WriteCut = Cut::None;
-};
-
-StepLog* stepLog = nullptr;
-KillPlan plan;
-
-// True when the process is to die at this step.
-bool StepBegins(const char* kind) {
-    if (!plan.Armed || stepLog == nullptr)
-        return false;
-    int step = ++stepLog->Steps;
-    if (step <= MostSteps)
-        std::snprintf(stepLog->Kinds[step - 1], sizeof stepLog->Kinds[0], "%s", kind);
-    return step == plan.KillAt;
-}
-
-void Die() {
-    ::raise(SIGKILL);
-}
-
-}  // namespace
-
-extern "C" {
-
-int open(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = static_cast<mode_t>(va_arg(arguments, int));
-        va_end(arguments);
-    }
-    if (StepBegins("open"))
-        Die();
-    return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
-}
-
-ssize_t write(int descriptor, const void* bytes, size_t count) {
-    if (StepBegins("write")) {
-        std::size_t part = plan.WriteCut == Cut::FirstByte        ? 1
-                           : plan.WriteCut == Cut::Half           ? count / 2
-                           : plan.WriteCut == Cut::AllButLastByte ? count - 1
-                                                                  : 0;
-        if (part > 0 && part < count)
-            ::syscall(SYS_write, descriptor, bytes, part);
-        Die();
-    }
-    return ::syscall(SYS_write, descriptor, bytes, count);
-}
-
-int fsync(int descriptor) {
-    if (StepBegins("fsync"))
-        Die();
-    return static_cast<int>(::syscall(SYS_fsync, descriptor));
-}
-
-int close(int descriptor) {
-    if (StepBegins("close"))
-        Die();
-    return static_cast<int>(::syscall(SYS_close, descriptor));
-}
-
-int rename(const char* from, const char* to) noexcept {
-    if (StepBegins("rename"))
-        Die();
-#ifdef SYS_renameat
-    return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
-#else
-    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
-#endif
-}
-
-int ftruncate(int descriptor, off_t length) noexcept {
-    if (StepBegins("ftruncate"))
-        Die();
-    return static_cast<int>(::syscall(SYS_ftruncate, descriptor, length));
-}
-
-int fchmod(int descriptor, mode_t mode) noexcept {
-    if (StepBegins("fchmod"))
-        Die();
-    return static_cast<int>(::syscall(SYS_fchmod, descriptor, mode));
-}
-
-int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept {
-    if (StepBegins("linkat"))
-        Die();
-    return static_cast<int>(::syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
-}
-
-int mkdir(const char* path, mode_t mode) noexcept {
-    if (StepBegins("mkdir"))
-        Die();
-    return static_cast<int>(::syscall(SYS_mkdirat, AT_FDCWD, path, mode));
-}
-
-int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
-              unsigned int flags) noexcept {
-    if (StepBegins("renameat2"))
-        Die();
-    return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
-}
-
-int unlink(const char* path) noexcept {
-    if (StepBegins("unlink"))
-        Die();
-    return static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
-}
-
-}  // extern "C"
 
 namespace tw {
 namespace {
 
 using test::TempShop;
-
-const char* const ShopFiles[] = {"win_f1.pas", "win_f2.pas", "win_f3.pas", "win_f4.pas",
-                                 "win_f5.pas", "win_f6.pas", "mylogo.bmp"};
 
 std::string CrLfLines(std::initializer_list<std::string> lines) {
     std::string bytes;
@@ -236,17 +89,6 @@ CurrentInvoice InvoiceToPost() {
         .Composed();
 }
 
-struct Operation {
-    const char* Name;
-    std::function<void(fake::FakeHost&)> Run;
-    std::vector<std::string> Replaced;  // whole files that the operation replaces
-    std::vector<std::string> Appended;  // files that the operation appends to
-};
-
-void PrintTo(const Operation& operation, std::ostream* out) {
-    *out << operation.Name;
-}
-
 const Operation Operations[] = {
     {"RemoveCustomer",
      [](fake::FakeHost& host) { RemoveCustomer(host, "C01000"); },
@@ -299,63 +141,6 @@ const Operation Operations[] = {
      {"win_f2.pas"},
      {"win_f6.pas"}},
 };
-
-struct KillPoint {
-    int Step = 0;  // 0: no kill, the operation runs to its end
-    Cut WriteCut = Cut::None;
-};
-
-std::string Describe(const KillPoint& point, const StepLog& log) {
-    if (point.Step == 0)
-        return "no kill";
-    std::string kind = point.Step <= MostSteps ? log.Kinds[point.Step - 1] : "?";
-    const char* const where[] = {"before", "after the first byte of", "after half of",
-                                 "before the last byte of"};
-    return std::string(where[static_cast<int>(point.WriteCut)]) + " step " +
-           std::to_string(point.Step) + " (" + kind + ")";
-}
-
-// Runs `operation` in a child with `point` armed; true when it ended as the point says (killed,
-// or exited normally without a kill).
-bool RunInChild(const Operation& operation, const KillPoint& point, std::string& trouble) {
-    stepLog->Steps = 0;
-    std::fflush(nullptr);
-    pid_t child = ::fork();
-    if (child < 0) {
-        trouble = "fork failed";
-        return false;
-    }
-    if (child == 0) {
-        plan = KillPlan{true, point.Step, point.WriteCut};
-        int code = 0;
-        try {
-            fake::FakeHost host;
-            operation.Run(host);
-            if (!host.Unused().empty())
-                code = 4;
-        } catch (...) {
-            code = 3;  // a stop, or an unexpected dialog
-        }
-        plan.Armed = false;
-        ::_exit(code);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) {
-        trouble = "waitpid failed";
-        return false;
-    }
-    if (point.Step == 0) {
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            return true;
-        trouble = "the uninterrupted operation did not end normally (status " +
-                  std::to_string(status) + ")";
-        return false;
-    }
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        return true;
-    trouble = "the child was not killed at its step (status " + std::to_string(status) + ")";
-    return false;
-}
 
 void WriteShop(const std::map<std::string, std::string>& files) {
     for (const auto& [name, bytes] : files) TempShop::WriteFile(name, bytes);
@@ -434,22 +219,6 @@ void ExpectNextStartWorks() {
     }
 }
 
-// The step log lies in memory shared with the children, which write it as they go.
-template <typename Base>
-class WithStepLog : public Base {
-protected:
-    static void SetUpTestSuite() {
-        void* shared = ::mmap(nullptr, sizeof(StepLog), PROT_READ | PROT_WRITE,
-                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(shared, MAP_FAILED);
-        stepLog = new (shared) StepLog();
-    }
-    static void TearDownTestSuite() {
-        ::munmap(stepLog, sizeof(StepLog));
-        stepLog = nullptr;
-    }
-};
-
 class CrashSafety : public WithStepLog<::testing::TestWithParam<Operation>> {};
 
 TEST_P(CrashSafety, EveryDataFileHoldsItsOldOrItsNewContentsAfterAKillAtAnyStep) {
@@ -513,54 +282,6 @@ TEST_P(CrashSafety, EveryDataFileHoldsItsOldOrItsNewContentsAfterAKillAtAnyStep)
         }
         ExpectBackupsHoldOldContents(before);
         ExpectNextStartWorks();
-    }
-}
-
-// A new shop is made whole or not at all: killed at any step of the making, the folder is left
-// as the next start finishes (a marker names a shop cut off) or makes again (nothing of it is
-// there), and then holds the seven files of a new shop and nothing else.
-class CrashSafetyOfANewShop : public WithStepLog<::testing::Test> {};
-
-TEST_F(CrashSafetyOfANewShop, AKillAtAnyStepOfTheMakingLeavesAShopTheNextStartFinishes) {
-    const Operation making{"MakeNewShop",
-                           [](fake::FakeHost&) {
-                               if (MakeNewShop() != 0)
-                                   throw std::runtime_error("the making failed");
-                           },
-                           {},
-                           {}};
-    StepLog steps;
-    {
-        TempShop shop;
-        std::string trouble;
-        ASSERT_TRUE(RunInChild(making, KillPoint{}, trouble)) << trouble;
-        steps = *stepLog;
-    }
-    std::vector<std::string> kinds;
-    for (int step = 1; step <= steps.Steps; ++step) kinds.emplace_back(steps.Kinds[step - 1]);
-    for (const char* kind : {"open", "write", "fsync", "renameat2", "unlink"}) {
-        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end())
-            << "the making took no " << kind;
-    }
-    std::printf("crash safety: MakeNewShop: %d kill points\n", steps.Steps);
-    for (int step = 1; step <= steps.Steps; ++step) {
-        SCOPED_TRACE("killed before step " + std::to_string(step) + " (" + kinds[step - 1] + ")");
-        TempShop shop;
-        std::string trouble;
-        ASSERT_TRUE(RunInChild(making, KillPoint{step, Cut::None}, trouble)) << trouble;
-        // What the next start does in the folder.
-        if (HoldsUnfinishedNewShop() || !HoldsAnyShopFile()) {
-            ASSERT_EQ(MakeNewShop(), 0);
-        }
-        std::vector<std::string> held;
-        for (const auto& entry : std::filesystem::directory_iterator("."))
-            held.push_back(entry.path().filename().string());
-        std::sort(held.begin(), held.end());
-        std::vector<std::string> expected(std::begin(ShopFiles), std::end(ShopFiles));
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(held, expected);
-        for (const char* name : ShopFiles)
-            EXPECT_EQ(TempShop::ReadFile(name), NewShopContents(name)) << name;
     }
 }
 
