@@ -14,17 +14,13 @@ namespace {
 
 constexpr std::string_view NotKeptCaption = "Invoice Copy";
 
-// The folder of the kept copies, made when missing; a link or a file in its place is refused,
-// so a copy never lands outside the shop. Empty, or why not.
-std::string ArchiveFolderProblem() {
+// The folder of the kept copies, made when missing (then `made` is set); a link or a file in
+// its place is refused, so a copy never lands outside the shop. Empty, or why not.
+std::string ArchiveFolderProblem(bool& made) {
     const std::string folder(ArchiveFolderName);
-    if (::mkdir(folder.c_str(), 0777) == 0) {
-        // The new folder's own entry is made lasting before a copy is kept in it.
-        if (const int error = SyncFolder(std::string(".")); error != 0)
-            return "Cannot sync the shop folder: " + std::string(std::strerror(error));
-    } else if (errno != EEXIST) {
+    made = ::mkdir(folder.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST)
         return "Cannot make the folder " + folder + ": " + std::strerror(errno);
-    }
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0)
         return "Cannot open the folder " + folder + ": " + std::strerror(errno);
@@ -50,11 +46,12 @@ void KeepPostedCopy(Host& host, const CurrentInvoice& invoice, const Logo& logo)
     const std::string number = invoice.InvoiceNumberText;
     const std::string name = KeptCopyName(number);
     std::string problem;
+    bool madeFolder = false;
     if (name.empty()) {
         problem = "The invoice number \"" + number +
                   "\" is not a whole number, so it gives no file name.";
     } else {
-        problem = ArchiveFolderProblem();
+        problem = ArchiveFolderProblem(madeFolder);
     }
     if (problem.empty()) {
         std::unique_ptr<Printer> file = host.PdfFile(name, PdfFileKind::Kept);
@@ -65,6 +62,11 @@ void KeepPostedCopy(Host& host, const CurrentInvoice& invoice, const Logo& logo)
         file->EndDocument();
         if (!file->Ok())
             problem = file->ErrorText();
+    }
+    // A folder made for this copy lasts only once the shop folder's entry for it is synced.
+    if (problem.empty() && madeFolder) {
+        if (const int error = SyncFolder(std::string(".")); error != 0)
+            problem = "Cannot sync the shop folder: " + std::string(std::strerror(error));
     }
     if (problem.empty())
         return;

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -19,14 +20,22 @@
 #include "support/TempShop.h"
 
 namespace {
-// The folders (by inode) synced once "archive" stood in the working folder.
+// The folders (by inode) synced once "archive" stood in the working folder; a folder whose
+// sync then fails with EIO.
 std::set<ino_t> syncedFolders;
+ino_t failingFolder = 0;
 }  // namespace
 
 extern "C" int fsync(int descriptor) {
     struct stat info {};
-    if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode) && ::access("archive", F_OK) == 0)
+    if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode) &&
+        ::access("archive", F_OK) == 0) {
         syncedFolders.insert(info.st_ino);
+        if (info.st_ino == failingFolder) {
+            errno = EIO;
+            return -1;
+        }
+    }
     return static_cast<int>(::syscall(SYS_fsync, descriptor));
 }
 
@@ -76,6 +85,17 @@ TEST_F(KeptCopy, TheShopFolderIsSyncedWhenTheArchiveFolderIsMade) {
     PrintAndPost();
     ASSERT_TRUE(TempShop::Exists("archive/41.pdf"));
     EXPECT_TRUE(syncedFolders.contains(shopFolder.st_ino));
+}
+
+TEST_F(KeptCopy, AShopFolderThatCannotBeSyncedAfterTheArchiveFolderIsMadeIsSaid) {
+    struct stat shopFolder {};
+    ASSERT_EQ(::stat(".", &shopFolder), 0);
+    failingFolder = shopFolder.st_ino;
+    PrintAndPost(
+        "Invoice 41 was posted, but its copy could not be kept.\rCannot sync the shop folder: "
+        "Input/output error");
+    failingFolder = 0;
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n");
 }
 
 TEST_F(KeptCopy, PostingKeepsThePageAsPrintedUnderThePostedNumber) {
