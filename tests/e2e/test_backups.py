@@ -12,7 +12,7 @@ import unittest
 from pathlib import Path
 
 import harness
-import test_kill_points as kp
+import kill_run as kp
 from harness import HarnessError
 
 BACKUPS_KEPT = 20

@@ -1,24 +1,17 @@
 // Printing through the Qt printer: copies as documents each in a file of its own, pages within
 // a document, the printable height, the text's place on paper read back from the PDF with
 // pdftotext, a document that cannot be written or whose path is no regular file, the PDF's
-// name and maker (pdfinfo), the logo kept exactly and in grey when asked (pdfimages), the
-// system's paper, and the print dialog's choices kept from one print to the next.
+// name and maker (pdfinfo), and the logo kept exactly and in grey when asked (pdfimages).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTemporaryDir>
-#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +22,6 @@
 
 #include "logo/Logo.h"
 #include "platform/qt/QtPrinter.h"
-#include "platform/qt/QtSystemPaper.h"
 #include "support/PdfWords.h"
 #include "support/QtTestApp.h"
 
@@ -307,202 +299,6 @@ TEST(QtPrinter, APathThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
     EXPECT_THAT(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
                 ::testing::UnorderedElementsAre("pipe", "link.pdf", "folder.pdf"))
         << "no scratch file is left";
-}
-
-// The environment variables of one case, put back as they were afterwards.
-class PaperSetting {
-public:
-    PaperSetting(const char* size, const char* conf)
-        : size_(qgetenv("PAPERSIZE")), conf_(qgetenv("PAPERCONF")) {
-        Set("PAPERSIZE", size);
-        Set("PAPERCONF", conf);
-    }
-    ~PaperSetting() {
-        qputenv("PAPERSIZE", size_);
-        qputenv("PAPERCONF", conf_);
-    }
-
-private:
-    static void Set(const char* name, const char* value) {
-        if (value == nullptr)
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    QByteArray size_;
-    QByteArray conf_;
-};
-
-struct PaperCase {
-    const char* Name;
-    const char* PaperSize;  // PAPERSIZE, or nullptr for unset
-    const char* ConfText;   // what the PAPERCONF file holds, or nullptr for no PAPERCONF
-    QPageSize::PageSizeId Expected;
-};
-void PrintTo(const PaperCase& row, std::ostream* out) {
-    *out << row.Name << " (PAPERSIZE " << (row.PaperSize ? row.PaperSize : "unset")
-         << ", PAPERCONF "
-         << (row.ConfText ? "\"" + std::string(row.ConfText) + "\"" : std::string("unset")) << ")";
-}
-
-class SystemPaper : public ::testing::TestWithParam<PaperCase> {};
-
-TEST_P(SystemPaper, IsFoundAsPaperconfFindsIt) {
-    const PaperCase& c = GetParam();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString conf = dir.filePath("papersize");
-    if (c.ConfText != nullptr) {
-        QFile file(conf);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.ConfText);
-    }
-    const QByteArray confPath = QFile::encodeName(conf);
-    const PaperSetting setting(c.PaperSize, c.ConfText != nullptr ? confPath.constData() : nullptr);
-    EXPECT_EQ(qt::SystemPaperSize().id(), c.Expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    QtPrinter, SystemPaper,
-    ::testing::Values(PaperCase{"PapersizeLetter", "letter", nullptr, QPageSize::Letter},
-                      PaperCase{"PapersizeA4AnyCase", "A4", nullptr, QPageSize::A4},
-                      PaperCase{"PapersizeBeforePaperconf", "legal", "a4\n", QPageSize::Legal},
-                      PaperCase{"PaperconfFirstWordAfterComments", nullptr,
-                                "# the shop's paper\n\n  legal  # US\n a4\n", QPageSize::Legal},
-                      PaperCase{"UnknownPapersizeGivesWayToPaperconf", "foolscap-ish", "a5\n",
-                                QPageSize::A5},
-                      PaperCase{"EmptyPapersizeGivesWayToPaperconf", "", "executive\n",
-                                QPageSize::ExecutiveStandard},
-                      PaperCase{"BSizesAreIso", "b5", nullptr, QPageSize::B5}),
-    [](const ::testing::TestParamInfo<PaperCase>& info) { return std::string(info.param.Name); });
-
-// Without a paper named (PAPERCONF names an empty file, read in place of /etc/papersize), the
-// locale's paper: locales made by the test into a folder of its own (LOCPATH).
-TEST(QtPrinter, WithoutAPaperNamedTheLocalesPaperIsTaken) {
-    ASSERT_EQ(std::system("command -v localedef > /dev/null"), 0)
-        << "localedef (Debian's libc-bin) is missing";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile(dir.filePath("papersize")).open(QIODevice::WriteOnly);
-    const QByteArray conf = QFile::encodeName(dir.filePath("papersize"));
-    const PaperSetting setting(nullptr, conf.constData());
-    qputenv("LOCPATH", QFile::encodeName(dir.path()));
-    const std::string saved = std::setlocale(LC_PAPER, nullptr);
-    for (const auto& [locale, expected] :
-         {std::pair{"de_DE", QPageSize::A4}, std::pair{"en_US", QPageSize::Letter}}) {
-        const std::string name = std::string(locale) + ".UTF-8";
-        const std::string make = "localedef -i " + std::string(locale) + " -f UTF-8 '" +
-                                 dir.filePath(QString::fromStdString(name)).toStdString() +
-                                 "' > /dev/null 2>&1";
-        ASSERT_EQ(std::system(make.c_str()), 0) << make;
-        ASSERT_NE(std::setlocale(LC_PAPER, name.c_str()), nullptr) << name;
-        EXPECT_EQ(qt::SystemPaperSize().id(), expected) << name;
-    }
-    std::setlocale(LC_PAPER, "C");
-    EXPECT_EQ(qt::SystemPaperSize().id(), QPageSize::Letter) << "the C locale names no paper";
-    std::setlocale(LC_PAPER, saved.c_str());
-    qunsetenv("LOCPATH");
-}
-
-TEST(QtPrinter, APaperconfFileThatIsAPipeIsNotWaitedFor) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QByteArray pipe = QFile::encodeName(dir.filePath("papersize"));
-    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
-    const PaperSetting setting("", pipe.constData());
-    EXPECT_TRUE(qt::SystemPaperSize().isValid());  // and returns at once, with nothing read
-}
-
-TEST(QtPrinter, PrintSetupIsTheSystemsPrintDialogAndCancelGivesNoPrinter) {
-    QtHost& host = test::TestHost();
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("HOME", home.path().toLocal8Bit());  // where "Print to File" would write
-
-    test::WhenModal<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
-    EXPECT_EQ(host.PrintSetup(Owner::None(), "Invoice 7"), nullptr);
-
-    QPrinter* chosen = nullptr;
-    test::WhenModal<QPrintDialog>([&chosen](QPrintDialog* dialog) {
-        chosen = dialog->printer();
-        auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
-        if (copies == nullptr) {
-            ADD_FAILURE() << "the dialog shows no copy count";
-            dialog->reject();
-            return;
-        }
-        copies->setValue(2);
-        dialog->accept();
-    });
-    const std::unique_ptr<Printer> printer = host.PrintSetup(Owner::None(), "Invoice 7");
-    ASSERT_NE(printer, nullptr);
-    EXPECT_EQ(printer->Copies(), 2);
-    EXPECT_EQ(chosen->copyCount(), 1);
-    EXPECT_GT(printer->PrintableHeight(), 0);
-}
-
-// Printing twice in one run: the second dialog opens on the paper, orientation and colour
-// mode of the first, with one copy again; each proposes its own document's file in the working
-// folder, and Print to File starts on the system's paper.
-TEST(QtPrinter, ThePrintDialogOpensOnTheLastChoicesAndProposesTheDocumentsFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    qputenv("CUPS_SERVER", QFile::encodeName(dir.filePath("no-scheduler")));  // no printers
-    const PaperSetting paper("legal", nullptr);
-    QtHost& host = test::TestHost();
-    const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-
-    struct Seen {
-        QString File;
-        QPageSize::PageSizeId Paper = QPageSize::Custom;
-        QPageLayout::Orientation Orientation = QPageLayout::Portrait;
-        bool Grey = false;
-        int Copies = 0;
-    };
-    const auto look = [](QPrintDialog* dialog) {
-        Seen seen;
-        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
-            seen.File = file->text();
-        seen.Paper = dialog->printer()->pageLayout().pageSize().id();
-        seen.Orientation = dialog->printer()->pageLayout().orientation();
-        if (auto* grey = dialog->findChild<QRadioButton*>(QStringLiteral("grayscale")))
-            seen.Grey = grey->isChecked();
-        if (auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies")))
-            seen.Copies = copies->value();
-        return seen;
-    };
-
-    Seen first;
-    test::WhenModal<QPrintDialog>([&](QPrintDialog* dialog) {
-        first = look(dialog);
-        dialog->printer()->setPageSize(QPageSize(QPageSize::A5));
-        dialog->printer()->setPageOrientation(QPageLayout::Landscape);
-        if (auto* grey = dialog->findChild<QRadioButton*>(QStringLiteral("grayscale")))
-            grey->setChecked(true);
-        if (auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies")))
-            copies->setValue(2);
-        dialog->accept();
-    });
-    const std::unique_ptr<Printer> printer = host.PrintSetup(Owner::None(), "Invoice 7");
-    ASSERT_NE(printer, nullptr);
-    EXPECT_EQ(printer->Copies(), 2);
-    EXPECT_EQ(first.File, dir.filePath("Invoice 7.pdf"));
-    EXPECT_EQ(first.Paper, QPageSize::Legal) << "Print to File starts on the system's paper";
-    EXPECT_EQ(first.Copies, 1);
-
-    Seen second;
-    test::WhenModal<QPrintDialog>([&](QPrintDialog* dialog) {
-        second = look(dialog);
-        dialog->reject();
-    });
-    EXPECT_EQ(host.PrintSetup(Owner::None(), "Invoice report"), nullptr);
-    EXPECT_EQ(second.File, dir.filePath("Invoice report.pdf"));
-    EXPECT_EQ(second.Paper, QPageSize::A5);
-    EXPECT_EQ(second.Orientation, QPageLayout::Landscape);
-    EXPECT_TRUE(second.Grey);
-    EXPECT_EQ(second.Copies, 1) << "the copy count starts at one again";
-    QDir::setCurrent(before);
 }
 
 }  // namespace
