@@ -38,6 +38,7 @@ class KillRounds(unittest.TestCase):
     def drive(self, world, command, strace=None, log=None, file_limit=None):
         """Runs the command once; the program's exit code (negative: killed by that signal)."""
         driver, left_open = COMMANDS[command]
+        self.copy_box_shown = False
         home = Path(tempfile.mkdtemp(prefix="tw-home-", dir=world))
         run = Run(world / "shop", home, strace, log, file_limit)
         try:
@@ -58,6 +59,7 @@ class KillRounds(unittest.TestCase):
                 if run.windows("Invoice Copy"):
                     run.wait_active("Invoice Copy")
                     run.key("Return")
+                    self.copy_box_shown = True
                     closing = False
                     continue
                 busy = run.windows(left_open) if left_open else []
@@ -174,9 +176,11 @@ class KillRounds(unittest.TestCase):
             problems = self.check(world, before, after, state(world))
             if label == "kill points" and code != -9 and code != 137:
                 problems.append(f"the program was not killed (exit code {code})")
-            # The kept copy of a posted invoice is no data file: when it cannot be written
-            # the invoice stays posted and a box says so, and the program goes on.
-            if label == "injected failures" and code == 0 and "/archive" not in what:
+            # The kept copy of a posted invoice is no data file: when it cannot be written or
+            # made lasting (its folder's entry in the shop folder synced), the invoice stays
+            # posted and a box says so, and the program goes on.
+            if (label == "injected failures" and code == 0 and "/archive" not in what and
+                    not self.copy_box_shown):
                 problems.append("the program went on as if the step had worked")
             return problems
 
