@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Sets the shop folders kept by two end-to-end runs side by side (TW_E2E_KEEP=DIR, see
-tests/e2e/harness.py): every data file byte for byte, every PDF by its `pdftotext -bbox` words.
+tests/e2e/shops.py): every data file byte for byte, every PDF by its `pdftotext -bbox` words.
 A backup's time stamp and a PDF's dates are left out of the comparison. Prints each difference
 and exits 1 when there is one.
 
