@@ -64,6 +64,23 @@ def compose(program):
     program.wait_dialog_gone("More Products?")
 
 
+
+def print_over_and_read_error(program):
+    """Prints the invoice to the proposed file, says Yes if Qt's dialog asks before printing over
+    what stands under that name, and gives the lines of the ERROR box that follows."""
+    program.key("alt+p", "Up", "Return")
+    program.wait_dialog("Print")
+    program.key("Return")
+    overwrite = program.wait_top_level(
+        lambda n: harness.is_dialog(n) and any(
+            "already exists" in t for t in harness.texts(n)) or
+        harness.name(n) == "ERROR", "the overwrite question or the message")
+    if harness.name(overwrite) != "ERROR":
+        program.key("alt+y")
+    message = program.wait_dialog("ERROR")
+    program.screenshot("message")
+    return [line for text in harness.texts(message) for line in harness.lines(text) if line]
+
 class FailedWrites:
     """strace attached to a running program, failing every write into the files at `paths` with
     ENOSPC (a full disk) until the block ends. Only this strace is stopped afterwards."""
@@ -154,19 +171,7 @@ class PrintInvoice(unittest.TestCase):
                 pdf.write_bytes(b"an earlier print\n")
                 # The output file, and the scratch file it is written as first.
                 with FailedWrites(program.pid, pdf, pdf.with_name("Invoice 1001.pdf.partial")):
-                    program.key("alt+p", "Up", "Return")
-                    program.wait_dialog("Print")
-                    program.key("Return")
-                    overwrite = program.wait_top_level(
-                        lambda n: harness.is_dialog(n) and any(
-                            "already exists" in t for t in harness.texts(n)) or
-                        harness.name(n) == "ERROR", "the overwrite question or the message")
-                    if harness.name(overwrite) != "ERROR":
-                        program.key("alt+y")  # Qt's dialog asks before printing over a file
-                    message = program.wait_dialog("ERROR")
-                    program.screenshot("message")
-                    lines = [line for text in harness.texts(message)
-                             for line in harness.lines(text) if line]
+                    lines = print_over_and_read_error(program)
                     self.assertIn("Printing failed.", lines)
                     self.assertIn(f"Cannot write {pdf}: No space left on device", lines)
                     program.key("Return")
@@ -201,19 +206,7 @@ class PrintInvoice(unittest.TestCase):
                 compose(program)
                 device = shop / "Invoice 1001.pdf"
                 make(device)
-                program.key("alt+p", "Up", "Return")
-                program.wait_dialog("Print")
-                program.key("Return")
-                overwrite = program.wait_top_level(
-                    lambda n: harness.is_dialog(n) and any(
-                        "already exists" in t for t in harness.texts(n)) or
-                    harness.name(n) == "ERROR", "the overwrite question or the message")
-                if harness.name(overwrite) != "ERROR":
-                    program.key("alt+y")  # Qt's dialog asks before printing over a name
-                message = program.wait_dialog("ERROR")
-                program.screenshot("message")
-                lines = [line for text in harness.texts(message)
-                         for line in harness.lines(text) if line]
+                lines = print_over_and_read_error(program)
                 self.assertIn("Printing failed.", lines)
                 self.assertIn(f"Cannot write {device}: Not a regular file", lines)
                 program.key("Return")
