@@ -59,7 +59,7 @@ bool PlainCents(std::string_view text, std::int64_t& cents) {
 // The common case of invoices the program wrote, in whole cents: true when every amount of
 // the record read so (then the faults are added here). Each item line is cut into its
 // columns once; a line total that differs is told only once all of them have read as cents.
-bool CheckCents(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
+bool CheckCents(const PostedInvoice& invoice, CappedFaults& faults) {
     if (invoice.Items.empty())
         return true;
     const PostedItemLine first = invoice.Items.front();
@@ -89,29 +89,32 @@ bool CheckCents(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
     }
     for (const Differing& line : differing) {
         const PostedItemLine item = invoice.Items[line.Line];
-        AddDatabaseFault(faults, item.LineNumber, false,
-                         "the line total " + std::string(item.Total) + " differs from " +
-                             std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
-                             FormatAmount(static_cast<double>(line.Expected) / 100));
+        AddDatabaseFault(faults, DatabaseFault::LineTotal, item.LineNumber, false, [&] {
+            return "the line total " + std::string(item.Total) + " differs from " +
+                   std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
+                   FormatAmount(static_cast<double>(line.Expected) / 100);
+        });
     }
     // More than half a cent a line: twice the difference in cents above the count of lines.
     const auto lineCount = static_cast<std::int64_t>(invoice.Items.size());
     if (2 * std::llabs(subtotal - lineTotals) > lineCount)
-        AddDatabaseFault(faults, first.LineNumber, false,
-                         "the sub total " + std::string(first.Subtotal) +
-                             " differs from the sum of the line totals, " +
-                             FormatAmount(static_cast<double>(lineTotals) / 100));
+        AddDatabaseFault(faults, DatabaseFault::SubTotal, first.LineNumber, false, [&] {
+            return "the sub total " + std::string(first.Subtotal) +
+                   " differs from the sum of the line totals, " +
+                   FormatAmount(static_cast<double>(lineTotals) / 100);
+        });
     if (2 * std::llabs(grand - lineTotals - taxes) > lineCount)
-        AddDatabaseFault(faults, first.LineNumber, false,
-                         "the grand total " + std::string(first.GrandTotal) +
-                             " differs from the line totals plus their taxes, " +
-                             FormatAmount(static_cast<double>(lineTotals + taxes) / 100));
+        AddDatabaseFault(faults, DatabaseFault::GrandTotal, first.LineNumber, false, [&] {
+            return "the grand total " + std::string(first.GrandTotal) +
+                   " differs from the line totals plus their taxes, " +
+                   FormatAmount(static_cast<double>(lineTotals + taxes) / 100);
+        });
     return true;
 }
 
 }  // namespace
 
-void CheckInvoiceAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& faults) {
+void CheckInvoiceAmounts(const PostedInvoice& invoice, CappedFaults& faults) {
     if (CheckCents(invoice, faults))
         return;
     Amount lineTotals = 0, taxes = 0;
@@ -123,10 +126,11 @@ void CheckInvoiceAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& f
         const bool plainlyEqual = std::fabs(stored - product) < 0.003;
         const Amount expected = plainlyEqual ? stored : Cents(product);
         if (!plainlyEqual && std::fabs(stored - expected) > 0.001)
-            AddDatabaseFault(faults, item.LineNumber, false,
-                             "the line total " + std::string(item.Total) + " differs from " +
-                                 std::string(item.Quantity) + " x " + std::string(item.Price) +
-                                 " = " + FormatAmount(expected));
+            AddDatabaseFault(faults, DatabaseFault::LineTotal, item.LineNumber, false, [&] {
+                return "the line total " + std::string(item.Total) + " differs from " +
+                       std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
+                       FormatAmount(expected);
+            });
         lineTotals += stored;
         taxes += ParseAmount(item.Tax);
     }
@@ -136,16 +140,17 @@ void CheckInvoiceAmounts(const PostedInvoice& invoice, std::vector<ShopFault>& f
     const Amount allowed = 0.005 * static_cast<double>(invoice.Items.size()) + 1e-9;
     const Amount subtotal = StoredAmount(first.Subtotal);
     if (std::fabs(subtotal - lineTotals) > allowed)
-        AddDatabaseFault(faults, first.LineNumber, false,
-                         "the sub total " + std::string(first.Subtotal) +
-                             " differs from the sum of the line totals, " +
-                             FormatAmount(lineTotals));
+        AddDatabaseFault(faults, DatabaseFault::SubTotal, first.LineNumber, false, [&] {
+            return "the sub total " + std::string(first.Subtotal) +
+                   " differs from the sum of the line totals, " + FormatAmount(lineTotals);
+        });
     const Amount grand = StoredAmount(first.GrandTotal);
     if (std::fabs(grand - (lineTotals + taxes)) > allowed)
-        AddDatabaseFault(faults, first.LineNumber, false,
-                         "the grand total " + std::string(first.GrandTotal) +
-                             " differs from the line totals plus their taxes, " +
-                             FormatAmount(lineTotals + taxes));
+        AddDatabaseFault(faults, DatabaseFault::GrandTotal, first.LineNumber, false, [&] {
+            return "the grand total " + std::string(first.GrandTotal) +
+                   " differs from the line totals plus their taxes, " +
+                   FormatAmount(lineTotals + taxes);
+        });
 }
 
 }  // namespace tw

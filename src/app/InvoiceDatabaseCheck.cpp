@@ -27,10 +27,6 @@ namespace {
 
 constexpr std::string_view Database = InvoiceDatabaseFileName;
 
-void Add(std::vector<ShopFault>& faults, int line, bool error, std::string text) {
-    AddDatabaseFault(faults, line, error, std::move(text));
-}
-
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
@@ -40,54 +36,108 @@ bool AllDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void CheckStrayLines(const NumberedLines& lines, std::string_view where,
-                     std::vector<ShopFault>& faults) {
+void CheckStrayLines(const NumberedLines& lines, std::string_view where, CappedFaults& faults) {
     if (lines.empty())
         return;
-    Add(faults, lines.front().Number, true,
-        std::to_string(lines.size()) + (lines.size() == 1 ? " line " : " lines ") +
-            std::string(where) + (lines.size() == 1 ? " belongs" : " belong") + " to no invoice");
+    AddDatabaseFault(faults, DatabaseFault::StrayLines, lines.front().Number, true, [&] {
+        return std::to_string(lines.size()) + (lines.size() == 1 ? " line " : " lines ") +
+               std::string(where) + (lines.size() == 1 ? " belongs" : " belong") + " to no invoice";
+    });
+}
+
+void CheckLongLines(const std::vector<CutLine>& lines, CappedFaults& faults) {
+    for (const CutLine& line : lines)
+        AddDatabaseFault(faults, DatabaseFault::LongLine, line.Number, true, [&] {
+            return "a line of " + std::to_string(line.Length) +
+                   " characters, longer than any the program writes (" +
+                   std::to_string(ItemLineWidth) + "): only its first " +
+                   std::to_string(KeptLineBytes) + " are read";
+        });
 }
 
 // What one piece of the database gives: the faults of its records, the numbers they were
-// posted under, and the facts of its bytes, its lines counted from 1.
+// posted under, and the facts of its bytes, its lines counted from 1. A number posted again
+// in the piece is kept once; of its repeats in the piece only the first few are kept, as
+// records, and the rest counted, so that a piece of a million records of one number holds a
+// few hundred.
 struct PostedNumber {
     std::string Text;
+    int MarkerLine = 0;  // of its first posting in the piece
+    bool Whole = false;  // the text is a whole number of digits, `Value`
+    bool Cut = false;    // its marker line was cut short: the text is not all of it
+    std::int64_t Value = 0;
+};
+
+// A record whose number the take asks after: a first posting in the piece or a repeat.
+struct PieceRecord {
+    std::size_t Number = 0;  // in PieceFacts::Numbers
     int MarkerLine = 0;
     std::size_t FaultsFrom = 0;  // the record's faults in the piece's list begin here
-    bool Whole = false;          // the text is a whole number of digits, `Value`
-    std::int64_t Value = 0;
-    bool Stranger = false;  // the record's account is not on file
-    std::string Account;    // for a stranger only
+};
+
+struct Stranger {
+    int Line = 0;
+    int Invoices = 0;
 };
 
 struct PieceFacts {
-    std::vector<ShopFault> Faults;
+    CappedFaults Faults;
     std::vector<PostedNumber> Numbers;
+    std::unordered_map<std::string, std::size_t> NumberIndex;  // uncut texts in Numbers
+    std::vector<PieceRecord> Records;
+    long long RepeatsKept = 0;
+    std::map<std::string, Stranger> Strangers;  // accounts not on file, by first line
     ScannedFile Bytes;
     int BytesError = 0;
 };
 
 using AccountSet = std::unordered_set<std::string_view>;
 
-void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFacts& piece) {
-    std::vector<ShopFault>& faults = piece.Faults;
+void NoteNumber(const PostedInvoice& invoice, PieceFacts& piece) {
     const int marker = invoice.MarkerLine;
+    const bool cut = !invoice.CutLines.empty() && invoice.CutLines.front().Number == marker;
+    const std::size_t faultsFrom = piece.Faults.size();
+    if (!cut) {
+        const auto known = piece.NumberIndex.find(invoice.InvoiceNumber);
+        if (known != piece.NumberIndex.end()) {
+            if (piece.RepeatsKept < ShownFaultsPerKind) {
+                ++piece.RepeatsKept;
+                piece.Records.push_back({known->second, marker, faultsFrom});
+            } else {
+                // Only counted: the take would tell no more of it.
+                piece.Faults.CountOnly(static_cast<std::size_t>(DatabaseFault::Repeated), Database,
+                                       marker, true);
+            }
+            return;
+        }
+        piece.NumberIndex.emplace(invoice.InvoiceNumber, piece.Numbers.size());
+    }
     PostedNumber& posted = piece.Numbers.emplace_back();
     posted.Text = invoice.InvoiceNumber;
     posted.MarkerLine = marker;
-    posted.FaultsFrom = faults.size();
-    posted.Whole =
-        AllDigits(invoice.InvoiceNumber) && ParseWholeNumber(invoice.InvoiceNumber, posted.Value);
+    posted.Cut = cut;
+    posted.Whole = !cut && AllDigits(invoice.InvoiceNumber) &&
+                   ParseWholeNumber(invoice.InvoiceNumber, posted.Value);
+    piece.Records.push_back({piece.Numbers.size() - 1, marker, faultsFrom});
+}
+
+void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFacts& piece) {
+    CappedFaults& faults = piece.Faults;
+    const int marker = invoice.MarkerLine;
+    NoteNumber(invoice, piece);
+    CheckLongLines(invoice.CutLines, faults);
 
     if (invoice.HeaderLines < 4) {
-        Add(faults, marker, true,
-            "the record of invoice " + invoice.InvoiceNumber +
-                " is cut short inside its header: the file ends after " +
-                std::to_string(invoice.HeaderLines) + " of its 4 header lines");
+        AddDatabaseFault(faults, DatabaseFault::CutInHeader, marker, true, [&] {
+            return "the record of invoice " + invoice.InvoiceNumber +
+                   " is cut short inside its header: the file ends after " +
+                   std::to_string(invoice.HeaderLines) + " of its 4 header lines";
+        });
     } else if (!onFile.contains(invoice.AccountNumber)) {
-        posted.Stranger = true;
-        posted.Account = invoice.AccountNumber;
+        Stranger& stranger = piece.Strangers[invoice.AccountNumber];
+        if (stranger.Line == 0)
+            stranger.Line = marker + 1;
+        ++stranger.Invoices;
     }
 
     bool nineColumns = true;
@@ -95,15 +145,19 @@ void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFa
         if (invoice.Items.Text(i).size() == static_cast<std::size_t>(ItemLineWidth))
             continue;
         nineColumns = false;
-        Add(faults, invoice.Items.FirstNumber() + static_cast<int>(i), true,
-            "an item line that does not read as nine columns (posting writes " +
-                std::to_string(ItemLineWidth) + " characters)");
+        AddDatabaseFault(faults, DatabaseFault::NotNineColumns,
+                         invoice.Items.FirstNumber() + static_cast<int>(i), true, [] {
+                             return "an item line that does not read as nine columns (posting "
+                                    "writes " +
+                                    std::to_string(ItemLineWidth) + " characters)";
+                         });
     }
     if (!invoice.EndedWithEnd)
-        Add(faults, marker, false,
-            "invoice " + invoice.InvoiceNumber +
-                " has no END on a last item line (an entry ended by Cancel and then posted "
-                "leaves one)");
+        AddDatabaseFault(faults, DatabaseFault::NoEnd, marker, false, [&] {
+            return "invoice " + invoice.InvoiceNumber +
+                   " has no END on a last item line (an entry ended by Cancel and then posted "
+                   "leaves one)";
+        });
     // Columns out of place give no amounts worth comparing.
     if (nineColumns)
         CheckInvoiceAmounts(invoice, faults);
@@ -119,16 +173,20 @@ PieceFacts CheckPiece(const DatabasePiece& piece, DataFileReader& file, const Ac
     PostedInvoiceReader reader(file);
     PostedInvoice invoice;
     bool first = true;
+    auto linesBefore = [&] {
+        CheckLongLines(reader.CutLinesBeforeFirstMarker(), facts.Faults);
+        CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", facts.Faults);
+    };
     while (reader.Next(invoice)) {
         if (first) {
-            CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker",
-                            facts.Faults);
+            linesBefore();
             first = false;
         }
         CheckRecord(invoice, onFile, facts);
     }
     if (first)
-        CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", facts.Faults);
+        linesBefore();
+    facts.NumberIndex.clear();
     return facts;
 }
 
@@ -162,56 +220,50 @@ private:
 
 void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
                           const std::string* nextNumber, int nextNumberLine,
-                          std::vector<ShopFault>& faults, ScannedFile& bytes, int& bytesError,
+                          std::vector<ShopFault>& shopFaults, ScannedFile& bytes, int& bytesError,
                           std::size_t pieceSize) {
     const AccountSet onFile(accountsOnFile.begin(), accountsOnFile.end());
     SeenNumbers seen;
+    CappedFaults faults;
     // Posted whole numbers and their marker lines, sorted once all are read.
     std::vector<std::pair<std::int64_t, int>> numbers;
-    struct Stranger {
-        int Line = 0;
-        int Invoices = 0;
-    };
     std::map<std::string, Stranger> strangers;  // accounts not on file, by first line
 
     const std::vector<DatabasePiece> pieces = CutInvoiceDatabase(pieceSize);
     bytes = ScannedFile();
     bytesError = 0;
     int offset = 0;  // the lines of the pieces taken
-    auto shifted = [&](ShopFault fault) {
-        fault.Line += offset;
-        return fault;
-    };
     ReadInPieces<PieceFacts>(
         host, pieces,
         [&](const DatabasePiece& piece, DataFileReader& file) {
             return CheckPiece(piece, file, onFile);
         },
         [&](PieceFacts& piece) {
-            const std::size_t before =
-                piece.Numbers.empty() ? piece.Faults.size() : piece.Numbers.front().FaultsFrom;
-            for (std::size_t i = 0; i < before; ++i) faults.push_back(shifted(piece.Faults[i]));
-            for (std::size_t n = 0; n < piece.Numbers.size(); ++n) {
-                const PostedNumber& posted = piece.Numbers[n];
-                const int marker = posted.MarkerLine + offset;
-                const int first = seen.Add(posted, marker);
+            std::size_t taken = 0;  // of the piece's faults
+            for (const PieceRecord& record : piece.Records) {
+                faults.MergeShown(piece.Faults, taken, record.FaultsFrom, offset);
+                taken = record.FaultsFrom;
+                const PostedNumber& posted = piece.Numbers[record.Number];
+                if (posted.Cut)
+                    continue;  // a number cut short is named as a long line
+                const int marker = record.MarkerLine + offset;
+                const bool firstInPiece = record.MarkerLine == posted.MarkerLine;
+                const int first = seen.Add(posted, posted.MarkerLine + offset);
                 if (first != marker)
-                    Add(faults, marker, true,
-                        "invoice number " + Quoted(posted.Text) + " repeated (first at line " +
-                            std::to_string(first) + ")");
-                if (posted.Whole)
+                    AddDatabaseFault(faults, DatabaseFault::Repeated, marker, true, [&] {
+                        return "invoice number " + Quoted(posted.Text) +
+                               " repeated (first at line " + std::to_string(first) + ")";
+                    });
+                if (posted.Whole && firstInPiece)
                     numbers.emplace_back(posted.Value, marker);
-                if (posted.Stranger) {
-                    Stranger& stranger = strangers[posted.Account];
-                    if (stranger.Line == 0)
-                        stranger.Line = marker + 1;
-                    ++stranger.Invoices;
-                }
-                const std::size_t end = n + 1 < piece.Numbers.size()
-                                            ? piece.Numbers[n + 1].FaultsFrom
-                                            : piece.Faults.size();
-                for (std::size_t i = posted.FaultsFrom; i < end; ++i)
-                    faults.push_back(shifted(piece.Faults[i]));
+            }
+            faults.MergeShown(piece.Faults, taken, piece.Faults.size(), offset);
+            faults.MergeCounted(piece.Faults, offset);
+            for (const auto& [account, theirs] : piece.Strangers) {
+                Stranger& stranger = strangers[account];
+                if (stranger.Line == 0)
+                    stranger.Line = theirs.Line + offset;
+                stranger.Invoices += theirs.Invoices;
             }
             if (bytesError == 0 && piece.BytesError != 0)
                 bytesError = piece.BytesError;
@@ -227,9 +279,11 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
         });
 
     for (const auto& [account, stranger] : strangers)
-        Add(faults, stranger.Line, false,
-            "account " + Quoted(account) + " is not on file (" + std::to_string(stranger.Invoices) +
-                (stranger.Invoices == 1 ? " posted invoice)" : " posted invoices)"));
+        AddDatabaseFault(faults, DatabaseFault::Stranger, stranger.Line, false, [&] {
+            return "account " + Quoted(account) + " is not on file (" +
+                   std::to_string(stranger.Invoices) +
+                   (stranger.Invoices == 1 ? " posted invoice)" : " posted invoices)");
+        });
 
     // The first posting of each number counts.
     if (!std::is_sorted(numbers.begin(), numbers.end(),
@@ -244,19 +298,22 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
     for (const auto& [number, line] : numbers) {
         if (havePrevious && number > previous + 1) {
             const std::string from = std::to_string(previous + 1), to = std::to_string(number - 1);
-            Add(faults, line, false,
-                "a gap in the posted numbers: " + (from == to ? from : from + " to " + to) +
-                    " missing before " + std::to_string(number));
+            AddDatabaseFault(faults, DatabaseFault::Gap, line, false, [&] {
+                return "a gap in the posted numbers: " + (from == to ? from : from + " to " + to) +
+                       " missing before " + std::to_string(number);
+            });
         }
         previous = number;
         havePrevious = true;
     }
 
+    faults.AppendTo(shopFaults);
+
     std::int64_t next = 0;
     if (nextNumber && !numbers.empty() && ParseWholeNumber(*nextNumber, next)) {
         const auto& [highest, line] = *numbers.rbegin();
         if (next <= highest)
-            faults.push_back(ShopFault{
+            shopFaults.push_back(ShopFault{
                 std::string(InvoiceNumberFileName), nextNumberLine, true,
                 "the next invoice number " + *nextNumber + " is not above every posted number (" +
                     std::to_string(highest) + " at " + std::string(Database) + ":" +

@@ -244,10 +244,10 @@ int RunShopCheck(Host& host, const std::string& folder, std::ostream& out) {
                                    "read as they are"});
     for (ShopFault& fault : CheckShop(host)) faults.push_back(std::move(fault));
 
-    int errors = 0, warnings = 0;
+    long long errors = 0, warnings = 0;
     for (const ShopFault& fault : faults) {
         out << FaultLine(folder, fault) << "\n";
-        ++(fault.Error ? errors : warnings);
+        (fault.Error ? errors : warnings) += fault.Count;
     }
     if (errors == 0 && warnings == 0) {
         out << "no faults found\n";

@@ -20,6 +20,9 @@ struct ShopFault {
     int Line = 0;      // from 1; 0 for the file as a whole
     bool Error = true;
     std::string Text;
+    // The faults this one stands for: more than one for a line that tells the count of the
+    // repeated faults of one kind that are not listed (CappedFaults).
+    long long Count = 1;
     bool operator==(const ShopFault&) const = default;
 };
 

@@ -171,6 +171,12 @@ void DataFileReader::SkipLine() {
 }
 
 std::string_view DataFileReader::ReadLine(std::string& spill, bool& ended) {
+    std::uint64_t length = 0;
+    return ReadLine(spill, ended, std::numeric_limits<std::size_t>::max(), length);
+}
+
+std::string_view DataFileReader::ReadLine(std::string& spill, bool& ended, std::size_t keep,
+                                          std::uint64_t& length) {
     State& s = *state_;
     ended = false;
     if (s.Position == s.Length)
@@ -178,11 +184,26 @@ std::string_view DataFileReader::ReadLine(std::string& spill, bool& ended) {
     const std::size_t end = s.Lines.FindLineEnd(s.Position);
     std::string_view line;
     if (end < s.Length) {
-        line = std::string_view(s.Buffer.data() + s.Position, end - s.Position);
+        length = end - s.Position;
+        line = std::string_view(s.Buffer.data() + s.Position, std::min<std::size_t>(length, keep));
         s.Position = end;
     } else {
-        // Across the buffer's end: field and line end as ReadField and SkipLine take them.
-        ReadField(spill, std::numeric_limits<int>::max());
+        // Across the buffer's end: buffer by buffer, only the bytes kept copied.
+        spill.clear();
+        length = 0;
+        for (;;) {
+            const std::size_t stop = s.Lines.FindLineEnd(s.Position);
+            const std::size_t size = stop - s.Position;
+            if (spill.size() < keep)
+                spill.append(s.Buffer.data() + s.Position, std::min(size, keep - spill.size()));
+            length += size;
+            s.Position = stop;
+            if (stop < s.Length)
+                break;
+            Refill(FileStep::ReadField);
+            if (s.Position == s.Length)
+                break;
+        }
         line = spill;
     }
     if (s.Position < s.Length) {

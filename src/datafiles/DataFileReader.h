@@ -5,6 +5,8 @@
 // nor for writing (DataFileWriter).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +42,10 @@ public:
     // as a view of the read buffer when it lies whole in it, else of `spill`, valid until
     // the next step. `ended` tells whether a line end followed it (not at the file's end).
     std::string_view ReadLine(std::string& spill, bool& ended);
+    // The same, keeping at most the first `keep` bytes of the line however long it is (the
+    // rest is passed over, never held); `length` is the whole line's length.
+    std::string_view ReadLine(std::string& spill, bool& ended, std::size_t keep,
+                              std::uint64_t& length);
     bool AtEnd();
     // Copies the next `count` lines, read whole, to `copy` as fields each ended by CR LF: what
     // ReadLine, WriteField and EndLine would do, without a string per line.

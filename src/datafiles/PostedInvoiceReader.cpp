@@ -102,37 +102,44 @@ void StoredLines::Clear(int firstNumber) {
 
 PostedInvoiceReader::PostedInvoiceReader(DataFileReader& file) : file_(file) {}
 
-std::string_view PostedInvoiceReader::TakeLine() {
+std::string_view PostedInvoiceReader::TakeLine(std::vector<CutLine>& cut) {
     bool ended = false;
-    const std::string_view line = file_.ReadLine(lineSpill_, ended);
+    std::uint64_t length = 0;
+    const std::string_view line = file_.ReadLine(lineSpill_, ended, KeptLineBytes, length);
     ++lineNumber_;
+    if (length > line.size())
+        cut.push_back({lineNumber_, length});
     return line;
 }
 
-void PostedInvoiceReader::PassOverStrayLines(StoredLines& lines) {
+void PostedInvoiceReader::PassOverStrayLines(StoredLines& lines, std::vector<CutLine>& cut) {
     lines.Clear(lineNumber_ + 1);
     for (;;) {
         const int first = file_.PeekChar();
         if (first < 0 || first == InvoiceMarker)
             return;
-        lines.Add(TakeLine());
+        lines.Add(TakeLine(cut));
     }
 }
 
 bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
     if (!started_) {
         started_ = true;
-        PassOverStrayLines(linesBefore_.Store());
+        PassOverStrayLines(linesBefore_.Store(), cutBefore_);
     }
     // Here the file stands at a marker line or at its end.
     if (file_.PeekChar() < 0)
         return false;
     bool ended = false;
-    const std::string_view marker = file_.ReadLine(lineSpill_, ended);
-    if (marker.size() == 1 && !ended)
+    std::uint64_t length = 0;
+    const std::string_view marker = file_.ReadLine(lineSpill_, ended, KeptLineBytes, length);
+    if (length == 1 && !ended)
         return false;
     ++lineNumber_;
     invoice.MarkerLine = lineNumber_;
+    invoice.CutLines.clear();
+    if (length > marker.size())
+        invoice.CutLines.push_back({lineNumber_, length});
     invoice.InvoiceNumber.assign(marker.substr(1));
 
     std::string* const header[HeaderLineCount] = {&invoice.AccountNumber, &invoice.InvoiceDate,
@@ -144,7 +151,7 @@ bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
             text->clear();
             continue;
         }
-        text->assign(TakeLine());
+        text->assign(TakeLine(invoice.CutLines));
         ++invoice.HeaderLines;
     }
 
@@ -156,7 +163,7 @@ bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
         const int first = file_.PeekChar();
         if (first < 0 || first == InvoiceMarker)
             break;
-        const std::string_view line = TakeLine();
+        const std::string_view line = TakeLine(invoice.CutLines);
         items.Add(line);
         if (HasEndMark(line)) {
             invoice.EndedWithEnd = true;
@@ -166,7 +173,7 @@ bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
 
     invoice.LinesAfter.Store().Clear(lineNumber_ + 1);
     if (invoice.EndedWithEnd)
-        PassOverStrayLines(invoice.LinesAfter.Store());
+        PassOverStrayLines(invoice.LinesAfter.Store(), invoice.CutLines);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -153,6 +154,19 @@ inline PostedItemLine LineList<PostedItemLine>::operator[](std::size_t i) const 
 using NumberedLines = LineList<NumberedLine>;
 using PostedItemLines = LineList<PostedItemLine>;
 
+// The most of any one line the reader keeps: more than the widest line posting writes (an item
+// line of 165 characters) and than the longest field any reading of a shop file takes (255).
+// The bytes of a longer line past these are counted, never held, so that a line of any length
+// costs no more memory than this.
+inline constexpr std::size_t KeptLineBytes = 512;
+
+// A line longer than KeptLineBytes, of which only the first KeptLineBytes are given.
+struct CutLine {
+    int Number = 0;
+    std::uint64_t Length = 0;  // of the whole line in the file
+    bool operator==(const CutLine&) const = default;
+};
+
 // One posted invoice: its marker line "*" and number, four header lines, its item lines.
 struct PostedInvoice {
     int MarkerLine = 0;
@@ -171,6 +185,9 @@ struct PostedInvoice {
     // Lines after the end mark that begin no record, up to the next marker line or the end
     // of the file; they belong to no invoice.
     NumberedLines LinesAfter;
+    // The lines of the record (marker, header, items and lines after) that were cut to
+    // KeptLineBytes, in line order: none for a file the program wrote.
+    std::vector<CutLine> CutLines;
     bool operator==(const PostedInvoice&) const = default;
 };
 
@@ -187,17 +204,21 @@ public:
     // The lines before the first marker line (all of the file's lines when it has none),
     // complete once Next has been called.
     const NumberedLines& LinesBeforeFirstMarker() const { return linesBefore_; }
+    // Those of them that were cut to KeptLineBytes.
+    const std::vector<CutLine>& CutLinesBeforeFirstMarker() const { return cutBefore_; }
 
 private:
-    // The next line, counted; its text valid until the next read.
-    std::string_view TakeLine();
-    void PassOverStrayLines(StoredLines& lines);
+    // The next line, counted, with a line cut short noted in `cut`; its text valid until the
+    // next read.
+    std::string_view TakeLine(std::vector<CutLine>& cut);
+    void PassOverStrayLines(StoredLines& lines, std::vector<CutLine>& cut);
 
     DataFileReader& file_;
     std::string lineSpill_;  // a line that crosses the end of the file's read buffer
     int lineNumber_ = 0;     // of the line read last
     bool started_ = false;
     NumberedLines linesBefore_;
+    std::vector<CutLine> cutBefore_;
 };
 
 // Opens "win_f6.pas", calls `each` with every posted invoice in posting order and closes it.

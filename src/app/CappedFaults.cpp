@@ -1,0 +1,51 @@
+#include "app/CappedFaults.h"
+
+#include <algorithm>
+
+namespace tw {
+
+void CappedFaults::Count(Kind& k, std::string_view file, int line, bool error, long long count) {
+    if (k.Counted == 0) {
+        k.FirstCounted = line;
+        k.Error = error;
+        k.File = file;
+    }
+    k.FirstCounted = std::min(k.FirstCounted, line);
+    k.Counted += count;
+    k.LastCounted = std::max(k.LastCounted, line);
+}
+
+void CappedFaults::MergeShown(const CappedFaults& other, std::size_t from, std::size_t to,
+                              int lines) {
+    for (std::size_t i = from; i < to; ++i) {
+        const auto& [kind, fault] = other.shown_[i];
+        Add(kind, fault.File, fault.Line + lines, fault.Error, [&] { return fault.Text; });
+    }
+}
+
+void CappedFaults::MergeCounted(const CappedFaults& other, int lines) {
+    for (std::size_t kind = 0; kind < other.kinds_.size(); ++kind) {
+        const Kind& theirs = other.kinds_[kind];
+        if (theirs.Counted == 0)
+            continue;
+        Kind& k = KindOf(kind);
+        Count(k, theirs.File, theirs.FirstCounted + lines, theirs.Error, theirs.Counted);
+        k.LastCounted = std::max(k.LastCounted, theirs.LastCounted + lines);
+    }
+}
+
+void CappedFaults::AppendTo(std::vector<ShopFault>& faults) const {
+    for (const auto& [kind, fault] : shown_) faults.push_back(fault);
+    for (const Kind& k : kinds_) {
+        if (k.Counted == 0)
+            continue;
+        ShopFault more{k.File, k.FirstCounted, k.Error,
+                       "and " + std::to_string(k.Counted) + " more like the one at line " +
+                           std::to_string(k.FirstShown) + ", the last at line " +
+                           std::to_string(k.LastCounted)};
+        more.Count = k.Counted;
+        faults.push_back(std::move(more));
+    }
+}
+
+}  // namespace tw
