@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/DatabaseFaults.h"
 #include "app/InvoiceAmountsCheck.h"
 #include "app/ShopCheck.h"
 #include "app/ShopFileLines.h"
@@ -34,25 +35,6 @@ std::string Quoted(std::string_view text) {
 bool AllDigits(std::string_view text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-void CheckStrayLines(const NumberedLines& lines, std::string_view where, CappedFaults& faults) {
-    if (lines.empty())
-        return;
-    AddDatabaseFault(faults, DatabaseFault::StrayLines, lines.front().Number, true, [&] {
-        return std::to_string(lines.size()) + (lines.size() == 1 ? " line " : " lines ") +
-               std::string(where) + (lines.size() == 1 ? " belongs" : " belong") + " to no invoice";
-    });
-}
-
-void CheckLongLines(const std::vector<CutLine>& lines, CappedFaults& faults) {
-    for (const CutLine& line : lines)
-        AddDatabaseFault(faults, DatabaseFault::LongLine, line.Number, true, [&] {
-            return "a line of " + std::to_string(line.Length) +
-                   " characters, longer than any the program writes (" +
-                   std::to_string(ItemLineWidth) + "): only its first " +
-                   std::to_string(KeptLineBytes) + " are read";
-        });
 }
 
 // What one piece of the database gives: the faults of its records, the numbers they were
@@ -125,14 +107,11 @@ void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFa
     CappedFaults& faults = piece.Faults;
     const int marker = invoice.MarkerLine;
     NoteNumber(invoice, piece);
-    CheckLongLines(invoice.CutLines, faults);
+    AddLongLines(invoice.CutLines, faults);
 
     if (invoice.HeaderLines < 4) {
-        AddDatabaseFault(faults, DatabaseFault::CutInHeader, marker, true, [&] {
-            return "the record of invoice " + invoice.InvoiceNumber +
-                   " is cut short inside its header: the file ends after " +
-                   std::to_string(invoice.HeaderLines) + " of its 4 header lines";
-        });
+        AddDatabaseFault(faults, DatabaseFault::CutInHeader, marker, true,
+                         [&] { return CutInHeaderText(invoice); });
     } else if (!onFile.contains(invoice.AccountNumber)) {
         Stranger& stranger = piece.Strangers[invoice.AccountNumber];
         if (stranger.Line == 0)
@@ -146,11 +125,8 @@ void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFa
             continue;
         nineColumns = false;
         AddDatabaseFault(faults, DatabaseFault::NotNineColumns,
-                         invoice.Items.FirstNumber() + static_cast<int>(i), true, [] {
-                             return "an item line that does not read as nine columns (posting "
-                                    "writes " +
-                                    std::to_string(ItemLineWidth) + " characters)";
-                         });
+                         invoice.Items.FirstNumber() + static_cast<int>(i), true,
+                         NotNineColumnsText);
     }
     if (!invoice.EndedWithEnd)
         AddDatabaseFault(faults, DatabaseFault::NoEnd, marker, false, [&] {
@@ -163,8 +139,8 @@ void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFa
         CheckInvoiceAmounts(invoice, faults);
     // The text is made only for a record that has such lines.
     if (!invoice.LinesAfter.empty())
-        CheckStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber,
-                        faults);
+        AddStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber,
+                      faults);
 }
 
 PieceFacts CheckPiece(const DatabasePiece& piece, DataFileReader& file, const AccountSet& onFile) {
@@ -174,8 +150,8 @@ PieceFacts CheckPiece(const DatabasePiece& piece, DataFileReader& file, const Ac
     PostedInvoice invoice;
     bool first = true;
     auto linesBefore = [&] {
-        CheckLongLines(reader.CutLinesBeforeFirstMarker(), facts.Faults);
-        CheckStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", facts.Faults);
+        AddLongLines(reader.CutLinesBeforeFirstMarker(), facts.Faults);
+        AddStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", facts.Faults);
     };
     while (reader.Next(invoice)) {
         if (first) {

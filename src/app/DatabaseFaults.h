@@ -1,0 +1,53 @@
+// The faults of the invoice database "win_f6.pas" that both the check and the export name: their
+// kinds, each counted apart when it repeats (CappedFaults), and the texts of those they share.
+// Not responsible for finding them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CappedFaults.h"
+#include "datafiles/DataFileNames.h"
+#include "datafiles/PostedInvoiceReader.h"
+
+namespace tw {
+
+// The kinds of fault of "win_f6.pas", each kind's repeats counted apart (CappedFaults).
+enum class DatabaseFault : std::size_t {
+    LongLine,
+    CutInHeader,
+    NotNineColumns,
+    NoEnd,
+    StrayLines,
+    LineTotal,
+    SubTotal,
+    GrandTotal,
+    Repeated,
+    Gap,
+    Stranger,
+    AmountUnread
+};
+
+// A fault of "win_f6.pas" at `line`, its text made only when it is kept.
+template <class MakeText>
+void AddDatabaseFault(CappedFaults& faults, DatabaseFault kind, int line, bool error,
+                      MakeText makeText) {
+    faults.Add(static_cast<std::size_t>(kind), InvoiceDatabaseFileName, line, error, makeText);
+}
+
+// The texts of a line longer than the reader keeps, of an item line that is not nine columns,
+// of a record cut short inside its header and of `count` lines `where` that begin no record.
+std::string LongLineText(const CutLine& line);
+std::string NotNineColumnsText();
+std::string CutInHeaderText(const PostedInvoice& invoice);
+std::string StrayLinesText(std::size_t count, std::string_view where);
+
+// Each of `lines`, which the reader cut, as a LongLine error.
+void AddLongLines(const std::vector<CutLine>& lines, CappedFaults& faults);
+
+// `lines`, when there are any, as one StrayLines error at the first.
+void AddStrayLines(const NumberedLines& lines, std::string_view where, CappedFaults& faults);
+
+}  // namespace tw
