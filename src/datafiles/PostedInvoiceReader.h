@@ -204,6 +204,8 @@ public:
     // The lines before the first marker line (all of the file's lines when it has none),
     // complete once Next has been called.
     const NumberedLines& LinesBeforeFirstMarker() const { return linesBefore_; }
+    // How many lines have been read.
+    int LinesRead() const { return lineNumber_; }
     // Those of them that were cut to KeptLineBytes.
     const std::vector<CutLine>& CutLinesBeforeFirstMarker() const { return cutBefore_; }
 

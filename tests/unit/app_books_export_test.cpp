@@ -16,7 +16,9 @@
 #include "app/ModeHost.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/NewShop.h"
+#include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/SettingsFiles.h"
+#include "datafiles/ShopLock.h"
 #include "model/Amount.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
@@ -167,12 +169,69 @@ TEST_F(Export, TheDatabaseReadInPiecesGivesTheSameFile) {
     for (const std::string& database : databases) {
         TempShop::WriteFile("win_f6.pas", database);
         ASSERT_GT(CutInvoiceDatabase(1).size(), 1u);
-        const std::string whole = RunExport();
+        // Stray lines are named, each at its line in the whole file.
+        const bool stray = database.starts_with("stray");
+        err.str("");
+        const std::string whole = RunExport(stray ? 1 : 0);
+        const std::string named = err.str();
+        EXPECT_EQ(named.empty(), !stray) << named;
         EXPECT_GT(whole.size(), 300u);
         // Pieces that begin at every place that can begin one, or that pass over a Ctrl-Z.
-        for (std::size_t pieceSize = 1; pieceSize < database.size(); pieceSize += 29)
-            EXPECT_EQ(RunExport(0, pieceSize), whole) << pieceSize << " " << database;
+        for (std::size_t pieceSize = 1; pieceSize < database.size(); pieceSize += 29) {
+            err.str("");
+            EXPECT_EQ(RunExport(stray ? 1 : 0, pieceSize), whole) << pieceSize << " " << database;
+            EXPECT_EQ(err.str(), named) << pieceSize;
+        }
     }
+}
+
+TEST_F(Export, ALineNotReadWholeIsNamedAndLeavesItsCellsEmptyAndTheRestIsWritten) {
+    // Line 6: one character short, so every column after the description is shifted by one
+    // ("1234.5  " where the price stands); line 7: a price that is no amount; line 9: a
+    // purchase order longer than any line the program writes; line 13: a header cut short.
+    const std::string good =
+        Item("1", "HAM", "Hammer", "12.50", "12.50", "14.50", "1.03", "$ 15.53");
+    std::string shifted =
+        Item("2", "NAIL", "Nails", "1234.5", "2469.00", "14.50", "0.00", "$ 15.53");
+    shifted.erase(80, 1);
+    const std::string longOrder(700, 'P');
+    TempShop::WriteFile("win_f1.pas", "A100\r\nHarbor Hardware\r\n\r\n\r\n\r\n");
+    TempShop::WriteFile(
+        "win_f6.pas",
+        "*1001\r\nA100\r\n03/05/94\r\n03/01/94\r\nPO-1\r\n" + shifted +
+            Item("1", "ROPE", "Rope", "2.O0", "2.00", "14.50", "0.00", "$ 15.53") +
+            Item("1", "HAM", "Hammer", "12.50", "12.50", "14.50", "1.03", "$ 15.53", "END") +
+            "*1002\r\nA100\r\n03/06/94\r\n03/06/94\r\n" + longOrder + "\r\n" + good +
+            "*1003\r\nA100\r\n03/07/94\r\n");
+    const std::string csv = RunExport(1);
+    const std::string folder = ShopLock::FolderName();
+    EXPECT_EQ(err.str(),
+              folder +
+                  "/win_f6.pas:6: error: an item line that does not read as nine columns "
+                  "(posting writes 165 characters)\n" +
+                  folder +
+                  "/win_f6.pas:7: error: the price \"2.O0\" does not read as an "
+                  "amount: its cell is left empty\n" +
+                  folder +
+                  "/win_f6.pas:13: error: a line of 700 characters, longer than any the "
+                  "program writes (165): only its first 512 are read\n" +
+                  folder +
+                  "/win_f6.pas:15: error: the record of invoice 1003 is cut short "
+                  "inside its header: the file ends after 2 of its 4 header lines\n");
+    const std::vector<Row> rows = ReadCsv(csv.substr(3));
+    ASSERT_EQ(rows.size(), 6u);
+    // No cell holds a blank; the shifted line keeps only its invoice's fields.
+    for (const Row& row : rows)
+        for (const std::string& cell : row)
+            EXPECT_EQ(cell.find(' ') == std::string::npos || cell == "Harbor Hardware", true)
+                << cell;
+    EXPECT_EQ(rows[1], (Row{"1001", "03/05/94", "03/01/94", "PO-1", "A100", "Harbor Hardware", "",
+                            "", "", "", "", "", "", "1.03", ""}));
+    EXPECT_EQ(rows[2], (Row{"1001", "03/05/94", "03/01/94", "PO-1", "A100", "Harbor Hardware", "1",
+                            "ROPE", "Rope", "", "2.00", "0.00", "14.50", "1.03", "15.53"}));
+    EXPECT_EQ(rows[3][7], "HAM");
+    EXPECT_EQ(rows[4][3], std::string(KeptLineBytes, 'P'));
+    EXPECT_EQ(rows[5][0], "1003");
 }
 
 TEST_F(Export, TheCompanyIsTheFirstRecordOfAnAccountAsALookupFindsIt) {
@@ -221,7 +280,11 @@ TEST_F(Export, TheInvoiceTaxIsTheSumOfTheItemTaxesAsTheProgramWritesAmounts) {
         expected.push_back(FormatAmount(sum));
     }
     TempShop::WriteFile("win_f6.pas", database);
-    const std::vector<Row> rows = ReadCsv(RunExport().substr(3));
+    // "abc" leaves its cell empty, and its line is named.
+    const std::vector<Row> rows = ReadCsv(RunExport(1).substr(3));
+    EXPECT_THAT(err.str(), ::testing::MatchesRegex(".*/win_f6.pas:[0-9]+: error: the tax \"abc\" "
+                                                   "does not read as an amount: its cell is left "
+                                                   "empty\n"));
     std::vector<std::string> found;
     std::string last;
     for (std::size_t i = 1; i < rows.size(); ++i) {
