@@ -7,10 +7,15 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/CsvExport.h"
+#include "app/ModeHost.h"
+#include "app/ShopCheck.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "report/ReportInvoices.h"
 #include "support/ShopTest.h"
@@ -118,6 +123,52 @@ TEST_F(InvoiceDatabaseMemoryTest, ADamagedDatabaseIsReadWithinAFewBytesPerByte) 
         EXPECT_EQ(ReportInvoices(host).RowCount(), c.Items) << c.Name;
         EXPECT_LE(peakBytes - before, allowed) << c.Name << ": the report";
     }
+}
+
+// What the check and the export hold over the shapes of damage that cost the most: a line of
+// any length without a line end, and a million records of one number without END, each with
+// a fault or two. It is bounded by the pieces in work at once (up to 8, each with its read
+// buffer, its scan buffer and at most about a megabyte of rows not yet written) and by the
+// first faults of each kind, never by the file: a line eight times as long costs no more.
+constexpr std::size_t BooksModeHeap = 32 << 20;
+
+struct BooksPeaks {
+    std::size_t Check = 0;
+    std::size_t Export = 0;
+};
+
+BooksPeaks BooksModePeaks(fake::FakeHost& host, const std::string& database) {
+    test::TempShop::WriteFile("win_f6.pas", database);
+    BooksPeaks peaks;
+    std::ostringstream out, err;
+    const std::size_t before = liveBytes;
+    ResetPeak();
+    EXPECT_EQ(RunShopCheck(host, "shop", out), 1);
+    peaks.Check = peakBytes - before;
+    ModeHost modeHost(err);
+    ResetPeak();
+    ExportCsv(modeHost, (std::filesystem::current_path() / "books.csv").string(), err);
+    peaks.Export = peakBytes - before;
+    EXPECT_TRUE(test::TempShop::Exists("books.csv"));
+    return peaks;
+}
+
+TEST_F(InvoiceDatabaseMemoryTest, TheCheckAndTheExportHoldNoMoreForALongerLineOrMoreFaults) {
+    Write("win_f1.pas", "A1\r\nHarbor\r\n\r\n\r\n\r\n");
+    std::string markers;
+    for (int i = 0; i < 5000000; ++i) markers += "*\r\n";
+    const BooksPeaks many = BooksModePeaks(host, markers);
+    markers = std::string();
+    EXPECT_LE(many.Check, BooksModeHeap) << "5,000,000 marker lines";
+    EXPECT_LE(many.Export, BooksModeHeap) << "5,000,000 marker lines";
+
+    const BooksPeaks eight = BooksModePeaks(host, "*" + std::string(8 << 20, '7'));
+    const BooksPeaks sixtyFour = BooksModePeaks(host, "*" + std::string(64 << 20, '7'));
+    EXPECT_LE(sixtyFour.Check, BooksModeHeap);
+    EXPECT_LE(sixtyFour.Export, BooksModeHeap);
+    // A piece's scan buffer may be in use or not when the peak is taken: within 2 MB.
+    EXPECT_LE(sixtyFour.Check, eight.Check + (2 << 20));
+    EXPECT_LE(sixtyFour.Export, eight.Export + (2 << 20));
 }
 
 }  // namespace
