@@ -35,7 +35,7 @@ void AddLongLines(const std::vector<CutLine>& lines, CappedFaults& faults) {
 void AddStrayLines(const NumberedLines& lines, std::string_view where, CappedFaults& faults) {
     if (!lines.empty())
         AddDatabaseFault(faults, DatabaseFault::StrayLines, lines.FirstNumber(), true,
-                         [&] { return StrayLinesText(lines.size(), where); });
+                         [&] { return StrayLinesText(lines.Count(), where); });
 }
 
 }  // namespace tw

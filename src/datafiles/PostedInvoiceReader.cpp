@@ -94,9 +94,11 @@ PostedItemLine ReadItemLine(std::string_view line, int number) {
     return item;
 }
 
-void StoredLines::Clear(int firstNumber) {
+void StoredLines::Clear(int firstNumber, std::size_t keep) {
     bytes_.clear();
     ends_.clear();
+    keep_ = keep;
+    passed_ = 0;
     first_ = firstNumber;
 }
 
@@ -113,7 +115,7 @@ std::string_view PostedInvoiceReader::TakeLine(std::vector<CutLine>& cut) {
 }
 
 void PostedInvoiceReader::PassOverStrayLines(StoredLines& lines, std::vector<CutLine>& cut) {
-    lines.Clear(lineNumber_ + 1);
+    lines.Clear(lineNumber_ + 1, KeptStrayLines);
     for (;;) {
         const int first = file_.PeekChar();
         if (first < 0 || first == InvoiceMarker)

@@ -66,15 +66,22 @@ enum class ItemField {
 std::string_view ItemColumn(std::string_view line, ItemField field);
 
 // Lines of the file that follow one another, kept as their bytes once with where each ends:
-// a record of very many short lines costs a few bytes a line, not a string each.
+// a record of very many short lines costs a few bytes a line, not a string each. With a
+// limit, the lines after the first `keep` are only counted.
 class StoredLines {
 public:
-    void Clear(int firstNumber);
+    void Clear(int firstNumber, std::size_t keep = static_cast<std::size_t>(-1));
     void Add(std::string_view text) {
+        if (ends_.size() >= keep_) {
+            ++passed_;
+            return;
+        }
         bytes_.append(text);
         ends_.push_back(bytes_.size());
     }
+    // The lines kept, and all of them.
     std::size_t size() const { return ends_.size(); }
+    std::size_t Count() const { return ends_.size() + passed_; }
     bool empty() const { return ends_.empty(); }
     int FirstNumber() const { return first_; }
     std::string_view Text(std::size_t i) const {
@@ -83,13 +90,15 @@ public:
     }
     // The same lines, numbered alike (the number of no line counts for none).
     bool operator==(const StoredLines& other) const {
-        return bytes_ == other.bytes_ && ends_ == other.ends_ &&
+        return bytes_ == other.bytes_ && ends_ == other.ends_ && passed_ == other.passed_ &&
                (empty() || first_ == other.first_);
     }
 
 private:
     std::string bytes_;
     std::vector<std::size_t> ends_;
+    std::size_t keep_ = static_cast<std::size_t>(-1);
+    std::size_t passed_ = 0;
     int first_ = 0;
 };
 
@@ -125,6 +134,7 @@ public:
     };
 
     std::size_t size() const { return lines_.size(); }
+    std::size_t Count() const { return lines_.Count(); }
     bool empty() const { return lines_.empty(); }
     Line operator[](std::size_t i) const;
     // The whole text of the i-th line and the number of the first, for a look at the bytes.
@@ -160,6 +170,10 @@ using PostedItemLines = LineList<PostedItemLine>;
 // costs no more memory than this.
 inline constexpr std::size_t KeptLineBytes = 512;
 
+// Of lines that belong to no invoice (before the first marker line, after an END) only so
+// many are kept and the rest counted: what is made of them is their count and first line.
+inline constexpr std::size_t KeptStrayLines = 64;
+
 // A line longer than KeptLineBytes, of which only the first KeptLineBytes are given.
 struct CutLine {
     int Number = 0;
@@ -183,7 +197,8 @@ struct PostedInvoice {
     PostedItemLines Items;
     bool EndedWithEnd = false;  // the last item line carries the end mark
     // Lines after the end mark that begin no record, up to the next marker line or the end
-    // of the file; they belong to no invoice.
+    // of the file; they belong to no invoice. The first KeptStrayLines of them are kept, and
+    // Count() tells how many there are.
     NumberedLines LinesAfter;
     // The lines of the record (marker, header, items and lines after) that were cut to
     // KeptLineBytes, in line order: none for a file the program wrote.
@@ -202,7 +217,7 @@ public:
     bool Next(PostedInvoice& invoice);
 
     // The lines before the first marker line (all of the file's lines when it has none),
-    // complete once Next has been called.
+    // complete once Next has been called; the first KeptStrayLines of them are kept.
     const NumberedLines& LinesBeforeFirstMarker() const { return linesBefore_; }
     // How many lines have been read.
     int LinesRead() const { return lineNumber_; }

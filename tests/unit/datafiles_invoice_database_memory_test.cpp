@@ -113,7 +113,7 @@ TEST_F(InvoiceDatabaseMemoryTest, ADamagedDatabaseIsReadWithinAFewBytesPerByte) 
         ResetPeak();
         ReadPostedInvoices(host, [&](const PostedInvoice& invoice) {
             items += invoice.Items.size();
-            linesAfter += invoice.LinesAfter.size();
+            linesAfter += invoice.LinesAfter.Count();
         });
         EXPECT_LE(peakBytes - before, allowed) << c.Name << ": the reader";
         EXPECT_EQ(items, c.Items) << c.Name;

@@ -1,6 +1,8 @@
 // How a data file is read: line ends, Ctrl-Z, read limits, lines across the read buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,21 @@ TEST_F(DataFileReaderTest, ReadLineTakesALineOfAnyLength) {
     EXPECT_TRUE(ended);
     EXPECT_TRUE(file.AtEnd());
     file.Close();
+
+    // Keeping only the first bytes, a line within the buffer and one across it alike.
+    for (std::size_t length : {std::size_t{10}, std::size_t{1000}, std::size_t{300000}}) {
+        Write("f.pas", std::string(length, 'q') + "\r\nnext");
+        file.OpenForReading("f.pas");
+        std::uint64_t whole = 0;
+        EXPECT_EQ(file.ReadLine(spill, ended, 100, whole),
+                  std::string(std::min<std::size_t>(length, 100), 'q'));
+        EXPECT_EQ(whole, length);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(file.ReadLine(spill, ended, 100, whole), "next");
+        EXPECT_EQ(whole, 4u);
+        EXPECT_FALSE(ended);
+        file.Close();
+    }
 }
 
 }  // namespace
