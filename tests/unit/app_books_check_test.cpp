@@ -220,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   "shop/win_f6.pas:6: error: an item line that does not read as nine columns "
                   "(posting writes 165 characters)"},
+        FaultCase{"LineLongerThanAnyTheProgramWrites", "win_f6.pas",
+                  Replaced(Database, "PO-1", std::string(600, 'P')), false,
+                  "shop/win_f6.pas:5: error: a line of 600 characters, longer than any the "
+                  "program writes (165): only its first 512 are read"},
         FaultCase{"RepeatedInvoiceNumber", "win_f6.pas",
                   Invoice1001 + Replaced(Invoice1002, "*1002", "*1001"), false,
                   "shop/win_f6.pas:8: error: invoice number \"1001\" repeated (first at line 1)"},
@@ -314,7 +318,6 @@ TEST_F(ShopCheck, TheSharedLockLetsAnotherReaderInButNotTheProgram) {
     ShopLock program;
     EXPECT_FALSE(program.Acquire());
 }
-
 }  // namespace
 }  // namespace tw
 
@@ -370,5 +373,34 @@ TEST_F(ShopCheck, TheDatabaseReadInPiecesGivesTheSameFaults) {
     EXPECT_GT(CutInvoiceDatabase(1).size(), 8u);
 }
 
+// Of a million faults of one kind a reader reads the first: of each kind the first 100 are
+// listed and one line counts the rest, which the count line still includes; the same for
+// any size of piece.
+TEST_F(ShopCheck, RepeatedFaultsOfAKindAreListedUpToAHundredAndCounted) {
+    auto files = GoodShop();
+    std::string database;
+    for (int i = 0; i < 250; ++i) database += "*7\r\nA100\r\n\r\n\r\n\r\n";
+    files["win_f6.pas"] = database;
+    WriteShop(files);
+    const CheckRun run = RunCheck();
+    EXPECT_EQ(run.Code, 1);
+    std::vector<std::string> lines;
+    std::istringstream out(run.Out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 100u + 100u + 2u + 1u);
+    EXPECT_EQ(lines.back(), "249 errors, 250 warnings");
+    EXPECT_EQ(lines[0],
+              "shop/win_f6.pas:1: warning: invoice 7 has no END on a last item line (an "
+              "entry ended by Cancel and then posted leaves one)");
+    EXPECT_EQ(lines[1],
+              "shop/win_f6.pas:6: error: invoice number \"7\" repeated (first at line 1)");
+    EXPECT_THAT(lines,
+                ::testing::Contains("shop/win_f6.pas:501: warning: and 150 more like the one "
+                                    "at line 1, the last at line 1246"));
+    EXPECT_THAT(lines, ::testing::Contains("shop/win_f6.pas:506: error: and 149 more like the one "
+                                           "at line 6, the last at line 1246"));
+    for (std::size_t pieceSize : {1, 17, 170, 1000})
+        EXPECT_EQ(DatabaseCheck(pieceSize), DatabaseCheck(DatabasePieceSize)) << pieceSize;
+}
 }  // namespace
 }  // namespace tw
