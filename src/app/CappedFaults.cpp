@@ -4,6 +4,11 @@
 
 namespace tw {
 
+std::string MoreLikeText(long long count, int firstShown, int last) {
+    return "and " + std::to_string(count) + " more like the one at line " +
+           std::to_string(firstShown) + ", the last at line " + std::to_string(last);
+}
+
 void CappedFaults::Count(Kind& k, std::string_view file, int line, bool error, long long count) {
     if (k.Counted == 0) {
         k.FirstCounted = line;
@@ -40,9 +45,7 @@ void CappedFaults::AppendTo(std::vector<ShopFault>& faults) const {
         if (k.Counted == 0)
             continue;
         ShopFault more{k.File, k.FirstCounted, k.Error,
-                       "and " + std::to_string(k.Counted) + " more like the one at line " +
-                           std::to_string(k.FirstShown) + ", the last at line " +
-                           std::to_string(k.LastCounted)};
+                       MoreLikeText(k.Counted, k.FirstShown, k.LastCounted)};
         more.Count = k.Counted;
         faults.push_back(std::move(more));
     }

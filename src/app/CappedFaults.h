@@ -16,7 +16,8 @@
 
 namespace tw {
 
-inline constexpr long long ShownFaultsPerKind = 100;
+// The text of the fault that stands for `count` more like the one at `firstShown`.
+std::string MoreLikeText(long long count, int firstShown, int last);
 
 class CappedFaults {
 public:

@@ -245,7 +245,13 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                 bytesError = piece.BytesError;
             for (ByteFault fault : piece.Bytes.Faults) {
                 fault.Line += offset;
-                bytes.Faults.push_back(fault);
+                AddByteFault(bytes, fault);
+            }
+            for (std::size_t kind = 0; kind < piece.Bytes.Counted.size(); ++kind) {
+                CountedByteFaults more = piece.Bytes.Counted[kind];
+                more.FirstLine += offset;
+                more.LastLine += offset;
+                AddCountedByteFaults(bytes, static_cast<ByteFault::Kind>(kind), more);
             }
             if (piece.Bytes.CtrlZLine != 0)
                 bytes.CtrlZLine = piece.Bytes.CtrlZLine + offset;

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <span>
 
+#include "app/CappedFaults.h"
 #include "app/CommandLine.h"
 #include "app/ModeShop.h"
 #include "app/ShopFileLines.h"
@@ -50,6 +51,18 @@ void CheckLineBytes(std::string_view name, const ScannedFile& file,
                     "a lone LF inside a field: the program takes it for a line end");
                 break;
         }
+    }
+    // Past the first of a kind, one fault stands for the others.
+    for (std::size_t kind = 0; kind < file.Counted.size(); ++kind) {
+        const CountedByteFaults& more = file.Counted[kind];
+        if (more.Count == 0)
+            continue;
+        const auto first = std::find_if(
+            file.Faults.begin(), file.Faults.end(),
+            [&](const ByteFault& f) { return static_cast<std::size_t>(f.What) == kind; });
+        faults.push_back(ShopFault{std::string(name), more.FirstLine, true,
+                                   MoreLikeText(more.Count, first->Line, more.LastLine),
+                                   more.Count});
     }
     if (file.CtrlZLine != 0) {
         Add(faults, name, file.CtrlZLine, true,

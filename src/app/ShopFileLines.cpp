@@ -83,7 +83,7 @@ public:
                 ctrlZAt_ = at;
             } else {
                 if (!controlSeen_)
-                    file_.Faults.push_back({number_ + 1, ByteFault::Kind::Control, c});
+                    AddByteFault(file_, {number_ + 1, ByteFault::Kind::Control, c});
                 controlSeen_ = true;
                 ++i;
             }
@@ -110,9 +110,9 @@ private:
 
     void EndLine(LineEnd end, std::size_t textEnd, std::size_t next) {
         if (end == LineEnd::Cr)
-            file_.Faults.push_back({number_ + 1, ByteFault::Kind::LoneCr, 0});
+            AddByteFault(file_, {number_ + 1, ByteFault::Kind::LoneCr, 0});
         else if (end == LineEnd::Lf)
-            file_.Faults.push_back({number_ + 1, ByteFault::Kind::LoneLf, 0});
+            AddByteFault(file_, {number_ + 1, ByteFault::Kind::LoneLf, 0});
         AddLine(end, textEnd);
         lineStart_ = next;
         controlSeen_ = false;
@@ -137,6 +137,26 @@ private:
 };
 
 }  // namespace
+
+void AddCountedByteFaults(ScannedFile& file, ByteFault::Kind kind, const CountedByteFaults& more) {
+    if (more.Count == 0)
+        return;
+    CountedByteFaults& counted = file.Counted[static_cast<std::size_t>(kind)];
+    counted.FirstLine =
+        counted.Count == 0 ? more.FirstLine : std::min(counted.FirstLine, more.FirstLine);
+    counted.LastLine = std::max(counted.LastLine, more.LastLine);
+    counted.Count += more.Count;
+}
+
+void AddByteFault(ScannedFile& file, const ByteFault& fault) {
+    CountedByteFaults& kind = file.Counted[static_cast<std::size_t>(fault.What)];
+    if (kind.Shown < ShownFaultsPerKind) {
+        ++kind.Shown;
+        file.Faults.push_back(fault);
+    } else {
+        AddCountedByteFaults(file, fault.What, {0, 1, fault.Line, fault.Line});
+    }
+}
 
 namespace {
 

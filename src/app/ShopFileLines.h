@@ -5,6 +5,7 @@
 // database's records are read by its own reader.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,14 +28,32 @@ struct ByteFault {
     unsigned char Code = 0;  // for Control
 };
 
+// Of each kind of fault the first so many are kept whole and the rest counted (CappedFaults).
+inline constexpr long long ShownFaultsPerKind = 100;
+
+// How many faults of one kind are kept, and of those past the first ShownFaultsPerKind how
+// many there are, the first and the last.
+struct CountedByteFaults {
+    long long Shown = 0;
+    long long Count = 0;
+    int FirstLine = 0;
+    int LastLine = 0;
+};
+
 struct ScannedFile {
     std::string Bytes;               // the whole file, when its lines are kept
     std::vector<ScannedLine> Lines;  // views of Bytes, when kept
-    std::vector<ByteFault> Faults;
+    std::vector<ByteFault> Faults;   // in line order, the first ShownFaultsPerKind of a kind
+    std::array<CountedByteFaults, 3> Counted{};  // the others, by kind
     int LineCount = 0;
     int CtrlZLine = 0;  // the line on which a Ctrl-Z stands with more bytes after it, else 0
     bool LastLineEnded = true;  // false when the last line has no line end
 };
+
+// Adds `fault` to `file`: to Faults while its kind has fewer there than ShownFaultsPerKind,
+// else to Counted; or those counted by another scan, to Counted.
+void AddByteFault(ScannedFile& file, const ByteFault& fault);
+void AddCountedByteFaults(ScannedFile& file, ByteFault::Kind kind, const CountedByteFaults& more);
 
 // Reads the regular file `name` of the working directory whole, without blocking, its lines
 // kept. 0 or the system error (EISDIR, or EINVAL for what is not a regular file).

@@ -338,6 +338,9 @@ std::string DatabaseCheck(std::size_t pieceSize) {
         text += "byte fault " + std::to_string(fault.Line) + " " +
                 std::to_string(static_cast<int>(fault.What)) + " " + std::to_string(fault.Code) +
                 "\n";
+    for (const CountedByteFaults& more : bytes.Counted)
+        text += "counted " + std::to_string(more.Count) + " " + std::to_string(more.FirstLine) +
+                " " + std::to_string(more.LastLine) + "\n";
     text += "lines " + std::to_string(bytes.LineCount) + ", Ctrl-Z at " +
             std::to_string(bytes.CtrlZLine) + (bytes.LastLineEnded ? ", ended" : ", open");
     return text;
@@ -401,6 +404,29 @@ TEST_F(ShopCheck, RepeatedFaultsOfAKindAreListedUpToAHundredAndCounted) {
                                            "at line 6, the last at line 1246"));
     for (std::size_t pieceSize : {1, 17, 170, 1000})
         EXPECT_EQ(DatabaseCheck(pieceSize), DatabaseCheck(DatabasePieceSize)) << pieceSize;
+
+    // Faults in the bytes alike: in a product file read whole, and in the database in pieces.
+    std::string products;
+    for (int i = 0; i < 150; ++i)
+        products += "P" + std::to_string(i) + "\r\nName\x01\r\n1.00\r\nYES\r\n";
+    files = GoodShop();
+    files["win_f3.pas"] = products;
+    WriteShop(files);
+    const CheckRun bytes = RunCheck();
+    EXPECT_THAT(bytes.Out, ::testing::HasSubstr("shop/win_f3.pas:398: error: a control character "
+                                                "(code 1) inside a field\nshop/win_f3.pas:402: "
+                                                "error: and 50 more like the one at line 2, the "
+                                                "last at line 598\n150 errors, 0 warnings\n"));
+    std::string controls;
+    for (int i = 0; i < 150; ++i)
+        controls += Replaced(Invoice1002, "B200",
+                             "B\x01"
+                             "200");
+    TempShop::WriteFile("win_f6.pas", controls);
+    const std::string whole = DatabaseCheck(DatabasePieceSize);
+    EXPECT_THAT(whole, ::testing::HasSubstr("counted 50 602 896\n"));
+    for (std::size_t pieceSize : {1, 170, 1000})
+        EXPECT_EQ(DatabaseCheck(pieceSize), whole) << pieceSize;
 }
 }  // namespace
 }  // namespace tw
