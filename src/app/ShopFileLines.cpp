@@ -177,9 +177,8 @@ int ScanRange(std::string_view name, bool keepLines, long long start, long long 
         error = EISDIR;
     else if (!S_ISREG(info.st_mode))
         error = EINVAL;
-    std::unique_ptr<char[]> piece;
-    if (!keepLines)
-        piece.reset(new char[PieceSize]);
+    // Read into a buffer left as it is (never filled with zeros first), then kept or scanned.
+    const std::unique_ptr<char[]> piece(new char[PieceSize]);
     const auto first = static_cast<std::size_t>(start);
     if (error == 0 && start > 0 && ::lseek(descriptor, static_cast<off_t>(start), SEEK_SET) < 0)
         error = errno;
@@ -192,10 +191,6 @@ int ScanRange(std::string_view name, bool keepLines, long long start, long long 
             room = std::min<std::size_t>(room, first + static_cast<std::size_t>(length) - done);
         if (room == 0)
             break;
-        if (keepLines) {
-            file.Bytes.resize(done + PieceSize);
-            into = file.Bytes.data() + done;
-        }
         const ssize_t n = ::read(descriptor, into, room);
         if (n < 0 && errno == EINTR)
             continue;
@@ -203,13 +198,10 @@ int ScanRange(std::string_view name, bool keepLines, long long start, long long 
             error = errno;
             break;
         }
-        if (n == 0) {
-            if (keepLines)
-                file.Bytes.resize(done);
+        if (n == 0)
             break;
-        }
         if (keepLines)
-            file.Bytes.resize(done + static_cast<std::size_t>(n));
+            file.Bytes.append(into, static_cast<std::size_t>(n));
         else
             scanner.Feed(into, static_cast<std::size_t>(n), done);
         done += static_cast<std::size_t>(n);

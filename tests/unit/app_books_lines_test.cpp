@@ -72,6 +72,8 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
     EXPECT_EQ(file.Lines[1].Text, "");
     EXPECT_EQ(file.Lines[2].Text, "Co, Inc.");
     EXPECT_EQ(file.Lines[2].End, LineEnd::None);
+    // A small file holds what it read, not a read buffer's megabyte made and filled first.
+    EXPECT_LT(file.Bytes.capacity(), 4096u);
 }
 
 }  // namespace
