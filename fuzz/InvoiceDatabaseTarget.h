@@ -1,7 +1,7 @@
 // The invoice-database reader over an arbitrary "win_f6.pas": every line it gives stands in
-// the file's order, once, never holds a line end, and every item column keeps to its width
-// without the spaces that pad it; and read in pieces, several at once, it gives the same
-// records in the same order.
+// the file's order, once, never holds a line end nor more than KeptLineBytes, and every item
+// column keeps to its width without the spaces that pad it; and read in pieces, several at once, it
+// gives the same records in the same order.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,8 @@ inline std::string RecordText(const PostedInvoice& invoice) {
         text += "|" + std::string(invoice.Items.Text(i));
     text += invoice.EndedWithEnd ? "|END" : "|open";
     for (const NumberedLine& line : invoice.LinesAfter) text += "|" + std::string(line.Text);
+    text += "|after " + std::to_string(invoice.LinesAfter.Count());
+    for (const CutLine& cut : invoice.CutLines) text += "|cut " + std::to_string(cut.Length);
     return text;
 }
 
@@ -90,6 +92,13 @@ inline std::string RunInvoiceDatabase(Bytes bytes) {
         findings.Expect(invoice.HeaderLines >= 0 && invoice.HeaderLines <= 4,
                         "more than four header lines");
         lastLine += invoice.HeaderLines;
+        findings.Expect(invoice.InvoiceNumber.size() < KeptLineBytes &&
+                            invoice.PurchaseOrder.size() <= KeptLineBytes,
+                        "a line kept longer than the reader keeps");
+        for (const CutLine& cut : invoice.CutLines)
+            findings.Expect(cut.Length > KeptLineBytes, "a line named cut that was whole");
+        findings.Expect(invoice.LinesAfter.size() <= KeptStrayLines,
+                        "more lines that belong to no invoice kept than the reader keeps");
         findings.Expect(oneLine(invoice.InvoiceNumber) && oneLine(invoice.AccountNumber) &&
                             oneLine(invoice.InvoiceDate) && oneLine(invoice.OrderDate) &&
                             oneLine(invoice.PurchaseOrder),
