@@ -128,8 +128,9 @@ std::string UsageText() {
            "      --version  show the version and exit\n"
            "  --             take the next words as operands, even if they begin with -\n"
            "\n"
-           "Exit status: 0 done; 1 --check found errors; 2 a mistake on the command line, or a\n"
-           "folder or file that could not be read or written (with one line on standard error).\n";
+           "Exit status: 0 done; 1 --check found errors, or --export-csv named lines it could\n"
+           "not read whole (FILE written whole); 2 a mistake on the command line, or a folder or\n"
+           "file that could not be read or written (with one line on standard error).\n";
 }
 
 std::string VersionText() {

@@ -30,7 +30,7 @@ std::string VersionText();
 
 // The exit codes of every answer without the window.
 inline constexpr int ExitDone = 0;
-inline constexpr int ExitFaultsFound = 1;  // only --check, when it found errors
+inline constexpr int ExitFaultsFound = 1;  // --check found errors, --export-csv damaged lines
 inline constexpr int ExitFailed = 2;  // a usage mistake, or a file that cannot be read or written
 
 // Prints what a ShowHelp, ShowVersion or Mistake line asks for and gives the exit code:
