@@ -24,17 +24,18 @@ COLUMNS = ["invoice", "invoice_date", "order_date", "purchase_order", "account",
            "invoice_tax", "invoice_total"]
 
 
-def books(*args, display=False, stdout=None, home=None):
-    """The program in a books mode, as from a terminal: without a display unless asked."""
+def books(*args, display=False, stdout=None, home=None, cwd=None, wrapper=()):
+    """The program in a books mode, as from a terminal (in `cwd`, if given, and run by the
+    `wrapper` command, if given): without a display unless asked."""
     env = dict(os.environ)
     if home:
         env["HOME"] = str(home)
     if not display:
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-    return subprocess.run([str(harness.BINARY), *map(str, args)], env=env, timeout=60,
+    return subprocess.run([*wrapper, str(harness.BINARY), *map(str, args)], env=env, timeout=60,
                           stdin=subprocess.DEVNULL, stdout=stdout or subprocess.PIPE,
-                          stderr=subprocess.PIPE)
+                          stderr=subprocess.PIPE, cwd=cwd)
 
 
 def shop_bytes(shop):

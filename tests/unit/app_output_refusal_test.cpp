@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -109,12 +108,15 @@ TEST(OutputRefusal, EveryModeRefusesEachNameOfTheShopAndEachNodeThatIsNotAFileAn
     const fs::path base = fs::canonical(temp.Dir());
     MakeShops(base);
     const fs::path start = base / "start";
-    // A device of the test's own when it may make one; /dev/null is only looked at.
-    const bool device = ::mknod((start / "a-device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
-    if (!device)
-        std::cout << "not root: the device row looks at /dev/null alone\n";
-    struct stat null {};
-    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    // As root, a device of the test's own, so that no fault could ever replace the system's;
+    // otherwise /dev/null, which only root could replace.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mknod((start / "a-device").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    }
+    const std::string device = root ? (start / "a-device").string() : "/dev/null";
+    struct stat deviceBefore {};
+    ASSERT_EQ(::stat(device.c_str(), &deviceBefore), 0) << device;
 
     const RefusedCase cases[] = {
         {"../shop", "../shop/win_f6.pas", "it is the shop's win_f6.pas"},
@@ -154,8 +156,7 @@ TEST(OutputRefusal, EveryModeRefusesEachNameOfTheShopAndEachNodeThatIsNotAFileAn
         {"../bare", "../bare/archive", "it is the shop's archive folder"},
         {"../bare", "../bare/spare.pas", "it is the shop's spare.pas"},
         {"../shop", "a-pipe", "Not a regular file"},
-        {"../shop", device ? "a-device" : "/dev/null", "Not a regular file"},
-        {"../shop", "/dev/null", "Not a regular file"},
+        {"../shop", device.c_str(), "Not a regular file"},
         {"../shop", "a-folder", "Is a directory"},
     };
     const auto before = Snapshot(base);
@@ -176,10 +177,10 @@ TEST(OutputRefusal, EveryModeRefusesEachNameOfTheShopAndEachNodeThatIsNotAFileAn
     }
     fs::current_path(start);
     EXPECT_EQ(Snapshot(base), before);
-    struct stat nullAfter {};
-    ASSERT_EQ(::stat("/dev/null", &nullAfter), 0);
-    EXPECT_EQ(std::make_tuple(nullAfter.st_ino, nullAfter.st_mode, nullAfter.st_rdev),
-              std::make_tuple(null.st_ino, null.st_mode, null.st_rdev));
+    struct stat deviceAfter {};
+    ASSERT_EQ(::stat(device.c_str(), &deviceAfter), 0) << device;
+    EXPECT_EQ(std::make_tuple(deviceAfter.st_ino, deviceAfter.st_mode, deviceAfter.st_rdev),
+              std::make_tuple(deviceBefore.st_ino, deviceBefore.st_mode, deviceBefore.st_rdev));
 }
 
 // Only the shop's own names are kept from a mode: a file beside them, a name that begins like
