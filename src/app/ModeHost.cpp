@@ -1,6 +1,7 @@
 #include "app/ModeHost.h"
 
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -72,6 +73,18 @@ void TakeStopSignals() {
 }
 
 }  // namespace
+
+StopSignalsHeld::StopSignalsHeld() {
+    sigset_t stops;
+    ::sigemptyset(&stops);
+    for (const int signal : StopSignals) ::sigaddset(&stops, signal);
+    ::pthread_sigmask(SIG_BLOCK, &stops, &before_);
+}
+
+StopSignalsHeld::~StopSignalsHeld() {
+    // A signal that came meanwhile is taken now, with the file already named for removal.
+    ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
 
 std::string OneLine(std::string_view text) {
     std::string line;

@@ -6,6 +6,8 @@
 // Not responsible for the modes' own messages: they write to standard error themselves.
 #pragma once
 
+#include <signal.h>
+
 #include <iosfwd>
 #include <mutex>
 #include <string>
@@ -56,6 +58,19 @@ private:
         int SignalSlot;  // its place among the names a signal removes; -1 for none
     };
     std::vector<AtStop> removeAtStop_;
+};
+
+// While it lives, SIGINT, SIGTERM and SIGHUP wait on this thread, so that none comes between
+// the making of a file and its RemoveAtStop, which would leave the file behind.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
 };
 
 // A message text as one line: its "\r" line breaks become "; ".

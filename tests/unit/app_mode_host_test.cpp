@@ -99,5 +99,30 @@ TEST(ModeHost, AStopSignalRemovesTheScratchFilesStillNamedAndEndsWithThatSignal)
     }
 }
 
+// A signal that comes between the making of a file and its naming waits for the naming, and
+// then removes it.
+TEST(ModeHost, AStopSignalWaitsWhileAFileIsMadeAndNamedForRemoval) {
+    TempShop shop;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ostringstream err;
+        ModeHost host(err);
+        {
+            const StopSignalsHeld held;
+            TempShop::WriteFile("books.csv.XXXXXX", "half an export");
+            ::raise(SIGTERM);
+            TempShop::WriteFile("went-on", "");
+            host.RemoveAtStop("books.csv.XXXXXX");
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(TempShop::Exists("went-on"));
+    EXPECT_FALSE(TempShop::Exists("books.csv.XXXXXX"));
+}
+
 }  // namespace
 }  // namespace tw
