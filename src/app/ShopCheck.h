@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,17 +29,24 @@ struct ShopFault {
 // check, each file's in line order.
 std::vector<ShopFault> CheckShop(Host& host);
 
+// The kept copies in "archive/" by their invoice numbers ("1001" for "1001.pdf"), each
+// marked true once a posted record of its number is read.
+using KeptCopies = std::map<std::string, bool, std::less<>>;
+
 // The faults of the invoice database's records, with the posted numbers checked against the
-// next one ("win_f2.pas", when it reads as a number) and the accounts against the customer
+// next one ("win_f2.pas", when it is a plain number) and the accounts against the customer
 // file; the facts of its bytes in `bytes`, or the error that kept them from being read in
-// `bytesError`. Read in pieces of about `pieceSize` bytes, some at once; the faults are the
-// same for any size.
+// `bytesError`. With `copies`, each record with a kept copy marks it, and a record posted
+// after the first one that has a copy but without one of its own is warned of. Read in pieces
+// of about `pieceSize` bytes, some at once; the faults are the same for any size.
 void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
                           const std::string* nextNumber, int nextNumberLine,
                           std::vector<ShopFault>& faults, ScannedFile& bytes, int& bytesError,
-                          std::size_t pieceSize = DatabasePieceSize);
+                          std::size_t pieceSize = DatabasePieceSize, KeptCopies* copies = nullptr);
 
-// "FOLDER/FILE:LINE: error: TEXT" (no ":LINE" for a whole file, no "/FILE" for the folder).
+// "FOLDER/FILE:LINE: error: TEXT" (no ":LINE" for a whole file, no "/FILE" for the folder),
+// one line whatever the names hold: a control character is written escaped, as "\n", "\t",
+// "\r" or "\xHH".
 std::string FaultLine(const std::string& folder, const ShopFault& fault);
 
 // Runs the check on the working directory (shown as `folder`): the fault lines and the count
