@@ -87,8 +87,8 @@ void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFa
             "the invoice number " + Quoted(invoice.InvoiceNumber) +
                 " is not a plain run of digits: no kept copy can be named by it");
     piece.Utf8.See(invoice.InvoiceNumber, marker);
-    const std::string* header[] = {&invoice.AccountNumber, &invoice.InvoiceDate,
-                                   &invoice.OrderDate, &invoice.PurchaseOrder};
+    const std::string* header[] = {&invoice.AccountNumber, &invoice.InvoiceDate, &invoice.OrderDate,
+                                   &invoice.PurchaseOrder};
     for (int i = 0; i < invoice.HeaderLines && i < 4; ++i)
         piece.Utf8.See(*header[i], marker + 1 + i);
     for (std::size_t i = 0; i < invoice.Items.size(); ++i)

@@ -50,9 +50,9 @@ void CheckLineBytes(std::string_view name, const ScannedFile& file,
     const LineEnd usual = file.Ends.Usual();
     if (usual != LineEnd::CrLf) {
         if (const int other = file.Ends.FirstOther(usual); other != 0) {
-            const std::size_t at = std::find(std::begin(file.Ends.First),
-                                             std::end(file.Ends.First), other) -
-                                   std::begin(file.Ends.First);
+            const std::size_t at =
+                std::find(std::begin(file.Ends.First), std::end(file.Ends.First), other) -
+                std::begin(file.Ends.First);
             Add(faults, name, other, false,
                 "the line ends in " + std::string(EndName(static_cast<LineEnd>(at))) +
                     ", unlike most of the file's lines, which end in " +
@@ -180,9 +180,8 @@ bool CheckNextNumber(std::string_view text, std::string& nextNumber,
                      std::vector<ShopFault>& faults) {
     const std::string_view digits = WithoutBlanksAround(text);
     std::int64_t number = 0;
-    const bool plain = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    const bool plain = !digits.empty() && std::all_of(digits.begin(), digits.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
     if (plain && ParseWholeNumber(digits, number)) {
         nextNumber = std::to_string(number);
         return true;
@@ -192,7 +191,8 @@ bool CheckNextNumber(std::string_view text, std::string& nextNumber,
         "the next invoice number " + Quoted(text) +
             " is not a plain run of digits: posting would write it as it stands, with no kept "
             "copy, and the number after it would be " +
-            (read && number < std::numeric_limits<std::int64_t>::max() ? std::to_string(number + 1) : std::string("1")));
+            (read && number < std::numeric_limits<std::int64_t>::max() ? std::to_string(number + 1)
+                                                                       : std::string("1")));
     return false;
 }
 
@@ -306,7 +306,7 @@ std::string FaultLine(const std::string& folder, const ShopFault& fault) {
         escaped += c == '\n'   ? std::string("\\n")
                    : c == '\t' ? std::string("\\t")
                    : c == '\r' ? std::string("\\r")
-                                : std::string("\\x") + Hex[code >> 4] + Hex[code & 15];
+                               : std::string("\\x") + Hex[code >> 4] + Hex[code & 15];
     }
     return escaped;
 }

@@ -1,6 +1,5 @@
 #include "app/Utf8Fields.h"
 
-
 namespace tw {
 
 namespace {
