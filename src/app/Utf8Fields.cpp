@@ -1,5 +1,8 @@
 #include "app/Utf8Fields.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tw {
 
 namespace {
@@ -42,12 +45,24 @@ std::size_t SequenceAt(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::size_t FindUtf8Sequence(std::string_view text, std::size_t& length) {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (static_cast<unsigned char>(text[at]) < 0xC2)
-            continue;
-        length = SequenceAt(text, at);
-        if (length != 0)
-            return at;
+    constexpr std::uint64_t High = 0x8080808080808080ULL;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // Plain ASCII, the common case, eight bytes at a time.
+        if (text.size() - at >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            if ((word & High) == 0) {
+                at += 8;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(text[at]) >= 0xC2) {
+            length = SequenceAt(text, at);
+            if (length != 0)
+                return at;
+        }
+        ++at;
     }
     return std::string_view::npos;
 }
