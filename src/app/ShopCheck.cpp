@@ -49,12 +49,10 @@ void CheckLineBytes(std::string_view name, const ScannedFile& file,
                     std::vector<ShopFault>& faults) {
     const LineEnd usual = file.Ends.Usual();
     if (usual != LineEnd::CrLf) {
-        if (const int other = file.Ends.FirstOther(usual); other != 0) {
-            const std::size_t at =
-                std::find(std::begin(file.Ends.First), std::end(file.Ends.First), other) -
-                std::begin(file.Ends.First);
+        LineEnd end = usual;
+        if (const int other = file.Ends.FirstOther(usual, &end); other != 0) {
             Add(faults, name, other, false,
-                "the line ends in " + std::string(EndName(static_cast<LineEnd>(at))) +
+                "the line ends in " + std::string(EndName(end)) +
                     ", unlike most of the file's lines, which end in " +
                     std::string(EndName(usual)) + " (the program reads both)");
         }

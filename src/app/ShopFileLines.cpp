@@ -162,12 +162,15 @@ LineEnd LineEndTally::Usual() const {
     return usual;
 }
 
-int LineEndTally::FirstOther(LineEnd usual) const {
+int LineEndTally::FirstOther(LineEnd usual, LineEnd* end) const {
     int first = 0;
     for (std::size_t kind = 0; kind < 3; ++kind) {
         if (kind != static_cast<std::size_t>(usual) && Count[kind] != 0 &&
-            (first == 0 || First[kind] < first))
+            (first == 0 || First[kind] < first)) {
             first = First[kind];
+            if (end != nullptr)
+                *end = static_cast<LineEnd>(kind);
+        }
     }
     return first;
 }

@@ -38,8 +38,8 @@ struct LineEndTally {
     // The file's own line end: the one most of its lines end with; a tie goes to CR LF, which
     // the program writes, then to LF. CR LF for a file without an ended line.
     LineEnd Usual() const;
-    // The first line that ends otherwise than `usual`, or 0.
-    int FirstOther(LineEnd usual) const;
+    // The first line that ends otherwise than `usual`, or 0; how it ends in `end`.
+    int FirstOther(LineEnd usual, LineEnd* end = nullptr) const;
 };
 
 struct ScannedFile {
