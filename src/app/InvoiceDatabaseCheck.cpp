@@ -37,11 +37,6 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 void CheckStrayLines(const NumberedLines& lines, std::string_view where,
                      std::vector<ShopFault>& faults) {
     if (lines.empty())
@@ -81,8 +76,8 @@ void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFa
     posted.MarkerLine = marker;
     posted.FaultsFrom = faults.size();
     posted.Whole =
-        AllDigits(invoice.InvoiceNumber) && ParseWholeNumber(invoice.InvoiceNumber, posted.Value);
-    if (!AllDigits(invoice.InvoiceNumber))
+        PlainDigits(invoice.InvoiceNumber) && ParseWholeNumber(invoice.InvoiceNumber, posted.Value);
+    if (!PlainDigits(invoice.InvoiceNumber))
         Add(faults, marker, true,
             "the invoice number " + Quoted(invoice.InvoiceNumber) +
                 " is not a plain run of digits: no kept copy can be named by it");
