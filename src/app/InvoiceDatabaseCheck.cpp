@@ -217,7 +217,7 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                     const bool kept = copy != copies->end();
                     if (kept)
                         copy->second = true;
-                    else if (keeping)
+                    else if (keeping && PlainDigits(posted.Text))
                         Add(faults, marker, false,
                             "invoice " + posted.Text + " has no kept copy (" +
                                 std::string(ArchiveFolderName) + "/" + posted.Text +

@@ -1,7 +1,10 @@
 // --check: every shop file read as the program reads it, and each fault named at its file and
 // line, as a compiler names its errors: errors for what loses or hides a record or repeats a
-// number, warnings for what the program itself can leave or what older arithmetic gave.
-// Changes nothing; not responsible for mending anything it finds.
+// number, or what the program cannot use (a tax rate of 1 or more, a "backups" that is not a
+// folder), warnings for what the program itself can leave, what older arithmetic gave, or
+// what it reads but shows otherwise than meant (UTF-8 in the Latin-1 files). Its own reading
+// of the folder's other entries is in ShopFolderCheck.h. Changes nothing; not responsible for
+// mending anything it finds.
 #pragma once
 
 #include <cstddef>
@@ -41,9 +44,9 @@ using KeptCopies = std::map<std::string, bool, std::less<>>;
 // The faults of the invoice database's records, with the posted numbers checked against the
 // next one ("win_f2.pas", when it is a plain number) and the accounts against the customer
 // file; the facts of its bytes in `bytes`, or the error that kept them from being read in
-// `bytesError`. With `copies`, each record with a kept copy marks it, and a record posted
-// after the first one that has a copy but without one of its own is warned of. Read in pieces
-// of about `pieceSize` bytes, some at once; the faults are the same for any size.
+// `bytesError`. With `copies`, each record with a kept copy marks it, and a record of a plain
+// number posted after the first one that has a copy, but without one of its own, is warned of. Read
+// in pieces of about `pieceSize` bytes, some at once; the faults are the same for any size.
 void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
                           const std::string* nextNumber, int nextNumberLine,
                           std::vector<ShopFault>& faults, ScannedFile& bytes, int& bytesError,

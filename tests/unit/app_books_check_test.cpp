@@ -433,6 +433,18 @@ TEST_F(ShopCheck, BackupsAndArchiveMayBeLinksToFolders) {
               "1 error, 0 warnings\n");
 }
 
+// Copies kept from 1001 on: a number that can name no copy is not asked for one.
+TEST_F(ShopCheck, ARecordNumberThatNamesNoCopyIsNotAskedForOne) {
+    auto files = GoodShop();
+    files["win_f6.pas"] = Invoice1001 + Replaced(Invoice1002, "*1002", "*ABC");
+    files["archive/1001.pdf"] = "%PDF";
+    WriteShop(files);
+    EXPECT_EQ(RunCheck().Out,
+              "shop/win_f6.pas:8: error: the invoice number \"ABC\" is not a plain run of digits: "
+              "no kept copy can be named by it\n"
+              "1 error, 0 warnings\n");
+}
+
 // Each fault stays one line whatever the folder's name holds.
 TEST(ShopFaultLine, ControlCharactersAreWrittenEscaped) {
     const ShopFault fault{"archive/1.pdf\x01", 0, false, "text"};
