@@ -17,71 +17,26 @@
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
 #include "printing/InvoicePrinting.h"
-#include "support/RightJustified.h"
+#include "support/ShopCheckFixture.h"
 #include "support/TempShop.h"
 
 namespace tw {
 namespace {
 
+using test::CheckRun;
+using test::Customers;
+using test::Database;
+using test::GoodShop;
+using test::Invoice1001;
+using test::Invoice1002;
+using test::Item;
+using test::LineEnds;
+using test::Products;
+using test::Replaced;
+using test::RunCheck;
+using test::ShopCheck;
 using test::TempShop;
-
 constexpr auto Right = test::RightJustified;
-
-std::string Item(const std::string& quantity, const std::string& code, const std::string& price,
-                 const std::string& total, const std::string& subtotal, const std::string& tax,
-                 const std::string& grand, const std::string& end = "") {
-    return Right(quantity, 15) + Right(code, 15) + Right("Thing", 55) + Right(price, 15) +
-           Right(total, 15) + Right(subtotal, 15) + Right(tax, 15) + Right(grand, 15) +
-           Right(end, 5) + "\r\n";
-}
-
-// A sound shop: three customers, two products, two invoices posted under 1001 and 1002.
-std::map<std::string, std::string> GoodShop() {
-    return {
-        {"win_f1.pas",
-         "A100\r\nHarbor Hardware\r\n12\r\n17 Dock St\r\nPort Alden\r\n"
-         "B200\r\nMaple Leaf\r\n\r\n220 Main St\r\nRiverton\r\n"
-         "C300\r\nCorner Shop\r\n\r\n1 Square\r\nRiverton\r\n"},
-        {"win_f2.pas", "1003\r\n"},
-        {"win_f3.pas", "HAM\r\nHammer\r\n12.50\r\nYES\r\nROPE\r\nRope\r\n0.40\r\nNO\r\n"},
-        {"win_f4.pas", ""},
-        {"win_f5.pas", "0.0825\r\n"},
-        // Lines 1-7: invoice 1001; lines 8-13: invoice 1002.
-        {"win_f6.pas", "*1001\r\nA100\r\n03/05/94\r\n03/01/94\r\nPO-1\r\n" +
-                           Item("2", "HAM", "12.50", "25.00", "25.40", "2.06", "$ 27.46") +
-                           Item("1", "ROPE", "0.40", "0.40", "25.40", "0.00", "$ 27.46", "END") +
-                           "*1002\r\nB200\r\n03/06/94\r\n03/06/94\r\n\r\n" +
-                           Item("3", "ROPE", "0.40", "1.20", "1.20", "0.00", "$ 1.20", "END")},
-        {"mylogo.bmp", std::string(NewShopContents(LogoFileName))},
-    };
-}
-
-struct CheckRun {
-    int Code = -1;
-    std::string Out;
-};
-
-CheckRun RunCheck() {
-    fake::FakeHost host;
-    std::ostringstream out;
-    CheckRun run;
-    run.Code = RunShopCheck(host, "shop", out);
-    run.Out = out.str();
-    return run;
-}
-
-class ShopCheck : public ::testing::Test {
-protected:
-    TempShop shop;
-    // Names may lead into a folder of the shop ("archive/1001.pdf"), which is made.
-    void WriteShop(const std::map<std::string, std::string>& files) {
-        for (const auto& [name, bytes] : files) {
-            if (const auto folder = std::filesystem::path(name).parent_path(); !folder.empty())
-                std::filesystem::create_directories(folder);
-            TempShop::WriteFile(name, bytes);
-        }
-    }
-};
 
 TEST_F(ShopCheck, ASoundShopHasNoFaultsAndIsLeftByteForByte) {
     auto files = GoodShop();
@@ -175,24 +130,6 @@ TEST_P(ShopFaults, EachIsNamedAtItsFileAndLine) {
                                  (error ? "1 error, 0 warnings\n" : "0 errors, 1 warning\n"));
     EXPECT_EQ(run.Code, error ? 1 : 0);
     for (const auto& [name, bytes] : files) EXPECT_EQ(TempShop::ReadFile(name), bytes) << name;
-}
-
-const std::string Customers = GoodShop()["win_f1.pas"];
-const std::string Products = GoodShop()["win_f3.pas"];
-const std::string Database = GoodShop()["win_f6.pas"];
-const std::string Invoice1001 = Database.substr(0, Database.find("*1002"));
-const std::string Invoice1002 = Database.substr(Database.find("*1002"));
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    text.replace(text.find(from), from.size(), to);
-    return text;
-}
-
-// `text` with each CR LF made `end`.
-std::string LineEnds(std::string text, const std::string& end) {
-    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += end.size())
-        text.replace(at, 2, end);
-    return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -420,40 +357,6 @@ TEST_F(ShopCheck, AShopWhoseLinesAllEndAloneHasNoFaults) {
     }
 }
 
-// A link to a folder serves as the folder; a link to nothing, or to a file, does not.
-TEST_F(ShopCheck, BackupsAndArchiveMayBeLinksToFolders) {
-    WriteShop(GoodShop());
-    std::filesystem::create_directory("elsewhere");
-    std::filesystem::create_directory_symlink("elsewhere", "backups");
-    std::filesystem::create_symlink("nowhere", "archive");
-    const CheckRun run = RunCheck();
-    EXPECT_EQ(run.Out,
-              "shop/archive: error: a link that leads to no folder: the program cannot keep the "
-              "copies of posted invoices there (it must be a folder, or a link to one)\n"
-              "1 error, 0 warnings\n");
-}
-
-// Copies kept from 1001 on: a number that can name no copy is not asked for one.
-TEST_F(ShopCheck, ARecordNumberThatNamesNoCopyIsNotAskedForOne) {
-    auto files = GoodShop();
-    files["win_f6.pas"] = Invoice1001 + Replaced(Invoice1002, "*1002", "*ABC");
-    files["archive/1001.pdf"] = "%PDF";
-    WriteShop(files);
-    EXPECT_EQ(RunCheck().Out,
-              "shop/win_f6.pas:8: error: the invoice number \"ABC\" is not a plain run of digits: "
-              "no kept copy can be named by it\n"
-              "1 error, 0 warnings\n");
-}
-
-// Each fault stays one line whatever the folder's name holds.
-TEST(ShopFaultLine, ControlCharactersAreWrittenEscaped) {
-    const ShopFault fault{"archive/1.pdf\x01", 0, false, "text"};
-    EXPECT_EQ(FaultLine("/home/me/shop\n2\tnew\r\x7f", fault),
-              "/home/me/shop\\n2\\tnew\\r\\x7f/archive/1.pdf\\x01: warning: text");
-    EXPECT_EQ(FaultLine("caf\xe9", ShopFault{"win_f2.pas", 1, true, "x"}),
-              "caf\xe9/win_f2.pas:1: error: x");
-}
-
 TEST_F(ShopCheck, ARunningCopyIsAWarningAndTheFilesAreStillRead) {
     WriteShop(GoodShop());
     TempShop::WriteFile("win_f5.pas", "x\r\n");
@@ -480,70 +383,6 @@ TEST_F(ShopCheck, TheSharedLockLetsAnotherReaderInButNotTheProgram) {
     // Another open file description, as another process has.
     ShopLock program;
     EXPECT_FALSE(program.Acquire());
-}
-
-}  // namespace
-}  // namespace tw
-
-namespace tw {
-namespace {
-
-// The database check's faults and the facts of the database's bytes, in one text.
-std::string DatabaseCheck(std::size_t pieceSize) {
-    fake::FakeHost host;
-    std::vector<ShopFault> faults;
-    ScannedFile bytes;
-    int error = -1;
-    const std::string next = "1003";
-    KeptCopies copies{{"1001", false}, {"1004", false}, {"7", false}};
-    CheckInvoiceDatabase(host, {"A100", "B200"}, &next, 1, faults, bytes, error, pieceSize,
-                         &copies);
-    std::string text = "error " + std::to_string(error) + "\n";
-    for (const auto& [number, posted] : copies) text += number + (posted ? " posted\n" : "\n");
-    const LineEnd usual = bytes.Ends.Usual();
-    text += "line ends " + std::to_string(static_cast<int>(usual)) + ", other at " +
-            std::to_string(bytes.Ends.FirstOther(usual)) + "\n";
-    for (const ShopFault& fault : faults) text += FaultLine("shop", fault) + "\n";
-    for (const ByteFault& fault : bytes.Faults)
-        text += "byte fault " + std::to_string(fault.Line) + " " +
-                std::to_string(static_cast<int>(fault.What)) + " " + std::to_string(fault.Code) +
-                "\n";
-    text += "lines " + std::to_string(bytes.LineCount) + ", Ctrl-Z at " +
-            std::to_string(bytes.CtrlZLine) + (bytes.LastLineEnded ? ", ended" : ", open");
-    return text;
-}
-
-TEST_F(ShopCheck, TheDatabaseReadInPiecesGivesTheSameFaults) {
-    const std::string noEnd = Replaced(Invoice1001, "  END\r\n", "     \r\n");
-    const std::string stranger = Replaced(Invoice1002, "B200", "Z900");
-    const std::vector<std::string> databases = {
-        Database,
-        "stray\r\n" + Database,
-        Invoice1001 + Replaced(Invoice1002, "*1002", "*1001"),
-        Invoice1001 + "\x1a" + Invoice1002,
-        Invoice1001 + Invoice1002 + "\x1a" + Invoice1002,
-        Invoice1001 + Invoice1002 + "\x1a" + Invoice1002 + Invoice1001 + Invoice1002,
-        Database.substr(0, Database.size() - 2),
-        noEnd + Invoice1002,
-        Replaced(Invoice1001, "PO-1\r\n", "PO\x01-1\n") +
-            Replaced(Invoice1002, "B200\r\n", "B200\r"),
-        LineEnds(Invoice1001, "\n") + Invoice1002 + LineEnds(Invoice1002, "\n"),
-        Replaced(Invoice1001, "PO-1", "PO\xc3\xa9") + Replaced(Invoice1002, "*1002", "*ABC") +
-            Replaced(Invoice1002, "B200", "B\xe2\x80\x9c"),
-        // Repeats, gaps, strangers and stray lines spread over many pieces.
-        Invoice1001 + stranger + Replaced(Invoice1001, "*1001", "*1005") + "after\r\n" +
-            Replaced(noEnd, "*1001", "*0999") + stranger + Replaced(Invoice1001, "*1001", "*1003") +
-            Replaced(stranger, "*1002", "*1004") + Replaced(stranger, "*1002", "*x") +
-            Replaced(Invoice1002, "*1002", "*x") + Invoice1002,
-    };
-    for (const std::string& database : databases) {
-        TempShop::WriteFile("win_f6.pas", database);
-        // Pieces that begin at every place that can begin one, or that pass over a Ctrl-Z.
-        for (std::size_t pieceSize = 1; pieceSize < database.size(); pieceSize += 29)
-            EXPECT_EQ(DatabaseCheck(pieceSize), DatabaseCheck(DatabasePieceSize))
-                << pieceSize << " " << database;
-    }
-    EXPECT_GT(CutInvoiceDatabase(1).size(), 8u);
 }
 
 }  // namespace
