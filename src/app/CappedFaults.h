@@ -36,11 +36,6 @@ public:
         Count(k, file, line, error, 1);
     }
 
-    // A fault of `kind` only counted, whatever was kept of its kind.
-    void CountOnly(std::size_t kind, std::string_view file, int line, bool error) {
-        Count(KindOf(kind), file, line, error, 1);
-    }
-
     // The faults kept, in the order added, with their kinds.
     std::size_t size() const { return shown_.size(); }
     const std::pair<std::size_t, ShopFault>& operator[](std::size_t i) const { return shown_[i]; }

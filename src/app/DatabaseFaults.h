@@ -27,6 +27,8 @@ enum class DatabaseFault : std::size_t {
     Repeated,
     Gap,
     Stranger,
+    NotPlainNumber,
+    NoKeptCopy,
     AmountUnread
 };
 

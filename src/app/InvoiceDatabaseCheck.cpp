@@ -15,12 +15,14 @@
 #include "app/InvoiceAmountsCheck.h"
 #include "app/ShopCheck.h"
 #include "app/ShopFileLines.h"
+#include "app/Utf8Fields.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/DataFileReader.h"
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/InvoiceDatabasePieces.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "model/Amount.h"
+#include "printing/InvoiceArchive.h"
 
 namespace tw {
 
@@ -32,16 +34,10 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // What one piece of the database gives: the faults of its records, the numbers they were
 // posted under, and the facts of its bytes, its lines counted from 1. A number posted again
-// in the piece is kept once; of its repeats in the piece only the first few are kept, as
-// records, and the rest counted, so that a piece of a million records of one number holds a
-// few hundred.
+// in the piece is kept once; each record is a few bytes that name it, so that a piece of a
+// million records of one number holds one text.
 struct PostedNumber {
     std::string Text;
     int MarkerLine = 0;  // of its first posting in the piece
@@ -50,11 +46,10 @@ struct PostedNumber {
     std::int64_t Value = 0;
 };
 
-// A record whose number the take asks after: a first posting in the piece or a repeat.
 struct PieceRecord {
-    std::size_t Number = 0;  // in PieceFacts::Numbers
+    std::uint32_t Number = 0;  // in PieceFacts::Numbers
     int MarkerLine = 0;
-    std::size_t FaultsFrom = 0;  // the record's faults in the piece's list begin here
+    std::uint32_t FaultsFrom = 0;  // the record's faults in the piece's list begin here
 };
 
 struct Stranger {
@@ -65,10 +60,10 @@ struct Stranger {
 struct PieceFacts {
     CappedFaults Faults;
     std::vector<PostedNumber> Numbers;
-    std::unordered_map<std::string, std::size_t> NumberIndex;  // uncut texts in Numbers
+    std::unordered_map<std::string, std::uint32_t> NumberIndex;  // uncut texts in Numbers
     std::vector<PieceRecord> Records;
-    long long RepeatsKept = 0;
     std::map<std::string, Stranger> Strangers;  // accounts not on file, by first line
+    Utf8Tally Utf8;                             // in the records' fields
     ScannedFile Bytes;
     int BytesError = 0;
 };
@@ -78,29 +73,24 @@ using AccountSet = std::unordered_set<std::string_view>;
 void NoteNumber(const PostedInvoice& invoice, PieceFacts& piece) {
     const int marker = invoice.MarkerLine;
     const bool cut = !invoice.CutLines.empty() && invoice.CutLines.front().Number == marker;
-    const std::size_t faultsFrom = piece.Faults.size();
+    const auto faultsFrom = static_cast<std::uint32_t>(piece.Faults.size());
     if (!cut) {
         const auto known = piece.NumberIndex.find(invoice.InvoiceNumber);
         if (known != piece.NumberIndex.end()) {
-            if (piece.RepeatsKept < ShownFaultsPerKind) {
-                ++piece.RepeatsKept;
-                piece.Records.push_back({known->second, marker, faultsFrom});
-            } else {
-                // Only counted: the take would tell no more of it.
-                piece.Faults.CountOnly(static_cast<std::size_t>(DatabaseFault::Repeated), Database,
-                                       marker, true);
-            }
+            piece.Records.push_back({known->second, marker, faultsFrom});
             return;
         }
-        piece.NumberIndex.emplace(invoice.InvoiceNumber, piece.Numbers.size());
+        piece.NumberIndex.emplace(invoice.InvoiceNumber,
+                                  static_cast<std::uint32_t>(piece.Numbers.size()));
     }
     PostedNumber& posted = piece.Numbers.emplace_back();
     posted.Text = invoice.InvoiceNumber;
     posted.MarkerLine = marker;
     posted.Cut = cut;
-    posted.Whole = !cut && AllDigits(invoice.InvoiceNumber) &&
+    posted.Whole = !cut && PlainDigits(invoice.InvoiceNumber) &&
                    ParseWholeNumber(invoice.InvoiceNumber, posted.Value);
-    piece.Records.push_back({piece.Numbers.size() - 1, marker, faultsFrom});
+    piece.Records.push_back(
+        {static_cast<std::uint32_t>(piece.Numbers.size() - 1), marker, faultsFrom});
 }
 
 void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFacts& piece) {
@@ -108,6 +98,18 @@ void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFa
     const int marker = invoice.MarkerLine;
     NoteNumber(invoice, piece);
     AddLongLines(invoice.CutLines, faults);
+    if (!PlainDigits(invoice.InvoiceNumber))
+        AddDatabaseFault(faults, DatabaseFault::NotPlainNumber, marker, true, [&] {
+            return "the invoice number " + Quoted(invoice.InvoiceNumber) +
+                   " is not a plain run of digits: no kept copy can be named by it";
+        });
+    piece.Utf8.See(invoice.InvoiceNumber, marker);
+    const std::string* header[] = {&invoice.AccountNumber, &invoice.InvoiceDate, &invoice.OrderDate,
+                                   &invoice.PurchaseOrder};
+    for (int i = 0; i < invoice.HeaderLines && i < 4; ++i)
+        piece.Utf8.See(*header[i], marker + 1 + i);
+    for (std::size_t i = 0; i < invoice.Items.size(); ++i)
+        piece.Utf8.See(invoice.Items.Text(i), invoice.Items.FirstNumber() + static_cast<int>(i));
 
     if (invoice.HeaderLines < 4) {
         AddDatabaseFault(faults, DatabaseFault::CutInHeader, marker, true,
@@ -197,13 +199,15 @@ private:
 void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
                           const std::string* nextNumber, int nextNumberLine,
                           std::vector<ShopFault>& shopFaults, ScannedFile& bytes, int& bytesError,
-                          std::size_t pieceSize) {
+                          std::size_t pieceSize, KeptCopies* copies) {
     const AccountSet onFile(accountsOnFile.begin(), accountsOnFile.end());
     SeenNumbers seen;
     CappedFaults faults;
     // Posted whole numbers and their marker lines, sorted once all are read.
     std::vector<std::pair<std::int64_t, int>> numbers;
     std::map<std::string, Stranger> strangers;  // accounts not on file, by first line
+    Utf8Tally utf8;
+    bool keeping = false;  // a record with a kept copy has been read
 
     const std::vector<DatabasePiece> pieces = CutInvoiceDatabase(pieceSize);
     bytes = ScannedFile();
@@ -232,6 +236,19 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                     });
                 if (posted.Whole && firstInPiece)
                     numbers.emplace_back(posted.Value, marker);
+                if (copies != nullptr) {
+                    const auto copy = copies->find(posted.Text);
+                    const bool kept = copy != copies->end();
+                    if (kept)
+                        copy->second = true;
+                    else if (keeping && PlainDigits(posted.Text))
+                        AddDatabaseFault(faults, DatabaseFault::NoKeptCopy, marker, false, [&] {
+                            return "invoice " + posted.Text + " has no kept copy (" +
+                                   std::string(ArchiveFolderName) + "/" + posted.Text +
+                                   ".pdf), though an invoice posted before it has one";
+                        });
+                    keeping = keeping || kept;
+                }
             }
             faults.MergeShown(piece.Faults, taken, piece.Faults.size(), offset);
             faults.MergeCounted(piece.Faults, offset);
@@ -253,6 +270,8 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                 more.LastLine += offset;
                 AddCountedByteFaults(bytes, static_cast<ByteFault::Kind>(kind), more);
             }
+            bytes.Ends.Add(piece.Bytes.Ends, offset);
+            utf8.Add(piece.Utf8, offset);
             if (piece.Bytes.CtrlZLine != 0)
                 bytes.CtrlZLine = piece.Bytes.CtrlZLine + offset;
             bytes.LastLineEnded = piece.Bytes.LastLineEnded;
@@ -260,6 +279,7 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
             bytes.LineCount = offset;
         });
 
+    AddUtf8Warning(shopFaults, Database, utf8);
     for (const auto& [account, stranger] : strangers)
         AddDatabaseFault(faults, DatabaseFault::Stranger, stranger.Line, false, [&] {
             return "account " + Quoted(account) + " is not on file (" +
