@@ -59,6 +59,15 @@ TEST_F(ShopCheck, RepeatedFaultsOfAKindAreListedUpToAHundredAndCounted) {
                                               "(code 1) inside a field\nshop/win_f3.pas:402: "
                                               "error: and 50 more like the one at line 2, the "
                                               "last at line 598\n150 errors, 0 warnings\n"));
+
+    // A file of LF lines holds no lone LF, however many lines past the hundredth it has.
+    std::string plain;
+    for (int i = 0; i < 150; ++i) plain += "P" + std::to_string(i) + "\nName\n1.00\nYES\n";
+    files["win_f3.pas"] = plain;
+    WriteShop(files);
+    run = RunCheck();
+    EXPECT_EQ(run.Out, "no faults found\n");
+    EXPECT_EQ(run.Code, 0);
 }
 
 }  // namespace
