@@ -24,75 +24,17 @@
 #include "platform/fake/FakeHost.h"
 #include "printing/InvoicePrinting.h"
 #include "report/ReportInvoices.h"
-#include "support/RightJustified.h"
+#include "support/ExportFixture.h"
 #include "support/TempShop.h"
 
 namespace tw {
 namespace {
 
+using test::Export;
+using test::Item;
+using test::ReadCsv;
+using test::Row;
 using test::TempShop;
-using Row = std::vector<std::string>;
-
-constexpr auto Right = test::RightJustified;
-
-std::string Item(const std::string& quantity, const std::string& code,
-                 const std::string& description, const std::string& price, const std::string& total,
-                 const std::string& subtotal, const std::string& tax, const std::string& grand,
-                 const std::string& end = "") {
-    return Right(quantity, 15) + Right(code, 15) + Right(description, 55) + Right(price, 15) +
-           Right(total, 15) + Right(subtotal, 15) + Right(tax, 15) + Right(grand, 15) +
-           Right(end, 5) + "\r\n";
-}
-
-// RFC 4180 as a spreadsheet reads it: quoted fields with doubled quotes, CR LF rows.
-std::vector<Row> ReadCsv(std::string_view text) {
-    std::vector<Row> rows;
-    Row row;
-    std::string field;
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            row.push_back(field);
-            field.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            row.push_back(field);
-            rows.push_back(row);
-            row.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    EXPECT_TRUE(field.empty() && row.empty()) << "the last row has no CR LF";
-    return rows;
-}
-
-class Export : public ::testing::Test {
-protected:
-    TempShop shop;
-    std::ostringstream err;
-    ModeHost host{err};
-
-    // The export into a file beside the shop, as the user names it.
-    std::string RunExport(int expectedCode = 0, std::size_t pieceSize = DatabasePieceSize) {
-        const std::string file = (shop.Dir() / "books.csv").string();
-        EXPECT_EQ(ExportCsv(host, file, err, pieceSize), expectedCode) << err.str();
-        return TempShop::Exists("books.csv") ? TempShop::ReadFile("books.csv") : "";
-    }
-};
 
 TEST_F(Export, EveryItemLineIsOneRowWithItsInvoiceAndCompany) {
     const std::map<std::string, std::string> files = {
@@ -183,55 +125,6 @@ TEST_F(Export, TheDatabaseReadInPiecesGivesTheSameFile) {
             EXPECT_EQ(err.str(), named) << pieceSize;
         }
     }
-}
-
-TEST_F(Export, ALineNotReadWholeIsNamedAndLeavesItsCellsEmptyAndTheRestIsWritten) {
-    // Line 6: one character short, so every column after the description is shifted by one
-    // ("1234.5  " where the price stands); line 7: a price that is no amount; line 9: a
-    // purchase order longer than any line the program writes; line 13: a header cut short.
-    const std::string good =
-        Item("1", "HAM", "Hammer", "12.50", "12.50", "14.50", "1.03", "$ 15.53");
-    std::string shifted =
-        Item("2", "NAIL", "Nails", "1234.5", "2469.00", "14.50", "0.00", "$ 15.53");
-    shifted.erase(80, 1);
-    const std::string longOrder(700, 'P');
-    TempShop::WriteFile("win_f1.pas", "A100\r\nHarbor Hardware\r\n\r\n\r\n\r\n");
-    TempShop::WriteFile(
-        "win_f6.pas",
-        "*1001\r\nA100\r\n03/05/94\r\n03/01/94\r\nPO-1\r\n" + shifted +
-            Item("1", "ROPE", "Rope", "2.O0", "2.00", "14.50", "0.00", "$ 15.53") +
-            Item("1", "HAM", "Hammer", "12.50", "12.50", "14.50", "1.03", "$ 15.53", "END") +
-            "*1002\r\nA100\r\n03/06/94\r\n03/06/94\r\n" + longOrder + "\r\n" + good +
-            "*1003\r\nA100\r\n03/07/94\r\n");
-    const std::string csv = RunExport(1);
-    const std::string folder = ShopLock::FolderName();
-    EXPECT_EQ(err.str(),
-              folder +
-                  "/win_f6.pas:6: error: an item line that does not read as nine columns "
-                  "(posting writes 165 characters)\n" +
-                  folder +
-                  "/win_f6.pas:7: error: the price \"2.O0\" does not read as an "
-                  "amount: its cell is left empty\n" +
-                  folder +
-                  "/win_f6.pas:13: error: a line of 700 characters, longer than any the "
-                  "program writes (165): only its first 512 are read\n" +
-                  folder +
-                  "/win_f6.pas:15: error: the record of invoice 1003 is cut short "
-                  "inside its header: the file ends after 2 of its 4 header lines\n");
-    const std::vector<Row> rows = ReadCsv(csv.substr(3));
-    ASSERT_EQ(rows.size(), 6u);
-    // No cell holds a blank; the shifted line keeps only its invoice's fields.
-    for (const Row& row : rows)
-        for (const std::string& cell : row)
-            EXPECT_EQ(cell.find(' ') == std::string::npos || cell == "Harbor Hardware", true)
-                << cell;
-    EXPECT_EQ(rows[1], (Row{"1001", "03/05/94", "03/01/94", "PO-1", "A100", "Harbor Hardware", "",
-                            "", "", "", "", "", "", "1.03", ""}));
-    EXPECT_EQ(rows[2], (Row{"1001", "03/05/94", "03/01/94", "PO-1", "A100", "Harbor Hardware", "1",
-                            "ROPE", "Rope", "", "2.00", "0.00", "14.50", "1.03", "15.53"}));
-    EXPECT_EQ(rows[3][7], "HAM");
-    EXPECT_EQ(rows[4][3], std::string(KeptLineBytes, 'P'));
-    EXPECT_EQ(rows[5][0], "1003");
 }
 
 TEST_F(Export, TheCompanyIsTheFirstRecordOfAnAccountAsALookupFindsIt) {
