@@ -35,9 +35,9 @@ std::string Quoted(std::string_view text) {
 }
 
 // What one piece of the database gives: the faults of its records, the numbers they were
-// posted under, and the facts of its bytes, its lines counted from 1. A number posted again
-// in the piece is kept once; each record is a few bytes that name it, so that a piece of a
-// million records of one number holds one text.
+// posted under, and the facts of its bytes, its lines counted from 1. A record is a few bytes:
+// a number as the program posts it (digits without a leading zero) by its value, any other
+// text once for the piece, so that a piece of a million records of one text holds one.
 struct PostedNumber {
     std::string Text;
     int MarkerLine = 0;  // of its first posting in the piece
@@ -47,9 +47,11 @@ struct PostedNumber {
 };
 
 struct PieceRecord {
-    std::uint32_t Number = 0;  // in PieceFacts::Numbers
+    // A Plain number's value, or where its text is in PieceFacts::Numbers.
+    std::int64_t ValueOrText = 0;
     int MarkerLine = 0;
-    std::uint32_t FaultsFrom = 0;  // the record's faults in the piece's list begin here
+    std::uint32_t FaultsFrom : 31;  // the record's faults in the piece's list begin here
+    std::uint32_t Plain : 1;
 };
 
 struct Stranger {
@@ -71,26 +73,31 @@ struct PieceFacts {
 using AccountSet = std::unordered_set<std::string_view>;
 
 void NoteNumber(const PostedInvoice& invoice, PieceFacts& piece) {
+    const std::string& text = invoice.InvoiceNumber;
     const int marker = invoice.MarkerLine;
     const bool cut = !invoice.CutLines.empty() && invoice.CutLines.front().Number == marker;
     const auto faultsFrom = static_cast<std::uint32_t>(piece.Faults.size());
+    std::int64_t value = 0;
+    if (!cut && PlainDigits(text) && !(text.size() > 1 && text[0] == '0') &&
+        ParseWholeNumber(text, value)) {
+        piece.Records.push_back({value, marker, faultsFrom, 1});
+        return;
+    }
     if (!cut) {
-        const auto known = piece.NumberIndex.find(invoice.InvoiceNumber);
+        const auto known = piece.NumberIndex.find(text);
         if (known != piece.NumberIndex.end()) {
-            piece.Records.push_back({known->second, marker, faultsFrom});
+            piece.Records.push_back({known->second, marker, faultsFrom, 0});
             return;
         }
-        piece.NumberIndex.emplace(invoice.InvoiceNumber,
-                                  static_cast<std::uint32_t>(piece.Numbers.size()));
+        piece.NumberIndex.emplace(text, static_cast<std::uint32_t>(piece.Numbers.size()));
     }
     PostedNumber& posted = piece.Numbers.emplace_back();
-    posted.Text = invoice.InvoiceNumber;
+    posted.Text = text;
     posted.MarkerLine = marker;
     posted.Cut = cut;
-    posted.Whole = !cut && PlainDigits(invoice.InvoiceNumber) &&
-                   ParseWholeNumber(invoice.InvoiceNumber, posted.Value);
+    posted.Whole = !cut && PlainDigits(text) && ParseWholeNumber(text, posted.Value);
     piece.Records.push_back(
-        {static_cast<std::uint32_t>(piece.Numbers.size() - 1), marker, faultsFrom});
+        {static_cast<std::int64_t>(piece.Numbers.size() - 1), marker, faultsFrom, 0});
 }
 
 void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFacts& piece) {
@@ -220,10 +227,19 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
         },
         [&](PieceFacts& piece) {
             std::size_t taken = 0;  // of the piece's faults
+            PostedNumber plain;     // a Plain record's number
+            plain.Whole = true;
             for (const PieceRecord& record : piece.Records) {
                 faults.MergeShown(piece.Faults, taken, record.FaultsFrom, offset);
                 taken = record.FaultsFrom;
-                const PostedNumber& posted = piece.Numbers[record.Number];
+                if (record.Plain) {
+                    plain.Text = std::to_string(record.ValueOrText);
+                    plain.Value = record.ValueOrText;
+                    plain.MarkerLine = record.MarkerLine;
+                }
+                const PostedNumber& posted =
+                    record.Plain ? plain
+                                 : piece.Numbers[static_cast<std::size_t>(record.ValueOrText)];
                 if (posted.Cut)
                     continue;  // a number cut short is named as a long line
                 const int marker = record.MarkerLine + offset;
