@@ -90,7 +90,7 @@ TEST_F(ShopLockTest, TwoShopsThatShareAFolderByLinkCannotBothBeOpen) {
         ASSERT_TRUE(AcquireIn(first_, first)) << c.What;
         ShopLock second;
         EXPECT_FALSE(AcquireIn(second_, second)) << c.What;
-        EXPECT_EQ(second.RefusedFolder(), fs::canonical(shared_).string()) << c.What;
+        EXPECT_EQ(second.RefusedPath(), fs::canonical(shared_).string()) << c.What;
         // The refused copy holds nothing, whatever it had taken before the refusal.
         EXPECT_TRUE(Free(second_)) << c.What;
         first.Release();
@@ -160,7 +160,7 @@ TEST_F(ShopLockTest, AShopInUseIsNamedAndShopsWithoutSharedFoldersAreEachTheirOw
     ASSERT_TRUE(AcquireIn(first_, first));
     ShopLock again;
     EXPECT_FALSE(AcquireIn(first_, again));
-    EXPECT_EQ(again.RefusedFolder(), fs::canonical(first_).string());
+    EXPECT_EQ(again.RefusedPath(), fs::canonical(first_).string());
     ShopLock other;
     EXPECT_TRUE(AcquireIn(second_, other));
     EXPECT_TRUE(Free(shared_));
@@ -179,7 +179,7 @@ TEST_F(ShopLockTest, ReadersShareAShopButNeverWithAWriter) {
     ASSERT_TRUE(AcquireIn(first_, writer));
     ShopLock lateReader;
     EXPECT_FALSE(AcquireIn(first_, lateReader, ShopLock::Mode::Shared));
-    EXPECT_FALSE(lateReader.RefusedFolder().empty());
+    EXPECT_FALSE(lateReader.RefusedPath().empty());
 }
 
 }  // namespace
