@@ -15,17 +15,17 @@ const DialogTemplate& WaitingTemplate() {
         .Name = WaitingTemplateName,
         .WindowText = "DIALOG_1",
         .ClassName = "bordlg",
-        .X = 60,
+        .X = 50,
         .Y = 76,
-        .Width = 180,
+        .Width = 205,
         .Height = 37,
         .FontFace = "Fixedsys",
         .FontPoints = 9,
         .Flags = DialogThinBorder,
         .Controls =
             {
-                Shade(601, ShadeRecessedPanel, 3, 4, 173, 26),
-                Static(WaitingTextId, "Waiting for a check or an export to end", 10, 12, 160, 10),
+                Shade(601, ShadeRecessedPanel, 3, 4, 198, 26),
+                Static(WaitingTextId, "Waiting for a check or an export to end", 10, 12, 185, 10),
             },
     };
     return dialog;
