@@ -51,6 +51,17 @@ protected:
         return held;
     }
 
+    // Every entry of the world with its time of change (a link's own: none).
+    std::vector<std::pair<fs::path, fs::file_time_type>> EntriesAndTimes() const {
+        std::vector<std::pair<fs::path, fs::file_time_type>> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(world_.Dir())) {
+            const bool link = entry.symlink_status().type() == fs::file_type::symlink;
+            entries.emplace_back(entry.path(),
+                                 link ? fs::file_time_type() : entry.last_write_time());
+        }
+        return entries;
+    }
+
     // Whether a folder can be locked right now by someone else.
     static bool Free(const fs::path& folder) {
         const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -226,12 +237,7 @@ TEST_F(ShopLockTest, TwoShopsSharingABackupsFolderOrAHardLinkedFileCannotBothBeO
         for (const fs::path& folder : {first_, second_, shared_}) fs::remove_all(folder);
         SetUp();
         c.Share();
-        std::vector<std::pair<fs::path, fs::file_time_type>> before;
-        for (const auto& entry : fs::recursive_directory_iterator(world_.Dir()))
-            before.emplace_back(entry.path(),
-                                entry.symlink_status().type() == fs::file_type::symlink
-                                    ? fs::file_time_type()
-                                    : entry.last_write_time());
+        const auto before = EntriesAndTimes();
         ShopLock first;
         ASSERT_TRUE(AcquireIn(first_, first)) << c.What;
         ShopLock second;
@@ -243,12 +249,7 @@ TEST_F(ShopLockTest, TwoShopsSharingABackupsFolderOrAHardLinkedFileCannotBothBeO
         ShopLock again;
         EXPECT_FALSE(AcquireIn(first_, again)) << c.What;
         second.Release();
-        std::vector<std::pair<fs::path, fs::file_time_type>> after;
-        for (const auto& entry : fs::recursive_directory_iterator(world_.Dir()))
-            after.emplace_back(entry.path(), entry.symlink_status().type() == fs::file_type::symlink
-                                                 ? fs::file_time_type()
-                                                 : entry.last_write_time());
-        EXPECT_EQ(after, before) << c.What << ": the lock made or changed an entry";
+        EXPECT_EQ(EntriesAndTimes(), before) << c.What << ": the lock made or changed an entry";
     }
 }
 
