@@ -7,8 +7,12 @@
 // file's lock is its inode's, whichever name it was opened by. A data file is locked as found
 // at start: a change replaces it with a new file that no other shop's name leads to (a hard link
 // elsewhere keeps the old one, which stays locked), so only a hard link made to the new file
-// while the program runs goes unseen until the next start. A backup is a hard link to the old
-// file too, but lies in the shop's own backups folder, which no other copy may hold.
+// while the program runs goes unseen until the next start, as does a backups folder that the
+// first backup makes. Every data file is locked, whatever its link count: a backup is a hard
+// link to the old file and raises it (for good, where a change was cut off before its rename),
+// so the count cannot tell a shared file from the shop's own backup; the shop's own backups
+// lie in its locked backups folder, and no other copy locks a backup. The lock's descriptor
+// keeps a replaced file's old contents on the disk until the program ends.
 // Not responsible for telling the user.
 #pragma once
 
