@@ -184,6 +184,8 @@ int FakeHost::RunModal(Owner owner, Dialog& dialog) {
 std::unique_ptr<ModelessDialog> FakeHost::ShowModeless(Owner owner,
                                                        const DialogTemplate& dialogTemplate) {
     log_.push_back("modeless " + dialogTemplate.Name + " owner=" + OwnerText(owner));
+    if (modelessHook_)
+        modelessHook_(dialogTemplate.Name);
     return std::make_unique<FakeModeless>(*this, dialogTemplate.Name);
 }
 

@@ -37,6 +37,11 @@ public:
     // Runs inside a message box or a dialog action, as a repaint would (e.g. to draw the
     // page while a prompt is open).
     void OnEachModal(std::function<void()> hook) { modalHook_ = std::move(hook); }
+    // Runs once a modeless box (named by its template) is shown, as what happens in the world
+    // while it stands (e.g. another program letting go of the shop).
+    void OnModeless(std::function<void(const std::string&)> hook) {
+        modelessHook_ = std::move(hook);
+    }
 
     // Reading back. Every line of the log, in order, one of:
     //   message <owner> <icon> <buttons> caption="..." text="..."
@@ -94,6 +99,7 @@ private:
     std::optional<Bitmap> clipboard_;
     CalendarDate today_{1994, 3, 5};
     std::function<void()> modalHook_;
+    std::function<void(const std::string&)> modelessHook_;
     int modalDepth_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +32,9 @@ using qt::QtDialogWindow;
 using qt::QtMainWindow;
 
 namespace {
+
+// How long a status box waits at most to be shown before it is drawn.
+constexpr int ExposeWaitMs = 500;
 
 // A status box shown without a dialog object; it goes when the program lets go of it, and
 // the page it covered is drawn again.
@@ -131,8 +136,14 @@ std::unique_ptr<ModelessDialog> QtHost::ShowModeless(Owner owner,
     window->setModal(false);
     InvalidateMainWindow();
     window->show();
-    // Painted now: the program goes on working without returning to the loop.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted now: the program goes on working without returning to the loop. What is drawn
+    // before the window system shows the window is lost, so that is waited for (briefly).
+    QElapsedTimer shown;
+    shown.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    } while (window->windowHandle() != nullptr && !window->windowHandle()->isExposed() &&
+             shown.elapsed() < ExposeWaitMs);
     window->repaint();
     return std::make_unique<QtModelessDialog>(
         window, mainWindow_ != nullptr ? mainWindow_->Page() : nullptr);
