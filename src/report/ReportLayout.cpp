@@ -277,10 +277,14 @@ void ReportLayout::BlockTotal(const InvoiceSums& sums) {
         pageHasBlock_ = true;
         DrawBlockHead(true);
     }
+    // Right under the headings, at the top of a page its block goes on to, the headings' rule
+    // stands above it already, and it takes no more room than a row.
+    if (!rowsStartHere_) {
+        y_ -= RuleAboveTotal;
+        surface_->DrawLine({AmountsLeft, y_}, {RuleRight, y_});
+        y_ -= TotalBelowRule;
+    }
     rowsStartHere_ = false;
-    y_ -= RuleAboveTotal;
-    surface_->DrawLine({AmountsLeft, y_}, {RuleRight, y_});
-    y_ -= TotalBelowRule;
     DrawSums({}, TotalLabelX, BlockTotalLabel, sums);
 }
 
