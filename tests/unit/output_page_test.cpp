@@ -346,5 +346,22 @@ TEST(LineItemRow, LowersTheRowFirstAndDrawsFiveColumnsNeverTaxOrEndMark) {
                              }));
 }
 
+TEST(LineItemRow, PricesShowAtLeastTwoDecimalsWhileTheItemKeepsItsText) {
+    RecordingSurface surface;
+    LineItemList items;
+    for (const char* price : {"1234.5", "15", ".33", "0.015"})
+        items.Append({"1", "C", "D", price, "0.00", "1.00", ""});
+    int rowY = -365;
+    DrawItems(surface, items, rowY);
+    Ops prices;
+    for (const std::string& op : surface.Ops()) {
+        if (op.rfind("text 435,", 0) == 0)
+            prices.push_back(op.substr(op.find('"')));
+    }
+    EXPECT_EQ(prices, (Ops{"\"1234.50\" room 75", "\"15.00\" room 75", "\"0.33\" room 75",
+                           "\"0.015\" room 75"}));
+    EXPECT_EQ(items.begin()->Price, "1234.5");
+}
+
 }  // namespace
 }  // namespace tw
