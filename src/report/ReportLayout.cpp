@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "page/PageFonts.h"
@@ -89,7 +90,7 @@ constexpr Column Columns[] = {
     {"WITH TAX", 550, RuleRight, true, Kind::Number},
 };
 // clang-format on
-enum ColumnIndex { Inv, Date, Quan, Code, Description, Tax, Total, WithTax };
+enum ColumnIndex : std::size_t { Inv, Date, Quan, Code, Description, Tax, Total, WithTax };
 constexpr int TotalLabelX = Columns[Code].Left;
 constexpr int TotalLabelRight = Columns[Description].Right;
 
@@ -104,17 +105,37 @@ void DrawInRoom(Surface& surface, int x, int y, std::string_view text, int roomR
 }
 
 // A text in its column: left-aligned at its left, or right-aligned at its right.
-void DrawInColumn(Surface& surface, const Column& column, int y, std::string_view text, Kind kind) {
-    if (!column.RightAligned) {
-        DrawInRoom(surface, column.Left, y, text, column.Right, kind);
-        return;
+struct Cell {
+    ColumnIndex Column;
+    std::string_view Text;
+    Kind TextKind;
+};
+
+// The cells of one line: the left-aligned ones first, then the right-aligned ones under one
+// change of the alignment, which every text of a row would otherwise cost twice.
+void DrawCells(Surface& surface, int y, std::span<const Cell> cells) {
+    bool right = false;
+    for (const bool rightAligned : {false, true}) {
+        for (const Cell& cell : cells) {
+            const Column& column = Columns[cell.Column];
+            if (column.RightAligned != rightAligned)
+                continue;
+            if (!rightAligned) {
+                DrawInRoom(surface, column.Left, y, cell.Text, column.Right, cell.TextKind);
+                continue;
+            }
+            if (!right)
+                surface.SetTextAlign(TextAlign::Right);
+            right = true;
+            const int room = column.Right - column.Left;
+            if (cell.TextKind == Kind::Number)
+                surface.DrawNumberInRoom(column.Right, y, cell.Text, room);
+            else
+                surface.DrawTextInRoom(column.Right, y, cell.Text, room);
+        }
     }
-    surface.SetTextAlign(TextAlign::Right);
-    if (kind == Kind::Number)
-        surface.DrawNumberInRoom(column.Right, y, text, column.Right - column.Left);
-    else
-        surface.DrawTextInRoom(column.Right, y, text, column.Right - column.Left);
-    surface.SetTextAlign(TextAlign::Left);
+    if (right)
+        surface.SetTextAlign(TextAlign::Left);
 }
 
 int Ceil(double width) {
@@ -200,8 +221,10 @@ void ReportLayout::DrawBlockHead(bool continued) {
 }
 
 void ReportLayout::DrawHeadingsAndRule() {
-    for (const Column& column : Columns)
-        DrawInColumn(*surface_, column, y_, column.Heading, Kind::Text);
+    Cell headings[std::size(Columns)];
+    for (std::size_t i = 0; i < std::size(Columns); ++i)
+        headings[i] = {static_cast<ColumnIndex>(i), Columns[i].Heading, Kind::Text};
+    DrawCells(*surface_, y_, headings);
     y_ -= RuleBelowHeadings;
     surface_->DrawLine({RuleLeft, y_}, {RuleRight, y_});
     y_ -= RowsBelowRule;
@@ -235,15 +258,14 @@ void ReportLayout::PlaceRow() {
 
 void ReportLayout::Row(const ReportInvoice& invoice, const ReportRow& row) {
     PlaceRow();
-    const std::string_view texts[] = {invoice.InvoiceNumber,
-                                      invoice.InvoiceDate,
-                                      row.Quantity,
-                                      row.Code,
-                                      row.Description,
-                                      row.Tax,
-                                      row.Total};
-    for (std::size_t i = 0; i < std::size(texts); ++i)
-        DrawInColumn(*surface_, Columns[i], y_, texts[i], Columns[i].RowKind);
+    const Cell cells[] = {{Inv, invoice.InvoiceNumber, Kind::Number},
+                          {Date, invoice.InvoiceDate, Kind::Text},
+                          {Quan, row.Quantity, Kind::Number},
+                          {Code, row.Code, Kind::Identifier},
+                          {Description, row.Description, Kind::Text},
+                          {Tax, row.Tax, Kind::Number},
+                          {Total, row.Total, Kind::Number}};
+    DrawCells(*surface_, y_, cells);
     y_ -= RowStep;
 }
 
@@ -256,12 +278,20 @@ void ReportLayout::PlaceRows(std::size_t count) {
 
 void ReportLayout::DrawSums(std::string_view invoiceNumber, int labelX, std::string_view label,
                             const InvoiceSums& sums) {
-    if (!invoiceNumber.empty())
-        DrawInColumn(*surface_, Columns[Inv], y_, invoiceNumber, Kind::Number);
-    DrawInRoom(*surface_, labelX, y_, label, TotalLabelRight);
-    DrawInColumn(*surface_, Columns[Tax], y_, CentsText(sums.Tax), Kind::Number);
-    DrawInColumn(*surface_, Columns[Total], y_, CentsText(sums.Subtotal), Kind::Number);
-    DrawInColumn(*surface_, Columns[WithTax], y_, CentsText(sums.GrandTotal), Kind::Number);
+    // A run that only counts the pages needs only the line's place.
+    if (pageCount_ > 0) {
+        if (!invoiceNumber.empty())
+            DrawInRoom(*surface_, Columns[Inv].Left, y_, invoiceNumber, Columns[Inv].Right,
+                       Kind::Number);
+        DrawInRoom(*surface_, labelX, y_, label, TotalLabelRight);
+        const std::string tax = CentsText(sums.Tax);
+        const std::string subtotal = CentsText(sums.Subtotal);
+        const std::string total = CentsText(sums.GrandTotal);
+        const Cell cells[] = {{Tax, tax, Kind::Number},
+                              {Total, subtotal, Kind::Number},
+                              {WithTax, total, Kind::Number}};
+        DrawCells(*surface_, y_, cells);
+    }
     y_ -= RowStep;
 }
 
