@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -146,26 +147,32 @@ inline bool ParseText(const std::string& op, TextOp& text) {
     return true;
 }
 
-// The texts of a page, one entry per line in drawing order: "x=text x=text ...", the
-// texts drawn at the same y joined, so a report row reads as one entry. How each text was
-// fitted into its room is left out.
+// The texts of a page, one entry per line in drawing order: "x=text x=text ...", the texts
+// drawn at the same y joined in the order of their x (a right-aligned text's is its right
+// end), so a report row reads as one entry. How each text was fitted into its room is left out.
 inline std::vector<std::string> TextLines(const std::vector<std::string>& ops, bool withY = false) {
     std::vector<std::string> lines;
-    bool haveLine = false;
-    int lineY = 0;
+    std::vector<TextOp> line;
+    auto endLine = [&] {
+        if (line.empty())
+            return;
+        std::stable_sort(line.begin(), line.end(),
+                         [](const TextOp& a, const TextOp& b) { return a.X < b.X; });
+        std::string entry = withY ? std::to_string(line.front().Y) + ":" : "";
+        for (std::size_t i = 0; i < line.size(); ++i)
+            entry += (i ? " " : "") + std::to_string(line[i].X) + "=" + line[i].Text;
+        lines.push_back(entry);
+        line.clear();
+    };
     for (const std::string& op : ops) {
         TextOp text;
         if (!ParseText(op, text))
             continue;
-        const std::string entry = std::to_string(text.X) + "=" + text.Text;
-        if (!haveLine || text.Y != lineY) {
-            lines.push_back((withY ? std::to_string(text.Y) + ":" : "") + entry);
-            haveLine = true;
-            lineY = text.Y;
-        } else {
-            lines.back() += " " + entry;
-        }
+        if (!line.empty() && text.Y != line.front().Y)
+            endLine();
+        line.push_back(text);
     }
+    endLine();
     return lines;
 }
 

@@ -39,11 +39,6 @@ protected:
     }
 };
 
-// A right-aligned text at the right of its column, the alignment put back after it.
-Ops RightAligned(const std::string& op) {
-    return {"align right", op, "align left"};
-}
-
 void AddBlock(Ops& ops, int y, const std::string& account, const std::string& company) {
     const std::string at = "," + std::to_string(y) + " ";
     const std::string companyAt = "," + std::to_string(y - 15) + " ";
@@ -51,29 +46,26 @@ void AddBlock(Ops& ops, int y, const std::string& account, const std::string& co
     // Just below the headings' 15-high cells.
     const std::string rule = std::to_string(y - 61);
     // The values start at 140, past their labels (room: up to the rule's end at 620).
-    ops.insert(ops.end(), {"text 40" + at + "\"Account No.:\" room 100",
-                           "text 140" + at + "\"" + account + "\" room 480",
-                           "text 40" + companyAt + "\"    Company:\" room 100",
-                           "text 140" + companyAt + "\"" + company + "\" room 480",
-                           "text 40" + h + "\"INV\" room 45", "text 90" + h + "\"DATE\" room 55"});
-    for (const Ops& part :
-         {RightAligned("text 195" + h + "\"QUAN\" room 45"),
-          Ops{"text 205" + h + "\"CODE\" room 75", "text 285" + h + "\"DESCRIPTION\" room 115"},
-          RightAligned("text 460" + h + "\"TAX\" room 50"),
-          RightAligned("text 540" + h + "\"TOTAL\" room 70"),
-          RightAligned("text 620" + h + "\"WITH TAX\" room 70"),
-          Ops{"line 40," + rule + " 620," + rule}})
-        ops.insert(ops.end(), part.begin(), part.end());
+    ops.insert(
+        ops.end(),
+        {"text 40" + at + "\"Account No.:\" room 100",
+         "text 140" + at + "\"" + account + "\" room 480",
+         "text 40" + companyAt + "\"    Company:\" room 100",
+         "text 140" + companyAt + "\"" + company + "\" room 480", "text 40" + h + "\"INV\" room 45",
+         "text 90" + h + "\"DATE\" room 55", "text 205" + h + "\"CODE\" room 75",
+         "text 285" + h + "\"DESCRIPTION\" room 115", "align right",
+         "text 195" + h + "\"QUAN\" room 45", "text 460" + h + "\"TAX\" room 50",
+         "text 540" + h + "\"TOTAL\" room 70", "text 620" + h + "\"WITH TAX\" room 70",
+         "align left", "line 40," + rule + " 620," + rule});
 }
 
-// Tax, sub total and total at the right of their columns.
+// Tax, sub total and total at the right of their columns, under one change of alignment.
 void AddSums(Ops& ops, int y, const std::string& tax, const std::string& subtotal,
              const std::string& total) {
     const std::string at = "," + std::to_string(y) + " ";
-    for (const Ops& part : {RightAligned("text 460" + at + "\"" + tax + "\" room 50"),
-                            RightAligned("text 540" + at + "\"" + subtotal + "\" room 70"),
-                            RightAligned("text 620" + at + "\"" + total + "\" room 70")})
-        ops.insert(ops.end(), part.begin(), part.end());
+    ops.insert(ops.end(), {"align right", "text 460" + at + "\"" + tax + "\" room 50",
+                           "text 540" + at + "\"" + subtotal + "\" room 70",
+                           "text 620" + at + "\"" + total + "\" room 70", "align left"});
 }
 
 // The rule across the page and the report's total under it.
@@ -120,20 +112,26 @@ TEST_F(ReportLayoutTest, EmptyDatabaseGivesEveryCustomerItsBlock111ApartAndANoug
 TEST_F(ReportLayoutTest, OneInvoiceOfTwoItemsGivesRowsOneCellApartThenItsTotalAndTheBlocks) {
     Ops expected = PageStart();
     AddBlock(expected, -50, "A100", "Acme Tools");
-    for (const Ops& part : {
-             Ops{"text 40,-116 \"1001\" room 45", "text 90,-116 \"03/05/94\" room 55"},
-             RightAligned("text 195,-116 \"3\" room 45"),
-             Ops{"text 205,-116 \"W1\" room 75", "text 285,-116 \"Wing nut\" room 115"},
-             RightAligned("text 460,-116 \"0.25\" room 50"),
-             RightAligned("text 540,-116 \"3.00\" room 70"),
-             Ops{"text 40,-131 \"1001\" room 45", "text 90,-131 \"03/05/94\" room 55"},
-             RightAligned("text 195,-131 \"12\" room 45"),
-             Ops{"text 205,-131 \"B 2\" room 75", "text 285,-131 \"Bolt\" room 115"},
-             RightAligned("text 460,-131 \"0.00\" room 50"),
-             RightAligned("text 540,-131 \"6.00\" room 70"),
-             Ops{"text 40,-146 \"1001\" room 45", "text 205,-146 \"Invoice total\" room 195"},
-         })
-        expected.insert(expected.end(), part.begin(), part.end());
+    expected.insert(expected.end(), {"text 40,-116 \"1001\" room 45",
+                                     "text 90,-116 \"03/05/94\" room 55",
+                                     "text 205,-116 \"W1\" room 75",
+                                     "text 285,-116 \"Wing nut\" room 115",
+                                     "align right",
+                                     "text 195,-116 \"3\" room 45",
+                                     "text 460,-116 \"0.25\" room 50",
+                                     "text 540,-116 \"3.00\" room 70",
+                                     "align left",
+                                     "text 40,-131 \"1001\" room 45",
+                                     "text 90,-131 \"03/05/94\" room 55",
+                                     "text 205,-131 \"B 2\" room 75",
+                                     "text 285,-131 \"Bolt\" room 115",
+                                     "align right",
+                                     "text 195,-131 \"12\" room 45",
+                                     "text 460,-131 \"0.00\" room 50",
+                                     "text 540,-131 \"6.00\" room 70",
+                                     "align left",
+                                     "text 40,-146 \"1001\" room 45",
+                                     "text 205,-146 \"Invoice total\" room 195"});
     AddSums(expected, -146, "0.25", "9.00", "9.25");
     // The block's total under a rule across the amount columns, clear of the line above.
     expected.push_back("line 410,-164 620,-164");
@@ -321,8 +319,9 @@ TEST_F(ReportLayoutTest, NumbersAndIdentifiersAreDrawnAsNumbers) {
     // The account number and the company, each row's invoice number, quantity, code, tax and
     // total, and the sums of the invoice, the block and the report.
     const Lines sums = {"0.25", "9.99", "10.81"};
-    Lines expected = {"A100", "Acme Tools", "1001", "3",    "W1",   "0.25", "3.00",
-                      "1001", "12",         "B2",   "0.00", "6.00", "1001"};
+    // A row's left-aligned cells come before its right-aligned ones.
+    Lines expected = {"A100", "Acme Tools", "1001", "W1",   "3",    "0.25", "3.00",
+                      "1001", "B2",         "12",   "0.00", "6.00", "1001"};
     for (int i = 0; i < 3; ++i) expected.insert(expected.end(), sums.begin(), sums.end());
     EXPECT_EQ(pages.surface.Numbers, expected);
 }
