@@ -26,17 +26,17 @@ InvoiceSums SumsOf(const PostedInvoice& invoice) {
     // Taxes that all read as cents are added as cents. Any other, which only a hand-edited
     // file holds, makes the sum the program's own, rounded once at its end as the export has
     // always written it.
-    bool allCents = true;
-    Amount taxes = 0;
     for (std::size_t i = 0; i < invoice.Items.size(); ++i) {
-        const std::string_view tax = ItemColumn(invoice.Items.Text(i), ItemField::Tax);
         std::int64_t cents = 0;
-        allCents = allCents && ReadCents(tax, cents);
+        if (!ReadCents(ItemColumn(invoice.Items.Text(i), ItemField::Tax), cents)) {
+            Amount taxes = 0;
+            for (std::size_t j = 0; j < invoice.Items.size(); ++j)
+                taxes += ParseAmount(ItemColumn(invoice.Items.Text(j), ItemField::Tax));
+            sums.Tax = CentsOf(FormatAmount(taxes));
+            break;
+        }
         sums.Tax += cents;
-        taxes += ParseAmount(tax);
     }
-    if (!allCents)
-        sums.Tax = CentsOf(FormatAmount(taxes));
     return sums;
 }
 
