@@ -76,18 +76,17 @@ struct Column {
     int Left;
     int Right;
     bool RightAligned;
-    Kind RowKind;
 };
 // clang-format off
 constexpr Column Columns[] = {
-    {"INV", 40, 85, false, Kind::Number},
-    {"DATE", 90, 145, false, Kind::Text},
-    {"QUAN", 150, 195, true, Kind::Number},
-    {"CODE", 205, 280, false, Kind::Identifier},
-    {"DESCRIPTION", 285, 400, false, Kind::Text},
-    {"TAX", 410, 460, true, Kind::Number},
-    {"TOTAL", 470, 540, true, Kind::Number},
-    {"WITH TAX", 550, RuleRight, true, Kind::Number},
+    {"INV", 40, 85, false},
+    {"DATE", 90, 145, false},
+    {"QUAN", 150, 195, true},
+    {"CODE", 205, 280, false},
+    {"DESCRIPTION", 285, 400, false},
+    {"TAX", 410, 460, true},
+    {"TOTAL", 470, 540, true},
+    {"WITH TAX", 550, RuleRight, true},
 };
 // clang-format on
 enum ColumnIndex : std::size_t { Inv, Date, Quan, Code, Description, Tax, Total, WithTax };

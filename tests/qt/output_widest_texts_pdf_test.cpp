@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -228,9 +229,8 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
         for (const Word& word : words) seen = seen || word.Text == text;
         EXPECT_TRUE(seen) << text;
     }
-    // Every number whole, every digit of it: the invoice number, quantity, price (with its two
-    // decimals), the line's total, the sub total and the tax (both Widest15) and the grand total
-    // after its "$".
+    // Every number whole: the invoice number, quantity, price (with two decimals), the line's
+    // total, the sub total and the tax (both Widest15) and the grand total after its "$".
     for (const std::string& number : {WidestInvoiceNumber, WidestQuantity, WidestPrice + ".00",
                                       Widest15, WidestGrandTotal.substr(2)}) {
         int seen = 0;
@@ -335,12 +335,11 @@ TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
         for (const Word& word : line) cut += EndsInEllipsis(word.Text);
         ExpectInsideRooms(line, rooms, "the line \"" + texts + "\"");
     }
-    // The account number and the company name of fifty W's whole; the code of ten W's whole in
+    // The account number and the company name of fifty W's whole, the code of ten whole in
     // every row; only the descriptions and the dates too wide for their columns cut.
     EXPECT_EQ(wholeAccounts, 2);
-    int codes = 0;
-    for (const Word& word : words) codes += word.Text == W10;
-    EXPECT_EQ(codes, 3);
+    EXPECT_EQ(
+        std::count_if(words.begin(), words.end(), [](const Word& w) { return w.Text == W10; }), 3);
     EXPECT_EQ(cut, 9) << "three descriptions and the dates of six rows";
 }
 

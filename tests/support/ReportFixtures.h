@@ -15,6 +15,7 @@
 #include "platform/fake/RecordingSurface.h"
 #include "report/Report.h"
 #include "support/RightJustified.h"
+#include "support/TempShop.h"
 
 namespace tw::test {
 
@@ -125,6 +126,21 @@ private:
     std::vector<std::unique_ptr<fake::RecordingSurface>> surfaces_;
     std::vector<std::vector<std::string>> pages_;
 };
+
+// A page tall enough for any report these tests draw.
+inline constexpr int TallPage = 100000;
+
+// The report of these two files on one page tall enough for everything: its operations.
+inline std::vector<std::string> DrawReportOnOnePage(Host& host, const std::string& customers,
+                                                    const std::string& database) {
+    TempShop::WriteFile("win_f1.pas", customers);
+    TempShop::WriteFile("win_f6.pas", database);
+    RecordedPages pages(TallPage);
+    DrawReport(host, pages);
+    EXPECT_FALSE(pages.Open());
+    EXPECT_EQ(pages.Pages().size(), 1u);
+    return pages.Pages().empty() ? std::vector<std::string>{} : pages.Pages().front();
+}
 
 struct TextOp {
     int X = 0;
