@@ -16,6 +16,13 @@ std::string_view WithoutDollar(std::string_view total) {
 
 }  // namespace
 
+InvoiceSums& InvoiceSums::operator+=(const InvoiceSums& other) {
+    AddCents(Subtotal, other.Subtotal);
+    AddCents(Tax, other.Tax);
+    AddCents(GrandTotal, other.GrandTotal);
+    return *this;
+}
+
 InvoiceSums SumsOf(const PostedInvoice& invoice) {
     InvoiceSums sums;
     if (invoice.Items.empty())
@@ -35,7 +42,7 @@ InvoiceSums SumsOf(const PostedInvoice& invoice) {
             sums.Tax = CentsOf(FormatAmount(taxes));
             break;
         }
-        sums.Tax += cents;
+        AddCents(sums.Tax, cents);
     }
     return sums;
 }

@@ -16,12 +16,8 @@ struct InvoiceSums {
     std::int64_t Subtotal = 0;
     std::int64_t Tax = 0;
     std::int64_t GrandTotal = 0;
-    InvoiceSums& operator+=(const InvoiceSums& other) {
-        Subtotal += other.Subtotal;
-        Tax += other.Tax;
-        GrandTotal += other.GrandTotal;
-        return *this;
-    }
+    // Sums that would run over the count stop at its end (AddCents).
+    InvoiceSums& operator+=(const InvoiceSums& other);
     bool operator==(const InvoiceSums&) const = default;
 };
 

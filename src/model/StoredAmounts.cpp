@@ -1,6 +1,7 @@
 #include "model/StoredAmounts.h"
 
 #include <cstddef>
+#include <limits>
 
 #include "model/Amount.h"
 
@@ -60,6 +61,12 @@ std::int64_t CentsOf(std::string_view text) {
     if (!ReadCents(text, cents))
         ReadCents(FormatAmount(ParseAmount(text)), cents);
     return cents;
+}
+
+void AddCents(std::int64_t& sum, std::int64_t cents) {
+    if (__builtin_add_overflow(sum, cents, &sum))
+        sum = cents < 0 ? std::numeric_limits<std::int64_t>::min()
+                        : std::numeric_limits<std::int64_t>::max();
 }
 
 std::string FormatCents(std::int64_t cents) {

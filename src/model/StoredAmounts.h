@@ -18,6 +18,10 @@ bool ReadCents(std::string_view text, std::int64_t& cents);
 // when even that is too large for a count of cents.
 std::int64_t CentsOf(std::string_view text);
 
+// Adds `cents` to `sum`, stopping at the largest or smallest count instead of running over,
+// which only sums of hand-edited files could reach.
+void AddCents(std::int64_t& sum, std::int64_t cents);
+
 // Whole cents as a two-decimal text: "1234.50", "0.07", "-3.00".
 std::string FormatCents(std::int64_t cents);
 

@@ -66,6 +66,19 @@ TEST(FormatCents, WritesTwoDecimals) {
     EXPECT_EQ(FormatCents(std::numeric_limits<std::int64_t>::min()), "-92233720368547758.08");
 }
 
+TEST(AddCents, StopsAtTheEndsOfTheCount) {
+    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
+    std::int64_t sum = 5;
+    AddCents(sum, -7);
+    EXPECT_EQ(sum, -2);
+    sum = Most - 1;
+    AddCents(sum, 99999999999999999);
+    EXPECT_EQ(sum, Most);
+    sum = -Most;
+    AddCents(sum, -99999999999999999);
+    EXPECT_EQ(sum, std::numeric_limits<std::int64_t>::min());
+}
+
 struct PriceCase {
     const char* Name;
     std::string Typed;
