@@ -23,6 +23,7 @@
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/InvoiceDatabasePieces.h"
 #include "datafiles/PostedInvoiceReader.h"
+#include "datafiles/PostedInvoiceSums.h"
 #include "datafiles/ShopLock.h"
 #include "model/Amount.h"
 #include "model/CurrentInvoice.h"
@@ -148,11 +149,7 @@ void NoteDamage(const PostedInvoice& invoice, CappedFaults& damage) {
 template <class RowDone>
 void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view company,
                 RowDone rowDone) {
-    Amount taxes = 0;
-    for (std::size_t i = 0; i < invoice.Items.size(); ++i)
-        if (invoice.Items.Text(i).size() == static_cast<std::size_t>(ItemLineWidth))
-            taxes += ParseAmount(ItemColumn(invoice.Items.Text(i), ItemField::Tax));
-    const std::string invoiceTax = FormatAmount(taxes);
+    const std::string invoiceTax = CentsText(SumsOf(invoice).Tax);
 
     // The invoice's own fields, the same at the start of each of its rows.
     std::string prefix;
