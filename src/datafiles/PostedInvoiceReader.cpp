@@ -96,7 +96,8 @@ PostedItemLine ReadItemLine(std::string_view line, int number) {
 
 void StoredLines::Clear(int firstNumber, std::size_t keep) {
     bytes_.clear();
-    ends_.clear();
+    lengths_.clear();
+    blocks_.clear();
     keep_ = keep;
     passed_ = 0;
     first_ = firstNumber;

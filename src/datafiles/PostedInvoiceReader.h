@@ -65,38 +65,57 @@ enum class ItemField {
 // reader that needs only a few of them.
 std::string_view ItemColumn(std::string_view line, ItemField field);
 
-// Lines of the file that follow one another, kept as their bytes once with where each ends:
-// a record of very many short lines costs a few bytes a line, not a string each. With a
-// limit, the lines after the first `keep` are only counted.
+// The most of any one line the reader keeps: more than the widest line posting writes (an item
+// line of 165 characters) and than the longest field any reading of a shop file takes (255).
+// The bytes of a longer line past these are counted, never held, so that a line of any length
+// costs no more memory than this.
+inline constexpr std::size_t KeptLineBytes = 512;
+
+// Of lines that belong to no invoice (before the first marker line, after an END) only so
+// many are kept and the rest counted: what is made of them is their count and first line.
+inline constexpr std::size_t KeptStrayLines = 64;
+
+// Lines of the file that follow one another, of at most KeptLineBytes each, kept as their
+// bytes once with the length of each and where every 16th begins: a record of very many short
+// lines costs two or three bytes a line over its bytes, not a string each. With a limit, the
+// lines after the first `keep` are only counted.
 class StoredLines {
 public:
     void Clear(int firstNumber, std::size_t keep = static_cast<std::size_t>(-1));
     void Add(std::string_view text) {
-        if (ends_.size() >= keep_) {
+        if (lengths_.size() >= keep_) {
             ++passed_;
             return;
         }
+        if (lengths_.size() % Block == 0)
+            blocks_.push_back(bytes_.size());
+        text = text.substr(0, KeptLineBytes);
         bytes_.append(text);
-        ends_.push_back(bytes_.size());
+        lengths_.push_back(static_cast<std::uint16_t>(text.size()));
     }
     // The lines kept, and all of them.
-    std::size_t size() const { return ends_.size(); }
-    std::size_t Count() const { return ends_.size() + passed_; }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return lengths_.size(); }
+    std::size_t Count() const { return lengths_.size() + passed_; }
+    bool empty() const { return lengths_.empty(); }
     int FirstNumber() const { return first_; }
     std::string_view Text(std::size_t i) const {
-        const std::size_t start = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(bytes_).substr(start, ends_[i] - start);
+        std::size_t start = blocks_[i / Block];
+        for (std::size_t j = i / Block * Block; j < i; ++j) start += lengths_[j];
+        return std::string_view(bytes_).substr(start, lengths_[i]);
     }
     // The same lines, numbered alike (the number of no line counts for none).
     bool operator==(const StoredLines& other) const {
-        return bytes_ == other.bytes_ && ends_ == other.ends_ && passed_ == other.passed_ &&
+        return bytes_ == other.bytes_ && lengths_ == other.lengths_ && passed_ == other.passed_ &&
                (empty() || first_ == other.first_);
     }
 
 private:
+    static constexpr std::size_t Block = 16;
+    static_assert(KeptLineBytes <= 0xFFFF, "a kept line's length is held in 16 bits");
+
     std::string bytes_;
-    std::vector<std::size_t> ends_;
+    std::vector<std::uint16_t> lengths_;
+    std::vector<std::size_t> blocks_;  // where lines 0, 16, 32, ... begin in bytes_
     std::size_t keep_ = static_cast<std::size_t>(-1);
     std::size_t passed_ = 0;
     int first_ = 0;
@@ -163,16 +182,6 @@ inline PostedItemLine LineList<PostedItemLine>::operator[](std::size_t i) const 
 
 using NumberedLines = LineList<NumberedLine>;
 using PostedItemLines = LineList<PostedItemLine>;
-
-// The most of any one line the reader keeps: more than the widest line posting writes (an item
-// line of 165 characters) and than the longest field any reading of a shop file takes (255).
-// The bytes of a longer line past these are counted, never held, so that a line of any length
-// costs no more memory than this.
-inline constexpr std::size_t KeptLineBytes = 512;
-
-// Of lines that belong to no invoice (before the first marker line, after an END) only so
-// many are kept and the rest counted: what is made of them is their count and first line.
-inline constexpr std::size_t KeptStrayLines = 64;
 
 // A line longer than KeptLineBytes, of which only the first KeptLineBytes are given.
 struct CutLine {

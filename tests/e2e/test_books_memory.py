@@ -4,8 +4,9 @@
 kernel for the ended child (wait4's ru_maxrss). The long line is read with only its first bytes
 kept (the export names it as a line it could not read whole); the marker lines make a million
 records of one repeated number without END, of whose faults the check lists the first of each
-kind and counts the rest (they hold nothing the export cannot read). The files are written by
-the test and removed after it."""
+kind and counts the rest (they hold nothing the export cannot read). A record of 5,000,000 item
+lines of one character, none of which reads as nine columns, is held at a few bytes a line.
+The files are written by the test and removed after it."""
 
 import os
 import shutil
@@ -33,7 +34,7 @@ def peak_kb(*args):
 
 
 class BooksMemory(unittest.TestCase):
-    def run_both(self, database_writer, what, export_code):
+    def run_both(self, database_writer, what, named=None):
         shop = make_shop(omit=("win_f6.pas",))
         try:
             with open(shop / "win_f6.pas", "wb") as database:
@@ -43,10 +44,9 @@ class BooksMemory(unittest.TestCase):
             self.assertEqual(code, 1, err)
             self.assertLessEqual(peak, LIMIT_KB, f"--check of {what}: {peak} KB")
             code, err, peak = peak_kb("--export-csv", shop, out)
-            self.assertEqual(code, export_code, err[:300])
-            if export_code == 1:
-                self.assertTrue(err.decode().startswith(f"{shop}/win_f6.pas:1: error: a line of "
-                                                        f"{GIGABYTE + 1} characters"), err[:300])
+            self.assertEqual(code, 0 if named is None else 1, err[:300])
+            if named is not None:
+                self.assertTrue(err.decode().startswith(f"{shop}/win_f6.pas:{named}"), err[:300])
             self.assertLessEqual(peak, LIMIT_KB, f"--export-csv of {what}: {peak} KB")
             self.assertTrue(out.read_bytes().startswith(b"\xef\xbb\xbfinvoice,"))
             out.unlink()
@@ -60,11 +60,17 @@ class BooksMemory(unittest.TestCase):
             block = b"7" * (1 << 20)
             for _ in range(GIGABYTE // len(block)):
                 database.write(block)
-        self.run_both(write, "one line of 1 GB", 1)
+        self.run_both(write, "one line of 1 GB", f"1: error: a line of {GIGABYTE + 1} characters")
+
+    def test_one_record_of_five_million_short_item_lines(self):
+        self.run_both(lambda database: database.write(b"*1\r\nA\r\nB\r\nC\r\nD\r\n" +
+                                                      b"x\r\n" * 5_000_000),
+                      "one record of 5,000,000 item lines",
+                      "6: error: an item line that does not read as nine columns")
 
     def test_five_million_marker_lines(self):
         self.run_both(lambda database: database.write(b"*\r\n" * 5_000_000),
-                      "5,000,000 lines of *", 0)
+                      "5,000,000 lines of *")
 
 
 if __name__ == "__main__":
