@@ -83,72 +83,69 @@ bool AmountReads(std::string_view text, bool quantity) {
     return quantity ? ParseQuantity(text) != 0 : ParseAmount(text) != 0;
 }
 
-// The amount columns of an item line, with the names the export's faults give them.
-struct AmountColumn {
-    ItemField Field;
-    const char* Name;
-};
-constexpr AmountColumn AmountColumns[] = {
-    {ItemField::Quantity, "quantity"}, {ItemField::Price, "price"},
-    {ItemField::Total, "line total"},  {ItemField::Subtotal, "sub total"},
-    {ItemField::Tax, "tax"},           {ItemField::GrandTotal, "grand total"}};
-
-std::string_view ColumnText(const PostedItemLine& item, ItemField field) {
-    switch (field) {
-        case ItemField::Quantity:
-            return item.Quantity;
-        case ItemField::Price:
-            return item.Price;
-        case ItemField::Total:
-            return item.Total;
-        case ItemField::Subtotal:
-            return item.Subtotal;
-        case ItemField::Tax:
-            return item.Tax;
-        case ItemField::GrandTotal:
-            return WithoutDollar(item.GrandTotal);
-        default:
-            return {};
+// An amount cell: the stored text when it reads, else empty; whether it read.
+bool AppendAmountCell(std::string& out, std::string_view text, bool quantity = false) {
+    if (IsPlainDecimal(text)) {
+        out += ',';
+        out.append(text);
+        return true;
     }
+    const bool reads = AmountReads(text, quantity);
+    AppendCsvField(out, reads ? text : std::string_view(), CsvKind::Amount);
+    return reads;
 }
 
-// An amount cell: the stored text when it reads, else empty.
-void AppendAmountCell(std::string& out, std::string_view text, bool quantity = false) {
-    AppendCsvField(out, AmountReads(text, quantity) ? text : std::string_view(), CsvKind::Amount);
-}
-
-// Names in `damage` each line of `invoice` that the export cannot give whole: a line cut
-// short, a header cut short, an item line out of its columns (whose row then has its item
-// cells empty) or with an amount that does not read, lines that belong to no invoice.
+// Names in `damage` the lines of `invoice` other than its item lines that the export cannot
+// give whole: a line cut short, a header cut short, lines that belong to no invoice.
 void NoteDamage(const PostedInvoice& invoice, CappedFaults& damage) {
     AddLongLines(invoice.CutLines, damage);
     if (invoice.HeaderLines < 4)
         AddDatabaseFault(damage, DatabaseFault::CutInHeader, invoice.MarkerLine, true,
                          [&] { return CutInHeaderText(invoice); });
-    for (const PostedItemLine& item : invoice.Items) {
-        if (!item.NineColumns) {
-            AddDatabaseFault(damage, DatabaseFault::NotNineColumns, item.LineNumber, true,
-                             NotNineColumnsText);
-            continue;
-        }
-        for (const AmountColumn& column : AmountColumns) {
-            const std::string_view text = ColumnText(item, column.Field);
-            if (AmountReads(text, column.Field == ItemField::Quantity))
-                continue;
-            AddDatabaseFault(damage, DatabaseFault::AmountUnread, item.LineNumber, true, [&] {
-                return "the " + std::string(column.Name) + " \"" + std::string(text) +
-                       "\" does not read as an amount: its cell is left empty";
-            });
-            break;
-        }
-    }
     AddStrayLines(invoice.LinesAfter, "after the END of invoice " + invoice.InvoiceNumber, damage);
 }
 
-// The rows of `invoice`, each followed by `rowDone()`.
+// An item line's cells after the invoice's fields; an item line out of its columns leaves
+// them empty, and it and the first amount that does not read are named in `damage`.
+void AppendItemCells(std::string& out, const PostedItemLine& item, std::string_view invoiceTax,
+                     CappedFaults& damage) {
+    if (!item.NineColumns) {
+        out += ",,,,,,,";
+        AppendCsvField(out, invoiceTax, CsvKind::Amount);
+        out += ',';
+        AddDatabaseFault(damage, DatabaseFault::NotNineColumns, item.LineNumber, true,
+                         NotNineColumnsText);
+        return;
+    }
+    const char* unread = nullptr;
+    std::string_view unreadText;
+    auto amount = [&](std::string_view text, const char* name, bool quantity = false) {
+        if (!AppendAmountCell(out, text, quantity) && unread == nullptr) {
+            unread = name;
+            unreadText = text;
+        }
+    };
+    amount(item.Quantity, "quantity", true);
+    AppendCsvField(out, item.Code, CsvKind::Text);
+    AppendCsvField(out, item.Description, CsvKind::Text);
+    amount(item.Price, "price");
+    amount(item.Total, "line total");
+    amount(item.Tax, "tax");
+    amount(item.Subtotal, "sub total");
+    AppendCsvField(out, invoiceTax, CsvKind::Amount);
+    amount(WithoutDollar(item.GrandTotal), "grand total");
+    if (unread != nullptr)
+        AddDatabaseFault(damage, DatabaseFault::AmountUnread, item.LineNumber, true, [&] {
+            return "the " + std::string(unread) + " \"" + std::string(unreadText) +
+                   "\" does not read as an amount: its cell is left empty";
+        });
+}
+
+// The rows of `invoice`, each followed by `rowDone()`, the damage of its item lines named in
+// `damage`.
 template <class RowDone>
 void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view company,
-                RowDone rowDone) {
+                CappedFaults& damage, RowDone rowDone) {
     const std::string invoiceTax = CentsText(SumsOf(invoice).Tax);
 
     // The invoice's own fields, the same at the start of each of its rows.
@@ -170,22 +167,7 @@ void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view
     }
     for (const PostedItemLine& item : invoice.Items) {
         out += prefix;
-        if (!item.NineColumns) {
-            // Its columns are out of place: no cell of the line would be its own.
-            out += ",,,,,,,";
-            AppendCsvField(out, invoiceTax, CsvKind::Amount);
-            out += ',';
-        } else {
-            AppendAmountCell(out, item.Quantity, true);
-            AppendCsvField(out, item.Code, CsvKind::Text);
-            AppendCsvField(out, item.Description, CsvKind::Text);
-            AppendAmountCell(out, item.Price);
-            AppendAmountCell(out, item.Total);
-            AppendAmountCell(out, item.Tax);
-            AppendAmountCell(out, item.Subtotal);
-            AppendCsvField(out, invoiceTax, CsvKind::Amount);
-            AppendAmountCell(out, WithoutDollar(item.GrandTotal));
-        }
+        AppendItemCells(out, item, invoiceTax, damage);
         out += CsvLineEnd;
         rowDone();
     }
@@ -243,7 +225,7 @@ int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err, std::s
                 AppendRows(result.Rows, invoice,
                            company != companies.end() ? std::string_view(company->second)
                                                       : std::string_view(),
-                           [&] { inTurn.Offer(result.Index, result.Rows); });
+                           result.Damage, [&] { inTurn.Offer(result.Index, result.Rows); });
             }
             if (first)
                 linesBefore();

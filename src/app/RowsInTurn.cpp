@@ -5,14 +5,18 @@ namespace tw {
 namespace {
 
 // Rows are written in runs of at least this size; a piece not in turn holds at most about
-// HeldRows before it waits.
+// HeldRows before it waits. The rows of a piece the program wrote take about as many bytes as
+// its records (DatabasePieceSize), so such pieces are read all at once and never wait; only
+// damage that makes far more rows than bytes (a long header repeated on many short lines)
+// waits, and then holds no more than this.
 constexpr std::size_t WrittenRun = 64 * 1024;
-constexpr std::size_t HeldRows = 1 << 20;
+constexpr std::size_t HeldRows = 3 << 20;
 
 }  // namespace
 
 void RowsInTurn::Offer(std::size_t piece, std::string& held) {
-    if (held.size() < WrittenRun)
+    // A piece not in turn looks again only once it holds too much.
+    if (held.size() < WrittenRun || (turn_ != piece && held.size() < HeldRows))
         return;
     std::unique_lock lock(mutex_);
     if (turn_ != piece && held.size() < HeldRows)

@@ -1,10 +1,11 @@
 // The rows of an export made in pieces on several threads, written in file order without
 // holding any piece's rows whole: the piece whose turn it is writes as it goes, each other
-// holds its rows up to a bound and then waits for its turn. So what is held does not grow
-// with the rows a piece gives, however many a record of damaged lines makes. Not responsible
+// holds its rows up to a bound (HeldRows) and then waits for its turn. So what is held does not
+// grow with the rows a piece gives, however many a record of damaged lines makes. Not responsible
 // for the rows, nor for the order the pieces are read in.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -35,7 +36,7 @@ private:
     OutputFile& output_;
     std::mutex mutex_;
     std::condition_variable turnChanged_;
-    std::size_t turn_ = 0;
+    std::atomic<std::size_t> turn_ = 0;  // changed under mutex_, looked at without it
     bool ended_ = false;
     bool written_ = true;
 };

@@ -70,27 +70,27 @@ TEST_F(Export, ALineNotReadWholeIsNamedAndLeavesItsCellsEmptyAndTheRestIsWritten
 }
 
 TEST_F(Export, PiecesOfManyRowsGoOutInFileOrder) {
-    // Each record's header fields repeat on each of its 3,000 rows: a piece of one record makes
-    // some 4 MB of rows, more than a piece holds before it waits for its turn.
+    // Each record's header fields repeat on each of its 5,000 rows: a piece of one record makes
+    // some 5 MB of rows, more than a piece holds before it waits for its turn.
     const std::string wide(300, 'w');
     std::string database;
     for (int n = 1; n <= 6; ++n) {
         database += "*" + std::to_string(n) + "\r\nA100\r\n" + wide + "\r\n" + wide + "\r\n" +
                     wide + "\r\n";
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 5000; ++i)
             database += Item(std::to_string(i), "C", "D", "1.00", "1.00", "1.00", "0.00", "$ 1.00");
     }
     TempShop::WriteFile("win_f1.pas", "A100\r\nHarbor Hardware\r\n\r\n\r\n\r\n");
     TempShop::WriteFile("win_f6.pas", database);
     ASSERT_GE(CutInvoiceDatabase(1).size(), 6u);
     const std::string whole = RunExport(0, database.size());
-    ASSERT_GT(whole.size(), 6u * 3000u * 900u);
+    ASSERT_GT(whole.size(), 6u * 5000u * 900u);
     EXPECT_EQ(RunExport(0, 1), whole);
     const std::vector<test::Row> rows = test::ReadCsv(whole.substr(3));
-    ASSERT_EQ(rows.size(), 1u + 6u * 3000u);
+    ASSERT_EQ(rows.size(), 1u + 6u * 5000u);
     EXPECT_EQ(rows[1][0], "1");
     EXPECT_EQ(rows.back()[0], "6");
-    EXPECT_EQ(rows.back()[6], "2999");
+    EXPECT_EQ(rows.back()[6], "4999");
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(InvoiceDatabaseMemoryTest, ADamagedDatabaseIsReadWithinAFewBytesPerByte) 
 // What the check and the export hold over the shapes of damage that cost the most: a line of
 // any length without a line end, and a million records of one number without END, each with
 // a fault or two. It is bounded by the pieces in work at once (up to 8, each with its read
-// buffer, its scan buffer, 16 bytes for each of its records and at most about a megabyte of
+// buffer, its scan buffer, 16 bytes for each of its records and at most about 3 MB of
 // rows not yet written) and by the first faults of each kind, never by the file: a line
 // eight times as long costs no more.
 constexpr std::size_t BooksModeHeap = 32 << 20;
