@@ -21,6 +21,7 @@
 #include "platform/qt/QtPdfFilePrinter.h"
 #include "platform/qt/QtPrinter.h"
 #include "printing/InvoicePrinting.h"
+#include "printing/KeptCopyRecovery.h"
 #include "support/PdfWords.h"
 #include "support/RightJustified.h"
 #include "support/SampleInvoice.h"
@@ -138,6 +139,8 @@ TEST_F(BooksPdf, TheKeptCopyIsPdfABOnThePrintsPaperWithThePrintedText) {
     ASSERT_TRUE(std::filesystem::exists(kept));
     EXPECT_EQ(Text(kept), Text(printed));
     EXPECT_THAT(Text(kept), ::testing::HasSubstr("Invoice Number: 41"));
+    // What the next start looks for in a copy cut off before it took its name.
+    EXPECT_TRUE(IsWholePdfFile(kept));
 
     const CommandResult info = RunCommand("pdfinfo '" + kept + "'");
     EXPECT_THAT(info.Out, ::testing::ContainsRegex("Page size: +595.* x 84[12].* pts \\(A4\\)"));
