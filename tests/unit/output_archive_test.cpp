@@ -156,6 +156,17 @@ TEST_F(KeptCopy, ANumberThatIsNotAllDigitsGivesNoFileName) {
     EXPECT_EQ(KeptCopyName("0041"), "archive/0041.pdf");
 }
 
+TEST_F(KeptCopy, BlanksAroundTheNextNumberAreNoPartOfIt) {
+    TempShop::WriteFile("win_f2.pas", "1003 \r\n");
+    PrintAndPost();
+    ASSERT_EQ(host.Printed().size(), 1u);
+    EXPECT_EQ(host.Printed()[0].Name, "Invoice 1003");
+    EXPECT_THAT(host.Printed()[0].Pages[0], ::testing::Contains(::testing::HasSubstr("\"1003\"")));
+    EXPECT_THAT(TempShop::ReadFile("win_f6.pas"), ::testing::StartsWith("*1003\r\n"));
+    EXPECT_TRUE(TempShop::Exists("archive/1003.pdf"));
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "1004\r\n");
+}
+
 TEST_F(KeptCopy, AnArchiveThatIsNoFolderIsRefused) {
     std::filesystem::create_directory_symlink("/tmp", "archive");
     PrintAndPost(
