@@ -33,7 +33,7 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
 }
 
 bool PostInvoice(Host& host, const CurrentInvoice& invoice) {
-    // A copy that an earlier posting was cut off in is finished first, so it never meets ours.
+    // A kept copy that an earlier posting was cut off in is finished or removed first.
     FinishInterruptedKeptCopies(host);
     // Advanced first: should appending fail, the printed number is not handed out twice.
     if (!AdvanceInvoiceNumber(host)) {

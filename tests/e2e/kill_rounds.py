@@ -5,8 +5,10 @@ the shop's files, or fails the Nth write with ENOSPC and with EIO, the Nth sync 
 Nth link or creating open with ENOSPC. After each run every data file must hold exactly its
 contents from before the command or from after a whole run of it, no backup may be lost (the
 shop starts with a full set of earlier ones, so a rewrite also removes the oldest), and the next
-start must come up without a message. The steps are counted first in clean runs; each round
-prints how many kill points and injected failures held.
+start must come up without a message, after which the archive folder holds only kept copies of
+posted invoices, each whole copy left under a scratch name given its name. The steps are
+counted first in clean runs; each round prints how many kill points and injected failures held,
+and how many kept copies the next start finished.
 """
 
 import shutil
@@ -234,8 +236,8 @@ class KillRounds(unittest.TestCase):
                     held += 1
                 shutil.rmtree(world, ignore_errors=True)
             report.append(f"{title}: {label}: {held} held of {len(cases)}" +
-                          (f", {self.finished} whole kept copies left under a scratch name "
-                           "finished at the next start" if self.finished else ""))
+                          (f"; whole kept copies under a scratch name finished at the next "
+                           f"start: {self.finished}" if self.finished else ""))
             if faults:
                 report.append("\n".join(faults))
         self.figures.extend(r for r in report if not r.startswith("  "))
