@@ -230,8 +230,10 @@ TEST_F(BooksPdf, TwoReprintsAreTheSameBytesTitledOnTheSystemsPaper) {
     for (int run = 0; run < 8; ++run) {
         const std::string file = (shop.Dir() / ("copy" + std::to_string(run) + ".pdf")).string();
         const CommandResult reprint = RunCommand(
-            "cd '" + shop.Dir().string() + "' && PAPERSIZE=letter faketime -f '2027-01-02 " +
-            "03:04:05' '" TW_PROGRAM "' --reprint . 41 '" + file + "'");
+            "cd '" + shop.Dir().string() + "' && PAPERSIZE=letter " +
+            // A sanitizer build's program takes faketime's library loaded before its own.
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\" " +
+            "faketime -f '2027-01-02 03:04:05' '" TW_PROGRAM "' --reprint . 41 '" + file + "'");
         ASSERT_EQ(reprint.Code, 0) << reprint.Out;
         QFile pdf(QString::fromStdString(file));
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
