@@ -65,17 +65,14 @@ struct ScratchCopy {
     std::string Number;
 };
 
-// The scratch copies in the archive folder, by name order (one stream, closed when done).
+// The scratch copies in the archive folder (a folder, not a link: its caller looked), by name
+// order.
 std::vector<ScratchCopy> ListScratchCopies() {
     std::vector<ScratchCopy> found;
-    FileDescriptor folder(
-        ::open(std::string(ArchiveFolderName).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
-    if (!folder.Valid())
-        return found;
-    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::fdopendir(folder.Get()), ::closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(
+        ::opendir(std::string(ArchiveFolderName).c_str()), ::closedir);
     if (directory == nullptr)
         return found;
-    folder.Release();  // the directory stream owns it now
     while (dirent* entry = ::readdir(directory.get())) {
         if (std::optional<std::string> number = ScratchCopyNumber(entry->d_name))
             found.push_back({entry->d_name, *number});
