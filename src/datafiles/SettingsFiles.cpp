@@ -24,14 +24,18 @@ std::string ReadFirstLine(DataFileReader& file) {
     return line;
 }
 
-}  // namespace
-
-std::string ReadInvoiceNumberText(Host& host) {
+std::string ReadFirstLineOf(Host& host, std::string_view name) {
     DataFileReader file(host);
-    file.OpenForReading(InvoiceNumberFileName);
+    file.OpenForReading(name);
     std::string text = ReadFirstLine(file);
     file.Close();
     return text;
+}
+
+}  // namespace
+
+std::string ReadInvoiceNumberText(Host& host) {
+    return ReadFirstLineOf(host, InvoiceNumberFileName);
 }
 
 bool AdvanceInvoiceNumber(Host& host) {
@@ -64,13 +68,15 @@ void WriteTaxRateText(Host& host, std::string_view text) {
 }
 
 Amount ReadStoredTaxRate(Host& host) {
-    DataFileReader file(host);
-    file.OpenForReading(TaxRateFileName);
-    const std::string text = ReadFirstLine(file);
-    file.Close();
+    const std::string text = ReadFirstLineOf(host, TaxRateFileName);
     // The line holds the rate as it was typed; the tax command's own conversion of the same
     // text gives the rate it applied, so after a restart the rate is the same.
     return ParseAmount(text);
+}
+
+std::string ReadTaxRateText(Host& host) {
+    return ProbeDataFileName(TaxRateFileName) ? ReadFirstLineOf(host, TaxRateFileName)
+                                              : std::string();
 }
 
 }  // namespace tw
