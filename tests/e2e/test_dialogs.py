@@ -1,7 +1,8 @@
 """The maintenance dialogs from the keyboard: a customer and a product added through their
 dialogs (a refused character corrected on the way), both found in the delete dialog's lists and
-deleted, and the invoice database emptied; the files compared byte for byte at every step, and a
-screenshot of each dialog and question kept for people to look at."""
+deleted, and the invoice database emptied; a unit price that does not read refused with the dialog
+kept open; the files compared byte for byte at every step, and a screenshot of each dialog and
+question kept for people to look at."""
 
 import time
 import unittest
@@ -170,6 +171,33 @@ class MaintenanceDialogs(unittest.TestCase):
         self.assertEqual(self.file("win_f3.pas"), PRODUCTS)
         self.assertEqual(self.file("win_f6.pas"), b"")
         self.assertFalse((self.shop / "spare.pas").exists())
+
+    def test_new_code_refuses_a_price_that_does_not_read_and_keeps_the_dialog_open(self):
+        program = self.program
+        program.key("alt+i")
+        program.key("n")
+        program.wait_dialog("New Product Code")
+        for text in ("E2EP2", "Garden hose, 50 ft", "$24.99"):
+            program.type(text)
+            program.key("Tab")
+        program.key("Return")
+        warning = program.wait_dialog("Data error")
+        shown = [line for text in texts(warning) for line in harness.lines(text) if line]
+        self.assertIn("Unit Price: enter the price as a number, such as 12.50,", shown)
+        self.assertIn("without $ or commas.", shown)
+        self.snapshot("Data error", "refused-price")
+        program.key("Return")
+        program.wait_dialog_gone("Data error")
+        self.assertEqual(self.file("win_f3.pas"), PRODUCTS)
+        # The price is focused with its whole text selected, so typing replaces it.
+        focused = program.focused()
+        self.assertEqual(name(focused), "Unit Price:")
+        self.assertEqual(text_of(focused), "$24.99")
+        program.type("24.99")
+        program.key("Return")
+        program.wait_dialog_gone("New Product Code")
+        self.assertEqual(self.file("win_f3.pas"),
+                         PRODUCTS + crlf("E2EP2", "Garden hose, 50 ft", "24.99", "NO"))
 
 
 if __name__ == "__main__":
