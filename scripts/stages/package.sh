@@ -94,6 +94,15 @@ readelf -S "$root/usr/bin/tallywick" | grep -qE '\.(symtab|debug_)' &&
   problems+=("/usr/bin/tallywick is not stripped")
 readelf -S "$root/usr/bin/tallywick" | grep -qF '.comment' &&
   problems+=("/usr/bin/tallywick keeps a .comment section")
+# The README tells the shop how big the installed program is; a figure more than a quarter off
+# is no longer true.
+readme_kb=$(sed -nE 's/.*stripped, about ([0-9]+) KB.*/\1/p' README.md | head -n1)
+program_kb=$(($(stat -c %s "$root/usr/bin/tallywick") / 1024))
+if [[ -z "$readme_kb" ]]; then
+  problems+=("README.md gives no figure \"stripped, about N KB\" for the program")
+elif ((program_kb * 4 < readme_kb * 3 || program_kb * 4 > readme_kb * 5)); then
+  problems+=("the stripped program is $program_kb KB, the README says about $readme_kb KB")
+fi
 desktop-file-validate "$root/usr/share/applications/tallywick.desktop" >"$work/desktop.log" 2>&1 ||
   problems+=("desktop-file-validate rejects the desktop entry: $(cat "$work/desktop.log")")
 [[ -s "$work/desktop.log" ]] && problems+=("desktop-file-validate: $(cat "$work/desktop.log")")
@@ -134,7 +143,7 @@ if ((${#problems[@]})); then
   fail "${#problems[@]} problem(s) with the package's files"
 fi
 log "depends on the page fonts: $depends"
-log "holds a stripped program without .comment, a valid desktop entry, 48 and 256 px icons, tallywick(1), the" \
+log "holds a stripped program of $program_kb KB (README: about $readme_kb KB) without .comment, a valid desktop entry, 48 and 256 px icons, tallywick(1), the" \
   "copyright file, the changelog of $version and the demo shop"
 
 # ---------------------------------------------------------------- installing and removing

@@ -5,6 +5,7 @@
 #include "app/CsvExport.h"
 #include "app/ModeShop.h"
 #include "app/OutputFile.h"
+#include "app/OutputRefusal.h"
 #include "app/Reprint.h"
 #include "app/ShopCheck.h"
 #include "app/ShopFolder.h"
@@ -22,6 +23,9 @@ int RunBooksMode(const CommandLine& line, ModeHost& host, std::ostream& out, std
     std::string folder = ExpandHomeFolder(*line.Folder, UserHomeFolder());
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (!EnterModeFolder(folder, err))
+        return ExitFailed;
+    // Every mode that writes a file is held to the one rule, before it reads or makes anything.
+    if (!line.File.empty() && !MayWriteOutput(file, err))
         return ExitFailed;
     switch (line.What) {
         case CommandLine::Action::ExportCsv:

@@ -17,8 +17,10 @@ struct CommandLine {
     Action What = Action::Run;
     std::optional<std::string> Folder;  // for Run and the modes: the shop folder as given
     std::string Invoice;                // for Reprint: the invoice number as given
-    std::string File;                   // for ExportCsv and Reprint: where to write ("-": stdout)
-    std::string Mistake;                // for Mistake: what is wrong, in one line
+    // For ExportCsv and Reprint, and every mode that writes a file: where to write ("-":
+    // stdout). A mode that sets it is held to OutputRefusal before it runs.
+    std::string File;
+    std::string Mistake;  // for Mistake: what is wrong, in one line
 };
 
 // The words after the program's name.

@@ -14,12 +14,14 @@
 #include "app/InvoiceAmountsCheck.h"
 #include "app/ShopCheck.h"
 #include "app/ShopFileLines.h"
+#include "app/Utf8Fields.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/DataFileReader.h"
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/InvoiceDatabasePieces.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "model/Amount.h"
+#include "printing/InvoiceArchive.h"
 
 namespace tw {
 
@@ -33,11 +35,6 @@ void Add(std::vector<ShopFault>& faults, int line, bool error, std::string text)
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
-}
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void CheckStrayLines(const NumberedLines& lines, std::string_view where,
@@ -64,6 +61,7 @@ struct PostedNumber {
 struct PieceFacts {
     std::vector<ShopFault> Faults;
     std::vector<PostedNumber> Numbers;
+    Utf8Tally Utf8;  // in the records' fields
     ScannedFile Bytes;
     int BytesError = 0;
 };
@@ -78,7 +76,18 @@ void CheckRecord(const PostedInvoice& invoice, const AccountSet& onFile, PieceFa
     posted.MarkerLine = marker;
     posted.FaultsFrom = faults.size();
     posted.Whole =
-        AllDigits(invoice.InvoiceNumber) && ParseWholeNumber(invoice.InvoiceNumber, posted.Value);
+        PlainDigits(invoice.InvoiceNumber) && ParseWholeNumber(invoice.InvoiceNumber, posted.Value);
+    if (!PlainDigits(invoice.InvoiceNumber))
+        Add(faults, marker, true,
+            "the invoice number " + Quoted(invoice.InvoiceNumber) +
+                " is not a plain run of digits: no kept copy can be named by it");
+    piece.Utf8.See(invoice.InvoiceNumber, marker);
+    const std::string* header[] = {&invoice.AccountNumber, &invoice.InvoiceDate, &invoice.OrderDate,
+                                   &invoice.PurchaseOrder};
+    for (int i = 0; i < invoice.HeaderLines && i < 4; ++i)
+        piece.Utf8.See(*header[i], marker + 1 + i);
+    for (std::size_t i = 0; i < invoice.Items.size(); ++i)
+        piece.Utf8.See(invoice.Items.Text(i), invoice.Items.FirstNumber() + static_cast<int>(i));
 
     if (invoice.HeaderLines < 4) {
         Add(faults, marker, true,
@@ -163,7 +172,7 @@ private:
 void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
                           const std::string* nextNumber, int nextNumberLine,
                           std::vector<ShopFault>& faults, ScannedFile& bytes, int& bytesError,
-                          std::size_t pieceSize) {
+                          std::size_t pieceSize, KeptCopies* copies) {
     const AccountSet onFile(accountsOnFile.begin(), accountsOnFile.end());
     SeenNumbers seen;
     // Posted whole numbers and their marker lines, sorted once all are read.
@@ -173,6 +182,8 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
         int Invoices = 0;
     };
     std::map<std::string, Stranger> strangers;  // accounts not on file, by first line
+    Utf8Tally utf8;
+    bool keeping = false;  // a record with a kept copy has been read
 
     const std::vector<DatabasePiece> pieces = CutInvoiceDatabase(pieceSize);
     bytes = ScannedFile();
@@ -201,6 +212,18 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                             std::to_string(first) + ")");
                 if (posted.Whole)
                     numbers.emplace_back(posted.Value, marker);
+                if (copies != nullptr) {
+                    const auto copy = copies->find(posted.Text);
+                    const bool kept = copy != copies->end();
+                    if (kept)
+                        copy->second = true;
+                    else if (keeping && PlainDigits(posted.Text))
+                        Add(faults, marker, false,
+                            "invoice " + posted.Text + " has no kept copy (" +
+                                std::string(ArchiveFolderName) + "/" + posted.Text +
+                                ".pdf), though an invoice posted before it has one");
+                    keeping = keeping || kept;
+                }
                 if (posted.Stranger) {
                     Stranger& stranger = strangers[posted.Account];
                     if (stranger.Line == 0)
@@ -219,6 +242,8 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                 fault.Line += offset;
                 bytes.Faults.push_back(fault);
             }
+            bytes.Ends.Add(piece.Bytes.Ends, offset);
+            utf8.Add(piece.Utf8, offset);
             if (piece.Bytes.CtrlZLine != 0)
                 bytes.CtrlZLine = piece.Bytes.CtrlZLine + offset;
             bytes.LastLineEnded = piece.Bytes.LastLineEnded;
@@ -226,6 +251,7 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
             bytes.LineCount = offset;
         });
 
+    AddUtf8Warning(faults, Database, utf8);
     for (const auto& [account, stranger] : strangers)
         Add(faults, stranger.Line, false,
             "account " + Quoted(account) + " is not on file (" + std::to_string(stranger.Invoices) +

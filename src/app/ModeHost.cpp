@@ -1,8 +1,13 @@
 #include "app/ModeHost.h"
 
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +16,75 @@
 #include "app/CommandLine.h"
 
 namespace tw {
+
+namespace {
+
+// The names a signal removes, in memory its handler may read: a slot's name is written before
+// the slot is armed and never again, and a slot once disarmed is not taken again, so the
+// handler never reads a name while it is being written. A mode registers one name or two; a
+// name beyond these slots is still removed at a stop, only not at a signal.
+constexpr std::size_t SignalSlotCount = 16;
+struct SignalSlot {
+    std::atomic<bool> Armed{false};
+    char Path[PATH_MAX] = {};
+};
+static_assert(std::atomic<bool>::is_always_lock_free &&
+              std::atomic<std::size_t>::is_always_lock_free);
+SignalSlot signalSlots[SignalSlotCount];
+std::atomic<std::size_t> signalSlotsTaken{0};
+std::atomic<bool> stopSignalsTaken{false};
+std::atomic<bool> signalled{false};
+
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Only async-signal-safe calls: the signal may come on any thread, at any point.
+void RemoveAndEndAsSignalled(int signal) {
+    const int savedError = errno;
+    // A second signal, on another thread, leaves the ending to the first one's handler.
+    if (!signalled.exchange(true)) {
+        const std::size_t taken = std::min(signalSlotsTaken.load(), SignalSlotCount);
+        for (std::size_t i = 0; i < taken; ++i) {
+            if (signalSlots[i].Armed.load())
+                ::unlink(signalSlots[i].Path);
+        }
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        ::sigaction(signal, &standard, nullptr);
+        // Pending until this handler returns, then its own action ends the program, so the
+        // exit status is the signal's.
+        ::raise(signal);
+    }
+    errno = savedError;
+}
+
+void TakeStopSignals() {
+    if (stopSignalsTaken.exchange(true))
+        return;
+    for (const int signal : StopSignals) {
+        struct sigaction now {};
+        // An ignored signal stays ignored (a mode run under nohup keeps running).
+        if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction taken {};
+        taken.sa_handler = RemoveAndEndAsSignalled;
+        ::sigfillset(&taken.sa_mask);
+        ::sigaction(signal, &taken, nullptr);
+    }
+}
+
+}  // namespace
+
+StopSignalsHeld::StopSignalsHeld() {
+    sigset_t stops;
+    ::sigemptyset(&stops);
+    for (const int signal : StopSignals) ::sigaddset(&stops, signal);
+    ::pthread_sigmask(SIG_BLOCK, &stops, &before_);
+}
+
+StopSignalsHeld::~StopSignalsHeld() {
+    // A signal that came meanwhile is taken now, with the file already named for removal.
+    ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
 
 std::string OneLine(std::string_view text) {
     std::string line;
@@ -28,12 +102,36 @@ std::string OneLine(std::string_view text) {
 
 ModeHost::ModeHost(std::ostream& err, Host* pdfFiles) : err_(err), pdfFiles_(pdfFiles) {}
 
+ModeHost::~ModeHost() {
+    for (const AtStop& entry : removeAtStop_) {
+        if (entry.SignalSlot >= 0)
+            signalSlots[entry.SignalSlot].Armed.store(false);
+    }
+}
+
 void ModeHost::RemoveAtStop(const std::string& path) {
-    removeAtStop_.push_back(path);
+    int slot = -1;
+    if (path.size() < PATH_MAX) {
+        const std::size_t index = signalSlotsTaken.fetch_add(1);
+        if (index < SignalSlotCount) {
+            path.copy(signalSlots[index].Path, path.size());
+            signalSlots[index].Path[path.size()] = '\0';
+            signalSlots[index].Armed.store(true);
+            slot = static_cast<int>(index);
+        }
+    }
+    removeAtStop_.push_back({path, slot});
+    TakeStopSignals();
 }
 
 void ModeHost::ForgetAtStop(const std::string& path) {
-    std::erase(removeAtStop_, path);
+    std::erase_if(removeAtStop_, [&](const AtStop& entry) {
+        if (entry.Path != path)
+            return false;
+        if (entry.SignalSlot >= 0)
+            signalSlots[entry.SignalSlot].Armed.store(false);
+        return true;
+    });
 }
 
 MessageResult ModeHost::MessageBox(Owner, std::string_view text, std::string_view, MessageIcon,
@@ -71,7 +169,7 @@ int ModeHost::RunMainWindow(const MainWindowSpec&, WindowClient&) {
 void ModeHost::EndProgram(int) {
     // Whatever the stop's own number, a mode that could not read or write a file ends with 2.
     stopping_.lock();  // never given back: the program ends here
-    for (const std::string& path : removeAtStop_) ::unlink(path.c_str());
+    for (const AtStop& entry : removeAtStop_) ::unlink(entry.Path.c_str());
     err_.flush();
     std::fflush(nullptr);
     std::_Exit(ExitFailed);

@@ -60,12 +60,15 @@ bool OutputFile::Open(const std::string& path) {
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         return Fail(EISDIR);
-    std::string scratch = path + ".XXXXXX";
-    scratchFile_ = FileDescriptor(::mkostemp(scratch.data(), O_CLOEXEC));
-    if (!scratchFile_.Valid())
-        return Fail(errno);
-    scratch_ = scratch;
-    host_.RemoveAtStop(scratch_);
+    {
+        const StopSignalsHeld held;
+        std::string scratch = path + ".XXXXXX";
+        scratchFile_ = FileDescriptor(::mkostemp(scratch.data(), O_CLOEXEC));
+        if (!scratchFile_.Valid())
+            return Fail(errno);
+        scratch_ = scratch;
+        host_.RemoveAtStop(scratch_);
+    }
     // The mode a new file would get, or the one the file had.
     mode_t mode = 0;
     if (exists && S_ISREG(existing.st_mode)) {

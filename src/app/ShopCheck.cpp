@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <span>
@@ -11,6 +12,8 @@
 #include "app/CommandLine.h"
 #include "app/ModeShop.h"
 #include "app/ShopFileLines.h"
+#include "app/ShopFolderCheck.h"
+#include "app/Utf8Fields.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/NewShop.h"
@@ -32,10 +35,31 @@ void Add(std::vector<ShopFault>& faults, std::string_view file, int line, bool e
     faults.push_back(ShopFault{std::string(file), line, error, std::move(text)});
 }
 
-// What the bytes of a text file hold that the program cannot read as it wrote it.
+std::string_view EndName(LineEnd end) {
+    return end == LineEnd::CrLf ? "CR LF" : end == LineEnd::Cr ? "CR" : "LF";
+}
+
+// What the bytes of a text file hold that the program cannot read as it wrote it. Its lines
+// may all end in CR LF, all in LF or all in CR: the program reads each. The file's own line
+// end is the one most of its lines have (LineEndTally::Usual). In a file of CR LF lines, as
+// the program writes, a lone CR or LF is a byte inside a field that the program takes for a
+// line end: an error at each. In a file of LF or CR lines, edited elsewhere, a line that ends
+// otherwise is named once, at the first, as a warning.
 void CheckLineBytes(std::string_view name, const ScannedFile& file,
                     std::vector<ShopFault>& faults) {
+    const LineEnd usual = file.Ends.Usual();
+    if (usual != LineEnd::CrLf) {
+        LineEnd end = usual;
+        if (const int other = file.Ends.FirstOther(usual, &end); other != 0) {
+            Add(faults, name, other, false,
+                "the line ends in " + std::string(EndName(end)) +
+                    ", unlike most of the file's lines, which end in " +
+                    std::string(EndName(usual)) + " (the program reads both)");
+        }
+    }
     for (const ByteFault& fault : file.Faults) {
+        if (fault.What != ByteFault::Kind::Control && usual != LineEnd::CrLf)
+            continue;
         switch (fault.What) {
             case ByteFault::Kind::Control:
                 Add(faults, name, fault.Line, true,
@@ -132,6 +156,42 @@ std::string_view WithoutBlanksAround(std::string_view text) {
     return text;
 }
 
+// The tax rate is taken as a multiplier; 8.25 for 8.25 % would tax 825 %.
+void CheckTaxRate(std::string_view text, std::vector<ShopFault>& faults) {
+    if (!ReadsAsAmount(text)) {
+        Add(faults, TaxRateFileName, 1, true,
+            "the tax rate " + Quoted(text) +
+                " is not a number the program would take (it would tax at 0)");
+        return;
+    }
+    const Amount rate = ParseAmount(text);
+    if (rate < 0 || rate >= 1)
+        Add(faults, TaxRateFileName, 1, true,
+            "the tax rate " + Quoted(text) +
+                " is outside 0 to below 1: it is taken as a multiplier (0.0825 for 8.25 %)");
+}
+
+// The next invoice number: blanks around it are not part of it; the rest must be digits.
+// Another text is posted as it stands and gives no kept copy; one that is no number at all
+// makes the number after it 1.
+bool CheckNextNumber(std::string_view text, std::string& nextNumber,
+                     std::vector<ShopFault>& faults) {
+    const std::string_view digits = WithoutBlanksAround(text);
+    std::int64_t number = 0;
+    if (PlainDigits(digits) && ParseWholeNumber(digits, number)) {
+        nextNumber = std::to_string(number);
+        return true;
+    }
+    const bool read = ParseWholeNumber(digits, number);
+    Add(faults, InvoiceNumberFileName, 1, true,
+        "the next invoice number " + Quoted(text) +
+            " is not a plain run of digits: posting would write it as it stands, with no kept "
+            "copy, and the number after it would be " +
+            (read && number < std::numeric_limits<std::int64_t>::max() ? std::to_string(number + 1)
+                                                                       : std::string("1")));
+    return false;
+}
+
 void CheckLogo(const ScannedFile& file, std::vector<ShopFault>& faults) {
     std::int32_t width = 0, height = 0;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.Bytes.data());
@@ -143,6 +203,11 @@ void CheckLogo(const ScannedFile& file, std::vector<ShopFault>& faults) {
 
 }  // namespace
 
+bool PlainDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::vector<ShopFault> CheckShop(Host& host) {
     std::vector<ShopFault> faults;
     std::vector<std::string> accounts;
@@ -150,10 +215,16 @@ std::vector<ShopFault> CheckShop(Host& host) {
     bool nextNumberRead = false;
     int nextNumberLine = 0;
 
+    ArchiveFiles archive;
+    CheckShopFolder(faults, archive);
+
     for (std::string_view name : ShopFileNames) {
         if (const int problem = ShopFileReadProblem(name); problem != 0) {
-            Add(faults, name, 0, true,
-                problem == ENOENT ? std::string("the file is missing")
+            // Only the logo missing is harmless: the page has no logo.
+            const bool harmless = problem == ENOENT && name == LogoFileName;
+            Add(faults, name, 0, !harmless,
+                harmless            ? std::string("the file is missing: the page has no logo")
+                : problem == ENOENT ? std::string("the file is missing")
                 : problem == EINVAL || problem == EISDIR
                     ? std::string("not a regular file")
                     : "cannot be read: " + std::string(std::strerror(problem)));
@@ -167,7 +238,8 @@ std::vector<ShopFault> CheckShop(Host& host) {
             // facts of its bytes are taken, piece by piece.
             int error = 0;
             CheckInvoiceDatabase(host, accounts, nextNumberRead ? &nextNumber : nullptr,
-                                 nextNumberLine, faults, file, error);
+                                 nextNumberLine, faults, file, error, DatabasePieceSize,
+                                 &archive.Copies);
             if (error != 0)
                 Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
             else
@@ -183,6 +255,9 @@ std::vector<ShopFault> CheckShop(Host& host) {
             continue;
         }
         CheckLineBytes(name, file, faults);
+        Utf8Tally utf8;
+        for (const ScannedLine& line : file.Lines) utf8.See(line.Text, line.Number);
+        AddUtf8Warning(faults, name, utf8);
         if (name == CustomerFileName) {
             const auto records =
                 CheckRecords({CustomerFileName, CustomerLines, "account number"}, file, faults);
@@ -192,25 +267,14 @@ std::vector<ShopFault> CheckShop(Host& host) {
                 file, CheckRecords({ProductFileName, ProductLines, "product code"}, file, faults),
                 faults);
         } else if (name == InvoiceNumberFileName) {
-            const std::string_view text = file.Lines.empty() ? "" : file.Lines[0].Text;
-            std::int64_t number = 0;
-            if (!ParseWholeNumber(WithoutBlanksAround(text), number)) {
-                Add(faults, name, 1, true,
-                    "the next invoice number " + Quoted(text) +
-                        " is not a number the program would take (it would post number 1)");
-            } else {
-                nextNumber = std::to_string(number);
-                nextNumberRead = true;
-                nextNumberLine = 1;
-            }
+            nextNumberRead =
+                CheckNextNumber(file.Lines.empty() ? "" : file.Lines[0].Text, nextNumber, faults);
+            nextNumberLine = 1;
         } else if (name == TaxRateFileName) {
-            const std::string_view text = file.Lines.empty() ? "" : file.Lines[0].Text;
-            if (!ReadsAsAmount(text))
-                Add(faults, name, 1, true,
-                    "the tax rate " + Quoted(text) +
-                        " is not a number the program would take (it would tax at 0)");
+            CheckTaxRate(file.Lines.empty() ? "" : file.Lines[0].Text, faults);
         }
     }
+    CheckArchiveFiles(archive, faults);
 
     // File by file in the start-up check's order, each file's faults by line.
     auto rank = [](const std::string& file) {
@@ -232,7 +296,20 @@ std::string FaultLine(const std::string& folder, const ShopFault& fault) {
         line += ":" + std::to_string(fault.Line);
     line += fault.Error ? ": error: " : ": warning: ";
     line += fault.Text;
-    return line;
+    std::string escaped;
+    for (const char c : line) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 32 && code != 127) {
+            escaped += c;
+            continue;
+        }
+        static constexpr char Hex[] = "0123456789abcdef";
+        escaped += c == '\n'   ? std::string("\\n")
+                   : c == '\t' ? std::string("\\t")
+                   : c == '\r' ? std::string("\\r")
+                               : std::string("\\x") + Hex[code >> 4] + Hex[code & 15];
+    }
+    return escaped;
 }
 
 int RunShopCheck(Host& host, const std::string& folder, std::ostream& out) {

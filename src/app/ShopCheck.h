@@ -1,12 +1,18 @@
 // --check: every shop file read as the program reads it, and each fault named at its file and
 // line, as a compiler names its errors: errors for what loses or hides a record or repeats a
-// number, warnings for what the program itself can leave or what older arithmetic gave.
-// Changes nothing; not responsible for mending anything it finds.
+// number, or what the program cannot use (a tax rate of 1 or more, a "backups" that is not a
+// folder), warnings for what the program itself can leave, what older arithmetic gave, or
+// what it reads but shows otherwise than meant (UTF-8 in the Latin-1 files). Its own reading
+// of the folder's other entries is in ShopFolderCheck.h. Changes nothing; not responsible for
+// mending anything it finds.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ShopFileLines.h"
@@ -27,17 +33,28 @@ struct ShopFault {
 // check, each file's in line order.
 std::vector<ShopFault> CheckShop(Host& host);
 
+// Whether `text` is a plain run of the digits 0 to 9, as the program posts invoice numbers:
+// not empty, no blank, sign, "$" or other letter.
+bool PlainDigits(std::string_view text);
+
+// The kept copies in "archive/" by their invoice numbers ("1001" for "1001.pdf"), each
+// marked true once a posted record of its number is read.
+using KeptCopies = std::map<std::string, bool, std::less<>>;
+
 // The faults of the invoice database's records, with the posted numbers checked against the
-// next one ("win_f2.pas", when it reads as a number) and the accounts against the customer
+// next one ("win_f2.pas", when it is a plain number) and the accounts against the customer
 // file; the facts of its bytes in `bytes`, or the error that kept them from being read in
-// `bytesError`. Read in pieces of about `pieceSize` bytes, some at once; the faults are the
-// same for any size.
+// `bytesError`. With `copies`, each record with a kept copy marks it, and a record of a plain
+// number posted after the first one that has a copy, but without one of its own, is warned of. Read
+// in pieces of about `pieceSize` bytes, some at once; the faults are the same for any size.
 void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
                           const std::string* nextNumber, int nextNumberLine,
                           std::vector<ShopFault>& faults, ScannedFile& bytes, int& bytesError,
-                          std::size_t pieceSize = DatabasePieceSize);
+                          std::size_t pieceSize = DatabasePieceSize, KeptCopies* copies = nullptr);
 
-// "FOLDER/FILE:LINE: error: TEXT" (no ":LINE" for a whole file, no "/FILE" for the folder).
+// "FOLDER/FILE:LINE: error: TEXT" (no ":LINE" for a whole file, no "/FILE" for the folder),
+// one line whatever the names hold: a control character is written escaped, as "\n", "\t",
+// "\r" or "\xHH".
 std::string FaultLine(const std::string& folder, const ShopFault& fault);
 
 // Runs the check on the working directory (shown as `folder`): the fault lines and the count

@@ -109,6 +109,7 @@ private:
     static constexpr std::size_t NoPlace = static_cast<std::size_t>(-1);
 
     void EndLine(LineEnd end, std::size_t textEnd, std::size_t next) {
+        file_.Ends.See(end, number_ + 1);
         if (end == LineEnd::Cr)
             file_.Faults.push_back({number_ + 1, ByteFault::Kind::LoneCr, 0});
         else if (end == LineEnd::Lf)
@@ -137,6 +138,42 @@ private:
 };
 
 }  // namespace
+
+void LineEndTally::See(LineEnd end, int line) {
+    const auto kind = static_cast<std::size_t>(end);
+    if (Count[kind]++ == 0)
+        First[kind] = line;
+}
+
+void LineEndTally::Add(const LineEndTally& piece, int offset) {
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        if (Count[kind] == 0 && piece.Count[kind] != 0)
+            First[kind] = piece.First[kind] + offset;
+        Count[kind] += piece.Count[kind];
+    }
+}
+
+LineEnd LineEndTally::Usual() const {
+    LineEnd usual = LineEnd::CrLf;
+    for (LineEnd end : {LineEnd::Lf, LineEnd::Cr}) {
+        if (Count[static_cast<std::size_t>(end)] > Count[static_cast<std::size_t>(usual)])
+            usual = end;
+    }
+    return usual;
+}
+
+int LineEndTally::FirstOther(LineEnd usual, LineEnd* end) const {
+    int first = 0;
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        if (kind != static_cast<std::size_t>(usual) && Count[kind] != 0 &&
+            (first == 0 || First[kind] < first)) {
+            first = First[kind];
+            if (end != nullptr)
+                *end = static_cast<LineEnd>(kind);
+        }
+    }
+    return first;
+}
 
 namespace {
 

@@ -1,8 +1,8 @@
 // A shop file's lines as the program reads them (a CR LF, a lone CR or a lone LF ends a line;
 // a Ctrl-Z ends the file), with what the check needs to know of their bytes: control
-// characters inside a line, lines ended by a lone CR or LF, a Ctrl-Z before the file's real
-// end, a last line without a line end. Not responsible for what the lines mean; the invoice
-// database's records are read by its own reader.
+// characters inside a line, lines ended by a lone CR or LF, how many lines end in each way,
+// a Ctrl-Z before the file's real end, a last line without a line end. Not responsible for
+// what the lines mean; the invoice database's records are read by its own reader.
 #pragma once
 
 #include <string>
@@ -27,10 +27,26 @@ struct ByteFault {
     unsigned char Code = 0;  // for Control
 };
 
+// How a file's lines end: for each of CR LF, CR and LF (LineEnd's first three), the count of
+// lines that end so and the first of them (0 when none).
+struct LineEndTally {
+    int Count[3] = {};
+    int First[3] = {};
+    void See(LineEnd end, int line);
+    // The tally of a later piece of the file, whose lines count from 1 after `offset` lines.
+    void Add(const LineEndTally& piece, int offset);
+    // The file's own line end: the one most of its lines end with; a tie goes to CR LF, which
+    // the program writes, then to LF. CR LF for a file without an ended line.
+    LineEnd Usual() const;
+    // The first line that ends otherwise than `usual`, or 0; how it ends in `end`.
+    int FirstOther(LineEnd usual, LineEnd* end = nullptr) const;
+};
+
 struct ScannedFile {
     std::string Bytes;               // the whole file, when its lines are kept
     std::vector<ScannedLine> Lines;  // views of Bytes, when kept
     std::vector<ByteFault> Faults;
+    LineEndTally Ends;
     int LineCount = 0;
     int CtrlZLine = 0;  // the line on which a Ctrl-Z stands with more bytes after it, else 0
     bool LastLineEnded = true;  // false when the last line has no line end

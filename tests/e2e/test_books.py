@@ -11,6 +11,7 @@ import io
 import os
 import re
 import subprocess
+import tempfile
 import time
 import unittest
 from pathlib import Path
@@ -24,17 +25,18 @@ COLUMNS = ["invoice", "invoice_date", "order_date", "purchase_order", "account",
            "invoice_tax", "invoice_total"]
 
 
-def books(*args, display=False, stdout=None, home=None):
-    """The program in a books mode, as from a terminal: without a display unless asked."""
+def books(*args, display=False, stdout=None, home=None, cwd=None, wrapper=()):
+    """The program in a books mode, as from a terminal (in `cwd`, if given, and run by the
+    `wrapper` command, if given): without a display unless asked."""
     env = dict(os.environ)
     if home:
         env["HOME"] = str(home)
     if not display:
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-    return subprocess.run([str(harness.BINARY), *map(str, args)], env=env, timeout=60,
+    return subprocess.run([*wrapper, str(harness.BINARY), *map(str, args)], env=env, timeout=60,
                           stdin=subprocess.DEVNULL, stdout=stdout or subprocess.PIPE,
-                          stderr=subprocess.PIPE)
+                          stderr=subprocess.PIPE, cwd=cwd)
 
 
 def shop_bytes(shop):
@@ -187,6 +189,26 @@ class ExitCodes(unittest.TestCase):
         finally:
             import shutil
             shutil.rmtree(shop, ignore_errors=True)
+
+    def test_a_shop_edited_with_lf_line_ends_and_no_logo_checks_clean_on_one_line_each(self):
+        """The demo shop with LF line ends only, in a folder whose name holds a line end: the
+        missing logo is the one warning, its line written with the line end escaped."""
+        import shutil
+        parent = Path(tempfile.mkdtemp(prefix="tw-lf-"))
+        shop = parent / "my\nshop"
+        try:
+            shutil.copytree(make_shop(omit=("mylogo.bmp",), parent=parent), shop)
+            for name in harness.SHOP_FILES:
+                if (shop / name).exists():
+                    data = (shop / name).read_bytes()
+                    (shop / name).write_bytes(data.replace(b"\r\n", b"\n"))
+            result = books("--check", shop)
+            shown = str(shop).replace("\n", "\\n")
+            self.assertEqual((result.returncode, result.stdout.decode(), result.stderr), (
+                0, f"{shown}/mylogo.bmp: warning: the file is missing: the page has no logo\n"
+                   "0 errors, 1 warning\n", b""))
+        finally:
+            shutil.rmtree(parent, ignore_errors=True)
 
     def test_a_folder_and_a_file_beginning_with_a_tilde_are_in_the_home_folder(self):
         shop = make_shop()

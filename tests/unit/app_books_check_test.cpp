@@ -17,69 +17,30 @@
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
 #include "printing/InvoicePrinting.h"
-#include "support/RightJustified.h"
+#include "support/ShopCheckFixture.h"
 #include "support/TempShop.h"
 
 namespace tw {
 namespace {
 
+using test::CheckRun;
+using test::Customers;
+using test::Database;
+using test::GoodShop;
+using test::Invoice1001;
+using test::Invoice1002;
+using test::Item;
+using test::LineEnds;
+using test::Products;
+using test::Replaced;
+using test::RunCheck;
+using test::ShopCheck;
 using test::TempShop;
-
 constexpr auto Right = test::RightJustified;
 
-std::string Item(const std::string& quantity, const std::string& code, const std::string& price,
-                 const std::string& total, const std::string& subtotal, const std::string& tax,
-                 const std::string& grand, const std::string& end = "") {
-    return Right(quantity, 15) + Right(code, 15) + Right("Thing", 55) + Right(price, 15) +
-           Right(total, 15) + Right(subtotal, 15) + Right(tax, 15) + Right(grand, 15) +
-           Right(end, 5) + "\r\n";
-}
-
-// A sound shop: three customers, two products, two invoices posted under 1001 and 1002.
-std::map<std::string, std::string> GoodShop() {
-    return {
-        {"win_f1.pas",
-         "A100\r\nHarbor Hardware\r\n12\r\n17 Dock St\r\nPort Alden\r\n"
-         "B200\r\nMaple Leaf\r\n\r\n220 Main St\r\nRiverton\r\n"
-         "C300\r\nCorner Shop\r\n\r\n1 Square\r\nRiverton\r\n"},
-        {"win_f2.pas", "1003\r\n"},
-        {"win_f3.pas", "HAM\r\nHammer\r\n12.50\r\nYES\r\nROPE\r\nRope\r\n0.40\r\nNO\r\n"},
-        {"win_f4.pas", ""},
-        {"win_f5.pas", "0.0825\r\n"},
-        // Lines 1-7: invoice 1001; lines 8-13: invoice 1002.
-        {"win_f6.pas", "*1001\r\nA100\r\n03/05/94\r\n03/01/94\r\nPO-1\r\n" +
-                           Item("2", "HAM", "12.50", "25.00", "25.40", "2.06", "$ 27.46") +
-                           Item("1", "ROPE", "0.40", "0.40", "25.40", "0.00", "$ 27.46", "END") +
-                           "*1002\r\nB200\r\n03/06/94\r\n03/06/94\r\n\r\n" +
-                           Item("3", "ROPE", "0.40", "1.20", "1.20", "0.00", "$ 1.20", "END")},
-        {"mylogo.bmp", std::string(NewShopContents(LogoFileName))},
-    };
-}
-
-struct CheckRun {
-    int Code = -1;
-    std::string Out;
-};
-
-CheckRun RunCheck() {
-    fake::FakeHost host;
-    std::ostringstream out;
-    CheckRun run;
-    run.Code = RunShopCheck(host, "shop", out);
-    run.Out = out.str();
-    return run;
-}
-
-class ShopCheck : public ::testing::Test {
-protected:
-    TempShop shop;
-    void WriteShop(const std::map<std::string, std::string>& files) {
-        for (const auto& [name, bytes] : files) TempShop::WriteFile(name, bytes);
-    }
-};
-
 TEST_F(ShopCheck, ASoundShopHasNoFaultsAndIsLeftByteForByte) {
-    const auto files = GoodShop();
+    auto files = GoodShop();
+    files["archive/1001.pdf"] = files["archive/1002.pdf"] = "%PDF-1.4\n";
     WriteShop(files);
     const CheckRun run = RunCheck();
     EXPECT_EQ(run.Out, "no faults found\n");
@@ -143,7 +104,7 @@ struct FaultCase {
     std::string File;  // replaced with Bytes (or removed, for an empty Bytes and Remove)
     std::string Bytes;
     bool Remove = false;
-    std::string Expected;  // the one fault line, from "shop/"
+    std::string Expected;  // the one fault line, from "shop/"; empty for none
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
@@ -163,21 +124,12 @@ TEST_P(ShopFaults, EachIsNamedAtItsFileAndLine) {
 
     const CheckRun run = RunCheck();
     const bool error = c.Expected.find(": error: ") != std::string::npos;
-    EXPECT_EQ(run.Out,
-              c.Expected + "\n" + (error ? "1 error, 0 warnings\n" : "0 errors, 1 warning\n"));
+    EXPECT_EQ(run.Out, c.Expected.empty()
+                           ? "no faults found\n"
+                           : c.Expected + "\n" +
+                                 (error ? "1 error, 0 warnings\n" : "0 errors, 1 warning\n"));
     EXPECT_EQ(run.Code, error ? 1 : 0);
     for (const auto& [name, bytes] : files) EXPECT_EQ(TempShop::ReadFile(name), bytes) << name;
-}
-
-const std::string Customers = GoodShop()["win_f1.pas"];
-const std::string Products = GoodShop()["win_f3.pas"];
-const std::string Database = GoodShop()["win_f6.pas"];
-const std::string Invoice1001 = Database.substr(0, Database.find("*1002"));
-const std::string Invoice1002 = Database.substr(Database.find("*1002"));
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    text.replace(text.find(from), from.size(), to);
-    return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,9 +157,34 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"TaxRateNotANumber", "win_f5.pas", "8.25%\r\n", false,
                   "shop/win_f5.pas:1: error: the tax rate \"8.25%\" is not a number the program "
                   "would take (it would tax at 0)"},
+        FaultCase{"TaxRateAPercentage", "win_f5.pas", "8.25\r\n", false,
+                  "shop/win_f5.pas:1: error: the tax rate \"8.25\" is outside 0 to below 1: it is "
+                  "taken as a multiplier (0.0825 for 8.25 %)"},
+        FaultCase{"TaxRateOne", "win_f5.pas", "1\r\n", false,
+                  "shop/win_f5.pas:1: error: the tax rate \"1\" is outside 0 to below 1: it is "
+                  "taken as a multiplier (0.0825 for 8.25 %)"},
+        FaultCase{"TaxRateNegative", "win_f5.pas", "-0.05\r\n", false,
+                  "shop/win_f5.pas:1: error: the tax rate \"-0.05\" is outside 0 to below 1: it "
+                  "is taken as a multiplier (0.0825 for 8.25 %)"},
+        FaultCase{"TaxRateZero", "win_f5.pas", "0\r\n", false, ""},
         FaultCase{"NextNumberNotANumber", "win_f2.pas", "10O3\r\n", false,
-                  "shop/win_f2.pas:1: error: the next invoice number \"10O3\" is not a number the "
-                  "program would take (it would post number 1)"},
+                  "shop/win_f2.pas:1: error: the next invoice number \"10O3\" is not a plain run "
+                  "of digits: posting would write it as it stands, with no kept copy, and the "
+                  "number after it would be 1"},
+        FaultCase{"NextNumberInHexadecimal", "win_f2.pas", "$3EB\r\n", false,
+                  "shop/win_f2.pas:1: error: the next invoice number \"$3EB\" is not a plain run "
+                  "of digits: posting would write it as it stands, with no kept copy, and the "
+                  "number after it would be 1004"},
+        FaultCase{"NextNumberWithASign", "win_f2.pas", "+1003\r\n", false,
+                  "shop/win_f2.pas:1: error: the next invoice number \"+1003\" is not a plain "
+                  "run of digits: posting would write it as it stands, with no kept copy, and the "
+                  "number after it would be 1004"},
+        FaultCase{"NextNumberEmpty", "win_f2.pas", "\r\n", false,
+                  "shop/win_f2.pas:1: error: the next invoice number \"\" is not a plain run of "
+                  "digits: posting would write it as it stands, with no kept copy, and the "
+                  "number after it would be 1"},
+        // Blanks around the next number are not part of it.
+        FaultCase{"NextNumberWithBlanksAround", "win_f2.pas", " 1003 \r\n", false, ""},
         FaultCase{"NextNumberNotAboveThePosted", "win_f2.pas", "1002\r\n", false,
                   "shop/win_f2.pas:1: error: the next invoice number 1002 is not above every "
                   "posted number (1002 at win_f6.pas:8): the next posting would repeat a number"},
@@ -226,9 +203,21 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ControlCharacterInAField", "win_f1.pas",
                   Replaced(Customers, "Maple Leaf", "Maple\tLeaf"), false,
                   "shop/win_f1.pas:7: error: a control character (code 9) inside a field"},
-        FaultCase{"LoneCrInAField", "win_f5.pas", "0.0825\r", false,
-                  "shop/win_f5.pas:1: error: a lone CR inside a field: the program takes it for a "
+        FaultCase{"LoneCrInAField", "win_f5.pas", "0.0825\r\nnote\rmore\r\n", false,
+                  "shop/win_f5.pas:2: error: a lone CR inside a field: the program takes it for a "
                   "line end"},
+        // A file of lines that end in LF or CR alone is read as it is; only a line that ends
+        // otherwise than most of them is named, once.
+        FaultCase{"OneLineEndThroughout", "win_f1.pas", LineEnds(Customers, "\r"), false, ""},
+        FaultCase{
+            "OtherLineEndsInAnLfFile", "win_f1.pas",
+            Replaced(LineEnds(Customers, "\n"), "B200\nMaple Leaf\n", "B200\r\nMaple Leaf\r\n"),
+            false,
+            "shop/win_f1.pas:6: warning: the line ends in CR LF, unlike most of the file's "
+            "lines, which end in LF (the program reads both)"},
+        FaultCase{"LoneCrInAnLfFile", "win_f5.pas", "0.0825\nnote\rmore\n", false,
+                  "shop/win_f5.pas:2: warning: the line ends in CR, unlike most of the file's "
+                  "lines, which end in LF (the program reads both)"},
         FaultCase{"CtrlZBeforeTheEnd", "win_f3.pas", Replaced(Products, "ROPE", "\x1aROPE"), false,
                   "shop/win_f3.pas:5: error: a Ctrl-Z before the end of the file: the program "
                   "reads nothing after it"},
@@ -273,6 +262,72 @@ INSTANTIATE_TEST_SUITE_P(
                   "invoice)"},
         FaultCase{"LastLineWithoutLineEnd", "win_f5.pas", "0.0825", false,
                   "shop/win_f5.pas:1: warning: the last line has no line end"},
+        FaultCase{"LogoMissing", "mylogo.bmp", "", true,
+                  "shop/mylogo.bmp: warning: the file is missing: the page has no logo"},
+        FaultCase{"RecordNumberWithABlankAfter", "win_f6.pas",
+                  Invoice1001 + Replaced(Invoice1002, "*1002", "*1002 "), false,
+                  "shop/win_f6.pas:8: error: the invoice number \"1002 \" is not a plain run of "
+                  "digits: no kept copy can be named by it"},
+        FaultCase{"RecordNumberWithABlankBefore", "win_f6.pas",
+                  Invoice1001 + Replaced(Invoice1002, "*1002", "* 1002"), false,
+                  "shop/win_f6.pas:8: error: the invoice number \" 1002\" is not a plain run of "
+                  "digits: no kept copy can be named by it"},
+        FaultCase{"RecordNumberNegative", "win_f6.pas",
+                  Invoice1001 + Replaced(Invoice1002, "*1002", "*-1004"), false,
+                  "shop/win_f6.pas:8: error: the invoice number \"-1004\" is not a plain run of "
+                  "digits: no kept copy can be named by it"},
+        FaultCase{"RecordNumberInHexadecimal", "win_f6.pas",
+                  Invoice1001 + Replaced(Invoice1002, "*1002", "*$3EA"), false,
+                  "shop/win_f6.pas:8: error: the invoice number \"$3EA\" is not a plain run of "
+                  "digits: no kept copy can be named by it"},
+        FaultCase{"RecordNumberOfLetters", "win_f6.pas",
+                  Invoice1001 + Replaced(Invoice1002, "*1002", "*ABC"), false,
+                  "shop/win_f6.pas:8: error: the invoice number \"ABC\" is not a plain run of "
+                  "digits: no kept copy can be named by it"},
+        FaultCase{"NewShopMarkerLeft", ".tallywick-new-shop", "", false,
+                  "shop/.tallywick-new-shop: warning: the marker of a new shop that was not "
+                  "finished: the next start offers to finish it"},
+        FaultCase{"BackupsNotAFolder", "backups", "x", false,
+                  "shop/backups: error: not a folder: the program cannot keep the backups there "
+                  "(it must be a folder, or a link to one)"},
+        FaultCase{"ArchiveNotAFolder", "archive", "", false,
+                  "shop/archive: error: not a folder: the program cannot keep the copies of "
+                  "posted invoices there (it must be a folder, or a link to one)"},
+        // Kept from 1001 on, so 1002 should have its copy.
+        FaultCase{"KeptCopyMissing", "archive/1001.pdf", "%PDF", false,
+                  "shop/win_f6.pas:8: warning: invoice 1002 has no kept copy (archive/1002.pdf), "
+                  "though an invoice posted before it has one"},
+        FaultCase{"CopiesKeptOnlyLater", "archive/1002.pdf", "%PDF", false, ""},
+        FaultCase{"ScratchFileInTheArchive", "archive/1002.pdf.new-4711", "%PDF", false,
+                  "shop/archive/1002.pdf.new-4711: warning: not the kept copy of a posted invoice "
+                  "(a scratch file left by a posting that was cut off, or a file put there)"},
+        FaultCase{"CopyOfNoPostedInvoice", "archive/1005.pdf", "%PDF", false,
+                  "shop/archive/1005.pdf: warning: not the kept copy of a posted invoice (the "
+                  "database holds no invoice of this number)"},
+        FaultCase{"Utf8InACustomer", "win_f1.pas",
+                  Replaced(Customers, "Maple Leaf", "Caf\xc3\xa9 M\xc3\xbcller"), false,
+                  "shop/win_f1.pas:7: warning: UTF-8 text in a field (the bytes C3 A9 are one "
+                  "character in UTF-8; the files are Latin-1, so the program shows them as 2), 1 "
+                  "line in all: convert the file with iconv -f UTF-8 -t LATIN1"},
+        FaultCase{"Utf8InProducts", "win_f3.pas",
+                  Replaced(Replaced(Products, "Hammer", "\xe2\x80\x9cHammer\xe2\x80\x9d"), "Rope",
+                           "Rope \xe2\x80\x93 1 m"),
+                  false,
+                  "shop/win_f3.pas:2: warning: UTF-8 text in a field (the bytes E2 80 9C are one "
+                  "character in UTF-8; the files are Latin-1, so the program shows them as 3), 2 "
+                  "lines in all: convert the file with iconv -f UTF-8 -t LATIN1"},
+        FaultCase{"Utf8InTheDatabase", "win_f6.pas",
+                  Replaced(Database, "PO-1",
+                           "PO\xe2\x80\x9c"
+                           "1"),
+                  false,
+                  "shop/win_f6.pas:5: warning: UTF-8 text in a field (the bytes E2 80 9C are one "
+                  "character in UTF-8; the files are Latin-1, so the program shows them as 3), 1 "
+                  "line in all: convert the file with iconv -f UTF-8 -t LATIN1"},
+        // Latin-1 letters that make no UTF-8 sequence: "é", "ü", and "é©" would be one.
+        FaultCase{"Latin1Letters", "win_f1.pas",
+                  Replaced(Customers, "Maple Leaf", "Caf\xe9 M\xfcller \xc3 \xe2\x80 \xc0\xa9"),
+                  false, ""},
         FaultCase{"LogoNotShown", "mylogo.bmp", "BM not a picture", false,
                   "shop/mylogo.bmp: warning: the logo is not a picture the program shows (a "
                   "bitmap of at most 8 bits a pixel, uncompressed, stored bottom-up)"}),
@@ -285,6 +340,21 @@ TEST_F(ShopCheck, NotARegularFileIsAnError) {
     const CheckRun run = RunCheck();
     EXPECT_EQ(run.Out, "shop/win_f4.pas: error: not a regular file\n1 error, 0 warnings\n");
     EXPECT_EQ(run.Code, 1);
+}
+
+// The shop as an editor that writes LF or CR line ends leaves it, the database included.
+TEST_F(ShopCheck, AShopWhoseLinesAllEndAloneHasNoFaults) {
+    for (const std::string end : {"\n", "\r"}) {
+        auto files = GoodShop();
+        for (auto& [name, bytes] : files) {
+            if (name != "mylogo.bmp")
+                bytes = LineEnds(bytes, end);
+        }
+        WriteShop(files);
+        const CheckRun run = RunCheck();
+        EXPECT_EQ(run.Out, "no faults found\n") << (end == "\n" ? "LF" : "CR");
+        EXPECT_EQ(run.Code, 0);
+    }
 }
 
 TEST_F(ShopCheck, ARunningCopyIsAWarningAndTheFilesAreStillRead) {
@@ -313,61 +383,6 @@ TEST_F(ShopCheck, TheSharedLockLetsAnotherReaderInButNotTheProgram) {
     // Another open file description, as another process has.
     ShopLock program;
     EXPECT_FALSE(program.Acquire());
-}
-
-}  // namespace
-}  // namespace tw
-
-namespace tw {
-namespace {
-
-// The database check's faults and the facts of the database's bytes, in one text.
-std::string DatabaseCheck(std::size_t pieceSize) {
-    fake::FakeHost host;
-    std::vector<ShopFault> faults;
-    ScannedFile bytes;
-    int error = -1;
-    const std::string next = "1003";
-    CheckInvoiceDatabase(host, {"A100", "B200"}, &next, 1, faults, bytes, error, pieceSize);
-    std::string text = "error " + std::to_string(error) + "\n";
-    for (const ShopFault& fault : faults) text += FaultLine("shop", fault) + "\n";
-    for (const ByteFault& fault : bytes.Faults)
-        text += "byte fault " + std::to_string(fault.Line) + " " +
-                std::to_string(static_cast<int>(fault.What)) + " " + std::to_string(fault.Code) +
-                "\n";
-    text += "lines " + std::to_string(bytes.LineCount) + ", Ctrl-Z at " +
-            std::to_string(bytes.CtrlZLine) + (bytes.LastLineEnded ? ", ended" : ", open");
-    return text;
-}
-
-TEST_F(ShopCheck, TheDatabaseReadInPiecesGivesTheSameFaults) {
-    const std::string noEnd = Replaced(Invoice1001, "  END\r\n", "     \r\n");
-    const std::string stranger = Replaced(Invoice1002, "B200", "Z900");
-    const std::vector<std::string> databases = {
-        Database,
-        "stray\r\n" + Database,
-        Invoice1001 + Replaced(Invoice1002, "*1002", "*1001"),
-        Invoice1001 + "\x1a" + Invoice1002,
-        Invoice1001 + Invoice1002 + "\x1a" + Invoice1002,
-        Invoice1001 + Invoice1002 + "\x1a" + Invoice1002 + Invoice1001 + Invoice1002,
-        Database.substr(0, Database.size() - 2),
-        noEnd + Invoice1002,
-        Replaced(Invoice1001, "PO-1\r\n", "PO\x01-1\n") +
-            Replaced(Invoice1002, "B200\r\n", "B200\r"),
-        // Repeats, gaps, strangers and stray lines spread over many pieces.
-        Invoice1001 + stranger + Replaced(Invoice1001, "*1001", "*1005") + "after\r\n" +
-            Replaced(noEnd, "*1001", "*0999") + stranger + Replaced(Invoice1001, "*1001", "*1003") +
-            Replaced(stranger, "*1002", "*1004") + Replaced(stranger, "*1002", "*x") +
-            Replaced(Invoice1002, "*1002", "*x") + Invoice1002,
-    };
-    for (const std::string& database : databases) {
-        TempShop::WriteFile("win_f6.pas", database);
-        // Pieces that begin at every place that can begin one, or that pass over a Ctrl-Z.
-        for (std::size_t pieceSize = 1; pieceSize < database.size(); pieceSize += 29)
-            EXPECT_EQ(DatabaseCheck(pieceSize), DatabaseCheck(DatabasePieceSize))
-                << pieceSize << " " << database;
-    }
-    EXPECT_GT(CutInvoiceDatabase(1).size(), 8u);
 }
 
 }  // namespace

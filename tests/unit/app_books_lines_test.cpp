@@ -2,6 +2,7 @@
 // bytes hold, the same whether the file is read whole or in pieces (a CR LF across pieces).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,20 @@ Facts FactsOf(const ScannedFile& file) {
     return facts;
 }
 
+// `bytes` as a shop file, read whole with its lines kept and then as one piece.
+void ScanBothWays(const std::string& bytes,
+                  const std::function<void(const ScannedFile&, bool keepLines)>& check) {
+    TempShop shop;
+    TempShop::WriteFile("win_f6.pas", bytes);
+    for (bool keepLines : {true, false}) {
+        ScannedFile file;
+        const int error = keepLines ? ScanShopFile("win_f6.pas", file)
+                                    : ScanShopFilePiece("win_f6.pas", 0, -1, file);
+        EXPECT_EQ(error, 0);
+        check(file, keepLines);
+    }
+}
+
 TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
     using K = ByteFault::Kind;
     struct Case {
@@ -49,19 +64,13 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
         {longLine + "\rb\r\n", {2, {{1, K::LoneCr}}, 0, true}},
     };
     for (const Case& c : cases) {
-        TempShop shop;
-        TempShop::WriteFile("win_f6.pas", c.Bytes);
-        for (bool keepLines : {true, false}) {
-            ScannedFile file;
-            ASSERT_EQ(keepLines ? ScanShopFile("win_f6.pas", file)
-                                : ScanShopFilePiece("win_f6.pas", 0, -1, file),
-                      0);
+        ScanBothWays(c.Bytes, [&](const ScannedFile& file, bool keepLines) {
             EXPECT_EQ(FactsOf(file), c.Expected)
                 << c.Bytes.substr(0, 20) << (keepLines ? " whole" : " in pieces");
             if (keepLines) {
-                ASSERT_EQ(file.Lines.size(), static_cast<std::size_t>(c.Expected.Lines));
+                EXPECT_EQ(file.Lines.size(), static_cast<std::size_t>(c.Expected.Lines));
             }
-        }
+        });
     }
     TempShop shop;
     TempShop::WriteFile("win_f1.pas", "A100\r\n\r\nCo, Inc.");
@@ -72,6 +81,43 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
     EXPECT_EQ(file.Lines[1].Text, "");
     EXPECT_EQ(file.Lines[2].Text, "Co, Inc.");
     EXPECT_EQ(file.Lines[2].End, LineEnd::None);
+}
+
+// The file's own line end is the most common one, a tie going to CR LF and then to LF, and
+// the first line that ends otherwise is found; alike whole and in pieces, and when the tallies
+// of two pieces are added.
+TEST(ShopFileLines, TheFileLineEndIsTheMostCommon) {
+    struct Case {
+        std::string Bytes;
+        LineEnd Usual;
+        int FirstOther;
+    };
+    const Case cases[] = {
+        {"", LineEnd::CrLf, 0},
+        {"a\nb\nc", LineEnd::Lf, 0},
+        {"a\rb\r", LineEnd::Cr, 0},
+        {"a\r\nb\nc\n", LineEnd::Lf, 1},
+        {"a\nb\r\n", LineEnd::CrLf, 1},
+        {"a\rb\nc\r\n", LineEnd::CrLf, 1},
+        {"a\rb\nc\rd\n", LineEnd::Lf, 1},
+        {"a\r\nb\rc\rd\r\ne\r", LineEnd::Cr, 1},
+        {"a\r\nb\r\nc\n", LineEnd::CrLf, 3},
+    };
+    for (const Case& c : cases) {
+        ScanBothWays(c.Bytes, [&](const ScannedFile& file, bool) {
+            EXPECT_EQ(file.Ends.Usual(), c.Usual) << c.Bytes;
+            EXPECT_EQ(file.Ends.FirstOther(c.Usual), c.FirstOther) << c.Bytes;
+        });
+    }
+    // "a\nb\n" then "c\r\nd\r\ne\r\n" after its two lines.
+    LineEndTally first, second;
+    first.See(LineEnd::Lf, 1);
+    first.See(LineEnd::Lf, 2);
+    for (int line = 1; line <= 3; ++line) second.See(LineEnd::CrLf, line);
+    first.Add(second, 2);
+    EXPECT_EQ(first.Usual(), LineEnd::CrLf);
+    EXPECT_EQ(first.FirstOther(LineEnd::CrLf), 1);
+    EXPECT_EQ(first.FirstOther(LineEnd::Lf), 3);
 }
 
 }  // namespace
