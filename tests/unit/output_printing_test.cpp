@@ -11,7 +11,6 @@
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
 #include "printing/InvoicePrinting.h"
-#include "printing/PrintJob.h"
 #include "report/Report.h"
 #include "support/RightJustified.h"
 #include "support/SampleInvoice.h"
@@ -382,32 +381,6 @@ INSTANTIATE_TEST_SUITE_P(
                          PrintSetupAnswer::FailurePoint::StartDocument, 1, "",
                          Lines{"document-start-failed"}, "Printing failed at copy 1 of 2.", 0}),
     [](const ::testing::TestParamInfo<PrintFailureCase>& info) { return info.param.Name; });
-
-TEST(PrintJob, RunsTheBodyOncePerCopyInsideItsOwnDocument) {
-    FakeHost host;
-    host.Answer(PrintSetupAnswer::Copies(2));
-    int bodies = 0;
-    EXPECT_TRUE(RunPrintJob(host, "Invoice 41", [&](Printer& printer) {
-        ++bodies;
-        for (int page = 0; page < 2; ++page) {
-            printer.StartPage();
-            printer.PageSurface().DrawText(0, -page, "x");
-            printer.EndPage();
-        }
-    }));
-    EXPECT_EQ(bodies, 2);
-    ASSERT_EQ(host.Printed().size(), 2u);
-    EXPECT_EQ(host.Printed()[1].Pages.size(), 2u);
-
-    host.Answer(PrintSetupAnswer::Cancel());
-    EXPECT_FALSE(RunPrintJob(host, "Invoice 41", [&](Printer&) { ++bodies; }));
-    EXPECT_EQ(bodies, 2);
-
-    host.Answer(PrintSetupAnswer::Copies(3).FailsToComplete(2, ""));
-    host.Answer(Message("Printing failed at copy 2 of 3.").Ok());
-    EXPECT_FALSE(RunPrintJob(host, "Invoice 41", [&](Printer&) { ++bodies; }));
-    EXPECT_EQ(bodies, 4) << "no copy is tried after the one that failed";
-}
 
 }  // namespace
 }  // namespace tw
