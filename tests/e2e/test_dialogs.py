@@ -74,6 +74,16 @@ class MaintenanceDialogs(unittest.TestCase):
         run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
         time.sleep(harness.SETTLE_SECONDS)
 
+    def retype_refused(self, caption, field, refused, retyped):
+        """After a refusal the field is focused with its whole text selected, so typing replaces
+        it; types `retyped` and confirms the dialog, which closes."""
+        focused = self.program.focused()
+        self.assertEqual(name(focused), field)
+        self.assertEqual(text_of(focused), refused)
+        self.program.type(retyped)
+        self.program.key("Return")
+        self.program.wait_dialog_gone(caption)
+
     def answer_question(self, caption, text, shot):
         box = self.program.wait_dialog(caption)
         self.assertIn(text, texts(box))
@@ -104,13 +114,7 @@ class MaintenanceDialogs(unittest.TestCase):
         program.key("Return")
         program.wait_dialog_gone("Data error")
         self.assertEqual(self.file("win_f1.pas"), CUSTOMERS)
-        # The address is focused with its whole text selected, so typing replaces it.
-        focused = program.focused()
-        self.assertEqual(name(focused), "Address:")
-        self.assertEqual(text_of(focused), address + " #2")
-        program.type(address)
-        program.key("Return")
-        program.wait_dialog_gone("Start New Account")
+        self.retype_refused("Start New Account", "Address:", address + " #2", address)
         self.assertEqual(self.file("win_f1.pas"), CUSTOMERS + crlf(*NEW_CUSTOMER))
 
         # New Code, taxable.
@@ -189,13 +193,7 @@ class MaintenanceDialogs(unittest.TestCase):
         program.key("Return")
         program.wait_dialog_gone("Data error")
         self.assertEqual(self.file("win_f3.pas"), PRODUCTS)
-        # The price is focused with its whole text selected, so typing replaces it.
-        focused = program.focused()
-        self.assertEqual(name(focused), "Unit Price:")
-        self.assertEqual(text_of(focused), "$24.99")
-        program.type("24.99")
-        program.key("Return")
-        program.wait_dialog_gone("New Product Code")
+        self.retype_refused("New Product Code", "Unit Price:", "$24.99", "24.99")
         self.assertEqual(self.file("win_f3.pas"),
                          PRODUCTS + crlf("E2EP2", "Garden hose, 50 ft", "24.99", "NO"))
 
