@@ -175,10 +175,11 @@ void ModeHost::EndProgram(int) {
     std::_Exit(ExitFailed);
 }
 
-std::unique_ptr<Printer> ModeHost::PdfFile(std::string_view path, PdfFileKind kind) {
+std::unique_ptr<Printer> ModeHost::PdfFile(std::string_view path, PdfFileKind kind,
+                                           std::string_view documentName) {
     if (pdfFiles_ == nullptr)
         return nullptr;
-    return pdfFiles_->PdfFile(path, kind);
+    return pdfFiles_->PdfFile(path, kind, documentName);
 }
 
 }  // namespace tw

@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <thread>
 
 #include "datafiles/NewShop.h"
 #include "datafiles/RuntimeErrorStop.h"
+#include "resources/WaitingTemplate.h"
 
 namespace tw {
 
@@ -20,6 +24,7 @@ namespace {
 constexpr std::string_view NewShopCaption = "New Shop";
 constexpr std::string_view FolderErrorCaption = "TALLYWICK";
 constexpr std::string_view UnfinishedText = "holds a new shop that was not finished.";
+constexpr std::chrono::milliseconds ReaderWaitStep{100};
 
 // Message texts are Latin-1; folder names and the system's error texts are UTF-8. What
 // Latin-1 cannot show becomes '?', and a byte that is not UTF-8 stays as it is.
@@ -91,13 +96,26 @@ void MakeShopHere(Host& host, const std::string& shown) {
         StopOnFolder(host, "Cannot start a new shop in the folder", shown, error);
 }
 
-bool LockShop(Host& host, ShopLock& lock) {
+// A check or an export holds the shop only while it reads, so a window waits for it, in a
+// box that says so, for up to `readerWait` (one more try at least).
+bool LockShop(Host& host, ShopLock& lock, std::chrono::milliseconds readerWait) {
     if (lock.Acquire())
         return true;
-    host.MessageBox(
-        Owner::None(),
-        "This shop is already open in another window:\r" + Latin1FromUtf8(lock.RefusedFolder()),
-        "Shop in use", MessageIcon::Stop, MessageButtons::Ok);
+    if (lock.RefusedByReaders()) {
+        const std::unique_ptr<ModelessDialog> box =
+            host.ShowModeless(Owner::None(), WaitingTemplate());
+        const auto until = std::chrono::steady_clock::now() + readerWait;
+        do {
+            std::this_thread::sleep_for(ReaderWaitStep);
+            if (lock.Acquire())
+                return true;
+        } while (lock.RefusedByReaders() && std::chrono::steady_clock::now() < until);
+    }
+    const std::string_view text = lock.RefusedByReaders()
+                                      ? "A check or an export is reading this shop:\r"
+                                      : "This shop is already open in another window:\r";
+    host.MessageBox(Owner::None(), std::string(text) + Latin1FromUtf8(lock.RefusedPath()),
+                    "Shop in use", MessageIcon::Stop, MessageButtons::Ok);
     return false;
 }
 
@@ -135,9 +153,10 @@ std::string UserHomeFolder() {
     return {};
 }
 
-ShopOpening OpenShopFolder(Host& host, const std::optional<std::string>& given, ShopLock& lock) {
+ShopOpening OpenShopFolder(Host& host, const std::optional<std::string>& given, ShopLock& lock,
+                           std::chrono::milliseconds readerWait) {
     if (!given) {
-        if (!LockShop(host, lock))
+        if (!LockShop(host, lock, readerWait))
             return ShopOpening::InUse;
         return OfferNewShop(host, ShownFolder("."), false);
     }
@@ -149,7 +168,7 @@ ShopOpening OpenShopFolder(Host& host, const std::optional<std::string>& given, 
         if (!S_ISDIR(info.st_mode))
             StopOnFolder(host, "Cannot open the shop folder", shown, ENOTDIR);
         EnterFolder(host, folder, shown);
-        if (!LockShop(host, lock))
+        if (!LockShop(host, lock, readerWait))
             return ShopOpening::InUse;
         return OfferNewShop(host, shown, true);
     }
@@ -164,7 +183,7 @@ ShopOpening OpenShopFolder(Host& host, const std::optional<std::string>& given, 
         StopOnFolder(host, "Cannot make the shop folder", shown, error.value());
     EnterFolder(host, folder, shown);
     // Another copy may have been answered Yes for the same folder meanwhile.
-    if (!LockShop(host, lock))
+    if (!LockShop(host, lock, readerWait))
         return ShopOpening::InUse;
     if (HoldsAnyShopFile() && !HoldsUnfinishedNewShop())
         return ShopOpening::Opened;

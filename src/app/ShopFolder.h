@@ -5,6 +5,7 @@
 // start-up check deals with that exactly as for a start without a folder.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,12 +29,16 @@ inline constexpr int ShopInUseExitCode = 5;
 
 // Makes `folder` (after ExpandHomeFolder; none: the working directory as it is) the working
 // directory and takes `lock` on the shop there, before anything is made or read: a shop that
-// another copy holds is named in the "Shop in use" message and gives InUse. When the folder
+// another copy holds is named in the "Shop in use" message and gives InUse. A shop that only
+// readers hold (a check, an export) is waited for, up to `readerWait`, in the box WAIT1; the
+// message then says that they read it. When the folder
 // holds no shop, or a new one not finished, asks whether to start one there: Yes makes the
 // folder if needed and the shop in it (a shop cut off is finished) and gives Opened; No gives
 // Declined and changes nothing. Without a folder named, only a shop not finished is offered.
 // A folder that cannot be entered or made is shown in a stop box and ends the program with
 // its error number.
-ShopOpening OpenShopFolder(Host& host, const std::optional<std::string>& folder, ShopLock& lock);
+inline constexpr std::chrono::milliseconds ReaderWait{5000};
+ShopOpening OpenShopFolder(Host& host, const std::optional<std::string>& folder, ShopLock& lock,
+                           std::chrono::milliseconds readerWait = ReaderWait);
 
 }  // namespace tw

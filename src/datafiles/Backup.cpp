@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <tuple>
+#include <optional>
 #include <vector>
 
 #include "platform/PosixFiles.h"
@@ -21,7 +22,8 @@ namespace tw {
 namespace {
 
 constexpr std::size_t StampLength = 15;  // YYYYMMDD-HHMMSS
-constexpr int NumberWidth = 6;
+constexpr std::size_t NumberWidth = 6;
+constexpr std::size_t MarkLength = 9;  // "s" and eight hexadecimal digits
 constexpr int MostNameTries = 1000;
 
 std::string Stamp() {
@@ -34,32 +36,50 @@ std::string Stamp() {
     return text;
 }
 
-// A run of 1 to 18 digits as a number; false for anything else.
-bool ParseDigits(std::string_view text, std::int64_t& value) {
-    if (text.empty() || text.size() > 18)
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
+// Whether `text` is a run of digits, at least one.
+bool IsDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// When a backup was made, as its name tells it. Numbered names are the newer kind and sort by
-// their number alone; the earlier kind sorts by its stamp and its number within that second.
+// A number of any length as its digits without leading zeros ("" for zero), so that two
+// compare by length first and then digit by digit.
+std::string PlainDigits(std::string_view digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string() : std::string(digits.substr(first));
+}
+
+bool NumberLess(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// One above `number` (plain digits), however long it is.
+std::string NumberAbove(std::string number) {
+    for (std::size_t i = number.size(); i-- > 0;) {
+        if (number[i] != '9') {
+            ++number[i];
+            return number;
+        }
+        number[i] = '0';
+    }
+    return "1" + number;
+}
+
+// When a backup was made, as its name tells it, and whose it is. Numbered names are the newer
+// kind and sort by their number alone; the earlier kind sorts by its stamp and its number
+// within that second.
 struct BackupAge {
     bool Numbered = false;
-    std::int64_t Number = 0;  // numbered: the number; earlier kind: the number within the second
+    std::string Number;  // plain digits: numbered, the number; else the number within the second
     std::string Stamp;
+    std::string Mark;  // the shop that made it; empty in the names of before marks
 
     bool operator<(const BackupAge& other) const {
         if (Numbered != other.Numbered)
             return !Numbered;
-        if (Numbered)
-            return Number < other.Number;
-        return std::tie(Stamp, Number) < std::tie(other.Stamp, other.Number);
+        if (!Numbered && Stamp != other.Stamp)
+            return Stamp < other.Stamp;
+        return NumberLess(Number, other.Number);
     }
 };
 
@@ -74,6 +94,12 @@ bool IsStamp(std::string_view text) {
     return true;
 }
 
+bool IsMark(std::string_view text) {
+    return text.size() == MarkLength && text[0] == 's' &&
+           std::all_of(text.begin() + 1, text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // False for a name that is not a backup of `dataName`.
 bool AgeOfBackup(std::string_view name, std::string_view dataName, BackupAge& age) {
     if (name.size() < dataName.size() + 1 + StampLength ||
@@ -86,14 +112,24 @@ bool AgeOfBackup(std::string_view name, std::string_view dataName, BackupAge& ag
     age.Stamp.assign(rest.substr(0, StampLength));
     rest.remove_prefix(StampLength);
     age.Numbered = false;
-    age.Number = 1;
+    age.Number = "1";
+    age.Mark.clear();
     if (rest.empty())
         return true;
-    if (rest[0] == '.') {
-        age.Numbered = true;
-        return ParseDigits(rest.substr(1), age.Number);
+    if (rest[0] == '-') {
+        age.Number = PlainDigits(rest.substr(1));
+        return rest.size() <= 3 && IsDigits(rest.substr(1));
     }
-    return rest[0] == '-' && rest.size() <= 3 && ParseDigits(rest.substr(1), age.Number);
+    if (rest[0] != '.')
+        return false;
+    rest.remove_prefix(1);
+    if (rest.size() > MarkLength && rest[MarkLength] == '.' && IsMark(rest.substr(0, MarkLength))) {
+        age.Mark.assign(rest.substr(0, MarkLength));
+        rest.remove_prefix(MarkLength + 1);
+    }
+    age.Numbered = true;
+    age.Number = PlainDigits(rest);
+    return IsDigits(rest);
 }
 
 struct Entry {
@@ -101,8 +137,10 @@ struct Entry {
     std::string Name;
 };
 
-// Every backup of `dataName` in the folder, oldest first.
-std::vector<Entry> ListBackups(int folder, std::string_view dataName) {
+// Every backup of `dataName` in the folder, oldest first; with `mark` given, only those of
+// that shop and those named before marks, which may be any shop's and so count as its own.
+std::vector<Entry> ListBackups(int folder, std::string_view dataName,
+                               std::optional<std::string_view> mark) {
     std::vector<Entry> backups;
     FileDescriptor listed(::dup(folder));
     if (!listed.Valid())
@@ -114,7 +152,8 @@ std::vector<Entry> ListBackups(int folder, std::string_view dataName) {
     ::rewinddir(directory.get());
     while (dirent* entry = ::readdir(directory.get())) {
         Entry backup;
-        if (AgeOfBackup(entry->d_name, dataName, backup.Age)) {
+        if (AgeOfBackup(entry->d_name, dataName, backup.Age) &&
+            (!mark || backup.Age.Mark.empty() || backup.Age.Mark == *mark)) {
             backup.Name = entry->d_name;
             backups.push_back(std::move(backup));
         }
@@ -124,19 +163,22 @@ std::vector<Entry> ListBackups(int folder, std::string_view dataName) {
     return backups;
 }
 
-std::int64_t NextNumber(const std::vector<Entry>& backups) {
-    std::int64_t highest = 0;
+// One above the highest number of any shop's backup of the file, so that names stay apart
+// in a folder that shops share in turn.
+std::string NextNumber(const std::vector<Entry>& backups) {
+    std::string highest;
     for (const Entry& backup : backups) {
-        if (backup.Age.Numbered)
-            highest = std::max(highest, backup.Age.Number);
+        if (backup.Age.Numbered && NumberLess(highest, backup.Age.Number))
+            highest = backup.Age.Number;
     }
-    return highest + 1;
+    return NumberAbove(highest);
 }
 
-std::string NumberedName(std::string_view dataName, const std::string& stamp, std::int64_t number) {
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%0*lld", NumberWidth, static_cast<long long>(number));
-    return std::string(dataName) + "." + stamp + "." + digits;
+std::string NumberedName(std::string_view dataName, const std::string& stamp,
+                         const std::string& mark, const std::string& number) {
+    const std::size_t padding = number.size() < NumberWidth ? NumberWidth - number.size() : 0;
+    return std::string(dataName) + "." + stamp + "." + mark + "." + std::string(padding, '0') +
+           number;
 }
 
 int CopyInto(int folder, const std::string& path, const std::string& name) {
@@ -182,8 +224,8 @@ bool CopyInstead(int error) {
            error == EOPNOTSUPP;
 }
 
-void RemoveOldest(int folder, std::string_view dataName) {
-    const std::vector<Entry> backups = ListBackups(folder, dataName);
+void RemoveOldest(int folder, std::string_view dataName, const std::string& mark) {
+    const std::vector<Entry> backups = ListBackups(folder, dataName, mark);
     // An old backup that cannot be removed costs room, never data; the change goes on.
     for (std::size_t i = 0; i + BackupsKept < backups.size(); ++i) {
         ::unlinkat(folder, backups[i].Name.c_str(), 0);
@@ -204,16 +246,28 @@ int OpenBackupFolder(FileDescriptor& folder) {
 
 }  // namespace
 
+std::string ShopBackupMark() {
+    char path[PATH_MAX];
+    const std::string_view folder = ::getcwd(path, sizeof path) != nullptr ? path : ".";
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : folder) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "s%08x", static_cast<unsigned>(hash));
+    return mark;
+}
+
 StepResult<FileStep> KeepBackup(const std::string& path, std::string_view dataName,
                                 std::string& kept) {
     FileDescriptor folder;
     if (int error = OpenBackupFolder(folder); error != 0)
         return {FileStep::ReplaceBackup, error};
     const std::string stamp = Stamp();
-    std::int64_t number = NextNumber(ListBackups(folder.Get(), dataName));
+    const std::string mark = ShopBackupMark();
+    std::string number = NextNumber(ListBackups(folder.Get(), dataName, std::nullopt));
     int error = EEXIST;
-    for (int tries = 0; tries < MostNameTries && error == EEXIST; ++tries, ++number) {
-        kept = NumberedName(dataName, stamp, number);
+    for (int tries = 0; tries < MostNameTries && error == EEXIST;
+         ++tries, number = NumberAbove(number)) {
+        kept = NumberedName(dataName, stamp, mark, number);
         error = ::linkat(AT_FDCWD, path.c_str(), folder.Get(), kept.c_str(), 0) == 0 ? 0 : errno;
         if (CopyInstead(error))
             error = CopyInto(folder.Get(), path, kept);
@@ -225,7 +279,7 @@ StepResult<FileStep> KeepBackup(const std::string& path, std::string_view dataNa
             ::unlinkat(folder.Get(), kept.c_str(), 0);
     }
     if (error == 0)
-        RemoveOldest(folder.Get(), dataName);
+        RemoveOldest(folder.Get(), dataName, mark);
     return {FileStep::ReplaceBackup, error};
 }
 
@@ -242,7 +296,7 @@ void DropBackupsSharingFile(std::string_view dataName, dev_t device, ino_t inode
     if (!folder.Valid())
         return;  // no backups, nothing shared
     bool dropped = false;
-    for (const Entry& backup : ListBackups(folder.Get(), dataName)) {
+    for (const Entry& backup : ListBackups(folder.Get(), dataName, ShopBackupMark())) {
         struct stat info;
         if (::fstatat(folder.Get(), backup.Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             info.st_dev == device && info.st_ino == inode) {

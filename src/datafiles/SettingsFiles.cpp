@@ -1,5 +1,6 @@
 #include "datafiles/SettingsFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -35,7 +36,14 @@ std::string ReadFirstLineOf(Host& host, std::string_view name) {
 }  // namespace
 
 std::string ReadInvoiceNumberText(Host& host) {
-    return ReadFirstLineOf(host, InvoiceNumberFileName);
+    std::string text = ReadFirstLineOf(host, InvoiceNumberFileName);
+    // Blanks around the digits are no part of the number, as advancing it already reads it;
+    // a text that is no number at all is shown as it stands.
+    const std::string_view digits = WithoutBlanksAround(text);
+    if (!digits.empty() &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::string(digits);
+    return text;
 }
 
 bool AdvanceInvoiceNumber(Host& host) {

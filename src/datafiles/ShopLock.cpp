@@ -26,10 +26,11 @@ constexpr std::string_view WrittenFiles[] = {CustomerFileName, InvoiceNumberFile
                                              InvoiceDatabaseFileName};
 
 struct Candidate {
+    bool File;
     dev_t Device;
     ino_t Inode;
     std::string Path;
-    FileDescriptor Folder;
+    FileDescriptor Descriptor;
 };
 
 std::string FolderOf(const std::string& path) {
@@ -42,48 +43,56 @@ std::string PathFromRoot(const std::string& path) {
     return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
-void AddFolder(const std::string& path, std::vector<Candidate>& folders) {
-    // Opened for reading only: nothing is created and nothing can be written.
-    FileDescriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+// Opened for reading only: nothing is created and nothing can be written. A data file is
+// opened only when it is a regular file (a device is never opened, a pipe never waited on).
+void AddCandidate(const std::string& path, bool folderWanted, std::vector<Candidate>& entries) {
     struct stat info;
-    if (!folder.Valid() || ::fstat(folder.Get(), &info) != 0)
+    if (!folderWanted && (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
+        return;
+    const int flags = folderWanted ? O_RDONLY | O_DIRECTORY : O_RDONLY | O_NONBLOCK | O_NOCTTY;
+    FileDescriptor descriptor(::open(path.c_str(), flags | O_CLOEXEC));
+    if (!descriptor.Valid() || ::fstat(descriptor.Get(), &info) != 0)
         return;  // what cannot be opened cannot be written either: its own step will stop
-    for (const Candidate& known : folders) {
+    if (!folderWanted && !S_ISREG(info.st_mode))
+        return;
+    for (const Candidate& known : entries) {
         if (known.Device == info.st_dev && known.Inode == info.st_ino)
             return;
     }
-    folders.push_back({info.st_dev, info.st_ino, path, std::move(folder)});
+    entries.push_back({!folderWanted, info.st_dev, info.st_ino, path, std::move(descriptor)});
 }
 
-// The folders the shop writes: its own, each data file's after following links, and the
-// one "backups" leads to when it is a link.
-std::vector<Candidate> ShopFolders() {
-    std::vector<Candidate> folders;
-    AddFolder(".", folders);
+// What the shop writes: its own folder, each data file's folder after following links, each
+// data file itself (for the hard links no folder shows), and the backups folder, real or
+// reached by a link. Folders come first, so that a shop sharing a folder is told that
+// folder rather than a file in it.
+std::vector<Candidate> ShopEntries() {
+    std::vector<Candidate> entries;
+    AddCandidate(".", true, entries);
     for (std::string_view name : WrittenFiles) {
         const std::string resolved = ResolveDataFileName(name);
+        AddCandidate(resolved, false, entries);
         struct stat entry;
         if (::lstat(resolved.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
             continue;
         char target[PATH_MAX];
         if (::realpath(resolved.c_str(), target) != nullptr)
-            AddFolder(FolderOf(target), folders);
+            AddCandidate(FolderOf(target), true, entries);
     }
     const std::string backups(BackupFolderName);
     struct stat entry;
-    if (::lstat(backups.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode))
-        AddFolder(backups, folders);
-    std::sort(folders.begin(), folders.end(), [](const Candidate& a, const Candidate& b) {
-        return std::tie(a.Device, a.Inode) < std::tie(b.Device, b.Inode);
+    if (::stat(backups.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode))
+        AddCandidate(backups, true, entries);
+    std::sort(entries.begin(), entries.end(), [](const Candidate& a, const Candidate& b) {
+        return std::tie(a.File, a.Device, a.Inode) < std::tie(b.File, b.Device, b.Inode);
     });
-    return folders;
+    return entries;
 }
 
 // 1 locked, 0 held by another copy, -1 the file system cannot lock.
-int LockFolder(int folder, ShopLock::Mode mode) {
-    const int operation = (mode == ShopLock::Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+int Lock(int descriptor, int operation) {
     for (;;) {
-        if (::flock(folder, operation) == 0)
+        if (::flock(descriptor, operation | LOCK_NB) == 0)
             return 1;
         if (errno != EINTR)
             return errno == EWOULDBLOCK ? 0 : -1;
@@ -94,22 +103,26 @@ int LockFolder(int folder, ShopLock::Mode mode) {
 
 bool ShopLock::Acquire(Mode mode) {
     refused_.clear();
+    byReaders_ = false;
     std::vector<Held> taken;
-    for (Candidate& folder : ShopFolders()) {
+    for (Candidate& entry : ShopEntries()) {
         const bool already = std::any_of(held_.begin(), held_.end(), [&](const Held& h) {
-            return h.Device == folder.Device && h.Inode == folder.Inode;
+            return h.Device == entry.Device && h.Inode == entry.Inode;
         });
         if (already)
             continue;
-        const int locked = LockFolder(folder.Folder.Get(), mode);
+        const int locked = Lock(entry.Descriptor.Get(), mode == Mode::Shared ? LOCK_SH : LOCK_EX);
         if (locked == 0) {
-            refused_ = PathFromRoot(folder.Path);
+            refused_ = PathFromRoot(entry.Path);
+            // Readers let another reader in; a writer lets no one. The descriptor's own lock,
+            // if this took it, goes with the descriptor.
+            byReaders_ = mode == Mode::Exclusive && Lock(entry.Descriptor.Get(), LOCK_SH) > 0;
             // Whatever this call took goes again (closing the descriptor drops its lock);
             // what an earlier call held stays.
             return false;
         }
         if (locked > 0)
-            taken.push_back({folder.Device, folder.Inode, std::move(folder.Folder)});
+            taken.push_back({entry.Device, entry.Inode, std::move(entry.Descriptor)});
     }
     for (Held& h : taken) held_.push_back(std::move(h));
     return true;

@@ -16,6 +16,7 @@ inline constexpr char NewAccountTemplateName[] = "NEWACCOUNT";
 inline constexpr char ProductCodeTemplateName[] = "PRODUCTCODE";
 inline constexpr char DeleteTemplateName[] = "DELETE";
 inline constexpr char PrintingTemplateName[] = "PRINT1";
+inline constexpr char WaitingTemplateName[] = "WAIT1";
 
 // The prompt (32517 and 32514).
 inline constexpr int PromptTextId = 100;
@@ -44,5 +45,8 @@ inline constexpr int EntryListId = 403;
 // PRINT1.
 inline constexpr int PrintingTextId = 501;
 inline constexpr int PrintingIconId = 502;
+
+// WAIT1.
+inline constexpr int WaitingTextId = 602;
 
 }  // namespace tw

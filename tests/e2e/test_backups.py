@@ -1,7 +1,8 @@
 """The backups the real program keeps are the newest, in the order they were made, whatever its
 clock says: a clock of the test's own (libfaketime), never the machine's. Twenty replaces of a
 customer, the clock set back 400 days, twenty-five more, and "backups" holds the customer file
-as it stood before each of the last twenty; so it does after 45 replaces within one second."""
+as it stood before each of the last twenty; so it does after 45 replaces within one second. Two
+shops that share one backups folder, run in turn, each keep their own twenty."""
 
 import glob
 import re
@@ -56,10 +57,11 @@ class BackupOrder(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.world, ignore_errors=True)
 
-    def changes(self, count, env):
-        """One start of the program under `env`, `count` replaces, then Exit."""
+    def changes(self, count, env, shop=None):
+        """One start of the program under `env` (in `shop`, else the test's), `count`
+        replaces, then Exit."""
         home = Path(tempfile.mkdtemp(prefix="tw-home-", dir=self.world))
-        run = kp.Run(self.shop, home, env=env)
+        run = kp.Run(shop or self.shop, home, env=env)
         try:
             for _ in range(count):
                 self.change += 1
@@ -105,6 +107,26 @@ class BackupOrder(unittest.TestCase):
         self.expect_the_newest_twenty()
         stamps = {name.split(".")[2] for name in self.kept_states()}
         self.assertEqual(stamps, {"20260314-093012"})
+
+    def test_two_shops_sharing_a_backups_folder_in_turn_keep_their_own_twenty(self):
+        # The second shop's "backups" is a link to the first shop's real one.
+        other = harness.make_shop(parent=self.world)
+        (self.shop / "backups").mkdir()
+        (other / "backups").symlink_to(self.shop / "backups")
+        self.changes(22, clock("2026-03-14 09:30:12"))
+        first = {p.name: p.read_bytes() for p in (self.shop / "backups").iterdir()}
+        self.assertEqual(len(first), BACKUPS_KEPT, sorted(first))
+        self.changes(22, clock("2026-03-14 10:30:12"), shop=other)
+        now = {p.name: p.read_bytes() for p in (self.shop / "backups").iterdir()}
+        # The first shop's backups are all there, untouched; the second kept its own twenty,
+        # under a mark of its own and numbers above the first shop's.
+        self.assertEqual({n: b for n, b in now.items() if n in first}, first)
+        second = sorted((n for n in now if n not in first), key=lambda n: int(n.rsplit(".", 1)[1]))
+        self.assertEqual(len(second), BACKUPS_KEPT, second)
+        marks = {n.split(".")[3] for n in first}, {n.split(".")[3] for n in second}
+        self.assertEqual([len(m) for m in marks], [1, 1], marks)
+        self.assertNotEqual(*marks)
+        self.assertEqual([int(n.rsplit(".", 1)[1]) for n in second], list(range(25, 45)))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "datafiles/SettingsFiles.h"
 #include "logo/Logo.h"
 #include "platform/fake/FakeHost.h"
+#include "resources/ControlIds.h"
 #include "support/ShopFolderFixture.h"
 
 namespace tw {
@@ -251,6 +253,62 @@ TEST_F(ShopFolderTest, AFolderTheUserMayNotWriteInStopsWithError5AndHoldsNothing
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 5);
     EXPECT_TRUE(Entries(locked).empty());
+}
+
+// A window started while a check or an export reads the shop (they hold it shared) waits for
+// it in the box WAIT1 and opens once it is done; one that still reads, or a window that took
+// the shop meanwhile, is named for what it is.
+TEST_F(ShopFolderTest, AWindowWaitsForAReaderOfItsShopAndIsToldWhoHoldsIt) {
+    fs::create_directory("shop");
+    for (const std::string& name : SevenFiles) TempShop::WriteFile("shop/" + name, "");
+    const fs::path folder = start_.Dir() / "shop";
+    const std::string reading = "A check or an export is reading this shop:\r" + folder.string();
+    const std::string open = "This shop is already open in another window:\r" + folder.string();
+    enum class Meanwhile { ReaderEnds, ReaderGoesOn, AWindowTakesIt };
+    struct Case {
+        std::string Name;
+        bool Reader;  // else a window holds the shop
+        Meanwhile Then;
+        bool Waits;
+        std::string Told;  // the "Shop in use" message; empty: the window opens
+    };
+    const std::vector<Case> cases = {
+        {"a reader that ends while the window waits", true, Meanwhile::ReaderEnds, true, ""},
+        {"a reader that goes on reading", true, Meanwhile::ReaderGoesOn, true, reading},
+        {"a reader whose end lets another window in", true, Meanwhile::AWindowTakesIt, true, open},
+        {"a window", false, Meanwhile::ReaderGoesOn, false, open},
+    };
+    for (const Case& c : cases) {
+        ShopLock holder, window;
+        fs::current_path(folder);
+        ASSERT_TRUE(holder.Acquire(c.Reader ? ShopLock::Mode::Shared : ShopLock::Mode::Exclusive));
+        fs::current_path(start_.Dir());
+        FakeHost host;
+        host.OnModeless([&](const std::string& name) {
+            EXPECT_EQ(name, WaitingTemplateName) << c.Name;
+            if (c.Then == Meanwhile::ReaderGoesOn)
+                return;
+            holder.Release();
+            if (c.Then == Meanwhile::AWindowTakesIt) {
+                fs::current_path(folder);
+                EXPECT_TRUE(window.Acquire()) << c.Name;
+            }
+        });
+        std::vector<std::string> log;
+        if (c.Waits)
+            log = {"modeless WAIT1 owner=none", "modeless-destroyed WAIT1"};
+        if (!c.Told.empty()) {
+            host.Answer(Message(c.Told).Ok());
+            log.push_back("message none stop ok caption=\"Shop in use\" text=\"" +
+                          fake::Escaped(c.Told) + "\"");
+        }
+        ShopLock lock;
+        const ShopOpening opening =
+            OpenShopFolder(host, "shop", lock, std::chrono::milliseconds(0));
+        EXPECT_EQ(opening, c.Told.empty() ? ShopOpening::Opened : ShopOpening::InUse) << c.Name;
+        EXPECT_EQ(host.Log(), log) << c.Name;
+        fs::current_path(start_.Dir());
+    }
 }
 
 }  // namespace

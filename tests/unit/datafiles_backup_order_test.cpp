@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,11 @@ protected:
         return contents;
     }
 
+    // The backup made at the test's time with the number `number`.
+    static std::string Made(const std::string& number) {
+        return "backups/win_f1.pas.20260314-093012." + ShopBackupMark() + "." + number;
+    }
+
     // The states before the changes `first` to `last`, which their backups keep.
     static std::vector<std::string> StatesBefore(int first, int last) {
         std::vector<std::string> states;
@@ -103,8 +110,8 @@ TEST_F(BackupOrderTest, ABurstOfChangesWithinOneSecondKeepsTheNewestTwenty) {
     for (const auto& entry : fs::directory_iterator("backups"))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names.front(), "win_f1.pas.20260314-093012.000026");
-    EXPECT_EQ(names.back(), "win_f1.pas.20260314-093012.000045");
+    EXPECT_EQ(names.front(), "win_f1.pas.20260314-093012." + ShopBackupMark() + ".000026");
+    EXPECT_EQ(names.back(), "win_f1.pas.20260314-093012." + ShopBackupMark() + ".000045");
 }
 
 TEST_F(BackupOrderTest, BackupsNamedTheEarlierWayAreOlderThanAnyNumberedOne) {
@@ -127,16 +134,96 @@ TEST_F(BackupOrderTest, BackupsNamedTheEarlierWayAreOlderThanAnyNumberedOne) {
     EXPECT_FALSE(Exists("backups/win_f1.pas.20990100-000000"));
     EXPECT_FALSE(Exists("backups/win_f1.pas.20990100-000001"));
     EXPECT_TRUE(Exists("backups/win_f1.pas.20990101-000000-2"));
-    EXPECT_EQ(Read("backups/win_f1.pas.20260314-093012.000001"), State(0));
-    EXPECT_EQ(Read("backups/win_f1.pas.20260314-093012.000002"), State(1));
+    EXPECT_EQ(Read(Made("000001")), State(0));
+    EXPECT_EQ(Read(Made("000002")), State(1));
     EXPECT_TRUE(Exists("backups/win_f3.pas.20200101-000000"));
     EXPECT_TRUE(Exists("backups/win_f1.pas.notes"));
 
     // A number is one above the highest there, even when lower ones were removed by hand.
-    fs::remove("backups/win_f1.pas.20260314-093012.000001");
+    fs::remove(Made("000001"));
     Write("backups/win_f1.pas.20200101-000000.000041", "kept by hand under a high number");
     Change(3);
-    EXPECT_EQ(Read("backups/win_f1.pas.20260314-093012.000042"), State(2));
+    EXPECT_EQ(Read(Made("000042")), State(2));
+}
+
+struct NumberCase {
+    std::string Name;
+    std::string Highest;  // the number in the name of the highest backup there
+    std::string Next;     // the number the next backup is given
+};
+
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class BackupNumberTest : public BackupOrderTest,
+                         public ::testing::WithParamInterface<NumberCase> {};
+
+// However long the number, the backups are counted, the oldest go and the next is one above.
+TEST_P(BackupNumberTest, NumbersOfAnyLengthAreCountedAndTheNextIsOneAbove) {
+    const NumberCase& c = GetParam();
+    fs::create_directory("backups");
+    // Nineteen backups below the highest (its last two digits 00 to 18), and the highest.
+    const auto below = [&](int i) {
+        char last[3];
+        std::snprintf(last, sizeof last, "%02d", i);
+        return "backups/win_f1.pas.20200101-000000." + c.Highest.substr(0, c.Highest.size() - 2) +
+               last;
+    };
+    for (int i = 0; i < BackupsKept - 1; ++i) Write(below(i), "below");
+    Write("backups/win_f1.pas.20200101-000000." + c.Highest, "the highest");
+    Change(1);
+    EXPECT_EQ(Read(Made(c.Next)), State(0));
+    EXPECT_EQ(Read("backups/win_f1.pas.20200101-000000." + c.Highest), "the highest");
+    EXPECT_FALSE(Exists(below(0)));
+    EXPECT_TRUE(Exists(below(1)));
+    std::size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator("backups"))
+        kept += entry.path().filename().string().starts_with("win_f1.pas.");
+    EXPECT_EQ(kept, static_cast<std::size_t>(BackupsKept));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, BackupNumberTest,
+    ::testing::Values(NumberCase{"six_digits", "000129", "000130"},
+                      NumberCase{"seven_digits", "1000019", "1000020"},
+                      NumberCase{"nineteen_digits", "9223372036854775819", "9223372036854775820"},
+                      NumberCase{"twenty_nines", "99999999999999999919", "99999999999999999920"},
+                      NumberCase{"all_nines_carry", "9999999999999999999", "10000000000000000000"},
+                      NumberCase{"leading_zeros", "0000000000000000000000129", "000130"}),
+    [](const auto& info) { return info.param.Name; });
+
+// A backups folder that shops share in turn: each removes only its own backups and those
+// named before marks, and never drops another shop's backup as a copy of its live file.
+TEST_F(BackupOrderTest, AShopRemovesOnlyItsOwnBackupsAndThoseOfBeforeMarks) {
+    const std::string other = ShopBackupMark() == "s00000000" ? "s00000001" : "s00000000";
+    fs::create_directory("backups");
+    std::vector<std::string> others;
+    for (int i = 1; i <= BackupsKept; ++i) {
+        char name[80];
+        std::snprintf(name, sizeof name, "backups/win_f1.pas.20200101-000000.%s.%06d",
+                      other.c_str(), i);
+        others.push_back(name);
+        Write(name, "another shop's");
+    }
+    // Another shop's backup that is this shop's live file (shops that shared it by a hard
+    // link): it is that shop's old state, not a copy of this file to drop.
+    const std::string linked = "backups/win_f1.pas.20200101-000000." + other + ".000021";
+    fs::create_hard_link("win_f1.pas", linked);
+    others.push_back(linked);
+    for (int i = 0; i < BackupsKept; ++i)
+        Write("backups/win_f1.pas.20200101-0000" + std::to_string(10 + i), "before marks");
+
+    Change(1);
+    Change(2);
+    for (const std::string& name : others) EXPECT_TRUE(Exists(name)) << name;
+    EXPECT_EQ(Read(linked), State(0));
+    // Numbered above every shop's; the two oldest of this shop's went.
+    EXPECT_EQ(Read(Made("000022")), State(0));
+    EXPECT_EQ(Read(Made("000023")), State(1));
+    EXPECT_FALSE(Exists("backups/win_f1.pas.20200101-000010"));
+    EXPECT_FALSE(Exists("backups/win_f1.pas.20200101-000011"));
+    EXPECT_TRUE(Exists("backups/win_f1.pas.20200101-000012"));
 }
 
 }  // namespace

@@ -72,9 +72,9 @@ TEST_F(ShopSafetyTest, RecordsRemovedOrReplacedAreKeptInABackupFirst) {
             continue;
         }
         ASSERT_EQ(backups.size(), 1u) << c.Name;
-        // "<file>.YYYYMMDD-HHMMSS.000001", the old file itself by a hard link.
-        EXPECT_EQ(backups[0].size(), c.File.size() + 23) << backups[0];
-        EXPECT_TRUE(backups[0].ends_with(".000001")) << backups[0];
+        // "<file>.YYYYMMDD-HHMMSS.<mark>.000001", the old file itself by a hard link.
+        EXPECT_EQ(backups[0].size(), c.File.size() + 33) << backups[0];
+        EXPECT_TRUE(backups[0].ends_with("." + ShopBackupMark() + ".000001")) << backups[0];
         const std::string backup = "backups/" + backups[0];
         EXPECT_EQ(Read(backup), old) << c.Name;
         EXPECT_EQ(Inode(backup), oldInode) << c.Name;

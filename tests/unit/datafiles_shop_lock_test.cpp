@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/ShopLock.h"
@@ -47,6 +49,17 @@ protected:
         const bool held = lock.Acquire(mode);
         fs::current_path(world_.Dir());
         return held;
+    }
+
+    // Every entry of the world with its time of change (a link's own: none).
+    std::vector<std::pair<fs::path, fs::file_time_type>> EntriesAndTimes() const {
+        std::vector<std::pair<fs::path, fs::file_time_type>> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(world_.Dir())) {
+            const bool link = entry.symlink_status().type() == fs::file_type::symlink;
+            entries.emplace_back(entry.path(),
+                                 link ? fs::file_time_type() : entry.last_write_time());
+        }
+        return entries;
     }
 
     // Whether a folder can be locked right now by someone else.
@@ -90,7 +103,7 @@ TEST_F(ShopLockTest, TwoShopsThatShareAFolderByLinkCannotBothBeOpen) {
         ASSERT_TRUE(AcquireIn(first_, first)) << c.What;
         ShopLock second;
         EXPECT_FALSE(AcquireIn(second_, second)) << c.What;
-        EXPECT_EQ(second.RefusedFolder(), fs::canonical(shared_).string()) << c.What;
+        EXPECT_EQ(second.RefusedPath(), fs::canonical(shared_).string()) << c.What;
         // The refused copy holds nothing, whatever it had taken before the refusal.
         EXPECT_TRUE(Free(second_)) << c.What;
         first.Release();
@@ -160,7 +173,7 @@ TEST_F(ShopLockTest, AShopInUseIsNamedAndShopsWithoutSharedFoldersAreEachTheirOw
     ASSERT_TRUE(AcquireIn(first_, first));
     ShopLock again;
     EXPECT_FALSE(AcquireIn(first_, again));
-    EXPECT_EQ(again.RefusedFolder(), fs::canonical(first_).string());
+    EXPECT_EQ(again.RefusedPath(), fs::canonical(first_).string());
     ShopLock other;
     EXPECT_TRUE(AcquireIn(second_, other));
     EXPECT_TRUE(Free(shared_));
@@ -179,7 +192,85 @@ TEST_F(ShopLockTest, ReadersShareAShopButNeverWithAWriter) {
     ASSERT_TRUE(AcquireIn(first_, writer));
     ShopLock lateReader;
     EXPECT_FALSE(AcquireIn(first_, lateReader, ShopLock::Mode::Shared));
-    EXPECT_FALSE(lateReader.RefusedFolder().empty());
+    EXPECT_FALSE(lateReader.RefusedPath().empty());
+}
+
+// Shops that share what no folder of theirs shows: one's real backups folder, which the other's
+// "backups" links to, or a data file by a hard link (under any of its names, even where one
+// shop's name is a link to it). The second is refused, naming what is shared, and the lock
+// makes no file anywhere.
+TEST_F(ShopLockTest, TwoShopsSharingABackupsFolderOrAHardLinkedFileCannotBothBeOpen) {
+    struct Case {
+        std::string What;
+        std::function<void()> Share;
+        fs::path Refused;
+    };
+    const std::vector<Case> cases = {
+        {"the first shop's real backups folder",
+         [&] {
+             fs::create_directory(first_ / "backups");
+             fs::create_directory_symlink(first_ / "backups", second_ / "backups");
+         },
+         first_ / "backups"},
+        {"the invoice database by a hard link",
+         [&] {
+             fs::remove(second_ / "win_f6.pas");
+             fs::create_hard_link(first_ / "win_f6.pas", second_ / "win_f6.pas");
+         },
+         second_ / "win_f6.pas"},
+        {"the products by a hard link in capitals",
+         [&] {
+             fs::remove(second_ / "win_f3.pas");
+             fs::create_hard_link(first_ / "win_f3.pas", second_ / "WIN_F3.PAS");
+         },
+         second_ / "WIN_F3.PAS"},
+        {"the customers by a hard link that the first shop reaches through a link",
+         [&] {
+             fs::rename(first_ / "win_f1.pas", shared_ / "customers.pas");
+             fs::create_symlink(shared_ / "customers.pas", first_ / "win_f1.pas");
+             fs::remove(second_ / "win_f1.pas");
+             fs::create_hard_link(shared_ / "customers.pas", second_ / "win_f1.pas");
+         },
+         second_ / "win_f1.pas"},
+    };
+    for (const Case& c : cases) {
+        for (const fs::path& folder : {first_, second_, shared_}) fs::remove_all(folder);
+        SetUp();
+        c.Share();
+        const auto before = EntriesAndTimes();
+        ShopLock first;
+        ASSERT_TRUE(AcquireIn(first_, first)) << c.What;
+        ShopLock second;
+        EXPECT_FALSE(AcquireIn(second_, second)) << c.What;
+        EXPECT_EQ(second.RefusedPath(), fs::canonical(c.Refused).string()) << c.What;
+        EXPECT_TRUE(Free(second_)) << c.What;
+        first.Release();
+        EXPECT_TRUE(AcquireIn(second_, second)) << c.What;
+        ShopLock again;
+        EXPECT_FALSE(AcquireIn(first_, again)) << c.What;
+        second.Release();
+        EXPECT_EQ(EntriesAndTimes(), before) << c.What << ": the lock made or changed an entry";
+    }
+}
+
+// A window refused by readers can tell them from a writer without waiting; a pipe under a
+// data file's name is neither opened for long nor waited on.
+TEST_F(ShopLockTest, AWriterRefusedByReadersKnowsThemFromAWriter) {
+    fs::remove(first_ / "win_f2.pas");
+    ASSERT_EQ(::mkfifo((first_ / "win_f2.pas").c_str(), 0600), 0);
+    ShopLock reader;
+    ASSERT_TRUE(AcquireIn(first_, reader, ShopLock::Mode::Shared));
+    ShopLock window;
+    EXPECT_FALSE(AcquireIn(first_, window));
+    EXPECT_TRUE(window.RefusedByReaders());
+    reader.Release();
+    ASSERT_TRUE(AcquireIn(first_, window));
+    ShopLock otherWindow;
+    EXPECT_FALSE(AcquireIn(first_, otherWindow));
+    EXPECT_FALSE(otherWindow.RefusedByReaders());
+    ShopLock lateReader;
+    EXPECT_FALSE(AcquireIn(first_, lateReader, ShopLock::Mode::Shared));
+    EXPECT_FALSE(lateReader.RefusedByReaders());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "resources/ProductCodeTemplate.h"
 #include "resources/ProgramIconPicture.h"
 #include "resources/PromptTemplates.h"
+#include "resources/WaitingTemplate.h"
 
 namespace tw {
 namespace {
@@ -52,6 +53,7 @@ std::vector<TemplateFacts> AllTemplates() {
          {ListAccountsButtonId, ListCodesButtonId, DeleteInvoicesButtonId},
          2},
         {&PrintingTemplate(), {}, {}, 0},
+        {&WaitingTemplate(), {}, {}, 0},
     };
 }
 

@@ -37,6 +37,11 @@ public:
     // Runs inside a message box or a dialog action, as a repaint would (e.g. to draw the
     // page while a prompt is open).
     void OnEachModal(std::function<void()> hook) { modalHook_ = std::move(hook); }
+    // Runs once a modeless box (named by its template) is shown, as what happens in the world
+    // while it stands (e.g. another program letting go of the shop).
+    void OnModeless(std::function<void(const std::string&)> hook) {
+        modelessHook_ = std::move(hook);
+    }
 
     // Reading back. Every line of the log, in order, one of:
     //   message <owner> <icon> <buttons> caption="..." text="..."
@@ -74,7 +79,8 @@ public:
     void CloseMainWindow() override { AddLog("close-main-window"); }
     [[noreturn]] void EndProgram(int code) override;
     // Logs "pdf-file <copy | kept> path=...", then "pdf-file-written" or "pdf-file-failed".
-    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) override;
+    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind,
+                                     std::string_view documentName) override;
 
     void AddLog(std::string line) { log_.push_back(std::move(line)); }
     std::vector<PrintedDocument>& PrintedForWriting() { return printed_; }
@@ -94,6 +100,7 @@ private:
     std::optional<Bitmap> clipboard_;
     CalendarDate today_{1994, 3, 5};
     std::function<void()> modalHook_;
+    std::function<void(const std::string&)> modelessHook_;
     int modalDepth_ = 0;
 };
 

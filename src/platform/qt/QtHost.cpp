@@ -4,14 +4,17 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QImage>
 #include <QMimeData>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +33,9 @@ using qt::QtDialogWindow;
 using qt::QtMainWindow;
 
 namespace {
+
+// How long a status box waits at most to be shown before it is drawn.
+constexpr int ExposeWaitMs = 500;
 
 // A status box shown without a dialog object; it goes when the program lets go of it, and
 // the page it covered is drawn again.
@@ -64,6 +70,9 @@ private:
 }  // namespace
 
 QtHost::QtHost(int& argc, char** argv) : printSetup_(std::make_unique<qt::QtPrintSetup>()) {
+    // Qt orders a PDF's embedded fonts by a hash; seeded alike in every run, the same document
+    // gives the same bytes.
+    QHashSeed::setDeterministicGlobalSeed();
     if (QCoreApplication::instance() == nullptr)
         application_ = std::make_unique<QApplication>(argc, argv);
     // The program ends when its main window closes, not when some last window does.
@@ -131,8 +140,14 @@ std::unique_ptr<ModelessDialog> QtHost::ShowModeless(Owner owner,
     window->setModal(false);
     InvalidateMainWindow();
     window->show();
-    // Painted now: the program goes on working without returning to the loop.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted now: the program goes on working without returning to the loop. What is drawn
+    // before the window system shows the window is lost, so that is waited for (briefly).
+    QElapsedTimer shown;
+    shown.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    } while (window->windowHandle() != nullptr && !window->windowHandle()->isExposed() &&
+             shown.elapsed() < ExposeWaitMs);
     window->repaint();
     return std::make_unique<QtModelessDialog>(
         window, mainWindow_ != nullptr ? mainWindow_->Page() : nullptr);
@@ -198,11 +213,13 @@ void QtHost::EndProgram(int code) {
     std::_Exit(code);
 }
 
-std::unique_ptr<Printer> QtHost::PdfFile(std::string_view path, PdfFileKind kind) {
+std::unique_ptr<Printer> QtHost::PdfFile(std::string_view path, PdfFileKind kind,
+                                         std::string_view documentName) {
     const QString name = QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
     const bool afterPrint = kind == PdfFileKind::Kept && lastPrintLayout_;
     return qt::MakeQtPdfFilePrinter(name, kind,
-                                    afterPrint ? *lastPrintLayout_ : qt::DefaultPdfPageLayout());
+                                    afterPrint ? *lastPrintLayout_ : qt::DefaultPdfPageLayout(),
+                                    qt::FromLatin1(documentName));
 }
 
 void QtHost::CloseMainWindow() {
