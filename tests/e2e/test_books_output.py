@@ -4,7 +4,8 @@ and no mode replaces a device or a pipe (made by the test; /dev/null is only loo
 refused with exit code 2 and one line naming the file, and nothing on the disk changes. An
 export stopped by an interrupt, a TERM or a HUP, at points strace chooses (right after the
 scratch file is made, and while a reader thread reads the database), leaves no scratch file
-beside FILE, the old FILE whole, and ends with that signal."""
+beside FILE, the old FILE whole, and ends with that signal; so does a reprint stopped while it
+draws its PDF."""
 
 import os
 import shutil
@@ -160,6 +161,36 @@ class SignalledExport(unittest.TestCase):
                     self.assertEqual(sorted(p.name for p in base.iterdir() if p.is_file()),
                                      ["books.csv", "strace.log"], what)
                     self.assertEqual(out.read_bytes(), b"an older export\r\n", what)
+        finally:
+            shutil.rmtree(base, ignore_errors=True)
+
+
+class SignalledReprint(unittest.TestCase):
+    def test_a_stopped_reprint_leaves_no_scratch_file_and_ends_with_its_signal(self):
+        if shutil.which("strace") is None:
+            raise HarnessError("strace is not installed (scripts/setup-deps.sh installs it)")
+        base = Path(tempfile.mkdtemp(prefix="tw-reprint-signal-")).resolve()
+        try:
+            shop = make_shop_with_invoice(base)
+            out = base / "copy.pdf"
+            out.write_bytes(b"an older copy")
+            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+            for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+                name = signal.Signals(number).name
+                log = base / "strace.log"
+                # The PDF's memory file is made right after its scratch file, before any page.
+                result = subprocess.run(
+                    ["strace", "-f", "-qq", "-o", str(log), "-e", "trace=openat,memfd_create",
+                     "-e", f"inject=memfd_create:signal={name}:when=1", str(harness.BINARY),
+                     "--reprint", str(shop), "1001", str(out)],
+                    env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+                trace = log.read_text()
+                self.assertIn(f"+++ killed by {name} +++", trace, name)
+                self.assertEqual(result.returncode, -number, name)
+                self.assertRegex(trace, rf'openat\(.*"{out}\.[^"]+", [^)]*O_EXCL', name)
+                self.assertEqual(sorted(p.name for p in base.iterdir() if p.is_file()),
+                                 ["copy.pdf", "strace.log"], name)
+                self.assertEqual(out.read_bytes(), b"an older copy", name)
         finally:
             shutil.rmtree(base, ignore_errors=True)
 
