@@ -107,7 +107,8 @@ class ShopLock(unittest.TestCase):
 
     def test_a_window_waits_for_an_export_and_opens_once_it_is_done(self):
         if shutil.which("strace") is None:
-            raise harness.HarnessError("strace is not installed (scripts/setup-deps.sh installs it)")
+            raise harness.HarnessError(
+                "strace is not installed (scripts/setup-deps.sh installs it)")
         world = self.world()
         shop = make_shop_with_invoice(world)
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
