@@ -18,6 +18,7 @@
 #include "datafiles/DataFileReader.h"
 #include "datafiles/InvoiceDatabasePieces.h"
 #include "datafiles/PostedInvoiceReader.h"
+#include "datafiles/PostedInvoiceSums.h"
 #include "model/Amount.h"
 #include "model/CurrentInvoice.h"
 
@@ -66,10 +67,7 @@ void AppendHeaderRow(std::string& out) {
 }
 
 void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view company) {
-    Amount taxes = 0;
-    for (std::size_t i = 0; i < invoice.Items.size(); ++i)
-        taxes += ParseAmount(ItemColumn(invoice.Items.Text(i), ItemField::Tax));
-    const std::string invoiceTax = FormatAmount(taxes);
+    const std::string invoiceTax = CentsText(SumsOf(invoice).Tax);
 
     // The invoice's own fields, the same at the start of each of its rows.
     const std::size_t start = out.size();

@@ -4,6 +4,7 @@
 #include "app/ShopFolder.h"
 #include "datafiles/ShopLock.h"
 #include "model/CurrentInvoice.h"
+#include "printing/KeptCopyRecovery.h"
 
 namespace tw {
 
@@ -18,6 +19,7 @@ int RunInvoiceApp(Host& host, const std::optional<std::string>& folder) {
         case ShopOpening::Opened:
             break;
     }
+    FinishInterruptedKeptCopies(host);
     CurrentInvoice invoice;  // empty, LogoVisible set
     InvoiceWindow window(host, invoice);
     return host.RunMainWindow(window.Description(), window);

@@ -221,10 +221,11 @@ void ModeHost::EndProgram(int) {
     std::_Exit(ExitFailed);
 }
 
-std::unique_ptr<Printer> ModeHost::PdfFile(std::string_view path, PdfFileKind kind) {
+std::unique_ptr<Printer> ModeHost::PdfFile(std::string_view path, PdfFileKind kind,
+                                           std::string_view documentName) {
     if (pdfFiles_ == nullptr)
         return nullptr;
-    std::unique_ptr<Printer> pdf = pdfFiles_->PdfFile(path, kind);
+    std::unique_ptr<Printer> pdf = pdfFiles_->PdfFile(path, kind, documentName);
     if (!pdf)
         return nullptr;
     return std::make_unique<StopSafePdf>(*this, std::move(pdf));

@@ -46,7 +46,8 @@ public:
     int RunMainWindow(const MainWindowSpec& description, WindowClient& client) override;
     void CloseMainWindow() override {}
     [[noreturn]] void EndProgram(int code) override;
-    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) override;
+    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind,
+                                     std::string_view documentName) override;
 
 private:
     std::ostream& err_;

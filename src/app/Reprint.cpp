@@ -108,7 +108,8 @@ int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string&
     if (ShopFileReadProblem(LogoFileName) == 0)
         LoadLogo(LogoFileName, logo);
 
-    std::unique_ptr<Printer> pdf = host.PdfFile(file, PdfFileKind::Copy);
+    std::unique_ptr<Printer> pdf =
+        host.PdfFile(file, PdfFileKind::Copy, "Invoice " + found->InvoiceNumber);
     if (!pdf) {
         err << "tallywick: cannot write " << file << ": no PDF writer\n";
         return ExitFailed;

@@ -1,5 +1,6 @@
 #include "datafiles/SettingsFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -31,6 +32,12 @@ std::string ReadInvoiceNumberText(Host& host) {
     file.OpenForReading(InvoiceNumberFileName);
     std::string text = ReadFirstLine(file);
     file.Close();
+    // Blanks around the digits are no part of the number, as advancing it already reads it;
+    // a text that is no number at all is shown as it stands.
+    const std::string_view digits = WithoutBlanksAround(text);
+    if (!digits.empty() &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::string(digits);
     return text;
 }
 

@@ -10,7 +10,8 @@
 
 namespace tw {
 
-// The first line of "win_f2.pas", at most 255 characters.
+// The first line of "win_f2.pas", at most 255 characters; when it holds only digits and
+// blanks (spaces, tabs) around them, the digits alone.
 std::string ReadInvoiceNumberText(Host& host);
 
 // The stored number plus one (64-bit, blanks around it ignored; not a number counts as 0).

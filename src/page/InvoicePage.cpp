@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "datafiles/SettingsFiles.h"
+#include "model/StoredAmounts.h"
 #include "page/PageFonts.h"
 #include "page/PageRoom.h"
 
@@ -50,28 +51,33 @@ constexpr Rule FrameLines[] = {
 };
 
 // Where each text may reach (page/PageRoom.h): a text wider than its room is condensed into it,
-// and cut with "…" or, a number, drawn smaller. The frame leaves 10 on either side of the page's
-// 640. Item rows and the header lines stand 15 apart in a 16-high font: a cell reaching one unit
-// into the next row's does not put the two on one line. Right-aligned texts have their room to the
-// left of x.
+// and cut with "…" or, a number or an identifier, drawn smaller. The frame leaves 10 on either
+// side of the page's 640, and no room reaches past it: the last text of a line ends Gap inside
+// its right rule, at 625. Item rows and the header lines stand 15 apart in a 16-high font: a cell
+// reaching one unit into the next row's does not put the two on one line. Right-aligned texts have
+// their room to the left of x.
 //
 //   text                          x     room up to    why
 //   "BILL TO:", bill-to lines     30/40 295           the grey bar at 300 between the blocks
 //   header labels (right-aligned) 510   from 335      the same bar's right edge, 330
-//   header values                 515   640           the page's right edge
-//   account number                *     640           * a blank past its label's end, at least 510
+//   header values                 515   625           the frame's right rule
+//   account number                *     625           * a blank past its label's end, at least 510
 //   column headings               20..  next heading  QUAN 85, CODE 225, DESCRIPTION 435,
-//                                                     PRICE 560, TOTAL 640
+//                                                     PRICE 560, TOTAL 625
 //   item quantity, code           25,85 80, 145       the next column
 //   item description              150   430           the price column
 //   item price                    435   510           the grey bar at 515 down the item area
-//   item total                    560   640           the page's right edge
+//   item total                    560   625           the frame's right rule
 //   "Sub Total", "Tax"            460.. *             * a blank past the label's end, where
 //   subtotal, tax (right-aligned) 620   from *          the value's room begins
 //   greeting                      75    444           the upright pair at 449 beside the totals
 //   "TOTAL" caption               450   535           the grand total at 540
-//   grand total                   540   640           the page's right edge
+//   grand total                   540   625           the frame's right rule
+// The company name, the account number, the purchase order and the code are identifiers, the
+// invoice number, quantity, price and amounts numbers: up to the lengths the program takes
+// they are never cut (PageRoom.h).
 constexpr int BillToRight = 300 - Gap;
+constexpr int ValuesRight = FrameRight - Gap;
 constexpr int LabelsLeft = 330 + Gap;
 
 struct PlacedText {
@@ -96,7 +102,7 @@ constexpr PlacedText ColumnHeadings[] = {
     {90, -358, "CODE", 230 - Gap},
     {230, -358, "DESCRIPTION", 440 - Gap},
     {440, -358, "PRICE", 565 - Gap},
-    {565, -358, "TOTAL", RightEdge},
+    {565, -358, "TOTAL", ValuesRight},
 };
 // clang-format on
 
@@ -111,7 +117,7 @@ constexpr Column QuantityColumn{25, 85 - Gap};
 constexpr Column CodeColumn{85, 150 - Gap};
 constexpr Column DescriptionColumn{150, 435 - Gap};
 constexpr Column PriceColumn{435, 515 - Gap};
-constexpr Column TotalColumn{560, RightEdge};
+constexpr Column TotalColumn{560, ValuesRight};
 
 constexpr int ValuesX = 515;
 constexpr int TotalsRight = 620;
@@ -161,7 +167,8 @@ void DrawHeader(Surface& surface, const CurrentInvoice& invoice, std::string_vie
         DrawTextTo(surface, 40, y, text, BillToRight);
         y -= 15;
     };
-    billToLine(customer.CompanyName);
+    DrawIdentifierTo(surface, 40, y, customer.CompanyName, BillToRight, LongestCompanyName);
+    y -= 15;
     if (!customer.POBox.empty())
         billToLine(customer.POBox);
     billToLine(customer.Address);
@@ -169,12 +176,14 @@ void DrawHeader(Surface& surface, const CurrentInvoice& invoice, std::string_vie
 
     // The labels end at 510: the values keep at least a blank clear of them.
     const int valuesX = AfterLabel(surface, ValuesX, 510);
-    DrawTextTo(surface, valuesX, -220, invoice.InvoiceDateText, RightEdge);
-    DrawTextTo(surface, valuesX, -235, invoice.OrderDateText, RightEdge);
+    DrawTextTo(surface, valuesX, -220, invoice.InvoiceDateText, ValuesRight);
+    DrawTextTo(surface, valuesX, -235, invoice.OrderDateText, ValuesRight);
     // Its label ends right at 510, where the number was meant to begin.
-    DrawTextTo(surface, AfterLabel(surface, 510, 510), -285, customer.AccountNumber, RightEdge);
-    DrawNumberTo(surface, valuesX, -250, invoiceNumber, RightEdge);
-    DrawTextTo(surface, valuesX, -265, invoice.PurchaseOrderText, RightEdge);
+    DrawIdentifierTo(surface, AfterLabel(surface, 510, 510), -285, customer.AccountNumber,
+                     ValuesRight, LongestAccountNumber);
+    DrawNumberTo(surface, valuesX, -250, invoiceNumber, ValuesRight);
+    DrawIdentifierTo(surface, valuesX, -265, invoice.PurchaseOrderText, ValuesRight,
+                     LongestPurchaseOrder);
 }
 
 // Right-aligned at 620, each keeping a blank clear of its label.
@@ -196,9 +205,10 @@ int ItemRowY(std::size_t row) {
 void DrawLineItem(Surface& surface, const LineItem& item, int& rowY) {
     rowY -= RowStep;
     DrawNumberTo(surface, QuantityColumn.X, rowY, item.Quantity, QuantityColumn.RoomRight);
-    DrawTextTo(surface, CodeColumn.X, rowY, item.Code, CodeColumn.RoomRight);
+    DrawIdentifierTo(surface, CodeColumn.X, rowY, item.Code, CodeColumn.RoomRight, LongestCode);
     DrawTextTo(surface, DescriptionColumn.X, rowY, item.Description, DescriptionColumn.RoomRight);
-    DrawNumberTo(surface, PriceColumn.X, rowY, item.Price, PriceColumn.RoomRight);
+    // With at least two decimals, from the typed text's own digits; the item keeps it as typed.
+    DrawNumberTo(surface, PriceColumn.X, rowY, PriceForPage(item.Price), PriceColumn.RoomRight);
     DrawNumberTo(surface, TotalColumn.X, rowY, item.Total, TotalColumn.RoomRight);
 }
 
@@ -245,7 +255,7 @@ void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const Logo
     if (invoice.ItemsPresent) {
         const Font grandTotal = MakePlainFont(22, 800);
         const SelectedFont selected(surface, grandTotal);
-        DrawNumberTo(surface, GrandTotalX, -774, invoice.GrandTotalText, RightEdge);
+        DrawNumberTo(surface, GrandTotalX, -774, invoice.GrandTotalText, ValuesRight);
     }
     {
         const Font totalCaption = MakePlainFont(TotalCaptionHeight, 800);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 
 #include "platform/Surface.h"
@@ -16,6 +17,16 @@ inline constexpr int Gap = 5;
 // The right edge of the page both printed pages are drawn for: 640 wide (6.4 inches), as the
 // invoice's frame (10 to 630) shows.
 inline constexpr int RightEdge = 640;
+// The invoice's frame ends at 630, and no text's room reaches past it.
+inline constexpr int FrameRight = 630;
+
+// The longest identifiers the program takes: a product code of the product dialog, an
+// account number and a company name of the new-account dialog, a purchase order of its
+// prompt. Up to these lengths an identifier is fitted as a number is, never cut.
+inline constexpr std::size_t LongestCode = 10;
+inline constexpr std::size_t LongestAccountNumber = 50;
+inline constexpr std::size_t LongestCompanyName = 50;
+inline constexpr std::size_t LongestPurchaseOrder = 10;
 
 // A left-aligned text at x whose room ends at `roomRight`: condensed, or cut with "…"
 // (Surface::DrawTextInRoom).
@@ -27,6 +38,17 @@ inline void DrawTextTo(Surface& surface, int x, int y, std::string_view text, in
 // (Surface::DrawNumberInRoom).
 inline void DrawNumberTo(Surface& surface, int x, int y, std::string_view text, int roomRight) {
     surface.DrawNumberInRoom(x, y, text, roomRight - x);
+}
+
+// As DrawNumberTo for an identifier (a code, an account number, a company name, a purchase
+// order) of at most `longest` characters, so that what a customer or a product is called is
+// printed whole; a longer one, which only a hand-edited file holds, is fitted as a text.
+inline void DrawIdentifierTo(Surface& surface, int x, int y, std::string_view text, int roomRight,
+                             std::size_t longest) {
+    if (text.size() <= longest)
+        DrawNumberTo(surface, x, y, text, roomRight);
+    else
+        DrawTextTo(surface, x, y, text, roomRight);
 }
 
 // Where a value after a label starts: at its own place `ownX`, or a blank past the label's

@@ -94,9 +94,11 @@ public:
     // Ends the program at once with `code`.
     [[noreturn]] virtual void EndProgram(int code) = 0;
 
-    // A document that goes into the PDF file `path` instead of a printer: StartDocument, its
-    // pages, EndDocument; Ok() and ErrorText() then tell whether the file was written whole.
-    virtual std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) = 0;
+    // A document named `documentName` ("Invoice 41", its Title) that goes into the PDF file
+    // `path` instead of a printer: StartDocument, its pages, EndDocument; Ok() and ErrorText()
+    // then tell whether the file was written whole.
+    virtual std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind,
+                                             std::string_view documentName) = 0;
 };
 
 }  // namespace tw

@@ -54,7 +54,7 @@ void KeepPostedCopy(Host& host, const CurrentInvoice& invoice, const Logo& logo)
         problem = ArchiveFolderProblem(madeFolder);
     }
     if (problem.empty()) {
-        std::unique_ptr<Printer> file = host.PdfFile(name, PdfFileKind::Kept);
+        std::unique_ptr<Printer> file = host.PdfFile(name, PdfFileKind::Kept, "Invoice " + number);
         file->StartDocument();
         file->StartPage();
         DrawInvoicePage(file->PageSurface(), invoice, logo, number);

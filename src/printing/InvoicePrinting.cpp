@@ -6,6 +6,7 @@
 #include "datafiles/SettingsFiles.h"
 #include "page/InvoicePage.h"
 #include "printing/InvoiceArchive.h"
+#include "printing/KeptCopyRecovery.h"
 #include "printing/PrintJob.h"
 
 namespace tw {
@@ -32,6 +33,8 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
 }
 
 bool PostInvoice(Host& host, const CurrentInvoice& invoice) {
+    // A kept copy that an earlier posting was cut off in is finished or removed first.
+    FinishInterruptedKeptCopies(host);
     // Advanced first: should appending fail, the printed number is not handed out twice.
     if (!AdvanceInvoiceNumber(host)) {
         host.MessageBox(Owner::MainWindow(),

@@ -107,17 +107,25 @@ int LayOut(const ReportInvoices& invoices, const std::vector<ReportBlock>& block
     for (const ReportBlock& block : blocks) {
         const bool hasRows = block.Posted != nullptr && block.Posted->RowCount > 0;
         layout.StartBlock(block.AccountNumber, block.CompanyName, hasRows);
-        if (hasRows && pageCount == 0) {
-            layout.PlaceRows(block.Posted->RowCount);
-        } else if (hasRows) {
+        if (hasRows) {
+            InvoiceSums sums;
             for (const std::size_t i : block.Posted->Invoices) {
                 const ReportInvoice& invoice = invoices.Invoices()[i];
-                for (std::size_t row = 0; row < invoice.RowCount; ++row)
+                sums += invoice.Sums;
+                if (invoice.RowCount == 0)
+                    continue;
+                if (pageCount == 0)
+                    layout.PlaceRows(invoice.RowCount);
+                for (std::size_t row = 0; pageCount > 0 && row < invoice.RowCount; ++row)
                     layout.Row(invoice, invoices.Row(invoice.FirstRow + row));
+                layout.InvoiceTotal(invoice);
             }
+            layout.BlockTotal(sums);
         }
         layout.EndBlock();
     }
+    // Over the invoices, not the blocks: two customers of one account number list the same.
+    layout.ReportTotal(invoices.AllSums(), invoices.Invoices().size());
     layout.Finish();
     return layout.PagesStarted();
 }

@@ -28,7 +28,9 @@ public:
 // The whole report, page by page: reads "win_f6.pas" once and "win_f1.pas" once. Each
 // customer, in the customer file's order, gets a block with its posted invoices' rows in
 // posting order; then each account whose invoices no customer's block listed gets one, in
-// the order of its first posting, with "(not on file)" for its company. A block whose rows go
+// the order of its first posting, with "(not on file)" for its company. Each invoice's rows end
+// with its total, each block with the sums of its invoices, and the report with the sums over
+// every posted invoice, each counted once however many blocks list it. A block whose rows go
 // on past the bottom of a page goes on at the top of the next under its account line marked
 // "(continued)", its company line and the headings; a block that does not fit with at least
 // its first row starts on the next page at y = -50. The title stands on the first page only;

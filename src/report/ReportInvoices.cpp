@@ -24,12 +24,6 @@ constexpr std::uintmax_t BytesPerInvoice = 500;
 // About what the five texts of a typical row take.
 constexpr std::uintmax_t RowTextBytes = 40;
 
-// What the report shows of a right-justified value: everything after its last space.
-std::string_view AfterLastSpace(std::string_view text) {
-    const std::size_t space = text.rfind(' ');
-    return space == std::string_view::npos ? text : text.substr(space + 1);
-}
-
 }  // namespace
 
 ReportInvoices::ReportInvoices(Host& host) {
@@ -47,18 +41,18 @@ ReportInvoices::ReportInvoices(Host& host) {
     }
     ReadPostedInvoices(host, [this, &accountOfInvoice](const PostedInvoice& posted) {
         accountOfInvoice.push_back(posted.AccountNumber.substr(0, AccountNumberLimit));
-        invoices_.push_back(
-            {posted.InvoiceNumber, posted.InvoiceDate, rows_.size(), posted.Items.size()});
+        invoices_.push_back({posted.InvoiceNumber, posted.InvoiceDate, rows_.size(),
+                             posted.Items.size(), SumsOf(posted)});
+        allSums_ += invoices_.back().Sums;
         // Only the five columns the report shows are cut from each line.
         for (std::size_t i = 0; i < posted.Items.size(); ++i) {
             const std::string_view line = posted.Items.Text(i);
             RowPlace& row = rows_.emplace_back();
             row.Start = rowTexts_.size();
-            const std::string_view texts[] = {AfterLastSpace(ItemColumn(line, ItemField::Quantity)),
-                                              AfterLastSpace(ItemColumn(line, ItemField::Code)),
-                                              ItemColumn(line, ItemField::Description),
-                                              AfterLastSpace(ItemColumn(line, ItemField::Tax)),
-                                              AfterLastSpace(ItemColumn(line, ItemField::Total))};
+            const std::string_view texts[] = {
+                ItemColumn(line, ItemField::Quantity), ItemColumn(line, ItemField::Code),
+                ItemColumn(line, ItemField::Description), ItemColumn(line, ItemField::Tax),
+                ItemColumn(line, ItemField::Total)};
             for (std::size_t i = 0; i < std::size(texts); ++i) {
                 // Every column is narrower than 256 characters.
                 row.Sizes[i] = static_cast<std::uint8_t>(texts[i].size());

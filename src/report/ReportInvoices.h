@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "datafiles/InvoiceDatabase.h"
+#include "datafiles/PostedInvoiceSums.h"
 #include "platform/Host.h"
 
 namespace tw {
 
-// One row of the report: an item line of a posted invoice. Quantity, code, tax and total are
-// what follows the last space of their columns; the description keeps its inner spaces.
+// One row of the report: an item line of a posted invoice, each text its whole column without
+// the spaces that right-justify it, as the invoice and the export show it ("BOX 10").
 // The texts are views of the ReportInvoices that gave the row.
 struct ReportRow {
     std::string_view Quantity;
@@ -28,13 +29,14 @@ struct ReportRow {
     std::string_view Total;
 };
 
-// A posted invoice: its own texts, the same on each of its rows, both whole, and where its
-// rows stand among ReportInvoices::Row().
+// A posted invoice: its own texts, the same on each of its rows, both whole, what its stored
+// amounts add up to, and where its rows stand among ReportInvoices::Row().
 struct ReportInvoice {
     std::string InvoiceNumber;
     std::string InvoiceDate;
     std::size_t FirstRow = 0;
     std::size_t RowCount = 0;
+    InvoiceSums Sums;
 };
 
 // Every posted invoice of one account number, as places in ReportInvoices::Invoices(), in
@@ -54,6 +56,8 @@ public:
     const std::vector<ReportAccount>& Accounts() const { return accounts_; }
     // Every invoice, and every row, in posting order.
     const std::vector<ReportInvoice>& Invoices() const { return invoices_; }
+    // The sums over every posted invoice, each counted once.
+    const InvoiceSums& AllSums() const { return allSums_; }
     std::size_t RowCount() const { return rows_.size(); }
     ReportRow Row(std::size_t i) const;
 
@@ -63,6 +67,7 @@ public:
 
 private:
     std::vector<ReportInvoice> invoices_;
+    InvoiceSums allSums_;
     // Each row's five texts stand one after another in rowTexts_, from Start on: a row costs
     // its characters and a few bytes, however short the item line it was read from.
     struct RowPlace {

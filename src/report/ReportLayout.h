@@ -1,13 +1,14 @@
 // Where each line of the invoice report stands and where its pages end: blocks of account
-// and company lines, column headings, rules and item rows, with the fonts and the numbered
-// foot of every page. Not responsible for reading the data files nor for which rows belong
-// to which block.
+// and company lines, column headings, rules, item rows and the lines of totals, with the fonts
+// and the numbered foot of every page. Not responsible for reading the data files, for which
+// rows belong to which block, nor for adding up the totals it is given.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "datafiles/PostedInvoiceSums.h"
 #include "platform/Font.h"
 #include "report/Report.h"
 #include "report/ReportInvoices.h"
@@ -31,7 +32,17 @@ public:
     // The places of `count` rows, page breaks included, with no row texts drawn: for a run
     // that only counts the pages.
     void PlaceRows(std::size_t count);
+    // The line under an invoice's rows: its number, "Invoice total" and its sums under TAX,
+    // TOTAL and WITH TAX; it goes on to a new page as a row does.
+    void InvoiceTotal(const ReportInvoice& invoice);
+    // The line that ends a block with the sums of its invoices, under a rule across the
+    // amount columns.
+    void BlockTotal(const InvoiceSums& sums);
     void EndBlock();
+
+    // The report's last line, under a rule across the page: the sums over `invoiceCount`
+    // posted invoices. It starts a new page only when it does not fit on this one.
+    void ReportTotal(const InvoiceSums& sums, std::size_t invoiceCount);
 
     // Ends the last page.
     void Finish();
@@ -45,6 +56,10 @@ private:
     void DrawBlockHead(bool continued);
     void DrawHeadingsAndRule();
     void PlaceRow();
+    // A line of totals: the invoice number (when not empty), the label from `labelX`, the
+    // sums in the amount columns.
+    void DrawSums(std::string_view invoiceNumber, int labelX, std::string_view label,
+                  const InvoiceSums& sums);
     bool Fits(int lowestY) const;
 
     ReportPages& pages_;

@@ -5,8 +5,10 @@ the shop's files, or fails the Nth write with ENOSPC and with EIO, the Nth sync 
 Nth link or creating open with ENOSPC. After each run every data file must hold exactly its
 contents from before the command or from after a whole run of it, no backup may be lost (the
 shop starts with a full set of earlier ones, so a rewrite also removes the oldest), and the next
-start must come up without a message. The steps are counted first in clean runs; each round
-prints how many kill points and injected failures held.
+start must come up without a message, after which the archive folder holds only kept copies of
+posted invoices, each whole copy left under a scratch name given its name. The steps are
+counted first in clean runs; each round prints how many kill points and injected failures held,
+and how many kept copies the next start finished.
 """
 
 import shutil
@@ -17,8 +19,9 @@ from pathlib import Path
 
 from harness import HarnessError
 from kill_run import COMMANDS, POLL, Run, xdotool
-from kill_worlds import (FAILURES, KILL_SYSCALLS, UNFILTERED, backups, data_names, make_world,
-                         opened_paths, state, steps, traced_paths)
+from kill_worlds import (FAILURES, KILL_SYSCALLS, UNFILTERED, archive, backups, data_names,
+                         is_whole_pdf, make_world, opened_paths, posted_numbers, state, steps,
+                         traced_paths)
 
 
 class KillRounds(unittest.TestCase):
@@ -129,12 +132,35 @@ class KillRounds(unittest.TestCase):
             problem = self.next_start_works(world)
             if problem:
                 faults.append(problem)
+            else:
+                faults += self.archive_faults(result, state(world))
+        return faults
+
+    def archive_faults(self, killed, restarted):
+        """What is wrong with the archive folder after the next start: it must hold only kept
+        copies of posted invoices, and a whole copy left under a scratch name must have become
+        its invoice's kept copy. Each copy so finished is counted."""
+        faults = []
+        posted = posted_numbers(restarted)
+        held = archive(restarted)
+        for name in held:
+            if name.removesuffix(".pdf") not in posted:
+                faults.append(f"archive/ holds {name}, no kept copy of a posted invoice")
+        for name, (kind, data) in archive(killed).items():
+            number = name.split(".", 1)[0]
+            if kind != "file" or number not in posted or not is_whole_pdf(data):
+                continue
+            kept = held.get(f"{number}.pdf")
+            if kept is None or not is_whole_pdf(kept[1]):
+                faults.append(f"the whole copy archive/{name} did not become {number}.pdf")
+            elif name != f"{number}.pdf" and f"{number}.pdf" not in archive(killed):
+                self.finished += 1
         return faults
 
     # the whole round for one command
 
-    def round(self, command, linked=False):
-        template = make_world(linked)
+    def round(self, command, linked=False, kept=None):
+        template = make_world(linked, archive=kept)
         self.addCleanup(shutil.rmtree, template, ignore_errors=True)
         trace = ["-e", "trace=" + ",".join(KILL_SYSCALLS)]
 
@@ -154,8 +180,10 @@ class KillRounds(unittest.TestCase):
             log.unlink()
             after = state(clean)
             shutil.rmtree(clean)
-        changed = [n for n in data_names(before) if before.get(n) != after.get(n)]
-        self.assertTrue(changed, f"{command!r} changed no data file")
+        kept_copies = {n for n in before.keys() | after.keys() if n.startswith("shop/archive/")}
+        changed = [n for n in sorted(set(data_names(before)) | kept_copies)
+                   if before.get(n) != after.get(n)]
+        self.assertTrue(changed, f"{command!r} changed no data file and no kept copy")
         if linked:
             self.assertEqual(after.get("shop/win_f1.pas"), before["shop/win_f1.pas"],
                              "the customer file is no longer the same link")
@@ -198,6 +226,7 @@ class KillRounds(unittest.TestCase):
         report = []
         for label, cases in (("kill points", kills), ("injected failures", failures)):
             held, faults = 0, []
+            self.finished = 0
             for paths, inject, what in cases:
                 world = self.copy(template)
                 problems = problems_of(world, label, paths, inject, what)
@@ -206,7 +235,9 @@ class KillRounds(unittest.TestCase):
                 else:
                     held += 1
                 shutil.rmtree(world, ignore_errors=True)
-            report.append(f"{title}: {label}: {held} held of {len(cases)}")
+            report.append(f"{title}: {label}: {held} held of {len(cases)}" +
+                          (f"; whole kept copies under a scratch name finished at the next "
+                           f"start: {self.finished}" if self.finished else ""))
             if faults:
                 report.append("\n".join(faults))
         self.figures.extend(r for r in report if not r.startswith("  "))

@@ -160,6 +160,10 @@ def delete_invoices(run):
     run.key("Return")
 
 
+def start(run):
+    run.wait_active("TALLYWICK")
+
+
 # (name, driver, the window still open once the command is done, or None)
 COMMANDS = {
     "add customer": (add_customer, None),
@@ -169,5 +173,6 @@ COMMANDS = {
     "Enter Tax": (enter_tax, None),
     "Delete Invoices": (delete_invoices, "Delete Procedure"),
     "replace customer in a linked file": (replace_customer, None),
+    "finish kept copies at start": (start, None),
 }
 

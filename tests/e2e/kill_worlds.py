@@ -13,6 +13,7 @@ DATA_FILES = ("win_f1.pas", "win_f2.pas", "win_f3.pas", "win_f4.pas", "win_f5.pa
 SCRATCH = "spare.pas"
 BACKUPS = "backups"
 BACKUPS_KEPT = 20
+ARCHIVE = "archive"
 
 # The steps a kill can fall on, and the failures each kind of step is given.
 KILL_SYSCALLS = ("write", "pwrite64", "writev", "fsync", "fdatasync", "rename", "renameat",
@@ -41,12 +42,31 @@ DATABASE = crlf("*1000", "A100", "03/05/94", "03/01/94", "PO 77") + (" " * 160 +
 
 # ------------------------------------------------------------------ shops and their states
 
-def make_world(linked, database=DATABASE):
+def whole_pdf(text):
+    """A PDF as Qt ends one: header, an object, the cross-reference table, startxref, %%EOF."""
+    pdf = b"%PDF-1.4\n"
+    objects = len(pdf)
+    pdf += b"1 0 obj\n<< /Title (" + text.encode() + b") >>\nendobj\n"
+    table = len(pdf)
+    pdf += b"xref\n0 2\n0000000000 65535 f \n" + b"%010d 00000 n \n" % objects
+    return pdf + b"trailer\n<< /Size 2 /Info 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % table
+
+
+def is_whole_pdf(data):
+    """Whether the bytes end as a PDF written to its end does."""
+    return data.startswith(b"%PDF-") and re.search(rb"startxref\s+\d+\s+%%EOF\s*$", data[-1024:])
+
+
+def make_world(linked, database=DATABASE, archive=None):
     """A folder holding the shop (and, for the linked case, the folder its customer file's link
-    points into)."""
+    points into), with `archive` (name -> bytes) in its archive folder when given."""
     world = Path(tempfile.mkdtemp(prefix="tw-kill-"))
     shop = harness.make_shop(files={"win_f6.pas": database}, parent=world)
     shop = shop.rename(world / "shop")
+    if archive is not None:
+        (shop / ARCHIVE).mkdir()
+        for name, data in archive.items():
+            (shop / ARCHIVE / name).write_bytes(data)
     # A full set of earlier backups, so that a rewrite also removes the oldest one: numbered
     # ones for the customers (stamped later than the clock, as after a clock set back), ones of
     # the earlier naming, without a number, for the invoices.
@@ -85,6 +105,19 @@ def data_names(world_state):
     return names
 
 
+def posted_numbers(world_state):
+    """The invoice numbers that the world's database holds a record of."""
+    database = world_state.get("shop/win_f6.pas", ("file", b""))[1]
+    return {n.decode() for n in re.findall(rb"^\*(\d+)\r?$", database, re.M)}
+
+
+def archive(world_state):
+    """The names and contents of the archive folder's entries."""
+    prefix = f"shop/{ARCHIVE}/"
+    return {name[len(prefix):]: value for name, value in world_state.items()
+            if name.startswith(prefix)}
+
+
 def backups(world_state):
     return {name: value for name, value in world_state.items()
             if name.startswith(f"shop/{BACKUPS}/")}
@@ -102,7 +135,7 @@ def traced_paths(world):
     return [arg for path in sorted(paths) for arg in ("-P", path)]
 
 
-SHOP_NAME = re.compile(r'"(win_f\d\.pas|spare\.pas|backups)')
+SHOP_NAME = re.compile(r'"(win_f\d\.pas|spare\.pas|backups|archive/)')
 # The printed invoice, which Print to File puts in the shop folder: no shop file.
 PRINTED = re.compile(r"^shop/Invoice \d+\.pdf")
 PRINTED_IN_LINE = re.compile(r"/Invoice \d+\.pdf")

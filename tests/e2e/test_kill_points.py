@@ -1,11 +1,13 @@
 """Each writing command of the real program, killed and starved at every step it takes on the
 shop's files (the round of kill_rounds): adding, replacing and deleting a customer, posting an
-invoice, Enter Tax, Delete Invoices, and replacing a customer in a file reached through a link.
+invoice, Enter Tax, Delete Invoices, replacing a customer in a file reached through a link, and
+the start that finishes the kept copies a posting cut off left under their scratch names.
 Each command prints how many kill points and injected failures held.
 """
 
 import harness
 import kill_rounds
+from kill_worlds import whole_pdf
 
 
 class KillPoints(kill_rounds.KillRounds):
@@ -29,6 +31,15 @@ class KillPoints(kill_rounds.KillRounds):
 
     def test_replace_customer_in_a_linked_file(self):
         self.round("replace customer in a linked file", linked=True)
+
+    def test_finish_kept_copies_at_start(self):
+        # Invoice 1000 is posted: its whole copy is finished, the one cut off in a write and
+        # the whole one of an invoice never posted go.
+        cut = whole_pdf("1000 cut")
+        self.round("finish kept copies at start", kept={
+            "1000.pdf.new-4242": whole_pdf("1000"),
+            "1000.pdf.new-4243.partial": cut[:len(cut) // 2],
+            "1001.pdf.new-4244.partial": whole_pdf("1001")})
 
 
 if __name__ == "__main__":

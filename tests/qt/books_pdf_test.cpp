@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "platform/qt/QtPdfFilePrinter.h"
 #include "platform/qt/QtPrinter.h"
 #include "printing/InvoicePrinting.h"
+#include "printing/KeptCopyRecovery.h"
 #include "support/PdfWords.h"
 #include "support/RightJustified.h"
 #include "support/SampleInvoice.h"
@@ -54,10 +56,12 @@ public:
         layout_ = printer->pageLayout();
         return std::make_unique<qt::QtPrinter>(std::move(printer), 1);
     }
-    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) override {
+    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind,
+                                     std::string_view documentName) override {
         return qt::MakeQtPdfFilePrinter(
             QString::fromStdString(std::string(path)), kind,
-            kind == PdfFileKind::Kept ? layout_ : qt::DefaultPdfPageLayout());
+            kind == PdfFileKind::Kept ? layout_ : qt::DefaultPdfPageLayout(),
+            QString::fromStdString(std::string(documentName)));
     }
 
 private:
@@ -138,10 +142,21 @@ TEST_F(BooksPdf, TheKeptCopyIsPdfABOnThePrintsPaperWithThePrintedText) {
     ASSERT_TRUE(std::filesystem::exists(kept));
     EXPECT_EQ(Text(kept), Text(printed));
     EXPECT_THAT(Text(kept), ::testing::HasSubstr("Invoice Number: 41"));
+    // What the next start looks for in a copy cut off before it took its name.
+    EXPECT_TRUE(IsWholePdfFile(kept));
 
     const CommandResult info = RunCommand("pdfinfo '" + kept + "'");
     EXPECT_THAT(info.Out, ::testing::ContainsRegex("Page size: +595.* x 84[12].* pts \\(A4\\)"));
+    // It says what it is, as the printed file does.
+    EXPECT_THAT(info.Out, ::testing::ContainsRegex("^Title: +Invoice 41\n"));
+    const CommandResult printedInfo = RunCommand("pdfinfo '" + printed + "'");
+    const std::regex creator("\nCreator: +(TALLYWICK [^\n]+)\n");
+    std::smatch keptCreator, printedCreator;
+    ASSERT_TRUE(std::regex_search(info.Out, keptCreator, creator)) << info.Out;
+    ASSERT_TRUE(std::regex_search(printedInfo.Out, printedCreator, creator)) << printedInfo.Out;
+    EXPECT_EQ(keptCreator[1], printedCreator[1]);
     const CommandResult meta = RunCommand("pdfinfo -meta '" + kept + "'");
+    EXPECT_THAT(meta.Out, ::testing::ContainsRegex("<dc:title>.*Invoice 41.*</dc:title>"));
     EXPECT_THAT(meta.Out, ::testing::ContainsRegex("pdfaid:part(>|=\")1"));
     EXPECT_THAT(meta.Out, ::testing::ContainsRegex("pdfaid:conformance(>|=\")B"));
 
@@ -202,6 +217,33 @@ TEST_F(BooksPdf, TheReprintShowsTheArchivedInvoiceMarkedCopy) {
     ASSERT_NE(mark, std::string::npos) << reprinted;
     reprinted.erase(mark, 5);
     EXPECT_EQ(reprinted, Words((shop.Dir() / "archive" / "41.pdf").string()));
+}
+
+// Each run of the program on its own, as a user runs it again: the same bytes with the clock
+// fixed, titled, and on the system's paper as Print to File takes it. Without a fixed order of
+// its fonts, one in two runs of two fonts orders them alike, so eight runs are compared.
+TEST_F(BooksPdf, TwoReprintsAreTheSameBytesTitledOnTheSystemsPaper) {
+    ASSERT_EQ(RunCommand("command -v faketime").Code, 0)
+        << "faketime is not installed (scripts/setup-deps.sh --tests installs it)";
+    PrintAndPost();
+    std::set<std::string> copies;
+    for (int run = 0; run < 8; ++run) {
+        const std::string file = (shop.Dir() / ("copy" + std::to_string(run) + ".pdf")).string();
+        const CommandResult reprint = RunCommand(
+            "cd '" + shop.Dir().string() + "' && PAPERSIZE=letter " +
+            // A sanitizer build's program takes faketime's library loaded before its own.
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\" " +
+            "faketime -f '2027-01-02 03:04:05' '" TW_PROGRAM "' --reprint . 41 '" + file + "'");
+        ASSERT_EQ(reprint.Code, 0) << reprint.Out;
+        QFile pdf(QString::fromStdString(file));
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        copies.insert(pdf.readAll().toStdString());
+        const CommandResult info = RunCommand("pdfinfo '" + file + "'");
+        EXPECT_THAT(info.Out, ::testing::ContainsRegex("^Title: +Invoice 41\n"));
+        EXPECT_THAT(info.Out, ::testing::ContainsRegex("\nCreator: +TALLYWICK "));
+        EXPECT_THAT(info.Out, ::testing::ContainsRegex("Page size: +612 x 792 pts \\(letter\\)"));
+    }
+    EXPECT_EQ(copies.size(), 1u) << "the reprints differ";
 }
 
 TEST_F(BooksPdf, AReprintOfMoreThan21LinesGoesOnToASecondPage) {

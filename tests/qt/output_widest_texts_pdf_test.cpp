@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -165,9 +166,10 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
 
     // The rooms of each line, by its y: labels right-aligned up to 510 from the bar at 330.
     const Room label{335, 510};
-    const Room value{514, 640};
+    // Nothing reaches the frame's right rule at 630.
+    const Room value{514, 625};
     const Room billTo{30, 295};
-    const std::vector<Room> rows = {{25, 80}, {85, 145}, {150, 430}, {435, 510}, {560, 640}};
+    const std::vector<Room> rows = {{25, 80}, {85, 145}, {150, 430}, {435, 510}, {560, 625}};
     struct Line {
         int Y;
         std::vector<Room> Rooms;
@@ -183,18 +185,37 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
         {-265, {label, value}},
         {-275, {billTo}},
         {-285, {label, value}},
-        {-358, {{20, 85}, {90, 225}, {230, 435}, {440, 560}, {565, 640}}},
+        {-358, {{20, 85}, {90, 225}, {230, 435}, {440, 560}, {565, 625}}},
         {-380, rows},
         {-395, rows},
         {-725, {{460, 540}, {520, 620}}},
         {-740, {{75, 444}, {503, 540}, {520, 620}}},
-        {-772, {{450, 535}, {540, 640}}},
+        {-772, {{450, 535}, {540, 625}}},
+    };
+    // A word belongs to the nearest line that has a room where it starts: one drawn in a
+    // smaller font than its line's starts a little lower.
+    auto startsInRoomOf = [](const Word& word, const Line& line) {
+        for (const Room& room : line.Rooms) {
+            if (word.XMin >= Pt(room.Left) - 0.5 && word.XMin < Pt(room.Right))
+                return true;
+        }
+        return false;
+    };
+    auto lineOf = [&](const Word& word) {
+        const Line* best = nullptr;
+        for (const Line& line : lines) {
+            const double off = std::abs(word.YMin - Pt(-line.Y));
+            if (off < 6.0 && startsInRoomOf(word, line) &&
+                (!best || off < std::abs(word.YMin - Pt(-best->Y))))
+                best = &line;
+        }
+        return best;
     };
     std::size_t checked = 0;
     for (const Line& line : lines) {
         std::vector<Word> on;
         for (const Word& word : words) {
-            if (std::abs(word.YMin - Pt(-line.Y)) < 3.0)
+            if (lineOf(word) == &line)
                 on.push_back(word);
         }
         EXPECT_FALSE(on.empty()) << "no words at y " << line.Y;
@@ -208,15 +229,23 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
         for (const Word& word : words) seen = seen || word.Text == text;
         EXPECT_TRUE(seen) << text;
     }
-    // Every number whole, every digit of it: the invoice number, quantity, price, the line's
+    // Every number whole: the invoice number, quantity, price (with two decimals), the line's
     // total, the sub total and the tax (both Widest15) and the grand total after its "$".
-    for (const std::string& number :
-         {WidestInvoiceNumber, WidestQuantity, WidestPrice, Widest15, WidestGrandTotal.substr(2)}) {
+    for (const std::string& number : {WidestInvoiceNumber, WidestQuantity, WidestPrice + ".00",
+                                      Widest15, WidestGrandTotal.substr(2)}) {
         int seen = 0;
         for (const Word& word : words) seen += word.Text == number;
         EXPECT_GE(seen, number == Widest15 ? 3 : 1) << number << " is not printed whole";
     }
-    // The W's that do not fit are cut, each ending in "…"; those that fit are whole.
+    // The identifiers whole: the account number, the purchase order and the code of ten W's, the
+    // company name of fifty. The other W's that do not fit are cut, each ending in "…".
+    int tens = 0, fifties = 0;
+    for (const Word& word : words) {
+        tens += word.Text == W10;
+        fifties += word.Text == W50;
+    }
+    EXPECT_EQ(tens, 4) << "the account number, the order date, the purchase order and the code";
+    EXPECT_EQ(fifties, 1) << "the company name";
     int cut = 0;
     for (const Word& word : words) {
         if (word.Text.find('W') == std::string::npos)
@@ -226,10 +255,11 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
             EXPECT_EQ(word.Text.find_first_not_of('W'), word.Text.size() - Ellipsis.size())
                 << word.Text;
         } else {
-            EXPECT_TRUE(word.Text == W10) << "\"" << word.Text << "\" is cut without a \"…\"";
+            EXPECT_TRUE(word.Text == W10 || word.Text == W50)
+                << "\"" << word.Text << "\" is cut without a \"…\"";
         }
     }
-    EXPECT_EQ(cut, 7) << "the four bill-to lines, the invoice date, the item's code and its "
+    EXPECT_EQ(cut, 5) << "the PO box, the address, the city, the invoice date and the item's "
                          "description";
 }
 
@@ -261,11 +291,13 @@ TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
     ASSERT_GT(words.size(), 40u);
     ExpectNoWordsOverlap(words);
 
-    const std::vector<Room> headings = {{40, 85},   {90, 145},  {150, 220}, {225, 435},
-                                        {440, 490}, {495, 570}, {575, 640}};
-    const std::vector<Room> rows = {{45, 95},   {100, 145}, {150, 225}, {230, 435},
-                                    {440, 490}, {495, 570}, {575, 640}};
+    // The columns, the same for the headings and the rows; a line of totals has its label
+    // from 205 (from 40 for the report's) to 400 and the amounts in their columns.
+    const std::vector<Room> columns = {{40, 85},   {90, 145},  {150, 195}, {205, 280},
+                                       {285, 400}, {410, 460}, {470, 540}, {550, 620}};
+    const std::vector<Room> totals = {{40, 85}, {205, 400}, {410, 460}, {470, 540}, {550, 620}};
     std::vector<bool> done(words.size(), false);
+    int wholeAccounts = 0, cut = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (done[i])
             continue;
@@ -278,27 +310,37 @@ TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
                 texts += words[j].Text + " ";
             }
         }
-        std::vector<Room> rooms = rows;
+        std::vector<Room> rooms = columns;
         if (texts.find("INVOICE") != std::string::npos) {
-            rooms = {{20, 640}};
+            rooms = {{20, 620}};
         } else if (texts.find("No.:") != std::string::npos ||
                    texts.find("Company:") != std::string::npos) {
-            // The label, then its value from a blank past the label's end to the right edge.
+            // The label, then its value from a blank past the label's end to the rule's end.
             double labelEnd = 0;
             for (const Word& word : line) {
                 if (word.Text == "No.:" || word.Text == "Company:")
                     labelEnd = word.XMax;
             }
             const int valueLeft = static_cast<int>((labelEnd - 36) / 0.72);
-            rooms = {{40, valueLeft}, {valueLeft + 1, 640}};
+            rooms = {{40, valueLeft}, {valueLeft + 1, 620}};
             EXPECT_GE(line.back().XMin, std::max(Pt(140), labelEnd + 2.0)) << texts;
-        } else if (texts.find("DESCRIPTION") != std::string::npos) {
-            rooms = headings;
+            wholeAccounts += line.back().Text == W50;
+        } else if (texts.find("total") != std::string::npos) {
+            rooms = totals;
+        } else if (texts.find("posted invoice") != std::string::npos) {
+            rooms = {{40, 400}, {410, 460}, {470, 540}, {550, 620}};
         } else if (texts.rfind("Page ", 0) == 0) {
             rooms = {{40, 620}};  // the page's foot, right-aligned at 620
         }
+        for (const Word& word : line) cut += EndsInEllipsis(word.Text);
         ExpectInsideRooms(line, rooms, "the line \"" + texts + "\"");
     }
+    // The account number and the company name of fifty W's whole, the code of ten whole in
+    // every row; only the descriptions and the dates too wide for their columns cut.
+    EXPECT_EQ(wholeAccounts, 2);
+    EXPECT_EQ(
+        std::count_if(words.begin(), words.end(), [](const Word& w) { return w.Text == W10; }), 3);
+    EXPECT_EQ(cut, 9) << "three descriptions and the dates of six rows";
 }
 
 // The report's pages drawn as the window would draw them, at 96 dpi, into images.
@@ -331,26 +373,26 @@ TEST_F(WidestTextsOnPaper, ReportHeadingRuleLiesBelowTheHeadingsLetters) {
     DrawReport(test::TestHost(), pages);
     ASSERT_EQ(pages.Images().size(), 1u);
     const QImage& page = pages.Images()[0];
-    // The headings hang from y -100 (96 px); the rule runs from x 40 to 620 (38 to 595 px).
+    // The headings hang from y -95 (91 px); the rule runs from x 40 to 620 (38 to 595 px).
     auto darkInRow = [&page](int row, int fromX, int toX) {
         int dark = 0;
         for (int x = fromX; x <= toX; ++x) dark += qGray(page.pixel(x, row)) < 128;
         return dark;
     };
     int rule = -1;
-    for (int row = 96; row < 140 && rule < 0; ++row) {
+    for (int row = 91; row < 140 && rule < 0; ++row) {
         if (darkInRow(row, 38, 595) > 500)
             rule = row;
     }
     ASSERT_GT(rule, 0) << "no rule under the headings";
     int lowestLetter = -1;
-    for (int row = 96; row < rule; ++row) {
+    for (int row = 91; row < rule; ++row) {
         if (darkInRow(row, 38, 595) > 0)
             lowestLetter = row;
     }
-    ASSERT_GT(lowestLetter, 96) << "no headings above the rule";
+    ASSERT_GT(lowestLetter, 91) << "no headings above the rule";
     EXPECT_LT(lowestLetter, rule - 1) << "the rule touches the headings' letters";
-    EXPECT_NEAR(rule, 116, 1) << "the rule stands just below the headings' cells (y -121)";
+    EXPECT_NEAR(rule, 107, 1) << "the rule stands just below the headings' cells (y -111)";
     EXPECT_TRUE(page.save(QString::fromStdString(ScreenshotDir() + "/report-screen.png")));
 }
 

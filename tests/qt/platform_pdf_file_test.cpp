@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
@@ -58,11 +59,13 @@ QByteArray ReadAll(const QString& path) {
 }
 
 // Prints one page with one line of text over `target`; the document's answer.
-bool PrintOnePage(qt::QtPdfFile& document, const QString& target) {
+bool PrintOnePage(qt::QtPdfFile& document, const QString& target,
+                  const QString& text = QStringLiteral("INVOICE 1001"),
+                  QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4) {
     const QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
-    if (!document.Begin(target, layout, 300, {QStringLiteral("Invoice 1001")}))
+    if (!document.Begin(target, layout, 300, {QStringLiteral("Invoice 1001"), false, version}))
         return false;
-    document.Painter().drawText(100, 100, QStringLiteral("INVOICE 1001"));
+    document.Painter().drawText(100, 100, text);
     return document.Finish();
 }
 
@@ -122,6 +125,51 @@ TEST(QtPdfFile, AWrittenDocumentReplacesTheFileAndKeepsItsMode) {
     ASSERT_EQ(::stat(path.constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"invoice.pdf"});
+}
+
+// The trailer's ID of a PDF/A document written with one line of text, and its creation date.
+struct Identified {
+    QByteArray Id;
+    QByteArray Created;
+};
+
+Identified PrintPdfA(const QString& target, const QString& text) {
+    qt::QtPdfFile document;
+    EXPECT_TRUE(PrintOnePage(document, target, text, QPagedPaintDevice::PdfVersion_A1b));
+    const QByteArray bytes = ReadAll(target);
+    const QRegularExpression id(QStringLiteral("/ID \\[ <([0-9a-f]{32})> <([0-9a-f]{32})> \\]"));
+    const QRegularExpressionMatch found = id.match(QString::fromLatin1(bytes));
+    EXPECT_TRUE(found.hasMatch()) << "no ID in the trailer";
+    EXPECT_EQ(found.captured(1), found.captured(2));
+    const qsizetype date = bytes.indexOf("/CreationDate");
+    return {found.captured(1).toLatin1(), bytes.mid(date, 40)};
+}
+
+TEST(QtPdfFile, APdfADocumentsIdIsMadeFromItsContents) {
+    test::TestHost();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString first = dir.filePath(QStringLiteral("first.pdf"));
+    const QString again = dir.filePath(QStringLiteral("again.pdf"));
+    const QString other = dir.filePath(QStringLiteral("other.pdf"));
+    // Written within one second, the two alike carry the same date (a second that turned
+    // between them is taken again).
+    Identified a, b, c;
+    for (int attempt = 0; attempt < 5 && (attempt == 0 || a.Created != b.Created); ++attempt) {
+        a = PrintPdfA(first, QStringLiteral("INVOICE 1001"));
+        b = PrintPdfA(again, QStringLiteral("INVOICE 1001"));
+        c = PrintPdfA(other, QStringLiteral("INVOICE 1002"));
+    }
+    ASSERT_EQ(a.Created, b.Created);
+    EXPECT_EQ(a.Id, b.Id);
+    EXPECT_EQ(ReadAll(first), ReadAll(again));
+    EXPECT_NE(a.Id, c.Id);
+    FILE* check = ::popen(("qpdf --check '" + first.toStdString() + "' 2>&1").c_str(), "r");
+    ASSERT_NE(check, nullptr);
+    char line[256];
+    std::string said;
+    while (std::fgets(line, sizeof line, check) != nullptr) said += line;
+    EXPECT_EQ(::pclose(check), 0) << "qpdf (Debian's qpdf) says: " << said;
 }
 
 }  // namespace

@@ -31,23 +31,29 @@ bool SameLine(const test::PdfWord& a, const test::PdfWord& b) {
     return a.Page == b.Page && std::abs(a.YMin - b.YMin) < 0.5 && std::abs(a.YMax - b.YMax) < 0.5;
 }
 
-// The words of each line of a page, top to bottom, as one text.
+// The words of each line of a page, top to bottom, each line's left to right, as one text.
 std::vector<std::string> PageLines(const std::vector<test::PdfWord>& words, int page) {
-    std::vector<std::string> lines;
-    std::vector<const test::PdfWord*> lineStarts;
+    std::vector<std::vector<test::PdfWord>> lines;
     for (const test::PdfWord& word : words) {
         if (word.Page != page)
             continue;
         std::size_t i = 0;
-        while (i < lineStarts.size() && !SameLine(*lineStarts[i], word)) ++i;
-        if (i == lineStarts.size()) {
-            lineStarts.push_back(&word);
-            lines.push_back(word.Text);
-        } else {
-            lines[i] += " " + word.Text;
-        }
+        while (i < lines.size() && !SameLine(lines[i].front(), word)) ++i;
+        if (i == lines.size())
+            lines.emplace_back();
+        lines[i].push_back(word);
     }
-    return lines;
+    std::sort(lines.begin(), lines.end(),
+              [](const auto& a, const auto& b) { return a.front().YMin < b.front().YMin; });
+    std::vector<std::string> texts;
+    for (std::vector<test::PdfWord>& line : lines) {
+        std::sort(line.begin(), line.end(),
+                  [](const test::PdfWord& a, const test::PdfWord& b) { return a.XMin < b.XMin; });
+        std::string text;
+        for (const test::PdfWord& word : line) text += (text.empty() ? "" : " ") + word.Text;
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 std::string Marker(int row) {
@@ -151,7 +157,7 @@ TEST(ReportPdf, EveryRowIsPrintedOnAsManyPagesAsNeeded) {
 
     // Every page ends with its number, below every other line; a page that goes on with
     // A100's rows opens with its account line marked, its company line and the headings.
-    const std::string headings = "INV QUAN CODE DESCRIPTION TAX TOTAL DATE";
+    const std::string headings = "INV DATE QUAN CODE DESCRIPTION TAX TOTAL WITH TAX";
     int continued = 0;
     for (int page = 1; page <= pages; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
@@ -173,7 +179,22 @@ TEST(ReportPdf, EveryRowIsPrintedOnAsManyPagesAsNeeded) {
     ASSERT_GE(last.end() - z900, 5);
     EXPECT_EQ(z900[1], "Company: (not on file)");
     EXPECT_EQ(z900[2], headings);
-    EXPECT_EQ(z900[3], "5139 139 C0 Row0139 0.00 139.00 03/05/94");
+    EXPECT_EQ(z900[3], "5139 03/05/94 139 C0 Row0139 0.00 139.00");
+    // The report ends with the sums over its 50 invoices, just above the page's foot.
+    EXPECT_EQ(last.end()[-2], "All 50 posted invoices 0.00 499.50 540.50");
+
+    // Amounts stand right-aligned, so each column's decimal points line up: every amount that
+    // ends in the TOTAL column ends where the others do. No line's words reach into the next
+    // line's.
+    std::vector<double> totalEnds;
+    for (const test::PdfWord& word : words) {
+        const bool amount = word.Text.find('.') != std::string::npos &&
+                            word.Text.find_first_not_of("0123456789.") == std::string::npos;
+        if (amount && word.XMax > 36 + 0.72 * 470 && word.XMax <= 36 + 0.72 * 540 + 0.5)
+            totalEnds.push_back(word.XMax);
+    }
+    ASSERT_GT(totalEnds.size(), 150u);
+    for (const double end : totalEnds) EXPECT_NEAR(end, totalEnds.front(), 0.2);
 
     // The second page as it prints: a continued block and the page's foot.
     const std::string screenshots = TW_E2E_SCREENSHOTS;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/fake/RecordingSurface.h"
 #include "report/Report.h"
 #include "support/RightJustified.h"
+#include "support/TempShop.h"
 
 namespace tw::test {
 
@@ -27,15 +29,17 @@ struct FixtureItem {
     std::string Description = "Widget";
     std::string Total = "1.00";
     std::string Tax = "0.00";
-    std::string EndMark;  // "END" on the last item of an invoice closed with No
+    std::string EndMark;            // "END" on the last item of an invoice closed with No
+    std::string Subtotal = "9.99";  // the invoice's, as every one of its lines stores it
+    std::string GrandTotal = "$ 10.81";
 };
 
 // One item line as posting writes it: nine columns, 165 characters, CR LF.
 inline std::string ItemLine(const FixtureItem& item) {
     return RightJustified(item.Quantity, 15) + RightJustified(item.Code, 15) +
            RightJustified(item.Description, 55) + RightJustified("1.00", 15) +
-           RightJustified(item.Total, 15) + RightJustified("9.99", 15) +
-           RightJustified(item.Tax, 15) + RightJustified("$ 10.81", 15) +
+           RightJustified(item.Total, 15) + RightJustified(item.Subtotal, 15) +
+           RightJustified(item.Tax, 15) + RightJustified(item.GrandTotal, 15) +
            RightJustified(item.EndMark, 5) + "\r\n";
 }
 
@@ -123,6 +127,21 @@ private:
     std::vector<std::vector<std::string>> pages_;
 };
 
+// A page tall enough for any report these tests draw.
+inline constexpr int TallPage = 100000;
+
+// The report of these two files on one page tall enough for everything: its operations.
+inline std::vector<std::string> DrawReportOnOnePage(Host& host, const std::string& customers,
+                                                    const std::string& database) {
+    TempShop::WriteFile("win_f1.pas", customers);
+    TempShop::WriteFile("win_f6.pas", database);
+    RecordedPages pages(TallPage);
+    DrawReport(host, pages);
+    EXPECT_FALSE(pages.Open());
+    EXPECT_EQ(pages.Pages().size(), 1u);
+    return pages.Pages().empty() ? std::vector<std::string>{} : pages.Pages().front();
+}
+
 struct TextOp {
     int X = 0;
     int Y = 0;
@@ -144,47 +163,73 @@ inline bool ParseText(const std::string& op, TextOp& text) {
     return true;
 }
 
-// The texts of a page, one entry per line in drawing order: "x=text x=text ...", the
-// texts drawn at the same y joined, so a report row reads as one entry. How each text was
-// fitted into its room is left out.
+// The texts of a page, one entry per line in drawing order: "x=text x=text ...", the texts
+// drawn at the same y joined in the order of their x (a right-aligned text's is its right
+// end), so a report row reads as one entry. How each text was fitted into its room is left out.
 inline std::vector<std::string> TextLines(const std::vector<std::string>& ops, bool withY = false) {
     std::vector<std::string> lines;
-    bool haveLine = false;
-    int lineY = 0;
+    std::vector<TextOp> line;
+    auto endLine = [&] {
+        if (line.empty())
+            return;
+        std::stable_sort(line.begin(), line.end(),
+                         [](const TextOp& a, const TextOp& b) { return a.X < b.X; });
+        std::string entry = withY ? std::to_string(line.front().Y) + ":" : "";
+        for (std::size_t i = 0; i < line.size(); ++i)
+            entry += (i ? " " : "") + std::to_string(line[i].X) + "=" + line[i].Text;
+        lines.push_back(entry);
+        line.clear();
+    };
     for (const std::string& op : ops) {
         TextOp text;
         if (!ParseText(op, text))
             continue;
-        const std::string entry = std::to_string(text.X) + "=" + text.Text;
-        if (!haveLine || text.Y != lineY) {
-            lines.push_back((withY ? std::to_string(text.Y) + ":" : "") + entry);
-            haveLine = true;
-            lineY = text.Y;
-        } else {
-            lines.back() += " " + entry;
-        }
+        if (!line.empty() && text.Y != line.front().Y)
+            endLine();
+        line.push_back(text);
     }
+    endLine();
     return lines;
 }
 
-// A block's account and company lines. The recording surface's widths make each label reach
-// to 140, so the value after it starts a blank (5 units) past the label's end.
+// A block's account and company lines. The recording surface's widths leave each label short
+// of 140, where the value after it starts.
 inline std::string AccountLine(const std::string& account) {
-    return "40=Account No.: 145=" + account;
+    return "40=Account No.: 140=" + account;
 }
 inline std::string CompanyLine(const std::string& company) {
-    return "40=    Company: 146=" + company;
+    return "40=    Company: 140=" + company;
 }
 
+// The amounts and the quantity stand right-aligned: at the right of their columns.
 inline const std::string Headings =
-    "40=INV 90=QUAN 150=CODE 225=DESCRIPTION 440=TAX 495=TOTAL 575=DATE";
+    "40=INV 90=DATE 195=QUAN 205=CODE 285=DESCRIPTION 460=TAX 540=TOTAL 620=WITH TAX";
 
 inline std::string RowLine(const std::string& invoice, const std::string& quantity,
                            const std::string& code, const std::string& description,
                            const std::string& tax, const std::string& total,
                            const std::string& date) {
-    return "45=" + invoice + " 100=" + quantity + " 150=" + code + " 230=" + description +
-           " 440=" + tax + " 495=" + total + " 575=" + date;
+    return "40=" + invoice + " 90=" + date + " 195=" + quantity + " 205=" + code +
+           " 285=" + description + " 460=" + tax + " 540=" + total;
+}
+
+// The sums under an invoice's rows, a block's and the whole report's: tax, sub total, total.
+inline std::string Sums(const std::string& tax, const std::string& subtotal,
+                        const std::string& total) {
+    return " 460=" + tax + " 540=" + subtotal + " 620=" + total;
+}
+inline std::string InvoiceTotalLine(const std::string& invoice, const std::string& tax,
+                                    const std::string& subtotal = "9.99",
+                                    const std::string& total = "10.81") {
+    return "40=" + invoice + " 205=Invoice total" + Sums(tax, subtotal, total);
+}
+inline std::string BlockTotalLine(const std::string& tax, const std::string& subtotal,
+                                  const std::string& total) {
+    return "205=Customer total" + Sums(tax, subtotal, total);
+}
+inline std::string ReportTotalLine(const std::string& invoices, const std::string& tax,
+                                   const std::string& subtotal, const std::string& total) {
+    return "40=All " + invoices + Sums(tax, subtotal, total);
 }
 
 }  // namespace tw::test

@@ -34,7 +34,7 @@ TEST(ModeHost, AMessageIsOneLineAndAQuestionIsAnsweredNo) {
               "tallywick: Runtime error 2 at 0001:0002.\n"
               "tallywick: Invoice 41 was posted.; Its copy: none.\n");
     EXPECT_EQ(host.PrintSetup(Owner::MainWindow(), "Invoice 7"), nullptr);
-    EXPECT_EQ(host.PdfFile("x.pdf", PdfFileKind::Copy), nullptr);
+    EXPECT_EQ(host.PdfFile("x.pdf", PdfFileKind::Copy, "Invoice 41"), nullptr);
     EXPECT_EQ(OneLine("a\r\rb\r\n"), "a; b");
 }
 

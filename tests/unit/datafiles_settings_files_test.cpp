@@ -13,11 +13,19 @@ namespace {
 
 using SettingsFilesTest = test::ShopTest;
 
-TEST_F(SettingsFilesTest, ReadInvoiceNumberTextGivesTheFirstLineAsItStands) {
+TEST_F(SettingsFilesTest, ReadInvoiceNumberTextGivesTheDigitsOrTheFirstLineAsItStands) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"41\r\n", "41"},
         {"", ""},
-        {" 41 \r\nsecond line\r\n", " 41 "},
+        {" 41 \r\nsecond line\r\n", "41"},
+        {"1003 \r\n", "1003"},
+        {"\t0041\t\r\n", "0041"},
+        // No number of digits alone: shown as it stands.
+        {"   \r\n", "   "},
+        {"4 1\r\n", "4 1"},
+        {"-5 \r\n", "-5 "},
+        {" $3EB\r\n", " $3EB"},
+        {"10O3 \r\n", "10O3 "},
         {"41\nLF line\n", "41"},
         {std::string(300, '9') + "\r\n", std::string(255, '9')},
     };

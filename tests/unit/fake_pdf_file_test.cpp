@@ -43,7 +43,7 @@ TEST(FakePdfFile, WritesItsPagesOrSaysWhyNot) {
         else if (!before.empty())
             TempShop::WriteFile(c.Path, before);
         FakeHost host;
-        std::unique_ptr<Printer> file = host.PdfFile(c.Path, c.Kind);
+        std::unique_ptr<Printer> file = host.PdfFile(c.Path, c.Kind, "Invoice 41");
         ASSERT_NE(file, nullptr);
         file->StartDocument();
         file->StartPage();

@@ -1,21 +1,28 @@
 // The kept copy of a posted invoice: the page as printed, under the number it was printed and
-// posted with, in "archive/", never over a file that is there, and said when it cannot be kept.
+// posted with, in "archive/", never over a file that is there, and said when it cannot be kept;
+// a copy cut off under its scratch name finished or removed at the next start or posting.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/InvoiceDatabase.h"
 #include "platform/fake/FakeHost.h"
 #include "printing/InvoiceArchive.h"
 #include "printing/InvoicePrinting.h"
+#include "printing/KeptCopyRecovery.h"
 #include "support/SampleInvoice.h"
 #include "support/TempShop.h"
 
@@ -149,6 +156,17 @@ TEST_F(KeptCopy, ANumberThatIsNotAllDigitsGivesNoFileName) {
     EXPECT_EQ(KeptCopyName("0041"), "archive/0041.pdf");
 }
 
+TEST_F(KeptCopy, BlanksAroundTheNextNumberAreNoPartOfIt) {
+    TempShop::WriteFile("win_f2.pas", "1003 \r\n");
+    PrintAndPost();
+    ASSERT_EQ(host.Printed().size(), 1u);
+    EXPECT_EQ(host.Printed()[0].Name, "Invoice 1003");
+    EXPECT_THAT(host.Printed()[0].Pages[0], ::testing::Contains(::testing::HasSubstr("\"1003\"")));
+    EXPECT_THAT(TempShop::ReadFile("win_f6.pas"), ::testing::StartsWith("*1003\r\n"));
+    EXPECT_TRUE(TempShop::Exists("archive/1003.pdf"));
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "1004\r\n");
+}
+
 TEST_F(KeptCopy, AnArchiveThatIsNoFolderIsRefused) {
     std::filesystem::create_directory_symlink("/tmp", "archive");
     PrintAndPost(
@@ -161,6 +179,153 @@ TEST_F(KeptCopy, DeletingTheInvoicesLeavesTheKeptCopies) {
     ClearInvoiceDatabase(host);
     EXPECT_EQ(TempShop::ReadFile("win_f6.pas"), "");
     EXPECT_TRUE(TempShop::Exists("archive/41.pdf"));
+}
+
+// A PDF of the form Qt writes: its header, one object, the cross-reference table and its end.
+std::string WholePdf(std::string_view body = "sample") {
+    std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+    const std::size_t object = pdf.size();
+    pdf += "1 0 obj\n<< /Title (" + std::string(body) + ") >>\nendobj\n";
+    const std::size_t table = pdf.size();
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", object);
+    pdf += "xref\n0 2\n0000000000 65535 f \n" + std::string(entry);
+    pdf += "trailer\n<< /Size 2 /Info 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+    return pdf;
+}
+
+TEST(KeptCopyScratchName, TheNamesAKeptCopyIsWrittenUnderGiveItsNumber) {
+    for (const char* name :
+         {"41.pdf.new-123", "41.pdf.new-123.partial", "41.pdf.new-9.Ab3xY_.partial"})
+        EXPECT_EQ(ScratchCopyNumber(name), std::optional<std::string>("41")) << name;
+    EXPECT_EQ(ScratchCopyNumber("0041.pdf.new-7"), std::optional<std::string>("0041"));
+    for (const char* name : {"41.pdf", "41.pdf.partial", "41.pdf.new-", "41.pdf.new-12x",
+                             "41.pdf.new-1.partialx", "41.pdf.new-1.abc.partial", "x41.pdf.new-1",
+                             ".pdf.new-1", "41.txt.new-1", "Invoice 41.pdf.new-1", "notes.txt"})
+        EXPECT_EQ(ScratchCopyNumber(name), std::nullopt) << name;
+}
+
+TEST(KeptCopyScratchName, OnlyAPdfWrittenToItsEndIsWhole) {
+    TempShop shop;
+    const std::string pdf = WholePdf();
+    TempShop::WriteFile("whole.pdf", pdf);
+    EXPECT_TRUE(IsWholePdfFile("whole.pdf"));
+    TempShop::WriteFile("blanks.pdf", pdf + "\r\n  \n");
+    EXPECT_TRUE(IsWholePdfFile("blanks.pdf"));
+    // Cut off anywhere before its last line end, as a kill inside a write leaves it, it is
+    // never taken for whole.
+    for (std::size_t length = 0; length < pdf.rfind("%%EOF") + 5; ++length) {
+        TempShop::WriteFile("cut.pdf", pdf.substr(0, length));
+        EXPECT_FALSE(IsWholePdfFile("cut.pdf")) << length;
+    }
+    std::string wrongOffset = pdf;
+    wrongOffset.replace(wrongOffset.rfind("startxref\n") + 10, 1, "1");
+    TempShop::WriteFile("offset.pdf", wrongOffset);
+    EXPECT_FALSE(IsWholePdfFile("offset.pdf"));
+    TempShop::WriteFile("text.pdf", "not a pdf\nstartxref\n0\n%%EOF\n");
+    EXPECT_FALSE(IsWholePdfFile("text.pdf"));
+    std::filesystem::create_symlink("whole.pdf", "link.pdf");
+    EXPECT_FALSE(IsWholePdfFile("link.pdf"));
+}
+
+// What a posting cut off left in "archive/" beside the records of "win_f6.pas", and what the
+// next start or posting makes of it.
+struct LeftBehindCase {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Archive;  // name in archive/, contents
+    std::vector<std::pair<std::string, std::string>> After;    // all that archive/ then holds
+};
+
+void PrintTo(const LeftBehindCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+const std::string Whole = WholePdf("41");
+const std::string Other = WholePdf("other");
+
+class KeptCopyLeftBehind : public ::testing::TestWithParam<LeftBehindCase> {
+protected:
+    TempShop shop;
+    FakeHost host;
+};
+
+TEST_P(KeptCopyLeftBehind, IsFinishedWhenWholeAndPostedElseRemoved) {
+    TempShop::WriteFile("win_f6.pas", "*40\r\nA\r\n\r\n\r\n\r\n*41\r\nA\r\n\r\n\r\n\r\n");
+    std::filesystem::create_directory("archive");
+    for (const auto& [name, bytes] : GetParam().Archive)
+        TempShop::WriteFile("archive/" + name, bytes);
+    struct stat folder {};
+    ASSERT_EQ(::stat("archive", &folder), 0);
+    syncedFolders.clear();
+
+    FinishInterruptedKeptCopies(host);
+
+    std::vector<std::pair<std::string, std::string>> held;
+    for (const auto& entry : std::filesystem::directory_iterator("archive"))
+        held.emplace_back(entry.path().filename().string(),
+                          TempShop::ReadFile(entry.path().string()));
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, GetParam().After);
+    // Whatever was named or removed lasts: the folder was synced.
+    EXPECT_EQ(syncedFolders.contains(folder.st_ino), GetParam().After != GetParam().Archive);
+    EXPECT_TRUE(host.Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptCopyLeftBehind,
+    ::testing::Values(
+        LeftBehindCase{"WrittenNotNamed", {{"41.pdf.new-77", Whole}}, {{"41.pdf", Whole}}},
+        LeftBehindCase{
+            "WrittenNotRenamed", {{"41.pdf.new-77.partial", Whole}}, {{"41.pdf", Whole}}},
+        LeftBehindCase{"WrittenBesideATakenScratch",
+                       {{"41.pdf.new-77.q1W2e3.partial", Whole}},
+                       {{"41.pdf", Whole}}},
+        LeftBehindCase{"CutInsideAWrite", {{"41.pdf.new-77.partial", Whole.substr(0, 40)}}, {}},
+        LeftBehindCase{"EmptyScratch", {{"41.pdf.new-77.partial", ""}}, {}},
+        LeftBehindCase{"NotPosted", {{"42.pdf.new-77", Whole}}, {}},
+        LeftBehindCase{"NumberedAlikeButNotTheSame", {{"041.pdf.new-77", Whole}}, {}},
+        LeftBehindCase{"TheCopyIsThereAlready",
+                       {{"41.pdf", Other}, {"41.pdf.new-77", Whole}},
+                       {{"41.pdf", Other}}},
+        LeftBehindCase{"TwoWholeScratchesOfOneNumber",
+                       {{"41.pdf.new-77", Whole}, {"41.pdf.new-78.partial", Other}},
+                       {{"41.pdf", Whole}}},
+        LeftBehindCase{"EachOfTwoInvoices",
+                       {{"40.pdf.new-7", Other}, {"41.pdf.new-8.partial", Whole}},
+                       {{"40.pdf", Other}, {"41.pdf", Whole}}},
+        LeftBehindCase{"NoScratchNameIsTouched",
+                       {{"40.pdf", Other}, {"41.pdf.partial", Whole}, {"notes.txt", "mine"}},
+                       {{"40.pdf", Other}, {"41.pdf.partial", Whole}, {"notes.txt", "mine"}}}));
+
+TEST(KeptCopyLeftBehindNowhere, ALinkOrAShopWithoutDatabaseIsLeftAsItIs) {
+    TempShop shop;
+    FakeHost host;
+    std::filesystem::create_directory("archive");
+    TempShop::WriteFile("archive/41.pdf.new-7", Whole);
+    // No database: nothing tells whether 41 was posted.
+    FinishInterruptedKeptCopies(host);
+    EXPECT_TRUE(TempShop::Exists("archive/41.pdf.new-7"));
+    // A link of a scratch name is removed, never followed, and what it leads to stays.
+    TempShop::WriteFile("win_f6.pas", "*41\r\nA\r\n\r\n\r\n\r\n");
+    TempShop::WriteFile("elsewhere.pdf", Whole);
+    std::filesystem::remove("archive/41.pdf.new-7");
+    std::filesystem::create_symlink("../elsewhere.pdf", "archive/41.pdf.new-7");
+    FinishInterruptedKeptCopies(host);
+    EXPECT_FALSE(TempShop::Exists("archive/41.pdf.new-7"));
+    EXPECT_FALSE(TempShop::Exists("archive/41.pdf"));
+    EXPECT_EQ(TempShop::ReadFile("elsewhere.pdf"), Whole);
+}
+
+TEST_F(KeptCopy, PostingFinishesACopyAnEarlierPostingWasCutOffIn) {
+    TempShop::WriteFile("win_f6.pas", "*40\r\nA\r\n\r\n\r\n\r\n");
+    std::filesystem::create_directory("archive");
+    TempShop::WriteFile("archive/40.pdf.new-5.partial", Whole);
+    TempShop::WriteFile("archive/39.pdf.new-5.partial", Whole);
+    PrintAndPost();
+    EXPECT_EQ(TempShop::ReadFile("archive/40.pdf"), Whole);
+    EXPECT_TRUE(TempShop::Exists("archive/41.pdf"));
+    EXPECT_FALSE(TempShop::Exists("archive/40.pdf.new-5.partial"));
+    EXPECT_FALSE(TempShop::Exists("archive/39.pdf.new-5.partial"));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ const Ops Frame = {
     "text 90,-358 \"CODE\" room 135",
     "text 230,-358 \"DESCRIPTION\" room 205",
     "text 440,-358 \"PRICE\" room 120",
-    "text 565,-358 \"TOTAL\" room 75",
+    "text 565,-358 \"TOTAL\" room 60",
     "text 460,-725 \"Sub Total\" room 64",
     "text 503,-740 \"Tax\" room 28",
 };
@@ -82,7 +82,7 @@ const Ops LabelFontReleased = {"font default"};
 
 const Ops GrandTotal = {
     "font 22/800/34/ttype",
-    "text 540,-774 \"$ 14.07\" room 100",
+    "text 540,-774 \"$ 14.07\" room 85",
     "font default",
 };
 
@@ -100,19 +100,19 @@ const Ops HeaderWithoutPOBox = {
     "text 40,-230 \"Acme Hardware\" room 255",
     "text 40,-245 \"12 Elm Street\" room 255",
     "text 40,-260 \"Springfield IL 62701\" room 255",
-    "text 515,-220 \"03/05/94\" room 125",
-    "text 515,-235 \"03/01/94\" room 125",
-    "text 514,-285 \"A100\" room 126",
-    "text 515,-250 \"41\" room 125",
-    "text 515,-265 \"PO-778\" room 125",
+    "text 515,-220 \"03/05/94\" room 110",
+    "text 515,-235 \"03/01/94\" room 110",
+    "text 514,-285 \"A100\" room 111",
+    "text 515,-250 \"41\" room 110",
+    "text 515,-265 \"PO-778\" room 110",
 };
 
 const Ops HeaderWithPOBox = {
     "text 40,-230 \"Acme Hardware\" room 255", "text 40,-245 \"PO Box 12\" room 255",
     "text 40,-260 \"12 Elm Street\" room 255", "text 40,-275 \"Springfield IL 62701\" room 255",
-    "text 515,-220 \"03/05/94\" room 125",     "text 515,-235 \"03/01/94\" room 125",
-    "text 514,-285 \"A100\" room 126",         "text 515,-250 \"41\" room 125",
-    "text 515,-265 \"PO-778\" room 125",
+    "text 515,-220 \"03/05/94\" room 110",     "text 515,-235 \"03/01/94\" room 110",
+    "text 514,-285 \"A100\" room 111",         "text 515,-250 \"41\" room 110",
+    "text 515,-265 \"PO-778\" room 110",
 };
 
 // Two items; their tax and end mark never appear.
@@ -125,12 +125,12 @@ const Ops TotalsAndTwoItems = {
     "text 85,-380 \"BOLT\" room 60",
     "text 150,-380 \"Hex bolt 1/4 in\" room 280",
     "text 435,-380 \"2.50\" room 75",
-    "text 560,-380 \"5.00\" room 80",
+    "text 560,-380 \"5.00\" room 65",
     "text 25,-395 \"1\" room 55",
     "text 85,-395 \"SAW\" room 60",
     "text 150,-395 \"\" room 280",
     "text 435,-395 \"8.00\" room 75",
-    "text 560,-395 \"8.00\" room 80",
+    "text 560,-395 \"8.00\" room 65",
 };
 
 class InvoicePage : public ::testing::Test {
@@ -246,17 +246,17 @@ TEST_F(InvoicePage, LogoIsDrawnFirstOnePixelPerUnitOnlyWhileVisible) {
 TEST_F(InvoicePage, HeaderValuesAreDrawnWhole) {
     invoice.HeaderPresent = true;
     invoice.InvoiceDateText = "March 5th,  1994";  // 16 characters, two blanks inside
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-220 \"March 5th,  1994\" room 125"));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-220 \"March 5th,  1994\" room 110"));
 }
 
 TEST_F(InvoicePage, InvoiceNumberIsReadAfreshOnEveryDrawingWithAHeader) {
     invoice.HeaderPresent = true;
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"41\" room 125"));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"41\" room 110"));
     TempShop::WriteFile("win_f2.pas", "57\r\nextra line\r\n");
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"57\" room 125"));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"57\" room 110"));
     EXPECT_EQ(invoice.InvoiceNumberText, "57");
     TempShop::WriteFile("win_f2.pas", "");
-    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"\" room 125"));
+    EXPECT_THAT(Draw(), ::testing::Contains("text 515,-250 \"\" room 110"));
     EXPECT_EQ(invoice.InvoiceNumberText, "");
 }
 
@@ -271,8 +271,8 @@ TEST_F(InvoicePage, ACopyShowsTheNumberItIsGivenUnderItsMarkAndReadsNoFile) {
         surface.Clear();
         DrawInvoicePage(surface, invoice, logo, "1057", mark);
         const Ops& ops = surface.Ops();
-        EXPECT_THAT(ops, ::testing::Contains("text 515,-250 \"1057\" room 125"));
-        EXPECT_THAT(ops, ::testing::Not(::testing::Contains("text 515,-250 \"41\" room 125")));
+        EXPECT_THAT(ops, ::testing::Contains("text 515,-250 \"1057\" room 110"));
+        EXPECT_THAT(ops, ::testing::Not(::testing::Contains("text 515,-250 \"41\" room 110")));
         EXPECT_EQ(std::count(ops.begin(), ops.end(), "text 620,-150 \"COPY\" room 285"),
                   mark == PageMark::Copy ? 1 : 0);
         if (mark == PageMark::None)
@@ -337,13 +337,30 @@ TEST(LineItemRow, LowersTheRowFirstAndDrawsFiveColumnsNeverTaxOrEndMark) {
                                  "text 85,-380 \"AB 12\" room 60",
                                  "text 150,-380 \"Two  spaces\" room 280",
                                  "text 435,-380 \"\" room 75",
-                                 "text 560,-380 \"36.00\" room 80",
+                                 "text 560,-380 \"36.00\" room 65",
                                  "text 25,-395 \"\" room 55",
                                  "text 85,-395 \"\" room 60",
                                  "text 150,-395 \"\" room 280",
                                  "text 435,-395 \"\" room 75",
-                                 "text 560,-395 \"\" room 80",
+                                 "text 560,-395 \"\" room 65",
                              }));
+}
+
+TEST(LineItemRow, PricesShowAtLeastTwoDecimalsWhileTheItemKeepsItsText) {
+    RecordingSurface surface;
+    LineItemList items;
+    for (const char* price : {"1234.5", "15", ".33", "0.015"})
+        items.Append({"1", "C", "D", price, "0.00", "1.00", ""});
+    int rowY = -365;
+    DrawItems(surface, items, rowY);
+    Ops prices;
+    for (const std::string& op : surface.Ops()) {
+        if (op.rfind("text 435,", 0) == 0)
+            prices.push_back(op.substr(op.find('"')));
+    }
+    EXPECT_EQ(prices, (Ops{"\"1234.50\" room 75", "\"15.00\" room 75", "\"0.33\" room 75",
+                           "\"0.015\" room 75"}));
+    EXPECT_EQ(items.begin()->Price, "1234.5");
 }
 
 }  // namespace

@@ -165,6 +165,8 @@ void ExpectNoRoomsOverlap(const std::vector<Placed>& placed, int touch) {
 }
 
 const std::string Ws50(50, 'W');
+// As wide as W's, for the texts that are no identifier.
+const std::string Ms50(50, 'M');
 
 class WidestTexts : public ::testing::Test {
 protected:
@@ -174,87 +176,110 @@ protected:
 };
 
 // The widest values the entry and the files take: ten characters of quantity and price, the
-// fifteen of an amount's column, the largest invoice number "win_f2.pas" can advance to.
+// fifteen of an amount's column, the largest invoice number "win_f2.pas" can advance to, and
+// the identifiers at the lengths the dialogs and prompts take them: a code and a purchase order
+// of ten W's, an account number and a company name of fifty.
 const std::string WidestInvoiceNumber = "9223372036854775807";
 const std::string WidestAmount = "999999999999.99";
+const std::string Ws10(10, 'W');
 
-TEST_F(WidestTexts, InvoiceTextsKeepToRoomsThatNeverMeetOnALine) {
+bool Drawn(const std::vector<std::string>& ops, const std::string& op) {
+    return std::find(ops.begin(), ops.end(), op) != ops.end();
+}
+
+// No number and no identifier of at most its longest length is cut; a cut text ends in "…".
+void ExpectNothingWholeCut(const std::vector<std::string>& ops) {
+    for (const std::string& op : ops) {
+        test::TextOp text;
+        if (!test::ParseText(op, text))
+            continue;
+        const bool cut = text.Fit.find(" shows ") != std::string::npos;
+        const bool number = text.Text.find_first_not_of("$ 0123456789.") == std::string::npos;
+        const bool identifier = text.Text.find_first_not_of('W') == std::string::npos;
+        EXPECT_FALSE(cut && (number || identifier)) << op << ": cut";
+        if (cut) {
+            EXPECT_EQ(text.Fit.substr(text.Fit.size() - 3), "\xE2\x80\xA6") << op;
+        }
+    }
+}
+
+TEST_F(WidestTexts, InvoiceTextsKeepToRoomsInsideTheFrameThatNeverMeetOnALine) {
     TempShop::WriteFile("win_f2.pas", WidestInvoiceNumber + "\r\n");
     CurrentInvoice invoice =
         test::SampleInvoice()
-            .Customer({"WWWWWWWWWW", Ws50, "PO Box " + Ws50, Ws50, Ws50})
-            .InvoiceDate(Ws50)
-            .OrderDate(Ws50)
-            .PurchaseOrder(Ws50)
+            .Customer({Ws50, Ws50, "PO Box " + Ms50, Ms50, Ms50})
+            .InvoiceDate(Ms50)
+            .OrderDate(Ms50)
+            .PurchaseOrder(Ws10)
             .Totals(WidestAmount, WidestAmount, "$ 9999999999.99")
             .Composed()
-            .Items({{"9999999999", "WWWWWWWWWW", Ws50, "9999999999", "0.00", WidestAmount, "END"}});
+            .Items({{"9999999999", Ws10, Ms50, "9999999999", "0.00", WidestAmount, "END"}});
     const Logo logo;
     DrawCurrentInvoicePage(surface, invoice, logo, host);
     const std::vector<Placed> placed = Rooms(surface.Ops());
     ExpectNoRoomsOverlap(placed, 1);
     for (const Placed& p : placed) {
-        EXPECT_LE(p.Right, 640) << p.Op;
+        EXPECT_LE(p.Right, 625) << p.Op << ": reaches the frame's right rule at 630";
         EXPECT_GE(p.Left, 10) << p.Op;
     }
-
     const auto& ops = surface.Ops();
-    auto drawn = [&ops](const std::string& op) {
-        return std::find(ops.begin(), ops.end(), op) != ops.end();
-    };
-    // Every number whole, condensed into its room (this surface's digits are 8 wide; the
-    // rule's smaller fonts are for real faces' wider digits, see the fit rule's cases).
-    EXPECT_TRUE(drawn("text 515,-250 \"" + WidestInvoiceNumber + "\" room 125 at 82%"));
-    EXPECT_TRUE(drawn("text 25,-380 \"9999999999\" room 55 at 68%"));
-    EXPECT_TRUE(drawn("text 435,-380 \"9999999999\" room 75 at 93%"));
-    EXPECT_TRUE(drawn("text 560,-380 \"" + WidestAmount + "\" room 80 at 68%"));
-    EXPECT_TRUE(drawn("text 620,-725 \"" + WidestAmount + "\" room 96 at 82%"));
-    EXPECT_TRUE(drawn("text 620,-740 \"" + WidestAmount + "\" room 89 at 76%"));
-    EXPECT_TRUE(drawn("text 540,-774 \"$ 9999999999.99\" room 100 at 64%"));
-    for (const std::string& op : ops) {
-        test::TextOp text;
-        if (!test::ParseText(op, text))
-            continue;
-        if (text.Text.find_first_not_of("$ 0123456789.") == std::string::npos) {
-            EXPECT_EQ(text.Fit.find("shows"), std::string::npos) << op << ": a number is cut";
-        }
-        const std::size_t shows = text.Fit.find(" shows ");
-        if (shows != std::string::npos) {
-            EXPECT_EQ(text.Fit.substr(text.Fit.size() - 3), "\xE2\x80\xA6") << op;
-        }
-    }
-    // A code of ten W's (80 units at 60 %) in the code column's 60: cut after six, the "…"
-    // (4.5 at 60 %) following them inside the room.
-    EXPECT_TRUE(drawn("text 85,-380 \"WWWWWWWWWW\" room 60 at 60% shows 6\xE2\x80\xA6"));
-    // The account number starts a blank past its label's colon at 510, not on it, and is
-    // condensed (128 units into 126).
-    EXPECT_TRUE(drawn("text 514,-285 \"WWWWWWWWWW\" room 126 at 98%"));
+    ExpectNothingWholeCut(ops);
+    // Every number whole, condensed into its room, and drawn smaller where condensing is not
+    // enough (this surface's digits are 8 wide, its W's 12.8).
+    EXPECT_TRUE(Drawn(ops, "text 515,-250 \"" + WidestInvoiceNumber + "\" room 110 at 72%"));
+    EXPECT_TRUE(Drawn(ops, "text 25,-380 \"9999999999\" room 55 at 68%"));
+    EXPECT_TRUE(Drawn(ops, "text 435,-380 \"9999999999.00\" room 75 at 75%"));
+    EXPECT_TRUE(Drawn(ops, "text 560,-380 \"" + WidestAmount + "\" room 65 at 56%"));
+    EXPECT_TRUE(Drawn(ops, "text 540,-774 \"$ 9999999999.99\" room 85 at 55%"));
+    // The identifiers whole: the code of ten W's (128 units) into the code column's 60, the
+    // company name of fifty into the bill-to block's 255, the account number of fifty after
+    // its label's colon at 510.
+    EXPECT_TRUE(Drawn(ops, "text 85,-380 \"" + Ws10 + "\" room 60 at 46%"));
+    EXPECT_TRUE(Drawn(ops, "text 40,-230 \"" + Ws50 + "\" room 255 at 45% height 14"));
+    EXPECT_TRUE(Drawn(ops, "text 514,-285 \"" + Ws50 + "\" room 111 at 34% height 8"));
+    EXPECT_TRUE(Drawn(ops, "text 515,-265 \"" + Ws10 + "\" room 110 at 85%"));
+}
+
+TEST_F(WidestTexts, AnIdentifierLongerThanTheProgramTakesIsCut) {
+    // Only a hand-edited file holds a code of eleven characters or a company name of 51.
+    const std::string Ws51(51, 'W');
+    CurrentInvoice invoice = test::SampleInvoice()
+                                 .Customer({"A100", Ws51, "", "Road", "Town"})
+                                 .Composed()
+                                 .Items({{"1", Ws10 + "W", "Item", "1", "0.00", "1.00", "END"}});
+    const Logo logo;
+    DrawInvoicePage(surface, invoice, logo, "1001");
+    const auto& ops = surface.Ops();
+    EXPECT_TRUE(Drawn(ops, "text 85,-380 \"" + Ws10 + "W\" room 60 at 60% shows 6\xE2\x80\xA6"));
+    EXPECT_TRUE(Drawn(ops, "text 40,-230 \"" + Ws51 + "\" room 255 at 60% shows 32\xE2\x80\xA6"));
 }
 
 TEST_F(WidestTexts, ReportTextsKeepToRoomsThatNeverMeetOnALine) {
-    TempShop::WriteFile("win_f1.pas", test::CustomerLines("WWWWWWWWWW", Ws50));
-    TempShop::WriteFile("win_f6.pas", test::InvoiceRecord("999999999999999", "WWWWWWWWWW",
-                                                          {{"9999999999", "WWWWWWWWWW", Ws50,
-                                                            "9999999999.99", "9999999999.99", ""}},
-                                                          true, "Saturday 5 March 1994"));
+    TempShop::WriteFile("win_f1.pas", test::CustomerLines(Ws50, Ws50));
+    TempShop::WriteFile(
+        "win_f6.pas",
+        test::InvoiceRecord("999999999999999", Ws50,
+                            {{"9999999999", Ws10, Ms50, "9999999999.99", "9999999999.99", ""}},
+                            true, "Saturday 5 March 1994"));
     test::RecordedPages pages(100000);
     DrawReport(host, pages);
     ASSERT_EQ(pages.Pages().size(), 1u);
     const std::vector<std::string>& ops = pages.Pages()[0];
     const std::vector<Placed> placed = Rooms(ops);
-    // Rows 15 apart in the body font's 20-high cells reach 5 into each other.
-    ExpectNoRoomsOverlap(placed, 5);
-    for (const Placed& p : placed) EXPECT_LE(p.Right, 640) << p.Op;
-    EXPECT_NE(std::find(ops.begin(), ops.end(), "text 146,-65 \"" + Ws50 + "\" room 494 at 61%"),
-              ops.end());
-    EXPECT_NE(std::find(ops.begin(), ops.end(),
-                        "text 150,-126 \"WWWWWWWWWW\" room 75 at 60% shows 6\xE2\x80\xA6"),
-              ops.end());
-    // The rule lies below the headings' cells (-100 to -120), the row below the rule.
-    EXPECT_NE(std::find(ops.begin(), ops.end(), "line 40,-121 620,-121"), ops.end());
+    // Rows one cell apart: cells touch, never overlap.
+    ExpectNoRoomsOverlap(placed, 0);
+    for (const Placed& p : placed) EXPECT_LE(p.Right, 620) << p.Op;
+    ExpectNothingWholeCut(ops);
+    EXPECT_TRUE(Drawn(ops, "text 140,-50 \"" + Ws50 + "\" room 480 at 80%"));
+    EXPECT_TRUE(Drawn(ops, "text 140,-65 \"" + Ws50 + "\" room 480 at 80%"));
+    EXPECT_TRUE(Drawn(ops, "text 205,-116 \"" + Ws10 + "\" room 75 at 62%"));
+    // The rule lies below the headings' cells (-95 to -110), the row below the rule.
+    EXPECT_TRUE(Drawn(ops, "line 40,-111 620,-111"));
     const std::vector<std::string> lines = test::TextLines(ops, true);
-    ASSERT_EQ(lines.size(), 6u);  // the title, the block's four lines, the page's foot
-    EXPECT_EQ(lines[4].rfind("-126:", 0), 0u) << lines[4];
+    // The title, the block's four lines, the invoice's total, the block's, the report's and the
+    // page's foot.
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[4].rfind("-116:", 0), 0u) << lines[4];
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // there are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,9 @@ namespace tw::test {
 namespace {
 
 using Lines = std::vector<std::string>;
+using Ops = std::vector<std::string>;
 
-// Pages tall enough for everything, and the foot of such a one-page report.
-constexpr int TallPage = 100000;
+// The foot of a one-page report on a tall page.
 const std::string TallPageFoot = "620=Page 1 of 1";
 
 class ReportLayoutTest : public ::testing::Test {
@@ -24,67 +25,74 @@ protected:
     TempShop shop;
     fake::FakeHost host;
 
-    // The report on one page tall enough for everything.
     std::vector<std::string> DrawOnePage(const std::string& customers,
                                          const std::string& database) {
-        TempShop::WriteFile("win_f1.pas", customers);
-        TempShop::WriteFile("win_f6.pas", database);
-        RecordedPages pages(TallPage);
-        DrawReport(host, pages);
-        EXPECT_FALSE(pages.Open());
-        EXPECT_EQ(pages.Pages().size(), 1u);
-        return pages.Pages().empty() ? std::vector<std::string>{} : pages.Pages().front();
+        return DrawReportOnOnePage(host, customers, database);
     }
 };
 
-void AddBlock(std::vector<std::string>& ops, int y, const std::string& account,
-              const std::string& company) {
+void AddBlock(Ops& ops, int y, const std::string& account, const std::string& company) {
     const std::string at = "," + std::to_string(y) + " ";
     const std::string companyAt = "," + std::to_string(y - 15) + " ";
-    const std::string headingsAt = "," + std::to_string(y - 50) + " ";
-    // Just below the headings' 20-high cells.
-    const std::string rule = std::to_string(y - 71);
-    // The values start a blank past their labels, which reach 140 (room: up to 630).
-    ops.insert(ops.end(), {
-                              "text 40" + at + "\"Account No.:\" room 105",
-                              "text 145" + at + "\"" + account + "\" room 495",
-                              "text 40" + companyAt + "\"    Company:\" room 106",
-                              "text 146" + companyAt + "\"" + company + "\" room 494",
-                              "text 40" + headingsAt + "\"INV\" room 45",
-                              "text 90" + headingsAt + "\"QUAN\" room 55",
-                              "text 150" + headingsAt + "\"CODE\" room 70",
-                              "text 225" + headingsAt + "\"DESCRIPTION\" room 210",
-                              "text 440" + headingsAt + "\"TAX\" room 50",
-                              "text 495" + headingsAt + "\"TOTAL\" room 75",
-                              "text 575" + headingsAt + "\"DATE\" room 65",
-                              "line 40," + rule + " 620," + rule,
-                          });
+    const std::string h = "," + std::to_string(y - 45) + " ";
+    // Just below the headings' 15-high cells.
+    const std::string rule = std::to_string(y - 61);
+    // The values start at 140, past their labels (room: up to the rule's end at 620).
+    ops.insert(
+        ops.end(),
+        {"text 40" + at + "\"Account No.:\" room 100",
+         "text 140" + at + "\"" + account + "\" room 480",
+         "text 40" + companyAt + "\"    Company:\" room 100",
+         "text 140" + companyAt + "\"" + company + "\" room 480", "text 40" + h + "\"INV\" room 45",
+         "text 90" + h + "\"DATE\" room 55", "text 205" + h + "\"CODE\" room 75",
+         "text 285" + h + "\"DESCRIPTION\" room 115", "align right",
+         "text 195" + h + "\"QUAN\" room 45", "text 460" + h + "\"TAX\" room 50",
+         "text 540" + h + "\"TOTAL\" room 70", "text 620" + h + "\"WITH TAX\" room 70",
+         "align left", "line 40," + rule + " 620," + rule});
 }
 
-std::vector<std::string> PageStart() {
+// Tax, sub total and total at the right of their columns, under one change of alignment.
+void AddSums(Ops& ops, int y, const std::string& tax, const std::string& subtotal,
+             const std::string& total) {
+    const std::string at = "," + std::to_string(y) + " ";
+    ops.insert(ops.end(), {"align right", "text 460" + at + "\"" + tax + "\" room 50",
+                           "text 540" + at + "\"" + subtotal + "\" room 70",
+                           "text 620" + at + "\"" + total + "\" room 70", "align left"});
+}
+
+// The rule across the page and the report's total under it.
+void AddReportTotal(Ops& ops, int y, const std::string& label, const std::string& tax,
+                    const std::string& subtotal, const std::string& total) {
+    ops.push_back("line 40," + std::to_string(y) + " 620," + std::to_string(y));
+    ops.push_back("text 40," + std::to_string(y - 3) + " \"" + label + "\" room 360");
+    AddSums(ops, y - 3, tax, subtotal, total);
+}
+
+Ops PageStart() {
     return {"save",
             "mapping",
             "align left",
             "background transparent",
             "font 30/800/34/ttype",
-            "text 20,-20 \"INVOICE  REPORT\" room 620",
-            "font 20/600/34/ttype"};
+            "text 20,-20 \"INVOICE  REPORT\" room 600",
+            "font 15/600/34/ttype"};
 }
 
 // The foot "Page N of M", right-aligned at 620 with its cell's foot on the page's bottom
 // edge, then the page's state put back.
-void AddPageEnd(std::vector<std::string>& ops, int pageHeight, const std::string& pageOf) {
+void AddPageEnd(Ops& ops, int pageHeight, const std::string& pageOf) {
     ops.insert(ops.end(),
                {"align right",
-                "text 620," + std::to_string(20 - pageHeight) + " \"Page " + pageOf + "\" room 580",
+                "text 620," + std::to_string(15 - pageHeight) + " \"Page " + pageOf + "\" room 580",
                 "align left", "font default", "restore"});
 }
 
-TEST_F(ReportLayoutTest, EmptyDatabaseGivesEveryCustomerItsBlock136Apart) {
-    std::vector<std::string> expected = PageStart();
+TEST_F(ReportLayoutTest, EmptyDatabaseGivesEveryCustomerItsBlock111ApartAndANoughtTotal) {
+    Ops expected = PageStart();
     AddBlock(expected, -50, "A100", "Acme Tools");
-    AddBlock(expected, -186, "B200", "Bolt & Nut");
-    AddBlock(expected, -322, "C300", "Cogs Inc");
+    AddBlock(expected, -161, "B200", "Bolt & Nut");
+    AddBlock(expected, -272, "C300", "Cogs Inc");
+    AddReportTotal(expected, -353, "All 0 posted invoices", "0.00", "0.00", "0.00");
     AddPageEnd(expected, TallPage, "1 of 1");
     EXPECT_EQ(
         DrawOnePage(CustomerLines("A100", "Acme Tools") + CustomerLines("B200", "Bolt & Nut") +
@@ -93,71 +101,43 @@ TEST_F(ReportLayoutTest, EmptyDatabaseGivesEveryCustomerItsBlock136Apart) {
         expected);
 }
 
-TEST_F(ReportLayoutTest, OneInvoiceOfTwoItemsGivesRowsAt126And141AndTheNextBlockAt216) {
-    std::vector<std::string> expected = PageStart();
+TEST_F(ReportLayoutTest, OneInvoiceOfTwoItemsGivesRowsOneCellApartThenItsTotalAndTheBlocks) {
+    Ops expected = PageStart();
     AddBlock(expected, -50, "A100", "Acme Tools");
-    expected.insert(expected.end(), {
-                                        "text 45,-126 \"1001\" room 50",
-                                        "text 100,-126 \"3\" room 45",
-                                        "text 150,-126 \"W1\" room 75",
-                                        "text 230,-126 \"Wing nut\" room 205",
-                                        "text 440,-126 \"0.25\" room 50",
-                                        "text 495,-126 \"3.00\" room 75",
-                                        "text 575,-126 \"03/05/94\" room 65 at 92%",
-                                        "text 45,-141 \"1001\" room 50",
-                                        "text 100,-141 \"12\" room 45",
-                                        "text 150,-141 \"B2\" room 75",
-                                        "text 230,-141 \"Bolt\" room 205",
-                                        "text 440,-141 \"0.00\" room 50",
-                                        "text 495,-141 \"6.00\" room 75",
-                                        "text 575,-141 \"03/05/94\" room 65 at 92%",
-                                    });
-    AddBlock(expected, -216, "B200", "Bolt & Nut");
+    expected.insert(expected.end(), {"text 40,-116 \"1001\" room 45",
+                                     "text 90,-116 \"03/05/94\" room 55",
+                                     "text 205,-116 \"W1\" room 75",
+                                     "text 285,-116 \"Wing nut\" room 115",
+                                     "align right",
+                                     "text 195,-116 \"3\" room 45",
+                                     "text 460,-116 \"0.25\" room 50",
+                                     "text 540,-116 \"3.00\" room 70",
+                                     "align left",
+                                     "text 40,-131 \"1001\" room 45",
+                                     "text 90,-131 \"03/05/94\" room 55",
+                                     "text 205,-131 \"B 2\" room 75",
+                                     "text 285,-131 \"Bolt\" room 115",
+                                     "align right",
+                                     "text 195,-131 \"12\" room 45",
+                                     "text 460,-131 \"0.00\" room 50",
+                                     "text 540,-131 \"6.00\" room 70",
+                                     "align left",
+                                     "text 40,-146 \"1001\" room 45",
+                                     "text 205,-146 \"Invoice total\" room 195"});
+    AddSums(expected, -146, "0.25", "9.00", "9.25");
+    // The block's total under a rule across the amount columns, clear of the line above.
+    expected.push_back("line 410,-164 620,-164");
+    expected.push_back("text 205,-167 \"Customer total\" room 195");
+    AddSums(expected, -167, "0.25", "9.00", "9.25");
+    AddBlock(expected, -227, "B200", "Bolt & Nut");
+    AddReportTotal(expected, -308, "All 1 posted invoice", "0.25", "9.00", "9.25");
     AddPageEnd(expected, TallPage, "1 of 1");
-    EXPECT_EQ(DrawOnePage(CustomerLines("A100", "Acme Tools") + CustomerLines("B200", "Bolt & Nut"),
-                          InvoiceRecord("1001", "A100",
-                                        {{"3", "W1", "Wing nut", "3.00", "0.25", ""},
-                                         {"12", "B2", "Bolt", "6.00", "0.00", ""}})),
-              expected);
-}
-
-TEST_F(ReportLayoutTest, InvoicesListedUnderEveryCustomerOfTheirAccountThenTheAccountsNotOnFile) {
-    // A100 stands twice in the customer file; Z900 is no longer a customer; a100 and "A100 "
-    // are other accounts than A100. The accounts no customer's block listed follow in the
-    // order of their first posting.
-    const std::string database =
-        InvoiceRecord("1001", "A100", {{"1", "X", "First", "1.00", "0.00", ""}}) +
-        InvoiceRecord("1002", "Z900", {{"2", "X", "Gone", "2.00", "0.00", ""}}) +
-        InvoiceRecord("1003", "B200", {{"3", "X", "Third", "3.00", "0.00", ""}}) +
-        InvoiceRecord("1004", "a100", {{"4", "X", "Lower", "4.00", "0.00", ""}}) +
-        InvoiceRecord("1005", "A100 ", {{"5", "X", "Blank", "5.00", "0.00", ""}}) +
-        InvoiceRecord(
-            "1006", "A100",
-            {{"6", "X", "Sixth", "6.00", "0.00", ""}, {"7", "Y", "Seventh", "7.00", "0.00", ""}});
-    const Lines a100Rows = {
-        RowLine("1001", "1", "X", "First", "0.00", "1.00", "03/05/94"),
-        RowLine("1006", "6", "X", "Sixth", "0.00", "6.00", "03/05/94"),
-        RowLine("1006", "7", "Y", "Seventh", "0.00", "7.00", "03/05/94"),
-    };
-    Lines expected = {"20=INVOICE  REPORT", AccountLine("A100"), CompanyLine("Acme"), Headings};
-    expected.insert(expected.end(), a100Rows.begin(), a100Rows.end());
-    expected.insert(expected.end(), {AccountLine("B200"), CompanyLine("Bolt"), Headings,
-                                     RowLine("1003", "3", "X", "Third", "0.00", "3.00", "03/05/94"),
-                                     AccountLine("A100"), CompanyLine("Acme again"), Headings});
-    expected.insert(expected.end(), a100Rows.begin(), a100Rows.end());
-    expected.insert(expected.end(),
-                    {AccountLine("C300"), CompanyLine("Cogs"), Headings, AccountLine("Z900"),
-                     CompanyLine("(not on file)"), Headings,
-                     RowLine("1002", "2", "X", "Gone", "0.00", "2.00", "03/05/94"),
-                     AccountLine("a100"), CompanyLine("(not on file)"), Headings,
-                     RowLine("1004", "4", "X", "Lower", "0.00", "4.00", "03/05/94"),
-                     AccountLine("A100 "), CompanyLine("(not on file)"), Headings,
-                     RowLine("1005", "5", "X", "Blank", "0.00", "5.00", "03/05/94"), TallPageFoot});
-    EXPECT_EQ(TextLines(DrawOnePage(CustomerLines("A100", "Acme") + CustomerLines("B200", "Bolt") +
-                                        CustomerLines("A100", "Acme again") +
-                                        CustomerLines("C300", "Cogs"),
-                                    database)),
-              expected);
+    EXPECT_EQ(
+        DrawOnePage(CustomerLines("A100", "Acme Tools") + CustomerLines("B200", "Bolt & Nut"),
+                    InvoiceRecord("1001", "A100",
+                                  {{"3", "W1", "Wing nut", "3.00", "0.25", "", "9.00", "$ 9.25"},
+                                   {"12", "B 2", "Bolt", "6.00", "0.00", "", "9.00", "$ 9.25"}})),
+        expected);
 }
 
 struct CleanedRowCase {
@@ -179,8 +159,10 @@ TEST_P(ReportRowTextTest, RowShowsTheCleanedTextsOfTheItemLine) {
         TextLines(DrawOnePage(CustomerLines("A100", "Acme"),
                               InvoiceRecord("1001", "A100", {c.Item}, true, c.Date)),
                   true);
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[4], "-126:" + c.ExpectedRow);
+    // The title, the block's head, the row, the invoice's, the block's and the report's totals
+    // and the foot.
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[4], "-116:" + c.ExpectedRow);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,14 +172,19 @@ INSTANTIATE_TEST_SUITE_P(
                        {"             12", "C1", "Widget", "1.00", "0.00", ""},
                        "03/05/94",
                        RowLine("1001", "12", "C1", "Widget", "0.00", "1.00", "03/05/94")},
-        CleanedRowCase{"QuantityWithInnerBlanksShowsWhatFollowsTheLast",
+        CleanedRowCase{"QuantityWithInnerBlanksShowsWhole",
                        {"1 2  3", "C1", "Widget", "1.00", "0.00", ""},
                        "03/05/94",
-                       RowLine("1001", "3", "C1", "Widget", "0.00", "1.00", "03/05/94")},
-        CleanedRowCase{"CodeWithABlankShowsWhatFollowsIt",
-                       {"1", "AB 12", "Widget", "1.00", "0.00", ""},
+                       RowLine("1001", "1 2  3", "C1", "Widget", "0.00", "1.00", "03/05/94")},
+        CleanedRowCase{"CodeWithABlankShowsWhole",
+                       {"1", "BOX 10", "Widget", "1.00", "0.00", ""},
                        "03/05/94",
-                       RowLine("1001", "1", "12", "Widget", "0.00", "1.00", "03/05/94")},
+                       RowLine("1001", "1", "BOX 10", "Widget", "0.00", "1.00", "03/05/94")},
+        CleanedRowCase{
+            "CodeOfTheWholeColumnWidthShowsWhole",
+            {"1", "A B C D E F G H", "Widget", "1.00", "0.00", ""},
+            "03/05/94",
+            RowLine("1001", "1", "A B C D E F G H", "Widget", "0.00", "1.00", "03/05/94")},
         CleanedRowCase{
             "DescriptionKeepsItsInnerBlanks",
             {"1", "C1", "Blue  widget, large", "1.00", "0.07", ""},
@@ -232,7 +219,7 @@ public:
     NumberNoting surface;
 };
 
-TEST_F(ReportLayoutTest, InvoiceNumberQuantityTaxAndTotalAreDrawnAsNumbers) {
+TEST_F(ReportLayoutTest, NumbersAndIdentifiersAreDrawnAsNumbers) {
     TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme Tools"));
     TempShop::WriteFile("win_f6.pas",
                         InvoiceRecord("1001", "A100",
@@ -241,8 +228,14 @@ TEST_F(ReportLayoutTest, InvoiceNumberQuantityTaxAndTotalAreDrawnAsNumbers) {
                                       true, "Wednesday, December 31, 2026, terms net 30 days"));
     NumberNotingPages pages;
     DrawReport(host, pages);
-    EXPECT_EQ(pages.surface.Numbers,
-              (Lines{"1001", "3", "0.25", "3.00", "1001", "12", "0.00", "6.00"}));
+    // The account number and the company, each row's invoice number, quantity, code, tax and
+    // total, and the sums of the invoice, the block and the report.
+    const Lines sums = {"0.25", "9.99", "10.81"};
+    // A row's left-aligned cells come before its right-aligned ones.
+    Lines expected = {"A100", "Acme Tools", "1001", "W1",   "3",    "0.25", "3.00",
+                      "1001", "B2",         "12",   "0.00", "6.00", "1001"};
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), sums.begin(), sums.end());
+    EXPECT_EQ(pages.surface.Numbers, expected);
 }
 
 // Posting numbers run up to 19 digits; a row must never show another, shorter number.
@@ -250,8 +243,9 @@ TEST_F(ReportLayoutTest, InvoiceNumberShowsWholeAfterTheMarker) {
     const Lines lines = TextLines(DrawOnePage(
         CustomerLines("A100", "Acme"),
         InvoiceRecord("9223372036854775807", "A100", {{"1", "C", "W", "1.00", "0.00", ""}})));
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[4], RowLine("9223372036854775807", "1", "C", "W", "0.00", "1.00", "03/05/94"));
+    EXPECT_EQ(lines[5], InvoiceTotalLine("9223372036854775807", "0.00"));
 }
 
 struct CustomerFileCase {
@@ -277,7 +271,9 @@ TEST_P(ReportCustomerFileTest, BlocksFollowTheCustomerFile) {
                         InvoiceRecord("1002", "A100", {{"2", "C", "Acme's", "2.00", "0.00", ""}})));
     Lines blocks;
     for (const std::string& line : lines) {
-        if (line.rfind("40=Account No.:", 0) == 0 || line.rfind("45=", 0) == 0 || line == NotOnFile)
+        // An account line, a row (with its date at 90), or a company not on file.
+        if (line.rfind("40=Account No.:", 0) == 0 ||
+            (line.find(" 90=") != std::string::npos && line != Headings) || line == NotOnFile)
             blocks.push_back(line);
     }
     EXPECT_EQ(blocks, c.ExpectedBlocks);
@@ -326,7 +322,8 @@ TEST_F(ReportLayoutTest, PrintsEveryCopyAsOneDocumentAndChangesNoFile) {
         ASSERT_EQ(document.Pages.size(), 1u);
         const Lines lines = TextLines(document.Pages[0]);
         ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines.end()[-2], RowLine("1001", "1", "C", "W", "0.00", "1.00", "03/05/94"));
+        EXPECT_EQ(lines.end()[-5], RowLine("1001", "1", "C", "W", "0.00", "1.00", "03/05/94"));
+        EXPECT_EQ(lines.end()[-2], ReportTotalLine("1 posted invoice", "0.00", "9.99", "10.81"));
         EXPECT_EQ(lines.back(), "620=Page 1 of 1");
     }
     EXPECT_EQ(host.Shown(), Lines{});  // no question, no message

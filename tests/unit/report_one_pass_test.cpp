@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,30 +21,81 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A right-justified column as the report shows it: what follows its last space.
-std::string AfterLastSpace(std::string_view text) {
-    return std::string(
-        text.substr(text.rfind(' ') == std::string_view::npos ? 0 : text.rfind(' ') + 1));
+// Cents of a plain stored amount, as the fixtures write them ("$ 10.81" too; a blank line
+// taken for an item line has none).
+long long CentsOfFixture(std::string_view text) {
+    if (text.starts_with("$ "))
+        text.remove_prefix(2);
+    if (text.empty())
+        return 0;
+    return std::llround(std::stod(std::string(text)) * 100);
 }
 
+std::string CentsLine(long long cents) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld", cents / 100, cents % 100);
+    return text;
+}
+
+struct Sums {
+    long long Tax = 0, Subtotal = 0, Total = 0;
+};
+
 // The rows of every posted invoice of exactly `account`, the whole database read through
-// record by record.
+// record by record, each invoice's total under its rows and the block's after them.
 void AddRowsOf(Host& host, const std::string& account, Lines& lines) {
     DataFileReader database(host);
     database.OpenForReading("win_f6.pas");
     PostedInvoiceReader reader(database);
     PostedInvoice invoice;
+    Sums block;
+    bool anyRow = false;
     while (reader.Next(invoice)) {
-        if (invoice.AccountNumber != account)
+        if (invoice.AccountNumber != account || invoice.Items.empty())
             continue;
+        Sums sums;
         for (const PostedItemLine& line : invoice.Items) {
-            lines.push_back(RowLine(invoice.InvoiceNumber, AfterLastSpace(line.Quantity),
-                                    AfterLastSpace(line.Code), std::string(line.Description),
-                                    AfterLastSpace(line.Tax), AfterLastSpace(line.Total),
+            lines.push_back(RowLine(invoice.InvoiceNumber, std::string(line.Quantity),
+                                    std::string(line.Code), std::string(line.Description),
+                                    std::string(line.Tax), std::string(line.Total),
                                     invoice.InvoiceDate));
+            sums.Tax += CentsOfFixture(line.Tax);
+        }
+        sums.Subtotal = CentsOfFixture(invoice.Items.front().Subtotal);
+        sums.Total = CentsOfFixture(invoice.Items.front().GrandTotal);
+        lines.push_back(InvoiceTotalLine(invoice.InvoiceNumber, CentsLine(sums.Tax),
+                                         CentsLine(sums.Subtotal), CentsLine(sums.Total)));
+        block.Tax += sums.Tax;
+        block.Subtotal += sums.Subtotal;
+        block.Total += sums.Total;
+        anyRow = true;
+    }
+    database.Close();
+    if (anyRow) {
+        lines.push_back(BlockTotalLine(CentsLine(block.Tax), CentsLine(block.Subtotal),
+                                       CentsLine(block.Total)));
+    }
+}
+
+// Every posted invoice once: how many, and what they add up to.
+std::string ReportTotalOf(Host& host) {
+    DataFileReader database(host);
+    database.OpenForReading("win_f6.pas");
+    PostedInvoiceReader reader(database);
+    PostedInvoice invoice;
+    Sums all;
+    int count = 0;
+    while (reader.Next(invoice)) {
+        ++count;
+        for (const PostedItemLine& line : invoice.Items) all.Tax += CentsOfFixture(line.Tax);
+        if (!invoice.Items.empty()) {
+            all.Subtotal += CentsOfFixture(invoice.Items.front().Subtotal);
+            all.Total += CentsOfFixture(invoice.Items.front().GrandTotal);
         }
     }
     database.Close();
+    return ReportTotalLine(std::to_string(count) + " posted invoices", CentsLine(all.Tax),
+                           CentsLine(all.Subtotal), CentsLine(all.Total));
 }
 
 // The straightforward reading, kept here as the reference: the customer file walked
@@ -84,6 +137,7 @@ Lines CustomerByCustomerReport(Host& host) {
         lines.push_back(Headings);
         AddRowsOf(host, account, lines);
     }
+    lines.push_back(ReportTotalOf(host));
     lines.push_back("620=Page 1 of 1");
     return lines;
 }
@@ -124,25 +178,27 @@ TEST_F(ReportOnePassTest, MixedShopGivesTheRowsOfTheCustomerByCustomerReading) {
     const Lines reference = CustomerByCustomerReport(host);
     EXPECT_EQ(OnePassReport(), reference);
     // The fixture does reach the cases it was made for.
-    EXPECT_EQ(std::count(reference.begin(), reference.end(),
-                         RowLine("1001", "12", "12", "Two  spaced", "1.98", "24.00", "03/05/94")),
-              2);
+    EXPECT_EQ(
+        std::count(reference.begin(), reference.end(),
+                   RowLine("1001", "12", "AB 12", "Two  spaced", "1.98", "24.00", "03/05/94")),
+        2);
     EXPECT_NE(std::find(reference.begin(), reference.end(),
                         RowLine("1002", "1", "C1", "One", "0.00", "1.00", "03/05/94")),
               reference.end());
     EXPECT_NE(std::find(reference.begin(), reference.end(),
                         RowLine("1004", "1", "C1", "One", "0.00", "1.00", "03/05/94")),
               reference.end());
-    EXPECT_EQ(std::count(reference.begin(), reference.end(),
-                         RowLine("1008", "12", "12", "Two  spaced", "1.98", "24.00", "03/05/94")),
-              2);
+    EXPECT_EQ(
+        std::count(reference.begin(), reference.end(),
+                   RowLine("1008", "12", "AB 12", "Two  spaced", "1.98", "24.00", "03/05/94")),
+        2);
     // Z999 first posted before Y888, each with its own rows.
     const auto z999 = std::find(reference.begin(), reference.end(), AccountLine("Z999"));
     const auto y888 = std::find(reference.begin(), reference.end(), AccountLine("Y888"));
     ASSERT_LT(z999, y888);
     EXPECT_EQ(z999[1], CompanyLine("(not on file)"));
     EXPECT_EQ(z999[3], RowLine("1005", "1", "C1", "One", "0.00", "1.00", "03/05/94"));
-    EXPECT_EQ(z999[5], RowLine("1010", "1", "C1", "One", "0.00", "1.00", "03/05/94"));
+    EXPECT_EQ(z999[6], RowLine("1010", "1", "C1", "One", "0.00", "1.00", "03/05/94"));
 }
 
 TEST_F(ReportOnePassTest, GeneratedShopGivesTheRowsOfTheCustomerByCustomerReading) {

@@ -16,7 +16,19 @@ namespace tw::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-constexpr int BodyFontHeight = 20;
+constexpr int BodyFontHeight = 15;
+// Nothing but the foot comes below this far above the page's bottom edge.
+constexpr int FootDepth = 25;
+
+// A row of an invoice's items: its date stands at 90.
+bool IsRow(const std::string& line) {
+    return line.find(" 90=") != std::string::npos && line != Headings;
+}
+
+bool IsTotal(const std::string& line) {
+    return line.find("=Invoice total") != std::string::npos ||
+           line.rfind("205=Customer total", 0) == 0;
+}
 
 class ReportPageBreakTest : public ::testing::Test {
 protected:
@@ -34,7 +46,7 @@ protected:
         Lines rows;
         for (const auto& page : pages) {
             for (const std::string& line : TextLines(page)) {
-                if (line.rfind("45=", 0) == 0)
+                if (IsRow(line))
                     rows.push_back(line);
             }
         }
@@ -68,10 +80,10 @@ std::string Foot(int page, int pages) {
 }
 
 TEST_F(ReportPageBreakTest, ABlockGoesOnUnderItsMarkedAccountLineAndABlockThatDoesNotFitMovesOn) {
-    // A page 330 high keeps its rows above -300, clear of the foot at -310: it holds the first
-    // block and 11 rows (the last at -276, its text down to -296); the 12th row goes on at the
-    // top of the next page under the block's account line marked "(continued)", its company
-    // line and the headings.
+    // A page 330 high keeps its lines above -305, clear of the foot at -315: it holds the first
+    // block, nine rows and three invoices' totals (the last at -281, its text down to -296); the
+    // tenth row goes on at the top of the next page under the block's account line marked
+    // "(continued)", its company line and the headings.
     TempShop::WriteFile("win_f1.pas", CustomerLines("A100", "Acme") +
                                           CustomerLines("B200", "Bolt") +
                                           CustomerLines("C300", "Cogs"));
@@ -84,25 +96,44 @@ TEST_F(ReportPageBreakTest, ABlockGoesOnUnderItsMarkedAccountLineAndABlockThatDo
     ASSERT_EQ(pages.size(), 3u);
 
     Lines first = {"-20:20=INVOICE  REPORT", "-50:" + AccountLine("A100"),
-                   "-65:" + CompanyLine("Acme"), "-100:" + Headings};
-    for (int n = 1; n <= 11; ++n) first.push_back(std::to_string(-111 - 15 * n) + ":" + Row(n));
-    first.push_back("-310:" + Foot(1, 3));
+                   "-65:" + CompanyLine("Acme"), "-95:" + Headings};
+    int y = -116;
+    for (int n = 1; n <= 9; ++n) {
+        first.push_back(std::to_string(y) + ":" + Row(n));
+        y -= 15;
+        if (n % 3 == 0) {
+            first.push_back(std::to_string(y) + ":" +
+                            InvoiceTotalLine(Row(n).substr(3, 4), "0.00"));
+            y -= 15;
+        }
+    }
+    first.push_back("-315:" + Foot(1, 3));
     EXPECT_EQ(TextLines(pages[0], true), first);
 
-    // The mark stands a blank after the account number (145 + 40 + 5). B200 has no rows: its
-    // block fits below A100's last row (at -201, rule at -272).
-    EXPECT_EQ(TextLines(pages[1], true),
-              (Lines{"-50:" + ContinuedLine("A100", 190), "-65:" + CompanyLine("Acme"),
-                     "-100:" + Headings, "-126:" + Row(12), "-201:" + AccountLine("B200"),
-                     "-216:" + CompanyLine("Bolt"), "-251:" + Headings, "-310:" + Foot(2, 3)}));
-    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-121 620,-121"), pages[1].end());
-    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-272 620,-272"), pages[1].end());
+    // The mark stands a blank after the account number (140 + 30 + 4). The block ends with its
+    // total under a rule; B200 has no rows: its block fits below (rule at -303).
+    EXPECT_EQ(
+        TextLines(pages[1], true),
+        (Lines{"-50:" + ContinuedLine("A100", 174), "-65:" + CompanyLine("Acme"), "-95:" + Headings,
+               "-116:" + Row(10), "-131:" + Row(11), "-146:" + Row(12),
+               "-161:" + InvoiceTotalLine("1004", "0.00"),
+               "-182:" + BlockTotalLine("0.00", "39.96", "43.24"), "-242:" + AccountLine("B200"),
+               "-257:" + CompanyLine("Bolt"), "-287:" + Headings, "-315:" + Foot(2, 3)}));
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-111 620,-111"), pages[1].end());
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 410,-179 620,-179"),
+              pages[1].end());
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "line 40,-303 620,-303"), pages[1].end());
 
-    // C300's block with its first row would reach -433: it starts the next page.
+    // C300's block with its first row would reach -389: it starts the next page, and the
+    // report's total follows it there, counting each of the five invoices once.
     EXPECT_EQ(TextLines(pages[2], true),
-              (Lines{"-50:" + AccountLine("C300"), "-65:" + CompanyLine("Cogs"), "-100:" + Headings,
-                     "-126:" + RowLine("1005", "1", "C", "Row 1", "0.00", "1.00", "03/05/94"),
-                     "-310:" + Foot(3, 3)}));
+              (Lines{"-50:" + AccountLine("C300"), "-65:" + CompanyLine("Cogs"), "-95:" + Headings,
+                     "-116:" + RowLine("1005", "1", "C", "Row 1", "0.00", "1.00", "03/05/94"),
+                     "-131:" + InvoiceTotalLine("1005", "0.00"),
+                     "-152:" + BlockTotalLine("0.00", "9.99", "10.81"),
+                     "-185:" + ReportTotalLine("5 posted invoices", "0.00", "49.95", "54.05"),
+                     "-315:" + Foot(3, 3)}));
+    EXPECT_NE(std::find(pages[2].begin(), pages[2].end(), "line 40,-182 620,-182"), pages[2].end());
     for (const auto& page : pages) {
         EXPECT_EQ(page.front(), "save");
         EXPECT_EQ(page.back(), "restore");
@@ -110,18 +141,19 @@ TEST_F(ReportPageBreakTest, ABlockGoesOnUnderItsMarkedAccountLineAndABlockThatDo
 }
 
 TEST_F(ReportPageBreakTest, AWideAccountNumberLeavesRoomForTheMark) {
-    // 50 W's (800 units) are condensed to end a gap before the mark, which ends at 640.
+    // 50 W's (600 units), as long as the new-account dialog takes, are condensed whole to end
+    // a gap before the mark, which ends at 620.
     const std::string wide(50, 'W');
     TempShop::WriteFile("win_f1.pas", CustomerLines(wide, "Wide"));
     TempShop::WriteFile("win_f6.pas", InvoiceRecord("1001", wide, Items(3, 1)));
     const auto pages = Draw(190);
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "text 40,-50 \"Account No.:\" room 105"),
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "text 40,-50 \"Account No.:\" room 100"),
               pages[1].end());
     EXPECT_NE(std::find(pages[1].begin(), pages[1].end(),
-                        "text 145,-50 \"" + wide + "\" room 390 at 60% shows 39\xE2\x80\xA6"),
+                        "text 140,-50 \"" + wide + "\" room 400 at 66%"),
               pages[1].end());
-    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "text 540,-50 \"(continued)\" room 100"),
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), "text 545,-50 \"(continued)\" room 75"),
               pages[1].end());
 }
 
@@ -132,8 +164,8 @@ TEST_F(ReportPageBreakTest, NoRowLostAndEveryLineInsideThePageAtAnyHeight) {
     const Lines allRows = Rows(Draw(1000000));
     ASSERT_GT(allRows.size(), 400u);
 
-    // 176 holds exactly one block's head, one row and the foot; 186 a little more.
-    for (int height : {176, 186, 300, 1050}) {
+    // 156 holds exactly one block's head, one row and the foot; 166 a little more.
+    for (int height : {156, 166, 300, 1050}) {
         SCOPED_TRACE("page height " + std::to_string(height));
         const auto pages = Draw(height);
         EXPECT_EQ(Rows(pages), allRows);
@@ -144,10 +176,13 @@ TEST_F(ReportPageBreakTest, NoRowLostAndEveryLineInsideThePageAtAnyHeight) {
             const Lines lines = TextLines(pages[p]);
             ASSERT_GE(lines.size(), 2u);
             // The title on the first page only; every page opens with a block's account line,
-            // and one that goes on from the page before says so.
+            // and one that goes on from the page before says so; only the report's total may
+            // stand on a last page of its own.
             EXPECT_EQ(lines[0] == "20=INVOICE  REPORT", p == 0);
             const std::string& opening = lines[p == 0 ? 1 : 0];
-            EXPECT_EQ(opening.rfind("40=Account No.:", 0), 0u) << opening;
+            const bool totalAlone =
+                p + 1 == pages.size() && lines.size() == 2 && opening.rfind("40=All ", 0) == 0;
+            EXPECT_TRUE(opening.rfind("40=Account No.:", 0) == 0 || totalAlone) << opening;
             if (opening.find("=(continued)") != std::string::npos) {
                 EXPECT_EQ(opening.substr(0, opening.rfind(' ')), lastAccountLine) << opening;
             }
@@ -156,7 +191,7 @@ TEST_F(ReportPageBreakTest, NoRowLostAndEveryLineInsideThePageAtAnyHeight) {
             for (const std::string& line : lines) {
                 if (line == Headings)
                     headingsSeen = true;
-                if (line.rfind("45=", 0) == 0) {
+                if (IsRow(line) || IsTotal(line)) {
                     EXPECT_TRUE(headingsSeen) << line;
                 }
                 if (line.rfind("40=Account No.:", 0) == 0 &&
@@ -170,7 +205,7 @@ TEST_F(ReportPageBreakTest, NoRowLostAndEveryLineInsideThePageAtAnyHeight) {
                     EXPECT_LE(text.Y, 0) << op;
                     EXPECT_GE(text.Y - BodyFontHeight, -height) << op;
                     if (text.Text.rfind("Page ", 0) != 0) {
-                        EXPECT_GE(text.Y - BodyFontHeight, -height + 30) << op;
+                        EXPECT_GE(text.Y - BodyFontHeight, -height + FootDepth) << op;
                     }
                 } else if (op.rfind("line ", 0) == 0) {
                     int x1, y1, x2, y2;
@@ -193,7 +228,10 @@ TEST_F(ReportPageBreakTest, PageTooShortForABlockStillEndsWithEveryRow) {
     EXPECT_EQ(Rows(pages), (Lines{Row(1), Row(2), Row(3),
                                   RowLine("1002", "4", "C", "Row 4", "0.00", "1.00", "03/05/94"),
                                   RowLine("1002", "5", "C", "Row 5", "0.00", "1.00", "03/05/94")}));
-    EXPECT_EQ(pages.size(), 5u);  // one block or one continued row per page
+    // One block with its first row, or one continued row or total, per page: A100 with row 1,
+    // rows 2 and 3, the invoice's and the block's totals; B200 likewise with two rows; the
+    // report's total.
+    EXPECT_EQ(pages.size(), 10u);
 }
 
 TEST_F(ReportPageBreakTest, EveryCopyIsOneDocumentWithAllItsPages) {

@@ -220,10 +220,12 @@ int FakeHost::RunMainWindow(const MainWindowSpec& description, WindowClient&) {
     return 0;
 }
 
-std::unique_ptr<Printer> FakeHost::PdfFile(std::string_view path, PdfFileKind kind) {
+std::unique_ptr<Printer> FakeHost::PdfFile(std::string_view path, PdfFileKind kind,
+                                           std::string_view documentName) {
     log_.push_back(std::string("pdf-file ") + (kind == PdfFileKind::Kept ? "kept" : "copy") +
                    " path=" + std::string(path));
-    pdfFiles_.push_back(PdfFileWritten{std::string(path), kind, {}, false});
+    pdfFiles_.push_back(
+        PdfFileWritten{std::string(path), kind, {std::string(documentName), {}}, false});
     return std::make_unique<FakePdfFile>(*this, pdfFiles_.size() - 1);
 }
 

@@ -79,7 +79,8 @@ public:
     void CloseMainWindow() override { AddLog("close-main-window"); }
     [[noreturn]] void EndProgram(int code) override;
     // Logs "pdf-file <copy | kept> path=...", then "pdf-file-written" or "pdf-file-failed".
-    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) override;
+    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind,
+                                     std::string_view documentName) override;
 
     void AddLog(std::string line) { log_.push_back(std::move(line)); }
     std::vector<PrintedDocument>& PrintedForWriting() { return printed_; }

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QImage>
 #include <QMimeData>
 #include <QPageLayout>
@@ -69,6 +70,9 @@ private:
 }  // namespace
 
 QtHost::QtHost(int& argc, char** argv) : printSetup_(std::make_unique<qt::QtPrintSetup>()) {
+    // Qt orders a PDF's embedded fonts by a hash; seeded alike in every run, the same document
+    // gives the same bytes.
+    QHashSeed::setDeterministicGlobalSeed();
     if (QCoreApplication::instance() == nullptr)
         application_ = std::make_unique<QApplication>(argc, argv);
     // The program ends when its main window closes, not when some last window does.
@@ -209,11 +213,13 @@ void QtHost::EndProgram(int code) {
     std::_Exit(code);
 }
 
-std::unique_ptr<Printer> QtHost::PdfFile(std::string_view path, PdfFileKind kind) {
+std::unique_ptr<Printer> QtHost::PdfFile(std::string_view path, PdfFileKind kind,
+                                         std::string_view documentName) {
     const QString name = QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
     const bool afterPrint = kind == PdfFileKind::Kept && lastPrintLayout_;
     return qt::MakeQtPdfFilePrinter(name, kind,
-                                    afterPrint ? *lastPrintLayout_ : qt::DefaultPdfPageLayout());
+                                    afterPrint ? *lastPrintLayout_ : qt::DefaultPdfPageLayout(),
+                                    qt::FromLatin1(documentName));
 }
 
 void QtHost::CloseMainWindow() {

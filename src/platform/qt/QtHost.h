@@ -43,7 +43,8 @@ public:
     void InvalidateMainWindow() override;
     int RunMainWindow(const MainWindowSpec& description, WindowClient& client) override;
     [[noreturn]] void EndProgram(int code) override;
-    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind) override;
+    std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind,
+                                     std::string_view documentName) override;
 
     // As the close box does: the client is asked CanClose. Nothing while there is no window.
     void CloseMainWindow() override;

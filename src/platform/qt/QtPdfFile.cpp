@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -105,6 +108,71 @@ void QtPdfFile::NewPage() {
         writer_->newPage();
 }
 
+namespace {
+
+// Up to `length` bytes of `descriptor` from `at` into `bytes`: how many, or -1 with errno.
+qint64 ReadAt(int descriptor, char* bytes, qint64 length, off_t at) {
+    qint64 got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(descriptor, bytes + got, std::size_t(length - got), at + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+}  // namespace
+
+int QtPdfFile::IdFromContents() {
+    // Qt ends the trailer with the ID, so it stands in the document's last bytes.
+    constexpr qint64 TailLength = 1024;
+    constexpr qint64 IdLength = 32;  // hexadecimal digits of one ID
+    const int memory = memoryFile_.Get();
+    struct stat info {};
+    if (::fstat(memory, &info) != 0)
+        return errno;
+    const qint64 size = info.st_size;
+    const qint64 tailStart = std::max<qint64>(0, size - TailLength);
+    QByteArray tail(size - tailStart, '\0');
+    if (ReadAt(memory, tail.data(), tail.size(), off_t(tailStart)) != tail.size())
+        return errno != 0 ? errno : EIO;
+    static const QRegularExpression trailerId(
+        QStringLiteral("/ID \\[ <([0-9a-f]{32})> <([0-9a-f]{32})> \\]"));
+    const QRegularExpressionMatch found = trailerId.match(QString::fromLatin1(tail));
+    if (!found.hasMatch())
+        return 0;  // a document without an ID
+    const qint64 ids[2] = {tailStart + found.capturedStart(1), tailStart + found.capturedStart(2)};
+
+    // The digest of every byte but the ID's own, which count as "0" digits.
+    QCryptographicHash digest(QCryptographicHash::Md5);
+    char buffer[65536];
+    for (qint64 at = 0; at < size;) {
+        const qint64 got = ReadAt(memory, buffer, std::min<qint64>(sizeof buffer, size - at), at);
+        if (got <= 0)
+            return got < 0 ? errno : EIO;
+        for (const qint64 id : ids) {
+            for (qint64 i = std::max(id, at); i < std::min(id + IdLength, at + got); ++i)
+                buffer[i - at] = '0';
+        }
+        digest.addData(QByteArrayView(buffer, got));
+        at += got;
+    }
+    const QByteArray id = digest.result().toHex();
+    for (const qint64 at : ids) {
+        if (::lseek(memory, off_t(at), SEEK_SET) < 0)
+            return errno;
+        if (const int error = WriteAll(memory, std::string_view(id.constData(), id.size()));
+            error != 0)
+            return error;
+    }
+    return 0;
+}
+
 int QtPdfFile::CopyIntoScratch() {
     char buffer[65536];
     for (off_t at = 0;;) {
@@ -128,6 +196,8 @@ bool QtPdfFile::Finish() {
     if (painter_.isActive())
         painter_.end();
     writer_.reset();
+    if (const int error = IdFromContents(); error != 0)
+        return Fail(error);
     if (const int error = CopyIntoScratch(); error != 0)
         return Fail(error);
     memoryFile_.Close();

@@ -56,6 +56,10 @@ private:
     void RemoveScratch();
     // The PDF held in memory, written into the scratch file; 0 or the error of the failed step.
     int CopyIntoScratch();
+    // Qt 6.4 gives a PDF/A document a random ID in its trailer, and a QPrinter no way to set
+    // one: the ID is made the digest of the document's other bytes instead, so the same
+    // document always gets the same bytes. 0, or the error of the failed step.
+    int IdFromContents();
 
     QString target_;
     QString scratch_;

@@ -12,6 +12,7 @@
 
 #include "platform/PosixFiles.h"
 #include "platform/qt/QtLatin1.h"
+#include "platform/qt/QtSystemPaper.h"
 
 namespace tw::qt {
 
@@ -29,11 +30,13 @@ QString SystemText(int error) {
 QPageLayout DefaultPdfPageLayout() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(SystemPaperSize());
     return printer.pageLayout();
 }
 
-QtPdfFilePrinter::QtPdfFilePrinter(const QString& path, PdfFileKind kind, const QPageLayout& layout)
-    : path_(path), kind_(kind), layout_(layout) {}
+QtPdfFilePrinter::QtPdfFilePrinter(const QString& path, PdfFileKind kind, const QPageLayout& layout,
+                                   const QString& title)
+    : path_(path), kind_(kind), layout_(layout), title_(title) {}
 
 QtPdfFilePrinter::~QtPdfFilePrinter() = default;
 
@@ -68,6 +71,7 @@ void QtPdfFilePrinter::StartDocument() {
         written_ = path_ + QStringLiteral(".new-%1").arg(::getpid());
     }
     PdfDocumentOptions options;
+    options.Title = title_;
     options.Version = kind_ == PdfFileKind::Kept ? QPagedPaintDevice::PdfVersion_A1b
                                                  : QPagedPaintDevice::PdfVersion_1_4;
     if (!pages_.Begin(written_, layout_, PdfResolution, options))
@@ -108,8 +112,8 @@ void QtPdfFilePrinter::EndDocument() {
 }
 
 std::unique_ptr<Printer> MakeQtPdfFilePrinter(const QString& path, PdfFileKind kind,
-                                              const QPageLayout& layout) {
-    return std::make_unique<QtPdfFilePrinter>(path, kind, layout);
+                                              const QPageLayout& layout, const QString& title) {
+    return std::make_unique<QtPdfFilePrinter>(path, kind, layout, title);
 }
 
 }  // namespace tw::qt

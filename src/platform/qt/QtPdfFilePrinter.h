@@ -17,7 +17,8 @@ namespace tw::qt {
 
 class QtPdfFilePrinter : public Printer {
 public:
-    QtPdfFilePrinter(const QString& path, PdfFileKind kind, const QPageLayout& layout);
+    QtPdfFilePrinter(const QString& path, PdfFileKind kind, const QPageLayout& layout,
+                     const QString& title);
     ~QtPdfFilePrinter() override;
 
     int Copies() const override { return 1; }
@@ -39,14 +40,16 @@ private:
     QString written_;  // what QtPdfFile writes: the path, or for a kept copy a name beside it
     PdfFileKind kind_;
     QPageLayout layout_;
+    QString title_;  // the document's name, its Title
     QtPdfPages pages_;
     QString error_;
 };
 
-// The paper of a PDF file when no print came before it: the default printer's paper.
+// The paper of a PDF file when no print came before it: the system's paper, as Print to File
+// takes it (SystemPaperSize), with the default printer's margins.
 QPageLayout DefaultPdfPageLayout();
 
 std::unique_ptr<Printer> MakeQtPdfFilePrinter(const QString& path, PdfFileKind kind,
-                                              const QPageLayout& layout);
+                                              const QPageLayout& layout, const QString& title);
 
 }  // namespace tw::qt
