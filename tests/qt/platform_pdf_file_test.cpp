@@ -3,9 +3,7 @@
 // fails the document with the system's words and leaves the file printed over as it was, with
 // no scratch file beside it; a document that is written replaces the file and keeps its mode.
 #include <gtest/gtest.h>
-#include <limits.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -21,32 +19,7 @@
 
 #include "platform/qt/QtPdfFile.h"
 #include "support/QtTestApp.h"
-
-namespace {
-
-// What every write into a scratch file of a document answers: 0 writes nothing, a negative
-// number fails with that error; 1 passes the write on.
-long scratchWriteAnswer = 1;
-
-bool IsScratchFile(int descriptor) {
-    char link[64];
-    char path[PATH_MAX];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
-    const ssize_t n = ::readlink(link, path, sizeof path - 1);
-    return n > 0 && std::string(path, static_cast<std::size_t>(n)).ends_with(".partial");
-}
-
-}  // namespace
-
-extern "C" ssize_t write(int descriptor, const void* bytes, size_t count) {
-    if (scratchWriteAnswer != 1 && IsScratchFile(descriptor)) {
-        if (scratchWriteAnswer == 0)
-            return 0;
-        errno = static_cast<int>(-scratchWriteAnswer);
-        return -1;
-    }
-    return ::syscall(SYS_write, descriptor, bytes, count);
-}
+#include "support/SystemCallScript.h"
 
 namespace tw {
 namespace {
@@ -96,9 +69,13 @@ TEST(QtPdfFile, AFailedWriteFailsTheDocumentAndLeavesTheFileAsItWas) {
         const QString target = dir.filePath(QStringLiteral("invoice.pdf"));
         WriteOldFile(target);
         qt::QtPdfFile document;
-        scratchWriteAnswer = c.Answer;
-        const bool printed = PrintOnePage(document, target);
-        scratchWriteAnswer = 1;
+        bool printed = false;
+        {
+            // Every write into a scratch file of the document gets the case's answer.
+            test::SystemCallScript script;
+            script.AnswerAlways(test::SystemCall::Write, test::PathEndsWith(".partial"), c.Answer);
+            printed = PrintOnePage(document, target);
+        }
         EXPECT_FALSE(printed) << c.What;
         EXPECT_EQ(document.ErrorText().toStdString(),
                   "Cannot write " + target.toStdString() + ": " + c.Words)

@@ -7,11 +7,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -21,96 +19,32 @@
 
 #include "app/ModeHost.h"
 #include "app/OutputFile.h"
+#include "support/SystemCallScript.h"
 #include "support/TempShop.h"
-
-namespace {
-
-// Descriptors whose file's path begins with this are scripted (empty: none). Plain values:
-// the system's calls may come after the program's objects are gone.
-char scriptedPath[PATH_MAX] = {};
-
-// The answers of the scripted file's writes, in turn: a positive number writes at most that
-// many bytes, 0 writes nothing, a negative one fails with that error. Then the kernel answers.
-std::deque<long> writeScript;
-// The error of the scripted file's next sync, its next close (after closing, as the system
-// does), and the next sync of a folder; 0 for none.
-int fileSyncError = 0;
-int closeError = 0;
-int folderSyncError = 0;
-
-bool IsScripted(int descriptor) {
-    if (scriptedPath[0] == '\0' || descriptor < 0)
-        return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
-    char target[PATH_MAX];
-    const ssize_t length = ::readlink(link, target, sizeof target - 1);
-    if (length <= 0)
-        return false;
-    return std::string_view(target, static_cast<std::size_t>(length)).starts_with(scriptedPath);
-}
-
-bool IsFolder(int descriptor) {
-    struct stat info {};
-    return ::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-int Fails(int error) {
-    errno = error;
-    return -1;
-}
-
-}  // namespace
-
-extern "C" ssize_t write(int descriptor, const void* bytes, size_t count) {
-    if (!writeScript.empty() && IsScripted(descriptor)) {
-        const long answer = writeScript.front();
-        writeScript.pop_front();
-        if (answer < 0)
-            return Fails(static_cast<int>(-answer));
-        if (answer == 0)
-            return 0;
-        if (static_cast<size_t>(answer) < count)
-            count = static_cast<size_t>(answer);
-    }
-    return ::syscall(SYS_write, descriptor, bytes, count);
-}
-
-extern "C" int fsync(int descriptor) {
-    if (folderSyncError != 0 && IsFolder(descriptor))
-        return Fails(std::exchange(folderSyncError, 0));
-    if (fileSyncError != 0 && IsScripted(descriptor))
-        return Fails(std::exchange(fileSyncError, 0));
-    return static_cast<int>(::syscall(SYS_fsync, descriptor));
-}
-
-extern "C" int close(int descriptor) {
-    const bool failing = closeError != 0 && IsScripted(descriptor);
-    const int closed = static_cast<int>(::syscall(SYS_close, descriptor));
-    if (closed == 0 && failing)
-        return Fails(std::exchange(closeError, 0));
-    return closed;
-}
 
 namespace tw {
 namespace {
 
+using test::AnyFolder;
+using test::PathBeginsWith;
+using test::SystemCall;
+using test::SystemCallScript;
 using test::TempShop;
 
 constexpr std::string_view OldExport = "an older export\r\n";
 constexpr std::string_view NewExport = "invoice,total\r\n41,30.31\r\n42,8.00\r\n";
 
-void Script(const std::string& path, std::deque<long> writes, int fileSync, int close,
-            int folderSync) {
-    std::snprintf(scriptedPath, sizeof scriptedPath, "%s", path.c_str());
-    writeScript = std::move(writes);
-    fileSyncError = fileSync;
-    closeError = close;
-    folderSyncError = folderSync;
-}
-
-void StopScript() {
-    Script("", {}, 0, 0, 0);
+// The answers of the file whose path begins with `path` (the scratch file beside it): its
+// writes in turn, then its sync and its close (0: the kernel's), and the next sync of a folder.
+void Script(SystemCallScript& script, const std::string& path, std::deque<long> writes,
+            int fileSync, int close, int folderSync) {
+    script.Answer(SystemCall::Write, PathBeginsWith(path), std::move(writes));
+    if (fileSync != 0)
+        script.Answer(SystemCall::Fsync, PathBeginsWith(path), {-fileSync});
+    if (close != 0)
+        script.Answer(SystemCall::Close, PathBeginsWith(path), {-close});
+    if (folderSync != 0)
+        script.Answer(SystemCall::Fsync, AnyFolder(), {-folderSync});
 }
 
 bool NoScratchFileIsLeft(const std::filesystem::path& folder) {
@@ -153,10 +87,10 @@ TEST(OutputFile, ASystemFailureLeavesTheOldFileAndSaysWhyWhileAnInterruptedWrite
             OutputFile output(host);
             ASSERT_TRUE(output.Open(path)) << c.Name << ": " << output.Error();
             ASSERT_TRUE(output.Write(NewExport)) << c.Name;
-            Script(path + ".", c.Writes, c.FileSync, c.Close, c.FolderSync);
+            SystemCallScript script;
+            Script(script, path + ".", c.Writes, c.FileSync, c.Close, c.FolderSync);
             committed = output.Commit();
             error = output.Error();
-            StopScript();
         }
         if (c.Said == nullptr) {
             EXPECT_TRUE(committed) << c.Name << ": " << error;
@@ -206,9 +140,9 @@ TEST(OutputFile, StandardOutputIsWrittenAsItComesAndAFailedWriteNamesIt) {
         {
             OutputFile output(host);
             if (output.Open("-") && output.Write(NewExport)) {
-                Script(out, c.Writes, 0, 0, 0);
+                SystemCallScript script;
+                Script(script, out, c.Writes, 0, 0, 0);
                 committed = output.Commit();
-                StopScript();
             }
             error = output.Error();
         }

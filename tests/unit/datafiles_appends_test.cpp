@@ -2,9 +2,7 @@
 // it was), with a close that fails after the sync, and the sync of a posted invoice.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <limits.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,46 +18,7 @@
 #include "datafiles/SettingsFiles.h"
 #include "support/SampleInvoice.h"
 #include "support/ShopSafetyTest.h"
-
-namespace {
-
-// The files that were synced, by the path their descriptor had.
-std::vector<std::string> syncedPaths;
-
-// The name of a file whose close is to report EIO (after closing it, as the system does).
-std::string failingClose;
-
-std::string PathOf(int descriptor) {
-    char link[64];
-    char path[PATH_MAX];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
-    ssize_t n = ::readlink(link, path, sizeof path - 1);
-    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
-
-}  // namespace
-
-// This program's own close: it fails the close of the file named by `failingClose`.
-extern "C" int close(int descriptor) {
-    const bool fail = !failingClose.empty() && PathOf(descriptor).ends_with("/" + failingClose);
-    const int closed = static_cast<int>(::syscall(SYS_close, descriptor));
-    if (fail && closed == 0) {
-        errno = EIO;
-        return -1;
-    }
-    return closed;
-}
-
-// This program's own fsync: it notes which file was synced and passes the call on.
-extern "C" int fsync(int descriptor) {
-    char link[64];
-    char path[PATH_MAX];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
-    ssize_t n = ::readlink(link, path, sizeof path - 1);
-    if (n > 0)
-        syncedPaths.emplace_back(path, static_cast<std::size_t>(n));
-    return static_cast<int>(::syscall(SYS_fsync, descriptor));
-}
+#include "support/SystemCallScript.h"
 
 namespace tw {
 namespace {
@@ -75,6 +34,8 @@ using test::FileSizeLimit;
 using test::RunInChild;
 using test::ShopSafetyTest;
 using test::StopLine;
+using test::SystemCall;
+using test::SystemCallScript;
 
 TEST_F(ShopSafetyTest, AnAppendToAFileEditedByHandDoesNotGlueRecordsTogether) {
     WriteShop();
@@ -155,9 +116,12 @@ TEST_F(ShopSafetyTest, AFailedCloseAfterASuccessfulSyncIsNoFailure) {
         WriteShop();
         if (c.EndCode >= 0)
             host.Answer(Message("Runtime error 5 at 0004:0020.").Ok());
-        failingClose = c.ClosedFile;
-        const int code = EndCode(c.Operation);
-        failingClose.clear();
+        int code = 0;
+        {
+            SystemCallScript script;
+            script.AnswerAlways(SystemCall::Close, test::PathEndsWith("/" + c.ClosedFile), -EIO);
+            code = EndCode(c.Operation);
+        }
         EXPECT_EQ(code, c.EndCode) << c.Name;
         EXPECT_TRUE(host.Unused().empty()) << c.Name;
         EXPECT_TRUE(Read(c.File).starts_with(c.Begins)) << c.Name << ": " << Read(c.File);
@@ -168,8 +132,11 @@ TEST_F(ShopSafetyTest, AFailedCloseAfterASuccessfulSyncIsNoFailure) {
 TEST_F(ShopSafetyTest, APostedInvoiceIsSyncedBeforeThePostingEnds) {
     WriteShop();
     CurrentInvoice invoice = test::SampleInvoice().Number("41").NewItemList();
-    syncedPaths.clear();
+    SystemCallScript script;
+    const int syncs = script.Watch(SystemCall::Fsync, test::AnyCall());
     AppendInvoiceRecord(host, invoice);
+    std::vector<std::string> syncedPaths;
+    for (const test::CallSite& site : script.Taken(syncs)) syncedPaths.push_back(site.Path);
     const std::string database = (fs::current_path() / "win_f6.pas").string();
     EXPECT_NE(std::find(syncedPaths.begin(), syncedPaths.end(), database), syncedPaths.end())
         << "win_f6.pas was not synced";

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +12,6 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,27 +22,8 @@
 #include "printing/InvoicePrinting.h"
 #include "printing/KeptCopyRecovery.h"
 #include "support/SampleInvoice.h"
+#include "support/SystemCallScript.h"
 #include "support/TempShop.h"
-
-namespace {
-// The folders (by inode) synced once "archive" stood in the working folder; a folder whose
-// sync then fails with EIO.
-std::set<ino_t> syncedFolders;
-ino_t failingFolder = 0;
-}  // namespace
-
-extern "C" int fsync(int descriptor) {
-    struct stat info {};
-    if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode) &&
-        ::access("archive", F_OK) == 0) {
-        syncedFolders.insert(info.st_ino);
-        if (info.st_ino == failingFolder) {
-            errno = EIO;
-            return -1;
-        }
-    }
-    return static_cast<int>(::syscall(SYS_fsync, descriptor));
-}
 
 namespace tw {
 namespace {
@@ -52,7 +31,22 @@ namespace {
 using fake::FakeHost;
 using fake::Message;
 using fake::PrintSetupAnswer;
+using test::CallSite;
+using test::SystemCall;
+using test::SystemCallScript;
 using test::TempShop;
+
+// A sync of a folder once "archive" stands in the working folder.
+bool AFolderOnceTheArchiveStands(const CallSite& site) {
+    return site.Folder && ::access("archive", F_OK) == 0;
+}
+
+bool Synced(const SystemCallScript& script, int syncs, ino_t folder) {
+    for (const CallSite& site : script.Taken(syncs))
+        if (site.Inode == folder)
+            return true;
+    return false;
+}
 
 class KeptCopy : public ::testing::Test {
 protected:
@@ -89,20 +83,27 @@ protected:
 TEST_F(KeptCopy, TheShopFolderIsSyncedWhenTheArchiveFolderIsMade) {
     struct stat shopFolder {};
     ASSERT_EQ(::stat(".", &shopFolder), 0);
-    syncedFolders.clear();
+    SystemCallScript script;
+    const int syncs = script.Watch(SystemCall::Fsync, AFolderOnceTheArchiveStands);
     PrintAndPost();
     ASSERT_TRUE(TempShop::Exists("archive/41.pdf"));
-    EXPECT_TRUE(syncedFolders.contains(shopFolder.st_ino));
+    EXPECT_TRUE(Synced(script, syncs, shopFolder.st_ino));
 }
 
 TEST_F(KeptCopy, AShopFolderThatCannotBeSyncedAfterTheArchiveFolderIsMadeIsSaid) {
     struct stat shopFolder {};
     ASSERT_EQ(::stat(".", &shopFolder), 0);
-    failingFolder = shopFolder.st_ino;
+    SystemCallScript script;
+    script.AnswerAlways(
+        SystemCall::Fsync,
+        [&](const CallSite& site) {
+            return AFolderOnceTheArchiveStands(site) && site.Inode == shopFolder.st_ino;
+        },
+        -EIO);
     PrintAndPost(
         "Invoice 41 was posted, but its copy could not be kept.\rCannot sync the shop folder: "
         "Input/output error");
-    failingFolder = 0;
+    script.Clear();
     EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n");
 }
 
@@ -257,7 +258,8 @@ TEST_P(KeptCopyLeftBehind, IsFinishedWhenWholeAndPostedElseRemoved) {
         TempShop::WriteFile("archive/" + name, bytes);
     struct stat folder {};
     ASSERT_EQ(::stat("archive", &folder), 0);
-    syncedFolders.clear();
+    SystemCallScript script;
+    const int syncs = script.Watch(SystemCall::Fsync, AFolderOnceTheArchiveStands);
 
     FinishInterruptedKeptCopies(host);
 
@@ -268,7 +270,7 @@ TEST_P(KeptCopyLeftBehind, IsFinishedWhenWholeAndPostedElseRemoved) {
     std::sort(held.begin(), held.end());
     EXPECT_EQ(held, GetParam().After);
     // Whatever was named or removed lasts: the folder was synced.
-    EXPECT_EQ(syncedFolders.contains(folder.st_ino), GetParam().After != GetParam().Archive);
+    EXPECT_EQ(Synced(script, syncs, folder.st_ino), GetParam().After != GetParam().Archive);
     EXPECT_TRUE(host.Shown().empty());
 }
 

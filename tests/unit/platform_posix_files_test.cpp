@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,76 +14,16 @@
 #include <vector>
 
 #include "platform/PosixFiles.h"
+#include "support/SystemCallScript.h"
 #include "support/TempShop.h"
-
-namespace {
-
-// The answers the writes of `scriptedWriter` get, in turn: a positive number writes at most
-// that many bytes, 0 writes nothing and says so, a negative one fails with that error. Once
-// the script is used up the kernel answers again.
-int scriptedWriter = -1;
-std::deque<long> writeScript;
-int scriptedWrites = 0;
-
-// The error the next folder or file sync gets before the kernel is asked; 0 for none. (Plain
-// values: the system's calls may come after the program's objects are gone.)
-int syncError = 0;
-
-// How often each descriptor was closed, and the error the next close reports (after closing
-// the descriptor, as the system does).
-constexpr int CountedDescriptors = 1024;
-int closes[CountedDescriptors] = {};
-int closeError = 0;
-
-void ClearCloses() {
-    for (int& count : closes) count = 0;
-}
-
-}  // namespace
-
-extern "C" ssize_t write(int descriptor, const void* bytes, size_t count) {
-    if (descriptor >= 0 && descriptor == scriptedWriter) {
-        ++scriptedWrites;
-        if (!writeScript.empty()) {
-            const long answer = writeScript.front();
-            writeScript.pop_front();
-            if (answer < 0) {
-                errno = static_cast<int>(-answer);
-                return -1;
-            }
-            if (answer == 0)
-                return 0;
-            if (static_cast<size_t>(answer) < count)
-                count = static_cast<size_t>(answer);
-        }
-    }
-    return ::syscall(SYS_write, descriptor, bytes, count);
-}
-
-extern "C" int fsync(int descriptor) {
-    if (syncError != 0) {
-        errno = syncError;
-        syncError = 0;
-        return -1;
-    }
-    return static_cast<int>(::syscall(SYS_fsync, descriptor));
-}
-
-extern "C" int close(int descriptor) {
-    if (descriptor >= 0 && descriptor < CountedDescriptors)
-        ++closes[descriptor];
-    const int closed = static_cast<int>(::syscall(SYS_close, descriptor));
-    if (closed == 0 && closeError != 0) {
-        errno = closeError;
-        closeError = 0;
-        return -1;
-    }
-    return closed;
-}
 
 namespace tw {
 namespace {
 
+using test::AnyCall;
+using test::OnDescriptor;
+using test::SystemCall;
+using test::SystemCallScript;
 using test::TempShop;
 
 bool IsOpen(int descriptor) {
@@ -116,14 +55,12 @@ TEST(WriteAll, WritesEverythingThroughShortAndInterruptedWritesAndStopsAtAFailur
         TempShop shop;
         FileDescriptor file(::open("win_f1.pas", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         ASSERT_TRUE(file.Valid()) << c.What;
-        scriptedWriter = file.Get();
-        writeScript = c.Script;
-        scriptedWrites = 0;
+        SystemCallScript script;
+        const int writes = script.Answer(SystemCall::Write, OnDescriptor(file.Get()), c.Script);
         const int result = WriteAll(file.Get(), bytes);
-        scriptedWriter = -1;
         EXPECT_EQ(result, c.Result) << c.What;
-        EXPECT_EQ(scriptedWrites, c.Writes) << c.What;
-        EXPECT_TRUE(writeScript.empty()) << c.What << ": not every answer was asked for";
+        EXPECT_EQ(script.TakenCount(writes), c.Writes) << c.What;
+        EXPECT_EQ(script.Unused(writes), 0u) << c.What << ": not every answer was asked for";
         EXPECT_EQ(TempShop::ReadFile("win_f1.pas"), c.Written) << c.What;
     }
 }
@@ -132,13 +69,11 @@ TEST(WriteAll, NothingToWriteMakesNoWrite) {
     TempShop shop;
     FileDescriptor file(::open("win_f4.pas", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     ASSERT_TRUE(file.Valid());
-    scriptedWriter = file.Get();
-    writeScript = {0};  // were it asked, the empty write would read as a full disk
-    scriptedWrites = 0;
+    SystemCallScript script;
+    // Were it asked, the empty write would read as a full disk.
+    const int writes = script.Answer(SystemCall::Write, OnDescriptor(file.Get()), {0});
     EXPECT_EQ(WriteAll(file.Get(), ""), 0);
-    scriptedWriter = -1;
-    EXPECT_EQ(scriptedWrites, 0);
-    writeScript.clear();
+    EXPECT_EQ(script.TakenCount(writes), 0);
 }
 
 TEST(WriteAll, TheKernelsAnswersReachTheCaller) {
@@ -186,11 +121,11 @@ TEST(SyncFolder, AFileSystemThatCannotSyncFoldersCountsAsSyncedAndEveryOtherErro
     ASSERT_TRUE(folder.Valid());
     for (const SyncCase& c : cases) {
         for (const bool byPath : {false, true}) {
-            syncError = c.Answer;
+            SystemCallScript script;
+            const int sync = script.Answer(SystemCall::Fsync, AnyCall(), {-c.Answer});
             EXPECT_EQ(byPath ? SyncFolder(std::string(".")) : SyncFolder(folder.Get()), c.Result)
                 << "the sync answered " << c.Answer << (byPath ? ", by path" : ", open folder");
-            EXPECT_EQ(syncError, 0) << "the sync was not asked";
-            syncError = 0;
+            EXPECT_EQ(script.Unused(sync), 0u) << "the sync was not asked";
         }
     }
     // A folder that cannot be opened is not synced.
@@ -207,12 +142,21 @@ TEST(SyncFile, EveryErrorOfAFilesSyncIsReported) {
     EXPECT_EQ(SyncFile(file.Get()), 0);
     // Unlike a folder's, a file's contents must reach the disk: no error is passed over.
     for (const int answer : {EINVAL, EROFS, EIO}) {
-        syncError = answer;
+        SystemCallScript script;
+        const int sync = script.Answer(SystemCall::Fsync, AnyCall(), {-answer});
         EXPECT_EQ(SyncFile(file.Get()), answer);
-        EXPECT_EQ(syncError, 0) << "the sync was not asked";
-        syncError = 0;
+        EXPECT_EQ(script.Unused(sync), 0u) << "the sync was not asked";
     }
     EXPECT_EQ(SyncFile(-1), EBADF);
+}
+
+// How often `descriptor` was closed, by the closes a Watch rule noted.
+int Closes(const SystemCallScript& script, int closes, int descriptor) {
+    int count = 0;
+    for (const test::CallSite& site : script.Taken(closes))
+        if (site.Descriptor == descriptor)
+            ++count;
+    return count;
 }
 
 // A descriptor of its own for each case.
@@ -223,21 +167,23 @@ FileDescriptor OpenNull() {
 }
 
 TEST(FileDescriptor, ClosesItsDescriptorOnceWhereverItGoes) {
+    SystemCallScript script;
+    const int closes = script.Watch(SystemCall::Close, AnyCall());
     int number;
     {
         FileDescriptor file = OpenNull();
         number = file.Get();
-        ClearCloses();
+        script.ForgetTaken();
         EXPECT_TRUE(IsOpen(number));
     }
     EXPECT_FALSE(IsOpen(number)) << "not closed when it went";
-    EXPECT_EQ(closes[number], 1);
+    EXPECT_EQ(Closes(script, closes, number), 1);
 
     // Moved: the new owner closes it, the old one never.
     {
         FileDescriptor first = OpenNull();
         number = first.Get();
-        ClearCloses();
+        script.ForgetTaken();
         FileDescriptor second(std::move(first));
         EXPECT_FALSE(first.Valid());
         EXPECT_EQ(second.Get(), number);
@@ -246,10 +192,10 @@ TEST(FileDescriptor, ClosesItsDescriptorOnceWhereverItGoes) {
         EXPECT_FALSE(second.Valid());
         EXPECT_EQ(third.Get(), number);
         EXPECT_TRUE(IsOpen(number));
-        EXPECT_EQ(closes[number], 0);
+        EXPECT_EQ(Closes(script, closes, number), 0);
     }
     EXPECT_FALSE(IsOpen(number));
-    EXPECT_EQ(closes[number], 1);
+    EXPECT_EQ(Closes(script, closes, number), 1);
 
     // Given another descriptor, it closes the one it held; given itself, it keeps it.
     {
@@ -257,10 +203,10 @@ TEST(FileDescriptor, ClosesItsDescriptorOnceWhereverItGoes) {
         FileDescriptor other = OpenNull();
         const int heldNumber = held.Get();
         const int otherNumber = other.Get();
-        ClearCloses();
+        script.ForgetTaken();
         held = std::move(other);
         EXPECT_FALSE(IsOpen(heldNumber));
-        EXPECT_EQ(closes[heldNumber], 1);
+        EXPECT_EQ(Closes(script, closes, heldNumber), 1);
         EXPECT_EQ(held.Get(), otherNumber);
         FileDescriptor& same = held;
         held = std::move(same);
@@ -279,26 +225,28 @@ TEST(FileDescriptor, ClosesItsDescriptorOnceWhereverItGoes) {
 }
 
 TEST(FileDescriptor, CloseGivesTheSystemsAnswerAndTheDescriptorIsGoneEitherWay) {
+    SystemCallScript script;
+    const int closes = script.Watch(SystemCall::Close, AnyCall());
     FileDescriptor file = OpenNull();
     int number = file.Get();
-    ClearCloses();
+    script.ForgetTaken();
     EXPECT_EQ(file.Close(), 0);
     EXPECT_FALSE(file.Valid());
     EXPECT_FALSE(IsOpen(number));
     EXPECT_EQ(file.Close(), 0) << "a second close";
-    EXPECT_EQ(closes[number], 1);
+    EXPECT_EQ(Closes(script, closes, number), 1);
 
     // A close that reports a late write error (as some file systems do) still closes.
     {
         FileDescriptor failing = OpenNull();
         number = failing.Get();
-        ClearCloses();
-        closeError = EIO;
+        script.ForgetTaken();
+        script.Answer(SystemCall::Close, OnDescriptor(number), {-EIO});
         EXPECT_EQ(failing.Close(), EIO);
         EXPECT_FALSE(failing.Valid());
         EXPECT_FALSE(IsOpen(number));
     }
-    EXPECT_EQ(closes[number], 1) << "closed again after a failed close";
+    EXPECT_EQ(Closes(script, closes, number), 1) << "closed again after a failed close";
 }
 
 struct OpenCase {
