@@ -69,7 +69,7 @@ void StartUpToWindowShown(benchmark::State& state) {
     }
     bool allShown = true;
     const std::string figure =
-        "start-up to the window shown, " + std::to_string(customers) + " customers";
+        "start-up to the window shown, " + std::to_string(customers) + " customers, on one CPU";
     RunPair(state, {figure.c_str(), "TALLYWICK", "bare Qt window drawing one line of text",
                     [&] { allShown = StartOnce(TW_STARTUP_PROGRAM) && allShown; },
                     [&] { allShown = StartOnce(TW_STARTUP_BARE_WINDOW) && allShown; }});
