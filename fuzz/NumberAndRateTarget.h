@@ -1,6 +1,7 @@
 // The invoice-number and tax-rate readers over arbitrary file contents: the number text keeps
-// to its limit, advancing always stores a whole number one above the old one (or 1), and a
-// stored rate is always a finite number.
+// to its limit, advancing always stores a whole number one above the old one (or 1), a stored
+// rate is always a finite number, and the text the tax prompt offers reads as that rate or as
+// no number at all.
 #pragma once
 
 #include <cmath>
@@ -55,6 +56,16 @@ inline std::string RunNumberAndRate(Bytes bytes) {
     }
 
     findings.Expect(std::isfinite(ReadStoredTaxRate(host)), "a stored rate that is not finite");
+    // The tax prompt offers the stored line as it stands; it reads as a number exactly when it
+    // gives the value the start-up reads.
+    const std::string offered = ReadTaxRateText(host);
+    findings.Expect(offered.size() <= 255, "offered tax text over 255 characters");
+    Amount read = 0;
+    if (ReadAmount(offered, read))
+        findings.Expect(read == ReadStoredTaxRate(host),
+                        "a rate that reads differs from the stored");
+    else
+        findings.Expect(ReadStoredTaxRate(host) == 0, "a text that does not read gave a rate");
     // Whatever the tax prompt held is stored as typed and read back as a finite number.
     WriteTaxRateText(host, before);
     findings.Expect(std::isfinite(ReadStoredTaxRate(host)), "a typed rate that is not finite");

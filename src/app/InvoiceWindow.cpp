@@ -22,6 +22,7 @@ InvoiceWindow::InvoiceWindow(Host& host, CurrentInvoice& invoice) : host_(host),
     ReadTaxRateAtStartup(host_, invoice_);
     LoadLogo(ResolveDataFileName(LogoFileName), logo_);
     CheckStartupFiles(host_);
+    CheckStoredTaxRate(host_, invoice_);
 }
 
 MainWindowSpec InvoiceWindow::Description() const {

@@ -13,7 +13,8 @@ namespace tw {
 class InvoiceWindow : public WindowClient {
 public:
     // Construction reads the stored tax rate, loads the logo and runs the start-up file check,
-    // which may end the program before the window is ever shown.
+    // which may end the program before the window is ever shown, then names a stored rate that
+    // is no rate.
     InvoiceWindow(Host& host, CurrentInvoice& invoice);
 
     MainWindowSpec Description() const;

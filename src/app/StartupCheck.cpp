@@ -54,4 +54,13 @@ void CheckStartupFiles(Host& host) {
         host.EndProgram(0);
 }
 
+void CheckStoredTaxRate(Host& host, const CurrentInvoice& invoice) {
+    if (IsTaxRate(invoice.TaxRate))
+        return;
+    const std::string message = "The tax rate stored in WIN_F5.PAS is " + ReadTaxRateText(host) +
+                                ",\rnot a rate from 0 to below 1: for 8.25 % it is 0.0825.\r\r" +
+                                "Lines are taxed at it until Enter Tax sets the rate.";
+    host.MessageBox(Owner::None(), message, "Tax Rate", MessageIcon::Warning, MessageButtons::Ok);
+}
+
 }  // namespace tw

@@ -25,13 +25,18 @@ std::string ReadFirstLine(DataFileReader& file) {
     return line;
 }
 
+std::string ReadFirstLineOf(Host& host, std::string_view name) {
+    DataFileReader file(host);
+    file.OpenForReading(name);
+    std::string text = ReadFirstLine(file);
+    file.Close();
+    return text;
+}
+
 }  // namespace
 
 std::string ReadInvoiceNumberText(Host& host) {
-    DataFileReader file(host);
-    file.OpenForReading(InvoiceNumberFileName);
-    std::string text = ReadFirstLine(file);
-    file.Close();
+    std::string text = ReadFirstLineOf(host, InvoiceNumberFileName);
     // Blanks around the digits are no part of the number, as advancing it already reads it;
     // a text that is no number at all is shown as it stands.
     const std::string_view digits = WithoutBlanksAround(text);
@@ -71,13 +76,15 @@ void WriteTaxRateText(Host& host, std::string_view text) {
 }
 
 Amount ReadStoredTaxRate(Host& host) {
-    DataFileReader file(host);
-    file.OpenForReading(TaxRateFileName);
-    const std::string text = ReadFirstLine(file);
-    file.Close();
+    const std::string text = ReadFirstLineOf(host, TaxRateFileName);
     // The line holds the rate as it was typed; the tax command's own conversion of the same
     // text gives the rate it applied, so after a restart the rate is the same.
     return ParseAmount(text);
+}
+
+std::string ReadTaxRateText(Host& host) {
+    return ProbeDataFileName(TaxRateFileName) ? ReadFirstLineOf(host, TaxRateFileName)
+                                              : std::string();
 }
 
 }  // namespace tw

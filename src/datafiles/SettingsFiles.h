@@ -25,4 +25,8 @@ void WriteTaxRateText(Host& host, std::string_view text);
 // 0 when it is not a number or the file is blank.
 Amount ReadStoredTaxRate(Host& host);
 
+// The first line of "win_f5.pas" as it stands (at most 255 characters); empty when the shop has
+// no such file, which is then not opened.
+std::string ReadTaxRateText(Host& host);
+
 }  // namespace tw

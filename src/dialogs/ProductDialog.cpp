@@ -1,8 +1,11 @@
 #include "dialogs/ProductDialog.h"
 
+#include <string_view>
+
 #include "datafiles/ProductFile.h"
 #include "dialogs/ReadRadioRun.h"
 #include "dialogs/ReplaceQuestion.h"
+#include "model/Amount.h"
 #include "resources/ControlIds.h"
 #include "resources/ProductCodeTemplate.h"
 
@@ -12,6 +15,22 @@ namespace {
 constexpr int CodeLimit = 10;
 constexpr int DescriptionLimit = 50;
 constexpr int UnitPriceLimit = 10;
+
+constexpr std::string_view NotAPrice =
+    "Unit Price: enter the price as a number, such as 12.50,\rwithout $ or commas.";
+
+// A price that does not read as a number would reach every invoice as 0.00; it is refused
+// before anything else is asked, and typing replaces it.
+bool PriceReads(Host& host, Controls& controls, const std::string& price) {
+    Amount value = 0;
+    if (ReadAmount(price, value))
+        return true;
+    host.MessageBox(Owner::Edit(UnitPriceEditId), NotAPrice, "Data error", MessageIcon::Warning,
+                    MessageButtons::Ok);
+    controls.SelectAllAndFocus(UnitPriceEditId);
+    return false;
+}
+
 }  // namespace
 
 std::string ReadTaxableText(Controls& controls) {
@@ -21,13 +40,15 @@ std::string ReadTaxableText(Controls& controls) {
 }
 
 bool StoreEnteredProduct(Host& host, Controls& controls) {
+    const std::string price = controls.GetText(UnitPriceEditId, UnitPriceLimit);
+    if (!PriceReads(host, controls, price))
+        return false;
     const std::string code = controls.GetText(ProductCodeEditId, CodeLimit);
     ProductRecord existing;
     const bool exists = FindProduct(host, code, existing).Found;
     if (exists && !AskReplaceExisting(host, Owner::Dialog(), code))
         return false;
-    const ProductRecord entered{code, controls.GetText(DescriptionEditId, DescriptionLimit),
-                                controls.GetText(UnitPriceEditId, UnitPriceLimit),
+    const ProductRecord entered{code, controls.GetText(DescriptionEditId, DescriptionLimit), price,
                                 ReadTaxableText(controls)};
     if (exists)
         ReplaceProduct(host, entered);  // one rewrite: the old record is never lost

@@ -14,8 +14,9 @@ namespace tw {
 std::string ReadTaxableText(Controls& controls);
 
 // OK of the product dialog: takes the texts (code 10, description 50, price 10 characters),
-// asks before replacing an existing code, and stores the product. False when the user
-// declined the replacement and nothing was stored.
+// refuses a price that does not read as an amount (the price field selected), asks before
+// replacing an existing code, and stores the product. False when nothing was stored: the price
+// was refused or the user declined the replacement.
 bool StoreEnteredProduct(Host& host, Controls& controls);
 
 class ProductDialog : public Dialog {

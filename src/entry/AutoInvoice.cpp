@@ -31,13 +31,16 @@ void EnterCatalogueInvoice(Host& host, CurrentInvoice& invoice) {
                             MessageIcon::Question, MessageButtons::Ok);
             return;
         }
+        // A price that reads as 0 (one stored before prices were checked, or a file edited by
+        // hand) is questioned as a typed one is, before the line counts as begun.
+        const std::string priceText = CutToCapacity(product.UnitPrice, ShortTextCapacity);
+        if (!TakePrice(host, invoice, priceText))
+            return;
         // The page shows the items from here on, even if this line is never recorded.
         invoice.ItemsPresent = true;
         if (!EnterQuantity(host, invoice))
             return;
 
-        std::string priceText = CutToCapacity(product.UnitPrice, ShortTextCapacity);
-        invoice.Price = ParseAmount(priceText);
         invoice.ItemTaxable = lookup.Taxable;
         if (!LineAmountsFit(host, invoice))
             return;

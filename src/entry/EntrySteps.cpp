@@ -86,6 +86,11 @@ bool EnterProductCode(Host& host, CurrentInvoice& invoice) {
                        ShortTextCapacity, "No Product Code");
 }
 
+bool TakePrice(Host& host, CurrentInvoice& invoice, std::string_view priceText) {
+    invoice.Price = ParseAmount(priceText);
+    return invoice.Price != 0 || ContinueWithZero(host, "Product Price = 0\r\r    Continue?");
+}
+
 bool EnterQuantity(Host& host, CurrentInvoice& invoice) {
     if (!AskNotEmpty(host, "QUANITY", "Enter Quanity of Product:", invoice.QuantityText,
                      ShortTextCapacity, "No Product Quanity")) {

@@ -44,6 +44,10 @@ bool EnterInvoiceHeader(Host& host, CurrentInvoice& invoice,
 // The code prompt; an empty code is rejected.
 bool EnterProductCode(Host& host, CurrentInvoice& invoice);
 
+// Price becomes `priceText` read as an amount; a price of 0, also from a text that does not
+// read, is questioned. False when the user chose not to go on.
+bool TakePrice(Host& host, CurrentInvoice& invoice, std::string_view priceText);
+
 // The quantity prompt; an empty text is rejected, a zero quantity questioned.
 bool EnterQuantity(Host& host, CurrentInvoice& invoice);
 

@@ -1,4 +1,5 @@
-// "Enter &Invoice Date": the invoice's date line, offered as today's date and typed over.
+// "Enter &Invoice Date": the invoice's date line, offered as today's date and typed over; on a
+// posted invoice only a box that says it is posted.
 #pragma once
 
 #include "model/CurrentInvoice.h"

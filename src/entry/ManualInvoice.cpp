@@ -23,10 +23,8 @@ void EnterManualInvoice(Host& host, CurrentInvoice& invoice) {
                          ShortTextCapacity, "No Product Price")) {
             return;
         }
-        invoice.Price = ParseAmount(invoice.PriceText);
-        if (invoice.Price == 0 && !ContinueWithZero(host, "Product Price = 0\r\r    Continue?")) {
+        if (!TakePrice(host, invoice, invoice.PriceText))
             return;
-        }
 
         if (!EnterQuantity(host, invoice))
             return;

@@ -135,7 +135,7 @@ std::string FormatAmount(Amount value) {
     return text;
 }
 
-Amount ParseAmount(std::string_view text) {
+bool ReadAmount(std::string_view text, Amount& value) {
     std::size_t pos = SkipSpaces(text, 0);
     std::string normalized;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -164,21 +164,19 @@ Amount ParseAmount(std::string_view text) {
             ++pos;
         }
         if (pos == text.size() || !IsDigit(text[pos]))
-            return 0;
+            return false;
         for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
             exponent = exponent * 10 + (text[pos] - '0');
             if (exponent > LargestExponent)
-                return 0;
+                return false;
         }
         if (negativeExponent)
             exponent = -exponent;
     }
 
-    if (pos != text.size())
-        return 0;
-    // A lone "." is accepted by the syntax, and its value is 0 like every bad text.
-    if (integerDigits.empty() && fractionDigits.empty())
-        return 0;
+    // A lone "." is no number either.
+    if (pos != text.size() || (integerDigits.empty() && fractionDigits.empty()))
+        return false;
 
     normalized += integerDigits.empty() ? std::string_view("0") : integerDigits;
     if (!fractionDigits.empty()) {
@@ -188,13 +186,23 @@ Amount ParseAmount(std::string_view text) {
     normalized += 'e';
     normalized += std::to_string(exponent);
 
-    Amount value = 0;
+    Amount read = 0;
     const auto result = std::from_chars(normalized.data(), normalized.data() + normalized.size(),
-                                        value, std::chars_format::general);
+                                        read, std::chars_format::general);
     // A number too large for an amount is as unusable as a misspelt one.
-    if (result.ec != std::errc{} || !std::isfinite(value))
-        return 0;
-    return value;
+    if (result.ec != std::errc{} || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+Amount ParseAmount(std::string_view text) {
+    Amount value = 0;
+    return ReadAmount(text, value) ? value : 0;
+}
+
+bool IsTaxRate(Amount rate) {
+    return rate >= 0 && rate < 1;
 }
 
 Quantity ParseQuantity(std::string_view text) {

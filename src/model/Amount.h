@@ -21,6 +21,13 @@ std::string FormatAmount(Amount value);
 // the syntax must run to the end of the text.
 Amount ParseAmount(std::string_view text);
 
+// The same grammar, telling a number apart from a bad text: true, with `value`, when the text
+// reads as an amount (at least one digit, and a value an amount can hold); false otherwise.
+bool ReadAmount(std::string_view text, Amount& value);
+
+// Whether `rate` is a tax multiplier: 0 up to, but not including, 1 (0.0825 for 8.25 %).
+bool IsTaxRate(Amount rate);
+
 // Leading spaces, optional sign, decimal digits or "$" and hexadecimal digits, to the end of
 // the text; 0 when the number does not fit in a signed 32-bit value.
 Quantity ParseQuantity(std::string_view text);

@@ -13,6 +13,7 @@ void ResetForNewInvoice(CurrentInvoice& invoice) {
     invoice.HeaderPresent = false;
     invoice.ItemsPresent = false;
     invoice.LogoVisible = false;
+    invoice.Posted = false;
 
     invoice.TaxableSubtotal = 0;
     invoice.Quantity = 0;

@@ -38,7 +38,7 @@ struct LineAmounts {
 
 struct CurrentInvoice : LineAmounts {
     // Header.
-    std::string AccountText;  // kept; also edited by the tax prompt
+    std::string AccountText;  // kept
     CustomerRecord Customer;
     std::string OrderDateText;
     std::string InvoiceDateText;
@@ -63,11 +63,15 @@ struct CurrentInvoice : LineAmounts {
     bool HeaderPresent = false;
     bool ItemsPresent = false;
     bool LogoVisible = true;
+    // Set once the invoice on screen is posted: from then on it is shown, printed and named
+    // under InvoiceNumberText as posted, and never posted or changed again. Cleared by the
+    // reset that starts the next invoice.
+    bool Posted = false;
     std::unique_ptr<LineItemList> Items;  // absent until the first header is accepted
 };
 
-// Flags false, amounts 0, tax texts "0.00"; a new invoice also starts with SubtotalText
-// "0.00" and GrandTotalText "$ 0.00", so it never shows the previous invoice's totals.
+// Flags false (Posted too), amounts 0, tax texts "0.00"; a new invoice also starts with
+// SubtotalText "0.00" and GrandTotalText "$ 0.00", so it never shows the previous invoice's totals.
 void ResetForNewInvoice(CurrentInvoice& invoice);
 
 // With Quantity, Price, ItemTaxable and TaxRate set: what ApplyLineAmounts would make of the

@@ -273,7 +273,8 @@ void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const Logo
 
 void DrawCurrentInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo,
                             Host& host) {
-    if (invoice.HeaderPresent)
+    // A posted invoice keeps the number it was posted under.
+    if (invoice.HeaderPresent && !invoice.Posted)
         invoice.InvoiceNumberText = ReadInvoiceNumberText(host);
     DrawInvoicePage(surface, invoice, logo, invoice.InvoiceNumberText);
 }

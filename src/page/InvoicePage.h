@@ -27,7 +27,7 @@ void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const Logo
 // The page of the invoice being composed, as the window and the print show it: with a header,
 // the invoice number is read afresh from "win_f2.pas" and kept in InvoiceNumberText, so the
 // page always shows what the file holds now and a print posts the very number it has just
-// printed; without one, nothing is read.
+// printed; without one, or once the invoice is posted, nothing is read.
 void DrawCurrentInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo,
                             Host& host);
 

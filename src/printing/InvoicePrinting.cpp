@@ -12,24 +12,29 @@
 namespace tw {
 
 void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
-    // Named after the number the copies are about to show, read as the page reads it.
-    const std::string documentName = "Invoice " + ReadInvoiceNumberText(host);
+    // Named after the number the copies are about to show, read as the page reads it; a posted
+    // invoice shows the number it was posted under.
+    const std::string documentName =
+        "Invoice " + (invoice.Posted ? invoice.InvoiceNumberText : ReadInvoiceNumberText(host));
     const bool printed = RunPrintJob(host, documentName, [&](Printer& printer) {
         printer.StartPage();
         DrawCurrentInvoicePage(printer.PageSurface(), invoice, logo, host);
         printer.EndPage();
     });
     // An invoice is only ever posted once it has been printed: a copy that did not reach the
-    // printer ends the command after its message.
-    if (!printed || !invoice.ItemsPresent)
+    // printer ends the command after its message. A posted invoice printed again is a copy of
+    // what was billed, never a second bill.
+    if (!printed || !invoice.ItemsPresent || invoice.Posted)
         return;
 
     // The window already shows what was printed, so nothing asks for a repaint here.
     const MessageResult answer =
         host.MessageBox(Owner::MainWindow(), "Post this invoice to Database?", "?",
                         MessageIcon::Question, MessageButtons::YesNo);
-    if (answer == MessageResult::Yes && PostInvoice(host, invoice))
+    if (answer == MessageResult::Yes && PostInvoice(host, invoice)) {
+        invoice.Posted = true;
         KeepPostedCopy(host, invoice, logo);
+    }
 }
 
 bool PostInvoice(Host& host, const CurrentInvoice& invoice) {

@@ -1,4 +1,5 @@
 // "Print": the invoice page in copies, then, once every copy was printed, the offer to post it.
+// A posted invoice prints again as it was posted, and is not offered again.
 #pragma once
 
 #include "logo/Logo.h"

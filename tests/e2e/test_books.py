@@ -70,8 +70,8 @@ class Books(unittest.TestCase):
         with Tallywick("books_post", shop=cls.shop, keep_shop=True) as program:
             program.wait_window("^TALLYWICK$")
             program.main_frame()
-            compose(program)
             for number in ("1001", "1002"):
+                compose(program)  # a posted invoice is never posted again: two invoices
                 pdf = print_and_post(program, cls.shop, number)
                 cls.printed[number] = pdf_text(pdf)
                 pdf.unlink()  # so the next print is not asked whether to overwrite it

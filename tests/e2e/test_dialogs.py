@@ -1,7 +1,8 @@
 """The maintenance dialogs from the keyboard: a customer and a product added through their
 dialogs (a refused character corrected on the way), both found in the delete dialog's lists and
-deleted, and the invoice database emptied; the files compared byte for byte at every step, and a
-screenshot of each dialog and question kept for people to look at."""
+deleted, and the invoice database emptied; a unit price that does not read refused with the dialog
+kept open; the files compared byte for byte at every step, and a screenshot of each dialog and
+question kept for people to look at."""
 
 import time
 import unittest
@@ -73,6 +74,16 @@ class MaintenanceDialogs(unittest.TestCase):
         run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
         time.sleep(harness.SETTLE_SECONDS)
 
+    def retype_refused(self, caption, field, refused, retyped):
+        """After a refusal the field is focused with its whole text selected, so typing replaces
+        it; types `retyped` and confirms the dialog, which closes."""
+        focused = self.program.focused()
+        self.assertEqual(name(focused), field)
+        self.assertEqual(text_of(focused), refused)
+        self.program.type(retyped)
+        self.program.key("Return")
+        self.program.wait_dialog_gone(caption)
+
     def answer_question(self, caption, text, shot):
         box = self.program.wait_dialog(caption)
         self.assertIn(text, texts(box))
@@ -103,13 +114,7 @@ class MaintenanceDialogs(unittest.TestCase):
         program.key("Return")
         program.wait_dialog_gone("Data error")
         self.assertEqual(self.file("win_f1.pas"), CUSTOMERS)
-        # The address is focused with its whole text selected, so typing replaces it.
-        focused = program.focused()
-        self.assertEqual(name(focused), "Address:")
-        self.assertEqual(text_of(focused), address + " #2")
-        program.type(address)
-        program.key("Return")
-        program.wait_dialog_gone("Start New Account")
+        self.retype_refused("Start New Account", "Address:", address + " #2", address)
         self.assertEqual(self.file("win_f1.pas"), CUSTOMERS + crlf(*NEW_CUSTOMER))
 
         # New Code, taxable.
@@ -170,6 +175,27 @@ class MaintenanceDialogs(unittest.TestCase):
         self.assertEqual(self.file("win_f3.pas"), PRODUCTS)
         self.assertEqual(self.file("win_f6.pas"), b"")
         self.assertFalse((self.shop / "spare.pas").exists())
+
+    def test_new_code_refuses_a_price_that_does_not_read_and_keeps_the_dialog_open(self):
+        program = self.program
+        program.key("alt+i")
+        program.key("n")
+        program.wait_dialog("New Product Code")
+        for text in ("E2EP2", "Garden hose, 50 ft", "$24.99"):
+            program.type(text)
+            program.key("Tab")
+        program.key("Return")
+        warning = program.wait_dialog("Data error")
+        shown = [line for text in texts(warning) for line in harness.lines(text) if line]
+        self.assertIn("Unit Price: enter the price as a number, such as 12.50,", shown)
+        self.assertIn("without $ or commas.", shown)
+        self.snapshot("Data error", "refused-price")
+        program.key("Return")
+        program.wait_dialog_gone("Data error")
+        self.assertEqual(self.file("win_f3.pas"), PRODUCTS)
+        self.retype_refused("New Product Code", "Unit Price:", "$24.99", "24.99")
+        self.assertEqual(self.file("win_f3.pas"),
+                         PRODUCTS + crlf("E2EP2", "Garden hose, 50 ft", "24.99", "NO"))
 
 
 if __name__ == "__main__":

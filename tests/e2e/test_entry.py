@@ -1,6 +1,7 @@
 """Composing invoices from the keyboard only, as a user does: a catalogue invoice of two lines and
 a manual invoice of one line, then an account that is not on file; and a catalogue invoice of 21
-lines, the most an invoice holds, which the program ends itself without asking for a 22nd. Every prompt and message is
+lines, the most an invoice holds, which the program ends itself without asking for a 22nd; and
+"Enter Tax", which offers the stored rate and refuses a percentage. Every prompt and message is
 read as a screen reader meets it (caption, prompt, the offered text in the focused edit, wholly
 selected), and after each invoice the main window is back with nothing left open. Screenshots of
 a prompt, a question and the window after each invoice are kept for people to look at."""
@@ -111,6 +112,25 @@ class Entry(unittest.TestCase):
             self.answer_message(program, "ERROR", "Cannot find Account", "Return",
                                 shot="cannot-find-account")
             self.assert_window_back(program, "after-rejected-account")
+
+    def test_enter_tax_offers_the_stored_rate_and_refuses_a_percentage(self):
+        shop = make_shop(files=SHOP)
+        with Tallywick("enter_tax", shop=shop) as program:
+            program.wait_window("^TALLYWICK$")
+            program.main_frame()
+            # The rate as stored is offered, not the account number typed last.
+            program.key("alt+i", "e")  # "&Enter Tax"
+            self.answer_prompt(program, "TAXES", "Enter Tax for Your Area:", "0.0825", "8.25")
+            self.answer_message(program, "ERROR", "for 8.25 % enter 0.0825.", "Return",
+                                shot="refused-rate")
+            self.assertEqual(harness.read_bytes(shop / "win_f5.pas"), b"0.0825\r\n")
+            self.assert_window_back(program, "after-refused-rate")
+
+            program.key("alt+i", "e")
+            self.answer_prompt(program, "TAXES", "Enter Tax for Your Area:", "0.0825", "0.07")
+            harness.wait_until(lambda: harness.read_bytes(shop / "win_f5.pas") == b"0.07\r\n",
+                               what="the new rate in win_f5.pas")
+            self.assert_window_back(program, "after-rate")
 
     def test_the_twenty_first_line_fills_the_invoice(self):
         with Tallywick("entry_full", shop=make_shop(files=SHOP)) as program:

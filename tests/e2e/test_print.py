@@ -3,8 +3,9 @@ through the system's print dialog to a PDF file (proposed as "Invoice N.pdf" in 
 the system's paper), answer Yes to posting, then read the printed page back (its name, maker,
 paper and lossless logo too) and compare both data files byte for byte. A print whose file writes
 fail (a full disk, made with strace) is reported, offers no posting, and leaves an older file of
-that name whole; so is a print to a name that is a device or a pipe, which stays as it was. A screenshot of
-the window and a picture of the printed page are kept for people to look at."""
+that name whole; so is a print to a name that is a device or a pipe, which stays as it was. A posted
+invoice printed again comes out under its number with no posting question, and its date stays. A
+screenshot of the window and a picture of the printed page are kept for people to look at."""
 
 import os
 import shutil
@@ -156,6 +157,56 @@ class PrintInvoice(unittest.TestCase):
                 self.assertTrue(program.running())
             finally:
                 program.keep_shop = False
+
+    def test_a_posted_invoice_printed_again_is_the_same_invoice_and_is_not_posted_again(self):
+        shop = make_shop(files=SHOP)
+        with Tallywick("print_again", shop=shop) as program:
+            program.wait_window("^TALLYWICK$")
+            program.main_frame()
+            today = time.strftime("%m/%d/%y")
+            compose(program)
+            program.key("alt+p", "Up", "Return")
+            program.wait_dialog("Print")
+            program.key("Return")
+            program.wait_dialog("?")
+            program.key("Return")  # Yes: posted as 1001
+            program.wait_dialog_gone("?")
+            pdf = shop / "Invoice 1001.pdf"
+            harness.wait_until(lambda: (shop / "archive" / "1001.pdf").exists(),
+                               what="the kept copy of invoice 1001")
+            database = harness.read_bytes(shop / "win_f6.pas")
+            self.assertTrue(database.startswith(b"*1001\r\n"), database)
+            first = pdf.rename(shop / "first print.pdf")
+
+            # "One more copy, please": the same invoice under the same number, and no question.
+            program.key("alt+p", "Up", "Return")
+            program.wait_dialog("Print")
+            program.key("Return")  # the proposed file, which must be "Invoice 1001.pdf" again
+            harness.wait_until(pdf.exists, what="the second print, " + str(pdf))
+            time.sleep(1)
+            self.assertEqual([harness.name(n) for n in program.top_levels()
+                              if harness.is_dialog(n)], [], "no posting question")
+            program.screenshot("window", window=program.wait_window("^TALLYWICK$"))
+            self.assertEqual(pdf_text(pdf), pdf_text(first))
+            self.assertIn("Invoice Number: 1001", pdf_text(pdf))
+            self.assertRegex(harness.run("pdfinfo", str(pdf)), r"(?m)^Title: +Invoice 1001$")
+
+            # Its date is not changed afterwards.
+            program.key("alt+i", "i")  # "Enter &Invoice Date"
+            box = program.wait_dialog("Invoice Posted")
+            self.assertIn("Invoice 1001 is posted.", [line for text in harness.texts(box)
+                                                      for line in harness.lines(text)])
+            program.screenshot("date-of-posted-invoice")
+            program.key("Return")
+            program.wait_dialog_gone("Invoice Posted")
+            self.assertIn("Invoice Date: " + today, pdf_text(pdf))
+
+            # One invoice 1001: in the database, in the next number and among the kept copies.
+            self.assertEqual(harness.read_bytes(shop / "win_f6.pas"), database)
+            self.assertEqual(harness.read_bytes(shop / "win_f2.pas"), b"1002\r\n")
+            self.assertEqual(sorted(p.name for p in (shop / "archive").iterdir()), ["1001.pdf"])
+            self.assertEqual(sorted(p.name for p in shop.glob("Invoice*")), ["Invoice 1001.pdf"])
+            self.assertTrue(program.running())
 
     def test_a_write_that_fails_is_reported_and_nothing_is_offered_for_posting(self):
         if shutil.which("strace") is None:

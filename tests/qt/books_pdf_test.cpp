@@ -127,6 +127,7 @@ protected:
         if (!notKept.empty())
             host.Answer(fake::Message(notKept).Ok());
         PrintInvoice(host, invoice, logo);
+        invoice.Posted = false;  // the next call posts a new invoice of the same lines
     }
 
     TempShop shop;

@@ -102,6 +102,33 @@ TEST(InvoiceWindow, QuitAtTheStartUpCheckEndsBeforeTheWindowIsShown) {
     }
 }
 
+// A percentage stored as the rate is named once the question about missing files is answered,
+// before the window is shown.
+TEST(InvoiceWindow, NamesAStoredRateThatIsNoRateAfterTheMissingFilesQuestion) {
+    TempShop shop;
+    WriteCompleteShop();
+    TempShop::WriteFile("win_f5.pas", "8.25\r\n");
+    std::filesystem::remove("mylogo.bmp");
+    FakeHost host;
+    const std::string missing =
+        "**  MISSING  FILE  **\r\r MYLOGO.BMP.\r\r         Program will run\r"
+        "    DO YOU WANT TO QUIT ?";
+    const std::string rate =
+        "The tax rate stored in WIN_F5.PAS is 8.25,\rnot a rate from 0 to below 1: for 8.25 % it "
+        "is 0.0825.\r\rLines are taxed at it until Enter Tax sets the rate.";
+    host.Answer(Message(missing).No());
+    host.Answer(Message(rate).Ok());
+    EXPECT_EQ(RunInvoiceApp(host), 0);
+    EXPECT_EQ(
+        host.Log(),
+        (std::vector<std::string>{
+            "message none stop yes-no caption=\"ERROR - FILE(S) MISSING\" text=\"" +
+                fake::Escaped(missing) + "\"",
+            "message none warning ok caption=\"Tax Rate\" text=\"" + fake::Escaped(rate) + "\"",
+            "main-window caption=\"TALLYWICK\" 0,0 640x480"}));
+    EXPECT_EQ(TempShop::ReadFile("win_f5.pas"), "8.25\r\n");
+}
+
 TEST(InvoiceWindow, RunsTheMainWindowAfterConstruction) {
     TempShop shop;
     WriteCompleteShop();

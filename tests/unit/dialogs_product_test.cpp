@@ -35,7 +35,7 @@ std::string ReplaceLine(const std::string& caption) {
 std::vector<std::string> Events(const FakeHost& host) {
     std::vector<std::string> events;
     for (const std::string& line : host.Log()) {
-        for (const char* prefix : {"message ", "press ", "dialog-end "}) {
+        for (const char* prefix : {"message ", "focus ", "press ", "dialog-end "}) {
             if (line.rfind(prefix, 0) == 0)
                 events.push_back(line);
         }
@@ -210,11 +210,14 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"CodeDifferingOnlyInCaseIsNew",
                   Hammer,
                   [](DialogAnswer a) {
-                      return a.Type(ProductCodeEditId, "h1").Type(DescriptionEditId, "Small").Ok();
+                      return a.Type(ProductCodeEditId, "h1")
+                          .Type(DescriptionEditId, "Small")
+                          .Type(UnitPriceEditId, "0")  // a price of 0 is a price
+                          .Ok();
                   },
                   {},
                   {"press 1", "dialog-end PRODUCTCODE 1"},
-                  Hammer + CrLf({"h1", "Small", "", "NO"})},
+                  Hammer + CrLf({"h1", "Small", "0", "NO"})},
         StoreCase{"CancelStoresNothing",
                   Hammer,
                   [](DialogAnswer a) { return TypeHammer(a).Cancel(); },
@@ -222,6 +225,53 @@ INSTANTIATE_TEST_SUITE_P(
                   {"press 2", "dialog-end PRODUCTCODE 2"},
                   Hammer}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+const std::string NotAPrice =
+    "Unit Price: enter the price as a number, such as 12.50,\rwithout $ or commas.";
+
+struct PriceCase {
+    const char* Name;
+    std::string Typed;
+};
+void PrintTo(const PriceCase& row, std::ostream* out) {
+    *out << row.Name << " (\"" << row.Typed << "\")";
+}
+
+class RefusedPrice : public ::testing::TestWithParam<PriceCase> {};
+
+// A price that would reach the invoice as 0.00 is refused before the replace question, the
+// dialog stays open with the price selected, and a price typed over it is stored.
+TEST_P(RefusedPrice, IsNamedBeforeTheReplaceQuestionAndTheDialogStaysOpen) {
+    TempShop shop;
+    TempShop::WriteFile("win_f3.pas", Hammer + Nails);
+    FakeHost host;
+    host.Answer(TypeHammer(DialogNamed(ProductCodeTemplateName))
+                    .Type(UnitPriceEditId, GetParam().Typed)
+                    .Ok()
+                    .Type(UnitPriceEditId, "14.00")
+                    .Ok());
+    host.Answer(Message(NotAPrice).Ok());
+    host.Answer(Message(ReplaceQuestion).Yes());
+
+    RunNewCode(host);
+
+    EXPECT_EQ(Events(host), (std::vector<std::string>{
+                                "press 1",
+                                "message edit:303 warning ok caption=\"Data error\" text=\"" +
+                                    fake::Escaped(NotAPrice) + "\"",
+                                "focus 303 all-selected", "press 1", ReplaceLine("H1"),
+                                "dialog-end PRODUCTCODE 1"}));
+    EXPECT_EQ(TempShop::ReadFile("win_f3.pas"), Nails + NewHammer);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProductDialog, RefusedPrice,
+                         ::testing::Values(PriceCase{"DollarSign", "$24.99"},
+                                           PriceCase{"ThousandsComma", "1,234.50"},
+                                           PriceCase{"DecimalComma", "12,50"},
+                                           PriceCase{"TrailingBlank", "12.50 "},
+                                           PriceCase{"Empty", ""}, PriceCase{"PointAlone", "."},
+                                           PriceCase{"Words", "free"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ProductDialog, OpensWithEmptyEditsThatHaveNoLimitOfTheirOwn) {
     TempShop shop;

@@ -18,6 +18,7 @@ void PrintTo(const LineCase& row, std::ostream* out) {
 
 const std::string HeaderOnly = "flags header=1 items=0 logo=1";
 const std::string WithItems = "flags header=1 items=1 logo=1";
+const std::string ZeroPrice = "Product Price = 0\r\r    Continue?";
 
 const LineCase LineCases[] = {
     {"CancelAtFirstCode",
@@ -78,11 +79,17 @@ const LineCase LineCases[] = {
      {WithItems, "line code=\"W1\" description=\"Widget\" price=\"1.25\" quantity=\"3\"",
       "totals sub=\"3.75\" tax=\"0.26\" grand=\"$ 4.01\"", "item 3|W1|Widget|1.25|0.26|3.75|"}},
 
-    {"PriceWithTrailingBlankChargesNothingWithoutAQuestion",
-     {Ask("CODE  NUMBER", "G2", Type("SP")), Ask("QUANITY", "3", Type("2")), AnotherProduct(No),
-      Repaint()},
+    // A stored price that reads as 0 is questioned as a typed one is.
+    {"PriceWithTrailingBlankIsQuestionedAndChargesNothing",
+     {Ask("CODE  NUMBER", "G2", Type("SP")), ErrorQuestion(ZeroPrice, Yes),
+      Ask("QUANITY", "3", Type("2")), AnotherProduct(No), Repaint()},
      {WithItems, "line code=\"SP\" description=\"Spaced price\" price=\"12.50 \" quantity=\"2\"",
       ZeroTotals, "item 2|SP|Spaced price|12.50 |0.00|0.00|END"}},
+
+    {"PriceThatReadsAsZeroAnsweredNoEndsBeforeTheLineBegins",
+     {Ask("CODE  NUMBER", "G2", Type("SP")), ErrorQuestion(ZeroPrice, No), Repaint()},
+     {HeaderOnly, "line code=\"SP\" description=\"Gadget\" price=\"4.00\" quantity=\"3\"",
+      ZeroTotals}},
 
     {"TaxWordInLowerCaseIsUntaxed",
      {Ask("CODE  NUMBER", "G2", Type("LOW")), Ask("QUANITY", "3", Type("1")), AnotherProduct(No),

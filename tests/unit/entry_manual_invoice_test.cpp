@@ -193,13 +193,13 @@ TEST_F(EntryShop, TextsAreKeptFromOneInvoiceToTheNext) {
             AnotherProduct(No),
             Repaint(),
 
-            Ask("TAXES", "A100", Type("0.0825")),
+            Ask("TAXES", "", Type("0.0825")),  // no rate stored yet
 
             Ask("INVOICE  DATE", "12/31/05", Type("New Year's Eve")),
             Repaint(),
 
             Repaint(),
-            Ask("Account Number", "0.0825", Type("B200")),
+            Ask("Account Number", "A100", Type("B200")),
             Ask("ORDER  DATE", "01/01/06", Keep()),
             Ask("PURCHASE ORDER", "PO-8", Keep()),
             Ask("CODE  NUMBER", "W1", Type("X9")),

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "model/Amount.h"
 
@@ -84,6 +85,33 @@ TEST(ParseAmount, AcceptsOnlyTheWholeNumberSyntax) {
 TEST(ParseAmount, ANumberBeyondTheRangeOfAnAmountIsZero) {
     EXPECT_EQ(ParseAmount(std::string(400, '9')), 0);
     EXPECT_EQ(ParseAmount(std::string(300, '9') + "E63"), 0);
+}
+
+// A zero from a number and a zero from a bad text, told apart; every value as ParseAmount's.
+TEST(ReadAmount, TellsANumberFromATextThatDoesNotRead) {
+    const std::pair<std::string, bool> cases[] = {
+        {"0", true},       {"0.00", true},
+        {"-0", true},      {"  12.50", true},
+        {".5", true},      {"5.", true},
+        {"1E-63", true},   {"-3", true},
+        {"12.50 ", false}, {"$12.50", false},
+        {"$24.99", false}, {"1,250.00", false},
+        {"12,50", false},  {"8.25%", false},
+        {"", false},       {"   ", false},
+        {".", false},      {"-.", false},
+        {"1E64", false},   {"1E", false},
+        {"K500", false},   {std::string(400, '9'), false},
+    };
+    for (const auto& [text, reads] : cases) {
+        Amount value = 12345;
+        EXPECT_EQ(ReadAmount(text, value), reads) << "text \"" << text << "\"";
+        EXPECT_EQ(value, reads ? ParseAmount(text) : 12345) << "text \"" << text << "\"";
+    }
+}
+
+TEST(IsTaxRate, FromZeroToBelowOne) {
+    for (Amount rate : {0.0, -0.0, 0.0825, 0.07, 0.9999}) EXPECT_TRUE(IsTaxRate(rate)) << rate;
+    for (Amount rate : {-0.0001, -0.05, 1.0, 1.5, 8.25}) EXPECT_FALSE(IsTaxRate(rate)) << rate;
 }
 
 struct ParseQuantityCase {

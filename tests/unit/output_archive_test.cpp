@@ -77,6 +77,7 @@ protected:
         if (!notKept.empty())
             host.Answer(Message(notKept).Ok());
         PrintInvoice(host, invoice, logo);
+        invoice.Posted = false;  // the next call posts a new invoice of the same lines
     }
 
     TempShop shop;
@@ -120,7 +121,7 @@ TEST_F(KeptCopy, PostingKeepsThePageAsPrintedUnderThePostedNumber) {
     EXPECT_THAT(host.Shown(), ::testing::Not(::testing::Contains(::testing::HasSubstr("copy"))));
     EXPECT_TRUE(TempShop::Exists("archive/41.pdf"));
 
-    // Printed and posted again, it is kept again under its new number.
+    // The next invoice of the same lines is kept under its own number.
     PrintAndPost();
     ASSERT_EQ(host.PdfFiles().size(), 2u);
     EXPECT_EQ(host.PdfFiles()[1].Path, "archive/42.pdf");

@@ -11,7 +11,6 @@
 #include "platform/fake/FakeHost.h"
 #include "platform/fake/RecordingSurface.h"
 #include "printing/InvoicePrinting.h"
-#include "printing/PrintJob.h"
 #include "report/Report.h"
 #include "support/RightJustified.h"
 #include "support/SampleInvoice.h"
@@ -184,15 +183,51 @@ TEST_F(Printing, YesPostsUnderThePrintedNumberAndAdvancesIt) {
     EXPECT_EQ(TempShop::ReadFile("win_f6.pas"), EarlierRecord + record);
     EXPECT_EQ(host.Invalidations(), 0);
     EXPECT_TRUE(invoice.ItemsPresent);  // the invoice stays on screen
+}
 
-    // Printed again, it carries the advanced number and is posted once more under it.
+// "One more copy, please": a posted invoice prints again as it was posted, under its number,
+// and is never offered for posting again; the next entry starts a new one.
+TEST_F(Printing, APostedInvoicePrintsAgainUnderItsNumberAndIsNeverPostedAgain) {
     host.Answer(PrintSetupAnswer::Copies(1));
     host.Answer(Message("Post this invoice to Database?").Yes());
     PrintInvoice(host, invoice, logo);
-    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "43\r\n");
-    EXPECT_THAT(TempShop::ReadFile("win_f6.pas"),
-                ::testing::EndsWith("END\r\n*42\r\nA100\r\n03/05/94\r\n03/01/94\r\nPO-778\r\n" +
-                                    record.substr(record.find("PO-778\r\n") + 8)));
+    const std::string database = TempShop::ReadFile("win_f6.pas");
+    ASSERT_THAT(database, ::testing::StartsWith(EarlierRecord + "*41\r\n"));
+    ASSERT_EQ(host.Printed().size(), 1u);
+    EXPECT_TRUE(invoice.Posted);
+
+    // The window, repainted, still shows 41, though the file now holds the next number.
+    fake::RecordingSurface window;
+    DrawCurrentInvoicePage(window, invoice, logo, host);
+    EXPECT_EQ(window.Ops(), host.Printed()[0].Pages[0]);
+
+    const std::size_t logged = host.Log().size();
+    host.Answer(PrintSetupAnswer::Copies(2));
+    PrintInvoice(host, invoice, logo);
+    const Lines again(host.Log().begin() + std::ptrdiff_t(logged), host.Log().end());
+    const Lines expectedAgain =
+        Lines{"print-setup owner=window copies=2", "modeless PRINT1 owner=window", "cursor wait"} +
+        CopiesLog(2) +
+        Lines{"printer-released", "cursor arrow", "modeless-destroyed PRINT1", "beep"};
+    EXPECT_EQ(again, expectedAgain) << "no posting question";
+    ASSERT_EQ(host.Printed().size(), 3u);
+    for (std::size_t copy = 1; copy < 3; ++copy) {
+        EXPECT_EQ(host.Printed()[copy].Name, "Invoice 41");
+        EXPECT_EQ(host.Printed()[copy].Pages, host.Printed()[0].Pages);
+    }
+    // One invoice 41 in the database, one next number, one kept copy.
+    EXPECT_EQ(TempShop::ReadFile("win_f6.pas"), database);
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n");
+    ASSERT_EQ(host.PdfFiles().size(), 1u);
+    EXPECT_EQ(host.PdfFiles()[0].Path, "archive/41.pdf");
+    EXPECT_FALSE(TempShop::Exists("archive/42.pdf"));
+
+    // The next invoice is a new one, under the next number.
+    ResetForNewInvoice(invoice);
+    EXPECT_FALSE(invoice.Posted);
+    invoice.HeaderPresent = true;
+    DrawCurrentInvoicePage(window, invoice, logo, host);
+    EXPECT_EQ(invoice.InvoiceNumberText, "42");
 }
 
 TEST_F(Printing, RecordWithoutItemsHasOnlyItsFiveHeaderLines) {
@@ -346,32 +381,6 @@ INSTANTIATE_TEST_SUITE_P(
                          PrintSetupAnswer::FailurePoint::StartDocument, 1, "",
                          Lines{"document-start-failed"}, "Printing failed at copy 1 of 2.", 0}),
     [](const ::testing::TestParamInfo<PrintFailureCase>& info) { return info.param.Name; });
-
-TEST(PrintJob, RunsTheBodyOncePerCopyInsideItsOwnDocument) {
-    FakeHost host;
-    host.Answer(PrintSetupAnswer::Copies(2));
-    int bodies = 0;
-    EXPECT_TRUE(RunPrintJob(host, "Invoice 41", [&](Printer& printer) {
-        ++bodies;
-        for (int page = 0; page < 2; ++page) {
-            printer.StartPage();
-            printer.PageSurface().DrawText(0, -page, "x");
-            printer.EndPage();
-        }
-    }));
-    EXPECT_EQ(bodies, 2);
-    ASSERT_EQ(host.Printed().size(), 2u);
-    EXPECT_EQ(host.Printed()[1].Pages.size(), 2u);
-
-    host.Answer(PrintSetupAnswer::Cancel());
-    EXPECT_FALSE(RunPrintJob(host, "Invoice 41", [&](Printer&) { ++bodies; }));
-    EXPECT_EQ(bodies, 2);
-
-    host.Answer(PrintSetupAnswer::Copies(3).FailsToComplete(2, ""));
-    host.Answer(Message("Printing failed at copy 2 of 3.").Ok());
-    EXPECT_FALSE(RunPrintJob(host, "Invoice 41", [&](Printer&) { ++bodies; }));
-    EXPECT_EQ(bodies, 4) << "no copy is tried after the one that failed";
-}
 
 }  // namespace
 }  // namespace tw

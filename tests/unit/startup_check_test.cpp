@@ -152,6 +152,33 @@ TEST_F(StartupCheckTest, TheTaxRateIsReadWhenItsFileIsThere) {
     EXPECT_TRUE(host.Log().empty());
 }
 
+// Which stored lines the start-up names as no rate; nothing else is shown or changed.
+TEST_F(StartupCheckTest, AStoredRateOutsideZeroToBelowOneIsNamed) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"8.25", true},    {"-0.05", true}, {"1", true},     {"1.5e1", true},
+        {"0.0825", false}, {"0", false},    {"0.99", false}, {"letters", false},
+    };
+    for (const auto& [line, named] : cases) {
+        fake::FakeHost check;
+        Write("win_f5.pas", line + "\r\n");
+        const std::string text = "The tax rate stored in WIN_F5.PAS is " + line +
+                                 ",\rnot a rate from 0 to below 1: for 8.25 % it is 0.0825.\r\r"
+                                 "Lines are taxed at it until Enter Tax sets the rate.";
+        if (named)
+            check.Answer(Message(text).Ok());
+        CurrentInvoice invoice;
+        ReadTaxRateAtStartup(check, invoice);
+        CheckStoredTaxRate(check, invoice);
+        const std::vector<std::string> expected =
+            named
+                ? std::vector<std::string>{"message none warning ok caption=\"Tax Rate\" text=\"" +
+                                           Logged(text) + "\""}
+                : std::vector<std::string>{};
+        EXPECT_EQ(check.Log(), expected) << line;
+        EXPECT_EQ(Read("win_f5.pas"), line + "\r\n");
+    }
+}
+
 TEST_F(StartupCheckTest, ATaxRateEntryThatCannotBeReadStopsTheProgram) {
     std::filesystem::create_directory("win_f5.pas");
     host.Answer(Message("Runtime error 5 at 0001:0010.").Ok());
