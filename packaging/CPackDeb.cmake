@@ -21,7 +21,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The page fonts: the page asks for "ttype", which no system has, and Qt falls back to these by
 # family (the same two that scripts/setup-deps.sh --run installs). dpkg-shlibdeps adds the
 # libraries.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation2")
+# libcups is loaded only when a job goes to a printer (platform/qt/QtCups.h), so
+# dpkg-shlibdeps cannot see it and it is named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation2, libcups2 (>= 2.4.2)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)

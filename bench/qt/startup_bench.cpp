@@ -1,28 +1,23 @@
-// Start-up to the window shown: the program (the QtHost and RunInvoiceApp that main.cpp wires,
-// started in a copy of the demo shop whose customer file holds 10 or 1,000,000 customers)
-// beside a bare Qt window program (a QApplication and one 640 x 480 QWidget whose paint draws
-// one line of text, so it pays Qt's font start as any window with text does). Each start is a
-// fresh process of this very executable, so both load the same libraries; each is timed from
-// its spawn until the first paint of its window is done, which the process reports through a
-// pipe before it ends itself. Needs a Qt platform; with none set it uses the offscreen one.
+// Start-up to the window shown: the program (startup_program_window: TALLYWICK's window as
+// main.cpp starts it, linked as the tallywick executable is, started in a copy of the demo
+// shop whose customer file holds 10 or 1,000,000 customers) beside a bare Qt window program
+// (startup_bare_window, linked to Qt Widgets alone). Each start is a fresh process of one of
+// the two, taking turns, timed from its spawn until the first paint of its window is done,
+// which the process reports through a pipe before it ends itself. One user starts one window,
+// so the benchmark and its children run pinned to one CPU. Needs a Qt platform; with none set
+// it uses the offscreen one.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QEvent>
-#include <QPainter>
-#include <QTimer>
-#include <QWidget>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "../PairedRuns.h"
-#include "app/InvoiceApp.h"
-#include "platform/qt/QtHost.h"
 
 extern char** environ;
 
@@ -30,74 +25,16 @@ namespace {
 
 using namespace tw::bench;
 
-constexpr const char* AsProgram = "program";
-constexpr const char* AsTextWindow = "text-window";
-
-// The bare window's paint: one line of text on white.
-class OneLineWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.drawText(QPoint(10, 20), QStringLiteral("TALLYWICK"));
-    }
-};
-
-// Reports the end of the first paint of any window, once that paint has been done whole.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(int reportTo) : reportTo_(reportTo) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
-            seen_ = true;
-            // A zero timer runs after the paint that is going on now, every widget included.
-            QTimer::singleShot(0, [reportTo = reportTo_] {
-                const char shown = 1;
-                const bool told = ::write(reportTo, &shown, 1) == 1;
-                std::_Exit(told ? 0 : 1);
-            });
-        }
-        return false;
-    }
-
-private:
-    int reportTo_;
-    bool seen_ = false;
-};
-
-int RunAs(const std::string& role, int reportTo) {
-    static int argc = 1;
-    static char name[] = "tallywick";
-    static char* argv[] = {name, nullptr};
-    if (role == AsProgram) {
-        tw::QtHost host(argc, argv);
-        FirstPaint firstPaint(reportTo);
-        qApp->installEventFilter(&firstPaint);
-        return tw::RunInvoiceApp(host);
-    }
-    QApplication application(argc, argv);
-    FirstPaint firstPaint(reportTo);
-    application.installEventFilter(&firstPaint);
-    OneLineWindow window;
-    window.setWindowTitle("bare window");
-    window.resize(640, 480);
-    window.show();
-    return application.exec();
-}
-
-// Spawns this executable in `role` and waits for its report; false when it gave none.
-bool StartOnce(const char* role) {
+// Spawns `program` and waits for its report; false when it gave none.
+bool StartOnce(const char* program) {
     int ends[2];
     if (::pipe(ends) != 0)
         return false;
+    std::string path = program;
     std::string reportTo = std::to_string(ends[1]);
-    char self[] = "/proc/self/exe";
-    char as[] = "--as";
-    std::string roleText = role;
-    char* argv[] = {self, as, roleText.data(), reportTo.data(), nullptr};
+    char* argv[] = {path.data(), reportTo.data(), nullptr};
     pid_t child = 0;
-    const bool spawned = ::posix_spawn(&child, self, nullptr, nullptr, argv, environ) == 0;
+    const bool spawned = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) == 0;
     ::close(ends[1]);
     char shown = 0;
     const bool reported = spawned && ::read(ends[0], &shown, 1) == 1;
@@ -132,10 +69,10 @@ void StartUpToWindowShown(benchmark::State& state) {
     }
     bool allShown = true;
     const std::string figure =
-        "start-up to the window shown, " + std::to_string(customers) + " customers";
+        "start-up to the window shown, " + std::to_string(customers) + " customers, on one CPU";
     RunPair(state, {figure.c_str(), "TALLYWICK", "bare Qt window drawing one line of text",
-                    [&] { allShown = StartOnce(AsProgram) && allShown; },
-                    [&] { allShown = StartOnce(AsTextWindow) && allShown; }});
+                    [&] { allShown = StartOnce(TW_STARTUP_PROGRAM) && allShown; },
+                    [&] { allShown = StartOnce(TW_STARTUP_BARE_WINDOW) && allShown; }});
     if (!allShown)
         state.SkipWithError("a start did not report its window shown");
 }
@@ -148,11 +85,30 @@ BENCHMARK(StartUpToWindowShown)
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 
+// Pins this process, and so every start it spawns, to the last CPU it may run on (the first
+// is the one that most often serves the machine's interrupts).
+bool PinToOneCpu() {
+    cpu_set_t allowed;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return false;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            return ::sched_setaffinity(0, sizeof one, &one) == 0;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--as") == 0)
-        return RunAs(argv[2], std::atoi(argv[3]));
+    if (!PinToOneCpu()) {
+        std::perror("startup_bench: cannot pin itself to one CPU");
+        return 1;
+    }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -260,5 +260,29 @@ class ExitCodes(unittest.TestCase):
             shutil.rmtree(shop, ignore_errors=True)
 
 
+class LoadedLibraries(unittest.TestCase):
+    def test_the_check_and_the_export_load_no_printing_library(self):
+        """libcups, with the TLS, Kerberos and Avahi libraries it brings, is loaded only when a
+        job goes to a printer; the books modes print nothing and load none of them."""
+        import shutil
+        shop = make_shop(files=SHOP)
+        try:
+            for mode in (["--check", shop], ["--export-csv", shop, "-"]):
+                env = dict(os.environ, LD_DEBUG="files")
+                env.pop("DISPLAY", None)
+                result = subprocess.run([str(harness.BINARY), *map(str, mode)], env=env,
+                                        timeout=60, stdin=subprocess.DEVNULL,
+                                        capture_output=True)
+                self.assertEqual(result.returncode, 0, mode)
+                loaded = set(re.findall(r"file=(\S+?) \[0\];  needed by",
+                                        result.stderr.decode(errors="replace")))
+                self.assertIn("libQt6Core.so.6", loaded, mode)
+                printing = {"libcups.so.2", "libgnutls.so.30", "libkrb5.so.3",
+                            "libavahi-client.so.3"}
+                self.assertEqual(loaded & printing, set(), mode)
+        finally:
+            shutil.rmtree(shop, ignore_errors=True)
+
+
 if __name__ == "__main__":
     harness.main()

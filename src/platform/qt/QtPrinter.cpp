@@ -1,7 +1,5 @@
 #include "platform/qt/QtPrinter.h"
 
-#include <cups/cups.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/qt/QtCups.h"
 #include "platform/qt/QtLatin1.h"
 
 namespace tw::qt {
@@ -20,9 +19,25 @@ namespace {
 // list of name, value pairs; Qt's own CUPS engine reads them from the same key.
 constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
-int AddOption(const QByteArray& name, const QByteArray& value, int count, cups_option_t** options) {
-    return cupsAddOption(name.constData(), value.constData(), count, options);
-}
+// The options of one job as libcups keeps them, freed with the job's submission.
+class CupsOptions {
+public:
+    explicit CupsOptions(const CupsCalls& cups) : cups_(cups) {}
+    ~CupsOptions() { cups_.FreeOptions(count_, options_); }
+    CupsOptions(const CupsOptions&) = delete;
+    CupsOptions& operator=(const CupsOptions&) = delete;
+
+    void Add(const QByteArray& name, const QByteArray& value) {
+        count_ = cups_.AddOption(name.constData(), value.constData(), count_, &options_);
+    }
+    int Count() const { return count_; }
+    cups_option_t* Options() const { return options_; }
+
+private:
+    const CupsCalls& cups_;
+    int count_ = 0;
+    cups_option_t* options_ = nullptr;
+};
 
 }  // namespace
 
@@ -136,45 +151,47 @@ void QtPrinter::EndDocument() {
 }
 
 bool QtPrinter::Submit(const QString& file) {
-    cups_option_t* options = nullptr;
-    int count = 0;
+    const CupsCalls* cups = Cups();
+    if (cups == nullptr) {
+        Fail(QStringLiteral("The printer %1 did not take the document: libcups could not be loaded")
+                 .arg(queue_));
+        return false;
+    }
+    CupsOptions options(*cups);
     const QPageLayout layout = printer_->pageLayout();
     const QPageSize size = layout.pageSize();
     if (size.isValid() && size.id() != QPageSize::Custom)
-        count = AddOption("media", size.key().toUtf8(), count, &options);
+        options.Add("media", size.key().toUtf8());
     switch (printer_->duplex()) {
         case QPrinter::DuplexNone:
-            count = AddOption("sides", "one-sided", count, &options);
+            options.Add("sides", "one-sided");
             break;
         case QPrinter::DuplexLongSide:
-            count = AddOption("sides", "two-sided-long-edge", count, &options);
+            options.Add("sides", "two-sided-long-edge");
             break;
         case QPrinter::DuplexShortSide:
-            count = AddOption("sides", "two-sided-short-edge", count, &options);
+            options.Add("sides", "two-sided-short-edge");
             break;
         case QPrinter::DuplexAuto:
-            count =
-                AddOption("sides",
-                          layout.orientation() == QPageLayout::Landscape ? "two-sided-short-edge"
-                                                                         : "two-sided-long-edge",
-                          count, &options);
+            options.Add("sides", layout.orientation() == QPageLayout::Landscape
+                                     ? "two-sided-short-edge"
+                                     : "two-sided-long-edge");
             break;
     }
     if (printer_->colorMode() == QPrinter::GrayScale)
-        count = AddOption("print-color-mode", "monochrome", count, &options);
+        options.Add("print-color-mode", "monochrome");
     // What the dialog's own pages chose comes last, so it wins.
     for (qsizetype i = 0; i + 1 < queueOptions_.size(); i += 2)
-        count =
-            AddOption(queueOptions_[i].toUtf8(), queueOptions_[i + 1].toUtf8(), count, &options);
+        options.Add(queueOptions_[i].toUtf8(), queueOptions_[i + 1].toUtf8());
 
     // A job id of 0 is the one sign of a refusal; a queue that is only paused takes the job
     // and holds it.
-    const int job = cupsPrintFile(queue_.toUtf8().constData(), QFile::encodeName(file).constData(),
-                                  printer_->docName().toUtf8().constData(), count, options);
-    cupsFreeOptions(count, options);
+    const int job = cups->PrintFile(
+        queue_.toUtf8().constData(), QFile::encodeName(file).constData(),
+        printer_->docName().toUtf8().constData(), options.Count(), options.Options());
     if (job == 0) {
         Fail(QStringLiteral("The printer %1 did not take the document: %2")
-                 .arg(queue_, QString::fromUtf8(cupsLastErrorString())));
+                 .arg(queue_, QString::fromUtf8(cups->LastErrorString())));
         return false;
     }
     return true;
@@ -183,18 +200,19 @@ bool QtPrinter::Submit(const QString& file) {
 // A CUPS queue that is stopped takes jobs and holds them; its state says so (IPP's
 // printer-state 5, "stopped").
 bool QtPrinter::Paused() const {
-    if (queue_.isEmpty())
+    const CupsCalls* cups = Cups();
+    if (queue_.isEmpty() || cups == nullptr)
         return false;
     const QByteArray name = queue_.section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray instance = queue_.section(QLatin1Char('/'), 1).toUtf8();
-    cups_dest_t* destination = cupsGetNamedDest(
+    cups_dest_t* destination = cups->GetNamedDest(
         CUPS_HTTP_DEFAULT, name.constData(), instance.isEmpty() ? nullptr : instance.constData());
     if (destination == nullptr)
         return false;
     const char* state =
-        cupsGetOption("printer-state", destination->num_options, destination->options);
+        cups->GetOption("printer-state", destination->num_options, destination->options);
     const bool stopped = state != nullptr && std::strcmp(state, "5") == 0;
-    cupsFreeDests(1, destination);
+    cups->FreeDests(1, destination);
     return stopped;
 }
 
