@@ -43,11 +43,12 @@ std::size_t FindUnusual(const char* data, std::size_t from, std::size_t to) {
     return i;
 }
 
+}  // namespace
+
 // Walks the bytes piece by piece, a CR at the end of one piece waiting for the next.
-class Scanner {
+class ByteScanner {
 public:
-    Scanner(ScannedFile& file, bool keepLines, std::size_t start = 0)
-        : file_(file), keepLines_(keepLines), lineStart_(start) {}
+    ByteScanner(ScannedFile& file, bool keepLines) : file_(file), keepLines_(keepLines) {}
 
     // `base` is where `data` stands in the file (and in file.Bytes when lines are kept).
     void Feed(const char* data, std::size_t size, std::size_t base) {
@@ -137,16 +138,18 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace
+StreamedScan::StreamedScan(ScannedFile& file)
+    : scanner_(std::make_unique<ByteScanner>(file, false)) {}
 
-void AddCountedByteFaults(ScannedFile& file, ByteFault::Kind kind, const CountedByteFaults& more) {
-    if (more.Count == 0)
-        return;
-    CountedByteFaults& counted = file.Counted[static_cast<std::size_t>(kind)];
-    counted.FirstLine =
-        counted.Count == 0 ? more.FirstLine : std::min(counted.FirstLine, more.FirstLine);
-    counted.LastLine = std::max(counted.LastLine, more.LastLine);
-    counted.Count += more.Count;
+StreamedScan::~StreamedScan() = default;
+
+void StreamedScan::Read(const char* bytes, std::size_t size) {
+    scanner_->Feed(bytes, size, done_);
+    done_ += size;
+}
+
+void StreamedScan::Finish() {
+    scanner_->Finish(done_, done_);
 }
 
 void AddByteFault(ScannedFile& file, const ByteFault& fault) {
@@ -154,23 +157,17 @@ void AddByteFault(ScannedFile& file, const ByteFault& fault) {
     if (kind.Shown < ShownFaultsPerKind) {
         ++kind.Shown;
         file.Faults.push_back(fault);
-    } else {
-        AddCountedByteFaults(file, fault.What, {0, 1, fault.Line, fault.Line});
+        return;
     }
+    if (kind.Count++ == 0)
+        kind.FirstLine = fault.Line;
+    kind.LastLine = fault.Line;
 }
 
 void LineEndTally::See(LineEnd end, int line) {
     const auto kind = static_cast<std::size_t>(end);
     if (Count[kind]++ == 0)
         First[kind] = line;
-}
-
-void LineEndTally::Add(const LineEndTally& piece, int offset) {
-    for (std::size_t kind = 0; kind < 3; ++kind) {
-        if (Count[kind] == 0 && piece.Count[kind] != 0)
-            First[kind] = piece.First[kind] + offset;
-        Count[kind] += piece.Count[kind];
-    }
 }
 
 LineEnd LineEndTally::Usual() const {
@@ -195,11 +192,7 @@ int LineEndTally::FirstOther(LineEnd usual, LineEnd* end) const {
     return first;
 }
 
-namespace {
-
-// Scans `length` bytes from `start` on (to the end when negative).
-int ScanRange(std::string_view name, bool keepLines, long long start, long long length,
-              ScannedFile& file) {
+int ScanShopFile(std::string_view name, ScannedFile& file) {
     file = ScannedFile();
     const std::string path = ResolveDataFileName(name);
     const FileDescriptor opened(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -207,58 +200,28 @@ int ScanRange(std::string_view name, bool keepLines, long long start, long long 
         return errno;
     const int descriptor = opened.Get();
     struct stat info {};
-    int error = 0;
     if (::fstat(descriptor, &info) != 0)
-        error = errno;
-    else if (S_ISDIR(info.st_mode))
-        error = EISDIR;
-    else if (!S_ISREG(info.st_mode))
-        error = EINVAL;
-    // Read into a buffer left as it is (never filled with zeros first), then kept or scanned.
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    // Read into a buffer left as it is (never filled with zeros first), then kept.
     const std::unique_ptr<char[]> piece(new char[PieceSize]);
-    const auto first = static_cast<std::size_t>(start);
-    if (error == 0 && start > 0 && ::lseek(descriptor, static_cast<off_t>(start), SEEK_SET) < 0)
-        error = errno;
-    Scanner scanner(file, keepLines, first);
-    std::size_t done = first;
-    while (error == 0) {
-        char* into = piece.get();
-        std::size_t room = PieceSize;
-        if (length >= 0)
-            room = std::min<std::size_t>(room, first + static_cast<std::size_t>(length) - done);
-        if (room == 0)
-            break;
-        const ssize_t n = ::read(descriptor, into, room);
+    for (;;) {
+        const ssize_t n = ::read(descriptor, piece.get(), PieceSize);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            error = errno;
-            break;
-        }
+        if (n < 0)
+            return errno;
         if (n == 0)
             break;
-        if (keepLines)
-            file.Bytes.append(into, static_cast<std::size_t>(n));
-        else
-            scanner.Feed(into, static_cast<std::size_t>(n), done);
-        done += static_cast<std::size_t>(n);
+        file.Bytes.append(piece.get(), static_cast<std::size_t>(n));
     }
-    if (error != 0)
-        return error;
-    if (keepLines)
-        scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
-    scanner.Finish(done, length >= 0 ? static_cast<std::size_t>(-1) : done);
+    ByteScanner scanner(file, true);
+    scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
+    scanner.Finish(file.Bytes.size(), file.Bytes.size());
     return 0;
-}
-
-}  // namespace
-
-int ScanShopFile(std::string_view name, ScannedFile& file) {
-    return ScanRange(name, true, 0, -1, file);
-}
-
-int ScanShopFilePiece(std::string_view name, long long start, long long length, ScannedFile& file) {
-    return ScanRange(name, false, start, length, file);
 }
 
 }  // namespace tw
