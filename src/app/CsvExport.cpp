@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AccountIndex.h"
 #include "app/CommandLine.h"
 #include "app/CsvFields.h"
 #include "app/DatabaseFaults.h"
@@ -28,42 +29,20 @@ namespace tw {
 
 namespace {
 
-// Account number to company name, sorted by account once, so that an invoice's company is
-// found by a few comparisons of its stored account number and no text is hashed.
-class Companies {
-public:
-    explicit Companies(Host& host) {
-        DataFileReader file(host);
-        file.OpenForReading(CustomerFileName);
-        CustomerRecord record;
-        do {
-            ReadCustomerRecord(file, record);
-            byAccount_.emplace_back(record.AccountNumber, record.CompanyName);
-        } while (!file.AtEnd());
-        file.Close();
-        // The first record of an account counts, as a lookup in the customer file finds it.
-        std::stable_sort(byAccount_.begin(), byAccount_.end(), Before);
-        byAccount_.erase(
-            std::unique(byAccount_.begin(), byAccount_.end(),
-                        [](const Entry& a, const Entry& b) { return a.first == b.first; }),
-            byAccount_.end());
-    }
-
-    // The company of `account`, empty when it is not on file.
-    std::string_view Of(std::string_view account) const {
-        const auto at = std::lower_bound(byAccount_.begin(), byAccount_.end(), account,
-                                         [](const Entry& entry, std::string_view key) {
-                                             return std::string_view(entry.first) < key;
-                                         });
-        return at != byAccount_.end() && at->first == account ? std::string_view(at->second)
-                                                              : std::string_view();
-    }
-
-private:
-    using Entry = std::pair<std::string, std::string>;
-    static bool Before(const Entry& a, const Entry& b) { return a.first < b.first; }
-    std::vector<Entry> byAccount_;
-};
+// Account number to company name.
+AccountIndex<std::string> ReadCompanies(Host& host) {
+    AccountIndex<std::string> companies;
+    DataFileReader file(host);
+    file.OpenForReading(CustomerFileName);
+    CustomerRecord record;
+    do {
+        ReadCustomerRecord(file, record);
+        companies.Add(record.AccountNumber, record.CompanyName);
+    } while (!file.AtEnd());
+    file.Close();
+    companies.Sort();
+    return companies;
+}
 
 // A grand total as stored ("$ 13.41") as a plain amount ("13.41").
 std::string_view WithoutDollar(std::string_view total) {
@@ -191,7 +170,7 @@ void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view
 int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
     if (!CanReadShopFile(CustomerFileName, err) || !CanReadShopFile(InvoiceDatabaseFileName, err))
         return ExitFailed;
-    const Companies companies(host);
+    const AccountIndex<std::string> companies = ReadCompanies(host);
 
     OutputFile output(host);
     if (!output.Open(file)) {
@@ -215,7 +194,8 @@ int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
     PostedInvoiceReader reader(database);
     EachRecord(reader, damage, [&](const PostedInvoice& invoice) {
         NoteDamage(invoice, damage);
-        AppendRows(rows, invoice, companies.Of(invoice.AccountNumber), damage,
+        const std::string* company = companies.Find(invoice.AccountNumber);
+        AppendRows(rows, invoice, company != nullptr ? *company : std::string_view(), damage,
                    [&] { flush(RowsRun); });
     });
     database.Close();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AccountIndex.h"
 #include "app/DatabaseFaults.h"
 #include "app/InvoiceAmountsCheck.h"
 #include "app/ShopCheck.h"
@@ -64,10 +65,9 @@ private:
 };
 
 // What the records read so far give: their faults in line order, the numbers they were posted
-// under, the accounts not on file. The accounts on file are sorted, so that a record's account
-// is found by a few comparisons and no text is hashed.
+// under, the accounts not on file.
 struct DatabaseTally {
-    std::vector<std::string_view> OnFile;
+    AccountIndex<bool> OnFile;
     KeptCopies* Copies = nullptr;
     bool Keeping = false;  // a record with a kept copy has been read
     SeenNumbers Seen;
@@ -77,6 +77,7 @@ struct DatabaseTally {
     std::vector<std::pair<std::int64_t, int>> Numbers;
     std::map<std::string, Stranger> Strangers;  // accounts not on file, by first line
     Utf8Tally Utf8;                             // in the records' fields
+    const StreamedScan* Bytes = nullptr;        // of the reads of the records
 };
 
 // The record's number against those before it and against the kept copies.
@@ -110,6 +111,16 @@ void CheckNumber(const PostedInvoice& invoice, DatabaseTally& tally) {
     tally.Keeping = tally.Keeping || kept;
 }
 
+void SeeUtf8(const PostedInvoice& invoice, Utf8Tally& utf8) {
+    const int marker = invoice.MarkerLine;
+    utf8.See(invoice.InvoiceNumber, marker);
+    const std::string* header[] = {&invoice.AccountNumber, &invoice.InvoiceDate, &invoice.OrderDate,
+                                   &invoice.PurchaseOrder};
+    for (int i = 0; i < invoice.HeaderLines && i < 4; ++i) utf8.See(*header[i], marker + 1 + i);
+    for (std::size_t i = 0; i < invoice.Items.size(); ++i)
+        utf8.See(invoice.Items.Text(i), invoice.Items.FirstNumber() + static_cast<int>(i));
+}
+
 void CheckRecord(const PostedInvoice& invoice, DatabaseTally& tally) {
     CheckNumber(invoice, tally);
     CappedFaults& faults = tally.Faults;
@@ -120,19 +131,14 @@ void CheckRecord(const PostedInvoice& invoice, DatabaseTally& tally) {
             return "the invoice number " + Quoted(invoice.InvoiceNumber) +
                    " is not a plain run of digits: no kept copy can be named by it";
         });
-    tally.Utf8.See(invoice.InvoiceNumber, marker);
-    const std::string* header[] = {&invoice.AccountNumber, &invoice.InvoiceDate, &invoice.OrderDate,
-                                   &invoice.PurchaseOrder};
-    for (int i = 0; i < invoice.HeaderLines && i < 4; ++i)
-        tally.Utf8.See(*header[i], marker + 1 + i);
-    for (std::size_t i = 0; i < invoice.Items.size(); ++i)
-        tally.Utf8.See(invoice.Items.Text(i), invoice.Items.FirstNumber() + static_cast<int>(i));
+    // A record of a file without a byte of 128 or above so far holds no UTF-8.
+    if (tally.Bytes->SawHighByte())
+        SeeUtf8(invoice, tally.Utf8);
 
     if (invoice.HeaderLines < 4) {
         AddDatabaseFault(faults, DatabaseFault::CutInHeader, marker, true,
                          [&] { return CutInHeaderText(invoice); });
-    } else if (!std::binary_search(tally.OnFile.begin(), tally.OnFile.end(),
-                                   std::string_view(invoice.AccountNumber))) {
+    } else if (tally.OnFile.Find(invoice.AccountNumber) == nullptr) {
         Stranger& stranger = tally.Strangers[invoice.AccountNumber];
         if (stranger.Line == 0)
             stranger.Line = marker + 1;
@@ -170,14 +176,15 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                           std::vector<ShopFault>& shopFaults, ScannedFile& bytes,
                           KeptCopies* copies) {
     DatabaseTally tally;
-    tally.OnFile.assign(accountsOnFile.begin(), accountsOnFile.end());
-    std::sort(tally.OnFile.begin(), tally.OnFile.end());
+    for (const std::string& account : accountsOnFile) tally.OnFile.Add(account, true);
+    tally.OnFile.Sort();
     tally.Copies = copies;
     CappedFaults& faults = tally.Faults;
 
     // One pass over the file: its records, and the facts of its bytes from the same reads.
     bytes = ScannedFile();
     StreamedScan scan(bytes);
+    tally.Bytes = &scan;
     DataFileReader file(host);
     file.OpenForReading(Database);
     file.WatchBytes(&scan);

@@ -24,10 +24,13 @@ bool Unusual(unsigned char c) {
     return c < 32 || c == 127;
 }
 
-// The first byte of [from, to) below 32 or 127: eight at a time while none is.
-std::size_t FindUnusual(const char* data, std::size_t from, std::size_t to) {
+constexpr std::uint64_t High = 0x8080808080808080ULL;
+
+// The first byte of [from, to) below 32 or 127: eight at a time while none is. The bytes
+// passed over are ORed into `seen`, whose high bits then tell whether one of them is 128 or
+// above.
+std::size_t FindUnusual(const char* data, std::size_t from, std::size_t to, std::uint64_t& seen) {
     constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t High = 0x8080808080808080ULL;
     std::size_t i = from;
     while (to - i >= 8) {
         std::uint64_t word;
@@ -37,9 +40,11 @@ std::size_t FindUnusual(const char* data, std::size_t from, std::size_t to) {
         const std::uint64_t is127 = (del - Ones) & ~del & High;
         if (below32 | is127)
             break;
+        seen |= word;
         i += 8;
     }
-    while (i < to && !Unusual(static_cast<unsigned char>(data[i]))) ++i;
+    for (; i < to && !Unusual(static_cast<unsigned char>(data[i])); ++i)
+        seen |= static_cast<unsigned char>(data[i]);
     return i;
 }
 
@@ -63,7 +68,7 @@ public:
             }
         }
         while (i < size && !ended_) {
-            i = FindUnusual(data, i, size);
+            i = FindUnusual(data, i, size, seen_);
             if (i == size)
                 break;
             const auto c = static_cast<unsigned char>(data[i]);
@@ -106,6 +111,9 @@ public:
             file_.CtrlZLine = lineOpen ? number_ : number_ + 1;
     }
 
+    // Whether a byte of 128 or above has been fed before the Ctrl-Z that ends the file.
+    bool SawHighByte() const { return (seen_ & High) != 0; }
+
 private:
     static constexpr std::size_t NoPlace = static_cast<std::size_t>(-1);
 
@@ -129,6 +137,7 @@ private:
 
     ScannedFile& file_;
     bool keepLines_;
+    std::uint64_t seen_ = 0;
     int number_ = 0;
     std::size_t lineStart_ = 0;
     std::size_t crAt_ = 0;
@@ -146,6 +155,10 @@ StreamedScan::~StreamedScan() = default;
 void StreamedScan::Read(const char* bytes, std::size_t size) {
     scanner_->Feed(bytes, size, done_);
     done_ += size;
+}
+
+bool StreamedScan::SawHighByte() const {
+    return scanner_->SawHighByte();
 }
 
 void StreamedScan::Finish() {

@@ -88,6 +88,9 @@ public:
     StreamedScan(const StreamedScan&) = delete;
     StreamedScan& operator=(const StreamedScan&) = delete;
     void Read(const char* bytes, std::size_t size) override;
+    // Whether a byte read so far (before a Ctrl-Z that ends the file) is 128 or above: none
+    // is in the file's lines read so far when not, so no UTF-8 either.
+    bool SawHighByte() const;
     void Finish();
 
 private:
