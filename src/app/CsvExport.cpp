@@ -30,8 +30,8 @@ namespace tw {
 namespace {
 
 // Account number to company name.
-AccountIndex<std::string> ReadCompanies(Host& host) {
-    AccountIndex<std::string> companies;
+AccountIndex ReadCompanies(Host& host) {
+    AccountIndex companies;
     DataFileReader file(host);
     file.OpenForReading(CustomerFileName);
     CustomerRecord record;
@@ -170,7 +170,7 @@ void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view
 int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
     if (!CanReadShopFile(CustomerFileName, err) || !CanReadShopFile(InvoiceDatabaseFileName, err))
         return ExitFailed;
-    const AccountIndex<std::string> companies = ReadCompanies(host);
+    const AccountIndex companies = ReadCompanies(host);
 
     OutputFile output(host);
     if (!output.Open(file)) {
@@ -194,8 +194,7 @@ int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
     PostedInvoiceReader reader(database);
     EachRecord(reader, damage, [&](const PostedInvoice& invoice) {
         NoteDamage(invoice, damage);
-        const std::string* company = companies.Find(invoice.AccountNumber);
-        AppendRows(rows, invoice, company != nullptr ? *company : std::string_view(), damage,
+        AppendRows(rows, invoice, companies.Find(invoice.AccountNumber).value_or(""), damage,
                    [&] { flush(RowsRun); });
     });
     database.Close();

@@ -67,7 +67,7 @@ private:
 // What the records read so far give: their faults in line order, the numbers they were posted
 // under, the accounts not on file.
 struct DatabaseTally {
-    AccountIndex<bool> OnFile;
+    AccountIndex OnFile;
     KeptCopies* Copies = nullptr;
     bool Keeping = false;  // a record with a kept copy has been read
     SeenNumbers Seen;
@@ -138,7 +138,7 @@ void CheckRecord(const PostedInvoice& invoice, DatabaseTally& tally) {
     if (invoice.HeaderLines < 4) {
         AddDatabaseFault(faults, DatabaseFault::CutInHeader, marker, true,
                          [&] { return CutInHeaderText(invoice); });
-    } else if (tally.OnFile.Find(invoice.AccountNumber) == nullptr) {
+    } else if (!tally.OnFile.Find(invoice.AccountNumber)) {
         Stranger& stranger = tally.Strangers[invoice.AccountNumber];
         if (stranger.Line == 0)
             stranger.Line = marker + 1;
@@ -176,7 +176,7 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                           std::vector<ShopFault>& shopFaults, ScannedFile& bytes,
                           KeptCopies* copies) {
     DatabaseTally tally;
-    for (const std::string& account : accountsOnFile) tally.OnFile.Add(account, true);
+    for (const std::string& account : accountsOnFile) tally.OnFile.Add(account);
     tally.OnFile.Sort();
     tally.Copies = copies;
     CappedFaults& faults = tally.Faults;

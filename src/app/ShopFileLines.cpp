@@ -26,12 +26,30 @@ bool Unusual(unsigned char c) {
 
 constexpr std::uint64_t High = 0x8080808080808080ULL;
 
-// The first byte of [from, to) below 32 or 127: eight at a time while none is. The bytes
-// passed over are ORed into `seen`, whose high bits then tell whether one of them is 128 or
-// above.
+// Sixteen bytes at once, as the compiler's vector type (one register where there is one).
+using Sixteen = unsigned char __attribute__((vector_size(16)));
+
+// The first byte of [from, to) below 32 or 127: sixteen at a time while none is, then eight.
+// The bytes passed over are ORed into `seen`, whose high bits then tell whether one of them is
+// 128 or above.
 std::size_t FindUnusual(const char* data, std::size_t from, std::size_t to, std::uint64_t& seen) {
     constexpr std::uint64_t Ones = 0x0101010101010101ULL;
     std::size_t i = from;
+    Sixteen passed{};
+    while (to - i >= 16) {
+        Sixteen bytes;
+        std::memcpy(&bytes, data + i, 16);
+        const auto unusual = (bytes < 32) | (bytes == 127);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &unusual, 16);
+        if ((halves[0] | halves[1]) != 0)
+            break;
+        passed |= bytes;
+        i += 16;
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &passed, 16);
+    seen |= halves[0] | halves[1];
     while (to - i >= 8) {
         std::uint64_t word;
         std::memcpy(&word, data + i, 8);
