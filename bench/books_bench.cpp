@@ -170,21 +170,14 @@ void BM_CheckAgainstPlainRead(benchmark::State& state) {
                         [&] { benchmark::DoNotOptimize(PlainRead(files)); }});
 }
 
-// Argument 1: pinned to one CPU; 0: on all cores.
-BENCHMARK(BM_ExportAgainstPlainReadAndWrite)
-    ->ArgName("one_cpu")
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(11)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckAgainstPlainRead)
-    ->ArgName("one_cpu")
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(11)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// Each mode pinned to one CPU (argument 1), then on all cores (0).
+void OnOneCpuThenAllCores(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("one_cpu")->Arg(1)->Arg(0)->Iterations(11)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ExportAgainstPlainReadAndWrite)->Apply(OnOneCpuThenAllCores);
+BENCHMARK(BM_CheckAgainstPlainRead)->Apply(OnOneCpuThenAllCores);
 
 }  // namespace
 
