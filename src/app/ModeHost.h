@@ -9,7 +9,6 @@
 #include <signal.h>
 
 #include <iosfwd>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,9 +49,6 @@ public:
 
 private:
     std::ostream& err_;
-    // The books modes read the database on several threads, any of which may stop the program:
-    // one message at a time, and the first to stop ends it.
-    std::mutex stopping_;
     Host* pdfFiles_;
     struct AtStop {
         std::string Path;

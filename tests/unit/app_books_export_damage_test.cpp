@@ -1,6 +1,6 @@
 // --export-csv on a damaged database: each line it cannot read whole named at its line, as the
 // check names it, its amount cells left empty, every other row written and exit code 1; and
-// pieces whose rows are far more than a piece may hold written in file order.
+// a record whose rows are far more than one run of the output written in file order.
 #include <gtest/gtest.h>
 
 #include <string>
