@@ -1,6 +1,7 @@
 #include "app/AccountIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 namespace tw {
@@ -42,20 +43,30 @@ void AccountIndex::Sort() {
     }
     probes_ = std::move(probes);
     places_ = std::move(places);
+    tree_.assign(probes_.size() + 1, 0);
+    treeOrder_.assign(probes_.size() + 1, 0);
+    std::size_t sorted = 0;
+    LayOutTree(sorted, 1);
 }
 
-// By halves that choose without a branch: the accounts of invoices one after another follow
-// no order a branch could learn.
+void AccountIndex::LayOutTree(std::size_t& sorted, std::size_t node) {
+    if (node > probes_.size())
+        return;
+    LayOutTree(sorted, 2 * node);
+    tree_[node] = probes_[sorted].Key;
+    treeOrder_[node] = sorted++;
+    LayOutTree(sorted, 2 * node + 1);
+}
+
+// Down the tree, each step choosing without a branch (the accounts of invoices one after
+// another follow no order a branch could learn); the last node where the search went left is
+// the first key not below `key`.
 std::size_t AccountIndex::FirstNotBelow(std::uint64_t key) const {
-    if (probes_.empty())
-        return 0;
-    const Probe* base = probes_.data();
-    for (std::size_t n = probes_.size(); n > 1;) {
-        const std::size_t half = n / 2;
-        base += static_cast<std::size_t>(base[half - 1].Key < key) * half;
-        n -= half;
-    }
-    return static_cast<std::size_t>(base - probes_.data()) + (base->Key < key ? 1 : 0);
+    const std::size_t count = probes_.size();
+    std::size_t node = 1;
+    while (node <= count) node = 2 * node + static_cast<std::size_t>(tree_[node] < key);
+    node >>= std::countr_one(node) + 1;
+    return node == 0 ? count : treeOrder_[node];
 }
 
 std::optional<std::string_view> AccountIndex::Find(std::string_view account) const {
