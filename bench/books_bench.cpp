@@ -1,9 +1,11 @@
 // The books modes on a shop of 10,000 customers and 100,000 invoices, each beside the plain
 // reading (and, for the export, writing) of the same bytes: the export against a read of
 // "win_f1.pas" and "win_f6.pas" and a write and sync of as many bytes as it wrote, the check
-// against a read of every shop file.
+// against a read of every shop file. Each pair is timed pinned to one CPU, the figure with a
+// target, and then on all the CPUs the process may use, a figure given beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,10 +70,52 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+// The calling thread (the benchmark's one thread, on which the modes run) kept on one of the
+// CPUs it may use while this lives, when `pin`; on all of them again after.
+class OnOneCpu {
+public:
+    explicit OnOneCpu(bool pin) {
+        if (!pin || ::sched_getaffinity(0, sizeof all_, &all_) != 0)
+            return;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (!CPU_ISSET(cpu, &all_))
+                continue;
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            pinned_ = ::sched_setaffinity(0, sizeof one, &one) == 0;
+            return;
+        }
+    }
+    ~OnOneCpu() {
+        if (pinned_)
+            ::sched_setaffinity(0, sizeof all_, &all_);
+    }
+    OnOneCpu(const OnOneCpu&) = delete;
+    OnOneCpu& operator=(const OnOneCpu&) = delete;
+    // Whether it was asked to pin and could.
+    bool Failed(bool pin) const { return pin && !pinned_; }
+
+private:
+    cpu_set_t all_{};
+    bool pinned_ = false;
+};
+
 const std::string Shop =
     " of " + std::to_string(Customers) + " customers x " + std::to_string(Invoices) + " invoices";
 
+// The figure's name: on one CPU, with its target; on all cores, without one.
+std::string FigureName(const std::string& mode, bool oneCpu) {
+    return oneCpu ? mode + Shop + " on one CPU" : "all cores: " + mode + Shop;
+}
+
 void BM_ExportAgainstPlainReadAndWrite(benchmark::State& state) {
+    const bool oneCpu = state.range(0) != 0;
+    const OnOneCpu pinned(oneCpu);
+    if (pinned.Failed(oneCpu)) {
+        state.SkipWithError("could not pin the benchmark to one CPU");
+        return;
+    }
     tw::bench::ScratchShop shop;
     if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices)) {
         state.SkipWithError("could not write the shop");
@@ -86,7 +130,7 @@ void BM_ExportAgainstPlainReadAndWrite(benchmark::State& state) {
         return;
     }
     const std::size_t exported = SizeOf(csv);
-    const std::string figure = "export-csv" + Shop;
+    const std::string figure = FigureName("export-csv", oneCpu);
     tw::bench::RunPair(state,
                        {figure.c_str(), "--export-csv", "plain read of both files, write and sync",
                         [&] { benchmark::DoNotOptimize(tw::ExportCsv(host, csv, err)); },
@@ -98,6 +142,12 @@ void BM_ExportAgainstPlainReadAndWrite(benchmark::State& state) {
 }
 
 void BM_CheckAgainstPlainRead(benchmark::State& state) {
+    const bool oneCpu = state.range(0) != 0;
+    const OnOneCpu pinned(oneCpu);
+    if (pinned.Failed(oneCpu)) {
+        state.SkipWithError("could not pin the benchmark to one CPU");
+        return;
+    }
     tw::bench::ScratchShop shop;
     if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices)) {
         state.SkipWithError("could not write the shop");
@@ -113,18 +163,21 @@ void BM_CheckAgainstPlainRead(benchmark::State& state) {
         state.SkipWithError(("the shop is not sound: " + first.str().substr(0, 400)).c_str());
         return;
     }
-    const std::string figure = "check" + Shop;
+    const std::string figure = FigureName("check", oneCpu);
     tw::bench::RunPair(state,
                        {figure.c_str(), "--check", "plain read of every shop file",
                         [&] { benchmark::DoNotOptimize(tw::RunShopCheck(host, "shop", out)); },
                         [&] { benchmark::DoNotOptimize(PlainRead(files)); }});
 }
 
-BENCHMARK(BM_ExportAgainstPlainReadAndWrite)
-    ->Iterations(11)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckAgainstPlainRead)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each mode pinned to one CPU (argument 1), then on all cores (0).
+void OnOneCpuThenAllCores(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("one_cpu")->Arg(1)->Arg(0)->Iterations(11)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ExportAgainstPlainReadAndWrite)->Apply(OnOneCpuThenAllCores);
+BENCHMARK(BM_CheckAgainstPlainRead)->Apply(OnOneCpuThenAllCores);
 
 }  // namespace
 

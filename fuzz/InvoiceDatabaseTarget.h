@@ -1,16 +1,18 @@
 // The invoice-database reader over an arbitrary "win_f6.pas": every line it gives stands in
 // the file's order, once, never holds a line end nor more than KeptLineBytes, and every item
-// column keeps to its width without the spaces that pad it; and read in pieces, several at once, it
-// gives the same records in the same order.
+// column keeps to its width without the spaces that pad it; and read with a watcher of its bytes,
+// it gives the same records, the watcher every byte up to the Ctrl-Z that ends the file once, and
+// a byte after that Ctrl-Z when the file has one.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "datafiles/InvoiceDatabasePieces.h"
+#include "datafiles/DataFileReader.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "platform/fake/FakeHost.h"
 
@@ -32,26 +34,29 @@ inline std::string RecordText(const PostedInvoice& invoice) {
     return text;
 }
 
-// The records of "win_f6.pas" read in pieces of about `pieceSize` bytes.
-inline std::vector<std::string> RecordsInPieces(Host& host, std::size_t pieceSize) {
-    std::vector<std::string> records;
-    ReadInPieces<std::vector<std::string>>(
-        host, CutInvoiceDatabase(pieceSize),
-        [](const DatabasePiece&, DataFileReader& file) {
-            std::vector<std::string> texts;
-            PostedInvoiceReader reader(file);
-            PostedInvoice invoice;
-            while (reader.Next(invoice)) texts.push_back(RecordText(invoice));
-            std::vector<std::string> before;
-            for (const NumberedLine& line : reader.LinesBeforeFirstMarker())
-                before.push_back("before|" + std::string(line.Text));
-            texts.insert(texts.begin(), before.begin(), before.end());
-            return texts;
-        },
-        [&records](std::vector<std::string>& texts) {
-            records.insert(records.end(), texts.begin(), texts.end());
-        });
-    return records;
+// The bytes a reader's watcher is given.
+struct WatchedBytes final : ReadBytesWatcher {
+    std::string Bytes;
+    void Read(const char* bytes, std::size_t size) override { Bytes.append(bytes, size); }
+};
+
+// The records of "win_f6.pas" read with a watcher of its bytes, and what the watcher was given.
+inline std::vector<std::string> RecordsWatched(Host& host, std::string& watched) {
+    std::vector<std::string> texts;
+    WatchedBytes watcher;
+    DataFileReader file(host);
+    file.OpenForReading("win_f6.pas");
+    file.WatchBytes(&watcher);
+    PostedInvoiceReader reader(file);
+    PostedInvoice invoice;
+    while (reader.Next(invoice)) texts.push_back(RecordText(invoice));
+    file.Close();
+    std::vector<std::string> before;
+    for (const NumberedLine& line : reader.LinesBeforeFirstMarker())
+        before.push_back("before|" + std::string(line.Text));
+    texts.insert(texts.begin(), before.begin(), before.end());
+    watched = watcher.Bytes;
+    return texts;
 }
 
 }  // namespace detail
@@ -127,8 +132,15 @@ inline std::string RunInvoiceDatabase(Bytes bytes) {
         before.push_back("before|" + std::string(line.Text));
     records.insert(records.begin(), before.begin(), before.end());
     file.Close();
-    findings.Expect(detail::RecordsInPieces(host, 1 + bytes.size() % 97) == records,
-                    "the records read in pieces differ from those of the whole file");
+    std::string watched;
+    findings.Expect(detail::RecordsWatched(host, watched) == records,
+                    "the records read with a watcher of the bytes differ");
+    const std::string_view input = AsText(bytes);
+    const std::size_t ctrlZ = input.find('\x1a');
+    const std::size_t due =
+        ctrlZ == std::string_view::npos ? input.size() : std::min(input.size(), ctrlZ + 2);
+    findings.Expect(input.starts_with(watched) && watched.size() >= due,
+                    "the watcher not given the bytes read, once and in order");
     return findings.Text();
 }
 

@@ -21,8 +21,8 @@ target_of() {
   case "$1" in
     "paste of 32767 against 2000 characters"*) echo 20 ;;
     "paste of 32767 characters, the New Code description against the prompt"*) echo 2 ;;
-    "export-csv"*) echo 2 ;;
-    "check of"*) echo 4 ;;
+    "export-csv"*" on one CPU:"*) echo 4 ;;
+    "check of"*" on one CPU:"*) echo 6 ;;
     "repaint with the 32767 x 16000 logo"*|"peak memory rise"*|*logo*) echo 2 ;;
     "start-up"*) echo 1.3 ;;
     "repaint"*) echo 1.5 ;;

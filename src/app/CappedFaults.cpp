@@ -20,25 +20,6 @@ void CappedFaults::Count(Kind& k, std::string_view file, int line, bool error, l
     k.LastCounted = std::max(k.LastCounted, line);
 }
 
-void CappedFaults::MergeShown(const CappedFaults& other, std::size_t from, std::size_t to,
-                              int lines) {
-    for (std::size_t i = from; i < to; ++i) {
-        const auto& [kind, fault] = other.shown_[i];
-        Add(kind, fault.File, fault.Line + lines, fault.Error, [&] { return fault.Text; });
-    }
-}
-
-void CappedFaults::MergeCounted(const CappedFaults& other, int lines) {
-    for (std::size_t kind = 0; kind < other.kinds_.size(); ++kind) {
-        const Kind& theirs = other.kinds_[kind];
-        if (theirs.Counted == 0)
-            continue;
-        Kind& k = KindOf(kind);
-        Count(k, theirs.File, theirs.FirstCounted + lines, theirs.Error, theirs.Counted);
-        k.LastCounted = std::max(k.LastCounted, theirs.LastCounted + lines);
-    }
-}
-
 void CappedFaults::AppendTo(std::vector<ShopFault>& faults) const {
     for (const auto& [kind, fault] : shown_) faults.push_back(fault);
     for (const Kind& k : kinds_) {

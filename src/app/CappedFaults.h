@@ -36,15 +36,6 @@ public:
         Count(k, file, line, error, 1);
     }
 
-    // The faults kept, in the order added, with their kinds.
-    std::size_t size() const { return shown_.size(); }
-    const std::pair<std::size_t, ShopFault>& operator[](std::size_t i) const { return shown_[i]; }
-
-    // Adds the faults of `other` kept from `from` up to `to` (in its order), their lines moved
-    // on by `lines`; then, with MergeCounted, what it only counted.
-    void MergeShown(const CappedFaults& other, std::size_t from, std::size_t to, int lines);
-    void MergeCounted(const CappedFaults& other, int lines);
-
     // The faults kept, then one for each kind with faults only counted, to `faults`.
     void AppendTo(std::vector<ShopFault>& faults) const;
 

@@ -2,26 +2,23 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "app/AccountIndex.h"
 #include "app/CommandLine.h"
 #include "app/CsvFields.h"
 #include "app/DatabaseFaults.h"
 #include "app/ModeShop.h"
 #include "app/OutputFile.h"
-#include "app/RowsInTurn.h"
 #include "app/ShopCheck.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/DataFileReader.h"
 #include "datafiles/InvoiceDatabase.h"
-#include "datafiles/InvoiceDatabasePieces.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/PostedInvoiceSums.h"
 #include "datafiles/ShopLock.h"
@@ -32,26 +29,18 @@ namespace tw {
 
 namespace {
 
-// Account number to company name, looked up by a view of the stored account number.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>()(text);
-    }
-};
-using Companies = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
-
-Companies ReadCompanies(Host& host) {
-    Companies companies;
+// Account number to company name.
+AccountIndex ReadCompanies(Host& host) {
+    AccountIndex companies;
     DataFileReader file(host);
     file.OpenForReading(CustomerFileName);
     CustomerRecord record;
     do {
         ReadCustomerRecord(file, record);
-        // The first record of an account counts, as a lookup in the customer file finds it.
-        companies.try_emplace(record.AccountNumber, record.CompanyName);
+        companies.Add(record.AccountNumber, record.CompanyName);
     } while (!file.AtEnd());
     file.Close();
+    companies.Sort();
     return companies;
 }
 
@@ -141,6 +130,9 @@ void AppendItemCells(std::string& out, const PostedItemLine& item, std::string_v
         });
 }
 
+// Rows are written in runs of at least this size.
+constexpr std::size_t RowsRun = 64 * 1024;
+
 // The rows of `invoice`, each followed by `rowDone()`, the damage of its item lines named in
 // `damage`.
 template <class RowDone>
@@ -173,22 +165,12 @@ void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view
     }
 }
 
-// What one piece of the database leaves once its rows are offered: the rows not yet written,
-// the damage it found, its lines counted from 1.
-struct PieceRows {
-    std::size_t Index = 0;
-    std::string Rows;
-    CappedFaults Damage;
-    int Lines = 0;
-    bool CtrlZ = false;
-};
-
 }  // namespace
 
-int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err, std::size_t pieceSize) {
+int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
     if (!CanReadShopFile(CustomerFileName, err) || !CanReadShopFile(InvoiceDatabaseFileName, err))
         return ExitFailed;
-    const Companies companies = ReadCompanies(host);
+    const AccountIndex companies = ReadCompanies(host);
 
     OutputFile output(host);
     if (!output.Open(file)) {
@@ -197,49 +179,26 @@ int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err, std::s
     }
     std::string rows(CsvByteOrderMark);
     AppendHeaderRow(rows);
-    bool written = output.Write(rows);
-    // A large database is read in pieces, several at once; their rows go out in file order,
-    // and the lines that could not be read whole are named once all rows are written.
-    const std::vector<DatabasePiece> pieces = CutInvoiceDatabase(pieceSize);
-    RowsInTurn inTurn(output);
+    bool written = true;
+    // The rows go out in runs of about RowsRun bytes as the records are read, one by one; the
+    // lines that could not be read whole are named once all rows are written.
+    auto flush = [&](std::size_t atLeast) {
+        if (rows.size() < atLeast)
+            return;
+        written = output.Write(rows) && written;
+        rows.clear();
+    };
     CappedFaults damage;
-    int lines = 0;  // of the pieces taken
-    ReadInPieces<PieceRows>(
-        host, pieces,
-        [&](const DatabasePiece& piece, DataFileReader& database) {
-            PieceRows result;
-            result.Index = static_cast<std::size_t>(&piece - pieces.data());
-            PostedInvoiceReader reader(database);
-            PostedInvoice invoice;
-            bool first = true;
-            auto linesBefore = [&] {
-                AddLongLines(reader.CutLinesBeforeFirstMarker(), result.Damage);
-                AddStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker",
-                              result.Damage);
-            };
-            while (reader.Next(invoice)) {
-                if (std::exchange(first, false))
-                    linesBefore();
-                NoteDamage(invoice, result.Damage);
-                const auto company = companies.find(std::string_view(invoice.AccountNumber));
-                AppendRows(result.Rows, invoice,
-                           company != companies.end() ? std::string_view(company->second)
-                                                      : std::string_view(),
-                           result.Damage, [&] { inTurn.Offer(result.Index, result.Rows); });
-            }
-            if (first)
-                linesBefore();
-            result.Lines = reader.LinesRead();
-            result.CtrlZ = database.MetCtrlZ();
-            return result;
-        },
-        [&](PieceRows& piece) {
-            inTurn.Finish(piece.Index, piece.Rows, piece.CtrlZ);
-            damage.MergeShown(piece.Damage, 0, piece.Damage.size(), lines);
-            damage.MergeCounted(piece.Damage, lines);
-            lines += piece.Lines;
-        });
-    written = inTurn.Written() && written;
+    DataFileReader database(host);
+    database.OpenForReading(InvoiceDatabaseFileName);
+    PostedInvoiceReader reader(database);
+    EachRecord(reader, damage, [&](const PostedInvoice& invoice) {
+        NoteDamage(invoice, damage);
+        AppendRows(rows, invoice, companies.Find(invoice.AccountNumber).value_or(""), damage,
+                   [&] { flush(RowsRun); });
+    });
+    database.Close();
+    flush(0);
     if (!written || !output.Commit()) {
         err << "tallywick: " << output.Error() << "\n";
         return ExitFailed;

@@ -3,12 +3,10 @@
 // shop as the report does and changes nothing in it.
 #pragma once
 
-#include <cstddef>
 #include <iosfwd>
 #include <string>
 
 #include "app/ModeHost.h"
-#include "datafiles/InvoiceDatabasePieces.h"
 
 namespace tw {
 
@@ -19,9 +17,8 @@ inline constexpr const char* CsvColumns[] = {
     "invoice_subtotal", "invoice_tax",  "invoice_total"};
 
 // Writes the export of the shop in the working directory to `file` ("-": standard output);
-// gives the exit code, with one line on `err` when it is 2. The database is read in pieces of
-// about `pieceSize` bytes, some at once; the file is the same for any size.
-int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err,
-              std::size_t pieceSize = DatabasePieceSize);
+// gives the exit code, with one line on `err` when it is 2. The database is read once, record
+// by record, and its rows written as they are made, so that neither is ever held whole.
+int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err);
 
 }  // namespace tw

@@ -52,4 +52,25 @@ void AddLongLines(const std::vector<CutLine>& lines, CappedFaults& faults);
 // `lines`, when there are any, as one StrayLines error at the first.
 void AddStrayLines(const NumberedLines& lines, std::string_view where, CappedFaults& faults);
 
+// `each(invoice)` for every record of `reader`, in one pass; the lines before the first
+// marker line are named in `faults` before the first record's faults, or at the end for a
+// file without a record.
+template <class Each>
+void EachRecord(PostedInvoiceReader& reader, CappedFaults& faults, Each each) {
+    PostedInvoice invoice;
+    bool first = true;
+    auto linesBefore = [&] {
+        AddLongLines(reader.CutLinesBeforeFirstMarker(), faults);
+        AddStrayLines(reader.LinesBeforeFirstMarker(), "before the first * marker", faults);
+    };
+    while (reader.Next(invoice)) {
+        if (first)
+            linesBefore();
+        first = false;
+        each(invoice);
+    }
+    if (first)
+        linesBefore();
+}
+
 }  // namespace tw

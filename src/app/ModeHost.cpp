@@ -182,7 +182,6 @@ void ModeHost::ForgetAtStop(const std::string& path) {
 
 MessageResult ModeHost::MessageBox(Owner, std::string_view text, std::string_view, MessageIcon,
                                    MessageButtons buttons) {
-    const std::lock_guard<std::mutex> one(stopping_);
     err_ << "tallywick: " << OneLine(text) << "\n";
     err_.flush();
     // Nobody is there to say Yes: a question is answered as its safe way out.
@@ -214,7 +213,6 @@ int ModeHost::RunMainWindow(const MainWindowSpec&, WindowClient&) {
 
 void ModeHost::EndProgram(int) {
     // Whatever the stop's own number, a mode that could not read or write a file ends with 2.
-    stopping_.lock();  // never given back: the program ends here
     for (const AtStop& entry : removeAtStop_) ::unlink(entry.Path.c_str());
     err_.flush();
     std::fflush(nullptr);

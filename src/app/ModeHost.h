@@ -10,7 +10,6 @@
 #include <signal.h>
 
 #include <iosfwd>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -51,9 +50,6 @@ public:
 
 private:
     std::ostream& err_;
-    // The books modes read the database on several threads, any of which may stop the program:
-    // one message at a time, and the first to stop ends it.
-    std::mutex stopping_;
     Host* pdfFiles_;
     struct AtStop {
         std::string Path;

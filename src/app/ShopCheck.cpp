@@ -248,16 +248,11 @@ std::vector<ShopFault> CheckShop(Host& host) {
             continue;  // only its presence counts
         ScannedFile file;
         if (name == InvoiceDatabaseFileName) {
-            // The database can be large: its records are read by its own reader and only the
-            // facts of its bytes are taken, piece by piece.
-            int error = 0;
+            // The database can be large: its records are read by its own reader, which gives
+            // the facts of its bytes from the same reads.
             CheckInvoiceDatabase(host, accounts, nextNumberRead ? &nextNumber : nullptr,
-                                 nextNumberLine, faults, file, error, DatabasePieceSize,
-                                 &archive.Copies);
-            if (error != 0)
-                Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
-            else
-                CheckLineBytes(name, file, faults);
+                                 nextNumberLine, faults, file, &archive.Copies);
+            CheckLineBytes(name, file, faults);
             continue;
         }
         if (const int error = ScanShopFile(name, file); error != 0) {

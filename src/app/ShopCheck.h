@@ -7,7 +7,6 @@
 // mending anything it finds.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -16,7 +15,6 @@
 #include <vector>
 
 #include "app/ShopFileLines.h"
-#include "datafiles/InvoiceDatabasePieces.h"
 #include "platform/Host.h"
 
 namespace tw {
@@ -46,14 +44,14 @@ using KeptCopies = std::map<std::string, bool, std::less<>>;
 
 // The faults of the invoice database's records, with the posted numbers checked against the
 // next one ("win_f2.pas", when it is a plain number) and the accounts against the customer
-// file; the facts of its bytes in `bytes`, or the error that kept them from being read in
-// `bytesError`. With `copies`, each record with a kept copy marks it, and a record of a plain
-// number posted after the first one that has a copy, but without one of its own, is warned of. Read
-// in pieces of about `pieceSize` bytes, some at once; the faults are the same for any size.
+// file; the facts of its bytes, from the same reads as its records, in `bytes`. With `copies`,
+// each record with a kept copy marks it, and a record of a plain number posted after the first
+// one that has a copy, but without one of its own, is warned of. The file is read once, record
+// by record, however large it is.
 void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
                           const std::string* nextNumber, int nextNumberLine,
-                          std::vector<ShopFault>& faults, ScannedFile& bytes, int& bytesError,
-                          std::size_t pieceSize = DatabasePieceSize, KeptCopies* copies = nullptr);
+                          std::vector<ShopFault>& faults, ScannedFile& bytes,
+                          KeptCopies* copies = nullptr);
 
 // "FOLDER/FILE:LINE: error: TEXT" (no ":LINE" for a whole file, no "/FILE" for the folder),
 // one line whatever the names hold: a control character is written escaped, as "\n", "\t",

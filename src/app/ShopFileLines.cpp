@@ -24,11 +24,32 @@ bool Unusual(unsigned char c) {
     return c < 32 || c == 127;
 }
 
-// The first byte of [from, to) below 32 or 127: eight at a time while none is.
-std::size_t FindUnusual(const char* data, std::size_t from, std::size_t to) {
+constexpr std::uint64_t High = 0x8080808080808080ULL;
+
+// Sixteen bytes at once, as the compiler's vector type (one register where there is one).
+using Sixteen = unsigned char __attribute__((vector_size(16)));
+
+// The first byte of [from, to) below 32 or 127: sixteen at a time while none is, then eight.
+// The bytes passed over are ORed into `seen`, whose high bits then tell whether one of them is
+// 128 or above.
+std::size_t FindUnusual(const char* data, std::size_t from, std::size_t to, std::uint64_t& seen) {
     constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t High = 0x8080808080808080ULL;
     std::size_t i = from;
+    Sixteen passed{};
+    while (to - i >= 16) {
+        Sixteen bytes;
+        std::memcpy(&bytes, data + i, 16);
+        const auto unusual = (bytes < 32) | (bytes == 127);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &unusual, 16);
+        if ((halves[0] | halves[1]) != 0)
+            break;
+        passed |= bytes;
+        i += 16;
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &passed, 16);
+    seen |= halves[0] | halves[1];
     while (to - i >= 8) {
         std::uint64_t word;
         std::memcpy(&word, data + i, 8);
@@ -37,17 +58,20 @@ std::size_t FindUnusual(const char* data, std::size_t from, std::size_t to) {
         const std::uint64_t is127 = (del - Ones) & ~del & High;
         if (below32 | is127)
             break;
+        seen |= word;
         i += 8;
     }
-    while (i < to && !Unusual(static_cast<unsigned char>(data[i]))) ++i;
+    for (; i < to && !Unusual(static_cast<unsigned char>(data[i])); ++i)
+        seen |= static_cast<unsigned char>(data[i]);
     return i;
 }
 
+}  // namespace
+
 // Walks the bytes piece by piece, a CR at the end of one piece waiting for the next.
-class Scanner {
+class ByteScanner {
 public:
-    Scanner(ScannedFile& file, bool keepLines, std::size_t start = 0)
-        : file_(file), keepLines_(keepLines), lineStart_(start) {}
+    ByteScanner(ScannedFile& file, bool keepLines) : file_(file), keepLines_(keepLines) {}
 
     // `base` is where `data` stands in the file (and in file.Bytes when lines are kept).
     void Feed(const char* data, std::size_t size, std::size_t base) {
@@ -62,7 +86,7 @@ public:
             }
         }
         while (i < size && !ended_) {
-            i = FindUnusual(data, i, size);
+            i = FindUnusual(data, i, size, seen_);
             if (i == size)
                 break;
             const auto c = static_cast<unsigned char>(data[i]);
@@ -105,6 +129,9 @@ public:
             file_.CtrlZLine = lineOpen ? number_ : number_ + 1;
     }
 
+    // Whether a byte of 128 or above has been fed before the Ctrl-Z that ends the file.
+    bool SawHighByte() const { return (seen_ & High) != 0; }
+
 private:
     static constexpr std::size_t NoPlace = static_cast<std::size_t>(-1);
 
@@ -128,6 +155,7 @@ private:
 
     ScannedFile& file_;
     bool keepLines_;
+    std::uint64_t seen_ = 0;
     int number_ = 0;
     std::size_t lineStart_ = 0;
     std::size_t crAt_ = 0;
@@ -137,16 +165,22 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace
+StreamedScan::StreamedScan(ScannedFile& file)
+    : scanner_(std::make_unique<ByteScanner>(file, false)) {}
 
-void AddCountedByteFaults(ScannedFile& file, ByteFault::Kind kind, const CountedByteFaults& more) {
-    if (more.Count == 0)
-        return;
-    CountedByteFaults& counted = file.Counted[static_cast<std::size_t>(kind)];
-    counted.FirstLine =
-        counted.Count == 0 ? more.FirstLine : std::min(counted.FirstLine, more.FirstLine);
-    counted.LastLine = std::max(counted.LastLine, more.LastLine);
-    counted.Count += more.Count;
+StreamedScan::~StreamedScan() = default;
+
+void StreamedScan::Read(const char* bytes, std::size_t size) {
+    scanner_->Feed(bytes, size, done_);
+    done_ += size;
+}
+
+bool StreamedScan::SawHighByte() const {
+    return scanner_->SawHighByte();
+}
+
+void StreamedScan::Finish() {
+    scanner_->Finish(done_, done_);
 }
 
 void AddByteFault(ScannedFile& file, const ByteFault& fault) {
@@ -154,23 +188,17 @@ void AddByteFault(ScannedFile& file, const ByteFault& fault) {
     if (kind.Shown < ShownFaultsPerKind) {
         ++kind.Shown;
         file.Faults.push_back(fault);
-    } else {
-        AddCountedByteFaults(file, fault.What, {0, 1, fault.Line, fault.Line});
+        return;
     }
+    if (kind.Count++ == 0)
+        kind.FirstLine = fault.Line;
+    kind.LastLine = fault.Line;
 }
 
 void LineEndTally::See(LineEnd end, int line) {
     const auto kind = static_cast<std::size_t>(end);
     if (Count[kind]++ == 0)
         First[kind] = line;
-}
-
-void LineEndTally::Add(const LineEndTally& piece, int offset) {
-    for (std::size_t kind = 0; kind < 3; ++kind) {
-        if (Count[kind] == 0 && piece.Count[kind] != 0)
-            First[kind] = piece.First[kind] + offset;
-        Count[kind] += piece.Count[kind];
-    }
 }
 
 LineEnd LineEndTally::Usual() const {
@@ -195,11 +223,7 @@ int LineEndTally::FirstOther(LineEnd usual, LineEnd* end) const {
     return first;
 }
 
-namespace {
-
-// Scans `length` bytes from `start` on (to the end when negative).
-int ScanRange(std::string_view name, bool keepLines, long long start, long long length,
-              ScannedFile& file) {
+int ScanShopFile(std::string_view name, ScannedFile& file) {
     file = ScannedFile();
     const std::string path = ResolveDataFileName(name);
     const FileDescriptor opened(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -207,58 +231,28 @@ int ScanRange(std::string_view name, bool keepLines, long long start, long long 
         return errno;
     const int descriptor = opened.Get();
     struct stat info {};
-    int error = 0;
     if (::fstat(descriptor, &info) != 0)
-        error = errno;
-    else if (S_ISDIR(info.st_mode))
-        error = EISDIR;
-    else if (!S_ISREG(info.st_mode))
-        error = EINVAL;
-    // Read into a buffer left as it is (never filled with zeros first), then kept or scanned.
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    // Read into a buffer left as it is (never filled with zeros first), then kept.
     const std::unique_ptr<char[]> piece(new char[PieceSize]);
-    const auto first = static_cast<std::size_t>(start);
-    if (error == 0 && start > 0 && ::lseek(descriptor, static_cast<off_t>(start), SEEK_SET) < 0)
-        error = errno;
-    Scanner scanner(file, keepLines, first);
-    std::size_t done = first;
-    while (error == 0) {
-        char* into = piece.get();
-        std::size_t room = PieceSize;
-        if (length >= 0)
-            room = std::min<std::size_t>(room, first + static_cast<std::size_t>(length) - done);
-        if (room == 0)
-            break;
-        const ssize_t n = ::read(descriptor, into, room);
+    for (;;) {
+        const ssize_t n = ::read(descriptor, piece.get(), PieceSize);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            error = errno;
-            break;
-        }
+        if (n < 0)
+            return errno;
         if (n == 0)
             break;
-        if (keepLines)
-            file.Bytes.append(into, static_cast<std::size_t>(n));
-        else
-            scanner.Feed(into, static_cast<std::size_t>(n), done);
-        done += static_cast<std::size_t>(n);
+        file.Bytes.append(piece.get(), static_cast<std::size_t>(n));
     }
-    if (error != 0)
-        return error;
-    if (keepLines)
-        scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
-    scanner.Finish(done, length >= 0 ? static_cast<std::size_t>(-1) : done);
+    ByteScanner scanner(file, true);
+    scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
+    scanner.Finish(file.Bytes.size(), file.Bytes.size());
     return 0;
-}
-
-}  // namespace
-
-int ScanShopFile(std::string_view name, ScannedFile& file) {
-    return ScanRange(name, true, 0, -1, file);
-}
-
-int ScanShopFilePiece(std::string_view name, long long start, long long length, ScannedFile& file) {
-    return ScanRange(name, false, start, length, file);
 }
 
 }  // namespace tw

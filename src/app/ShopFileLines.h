@@ -6,9 +6,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "datafiles/DataFileReader.h"
 
 namespace tw {
 
@@ -46,8 +50,6 @@ struct LineEndTally {
     int Count[3] = {};
     int First[3] = {};
     void See(LineEnd end, int line);
-    // The tally of a later piece of the file, whose lines count from 1 after `offset` lines.
-    void Add(const LineEndTally& piece, int offset);
     // The file's own line end: the one most of its lines end with; a tie goes to CR LF, which
     // the program writes, then to LF. CR LF for a file without an ended line.
     LineEnd Usual() const;
@@ -67,17 +69,33 @@ struct ScannedFile {
 };
 
 // Adds `fault` to `file`: to Faults while its kind has fewer there than ShownFaultsPerKind,
-// else to Counted; or those counted by another scan, to Counted.
+// else to Counted.
 void AddByteFault(ScannedFile& file, const ByteFault& fault);
-void AddCountedByteFaults(ScannedFile& file, ByteFault::Kind kind, const CountedByteFaults& more);
 
 // Reads the regular file `name` of the working directory whole, without blocking, its lines
 // kept. 0 or the system error (EISDIR, or EINVAL for what is not a regular file).
 int ScanShopFile(std::string_view name, ScannedFile& file);
 
-// The same for the `length` bytes from `start` on (to the end when negative), without keeping
-// lines: a piece of a large file that begins a line. Its lines count from 1. A piece with a
-// length has more of the file after it, so a Ctrl-Z in it is one before the file's end.
-int ScanShopFilePiece(std::string_view name, long long start, long long length, ScannedFile& file);
+class ByteScanner;
+
+// The same facts of a file's bytes, without keeping its bytes or lines, from the reads of the
+// file's own reader as it reads them (the invoice database's, which can be large): the file is
+// read once for its records and its bytes alike. Finish once the reader is done.
+class StreamedScan final : public ReadBytesWatcher {
+public:
+    explicit StreamedScan(ScannedFile& file);
+    ~StreamedScan();
+    StreamedScan(const StreamedScan&) = delete;
+    StreamedScan& operator=(const StreamedScan&) = delete;
+    void Read(const char* bytes, std::size_t size) override;
+    // Whether a byte read so far (before a Ctrl-Z that ends the file) is 128 or above: none
+    // is in the file's lines read so far when not, so no UTF-8 either.
+    bool SawHighByte() const;
+    void Finish();
+
+private:
+    std::unique_ptr<ByteScanner> scanner_;
+    std::size_t done_ = 0;  // bytes read so far
+};
 
 }  // namespace tw

@@ -78,16 +78,6 @@ void Utf8Tally::See(std::string_view text, int line) {
     }
 }
 
-void Utf8Tally::Add(const Utf8Tally& piece, int offset) {
-    if (piece.Lines == 0)
-        return;
-    if (Lines == 0) {
-        FirstLine = piece.FirstLine + offset;
-        Sample = piece.Sample;
-    }
-    Lines += piece.Lines;
-}
-
 void AddUtf8Warning(std::vector<ShopFault>& faults, std::string_view name, const Utf8Tally& tally) {
     if (tally.Lines == 0)
         return;

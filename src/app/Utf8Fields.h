@@ -23,8 +23,6 @@ struct Utf8Tally {
     int Lines = 0;       // how many
     std::string Sample;  // the first sequence's bytes
     void See(std::string_view text, int line);
-    // The tally of a later piece of the file, whose lines count from 1 after `offset` lines.
-    void Add(const Utf8Tally& piece, int offset);
 };
 
 // The warning of `tally` for the file `name`, when it saw any.

@@ -19,21 +19,20 @@ namespace tw {
 namespace {
 
 constexpr std::size_t BufferSize = 64 * 1024;
-constexpr long long WholeFile = -1;
 
 }  // namespace
 
 struct DataFileReader::State {
     FileDescriptor File;
     // The bytes of [Position, Length) of Buffer are not yet taken; EndSeen once the system
-    // reported the end or a Ctrl-Z was met (the scanner then ends the buffer before it).
-    std::vector<char> Buffer;
+    // reported the end or a Ctrl-Z was met (the scanner then ends the buffer before it). The
+    // buffer is read into as it is, never filled first.
+    std::unique_ptr<char[]> Buffer;
     std::size_t Position = 0;
     std::size_t Length = 0;
     bool EndSeen = true;
-    bool CtrlZ = false;
-    long long Left = WholeFile;  // bytes of the piece still to be read, for a piece
     LineScanner Lines;
+    ReadBytesWatcher* Watcher = nullptr;
 };
 
 DataFileReader::DataFileReader(Host& host) : host_(host), state_(std::make_unique<State>()) {}
@@ -55,18 +54,14 @@ void DataFileReader::OpenForReading(std::string_view name) {
     if (int error = OpenRegularFile(ResolveDataFileName(name), O_RDONLY, s.File, opened);
         error != 0)
         Fail(FileStep::OpenForReading, error);
-    s.Buffer.resize(BufferSize);
+    if (!s.Buffer)
+        s.Buffer.reset(new char[BufferSize]);
     s.Position = s.Length = 0;
     s.EndSeen = false;
-    s.CtrlZ = false;
-    s.Left = WholeFile;
 }
 
-void DataFileReader::OpenPieceForReading(std::string_view name, long long start, long long length) {
-    OpenForReading(name);
-    if (::lseek(state_->File.Get(), static_cast<off_t>(start), SEEK_SET) < 0)
-        Fail(FileStep::OpenForReading, errno);
-    state_->Left = length < 0 ? WholeFile : length;
+void DataFileReader::WatchBytes(ReadBytesWatcher* watcher) {
+    state_->Watcher = watcher;
 }
 
 void DataFileReader::Close() {
@@ -83,25 +78,30 @@ void DataFileReader::Refill(FileStep step) {
     State& s = *state_;
     if (s.EndSeen)
         return;
-    std::size_t wanted = s.Buffer.size();
-    if (s.Left != WholeFile)
-        wanted =
-            static_cast<std::size_t>(std::min<long long>(s.Left, static_cast<long long>(wanted)));
+    const std::size_t size = ReadSome(step, s.Buffer.get(), BufferSize);
+    bool ctrlZ = false;
+    s.Position = 0;
+    s.Length = s.Lines.Reset(s.Buffer.get(), size, ctrlZ);
+    if (size == 0 || ctrlZ)
+        s.EndSeen = true;
+    if (s.Watcher == nullptr)
+        return;
+    s.Watcher->Read(s.Buffer.get(), size);
+    if (ctrlZ && s.Length + 1 == size) {
+        // The Ctrl-Z is the last byte read: whether the file goes on after it.
+        char after = 0;
+        s.Watcher->Read(&after, ReadSome(step, &after, 1));
+    }
+}
+
+std::size_t DataFileReader::ReadSome(FileStep step, char* into, std::size_t size) {
     for (;;) {
-        const ssize_t n = wanted > 0 ? ::read(s.File.Get(), s.Buffer.data(), wanted) : 0;
+        const ssize_t n = ::read(state_->File.Get(), into, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             Fail(step, errno);
-        if (s.Left != WholeFile)
-            s.Left -= n;
-        bool ctrlZ = false;
-        s.Position = 0;
-        s.Length = s.Lines.Reset(s.Buffer.data(), static_cast<std::size_t>(n), ctrlZ);
-        if (n == 0 || ctrlZ)
-            s.EndSeen = true;
-        s.CtrlZ = s.CtrlZ || ctrlZ;
-        return;
+        return static_cast<std::size_t>(n);
     }
 }
 
@@ -112,10 +112,6 @@ int DataFileReader::PeekChar() {
     if (s.Position == s.Length)
         return -1;
     return static_cast<unsigned char>(s.Buffer[s.Position]);
-}
-
-bool DataFileReader::MetCtrlZ() const {
-    return state_->CtrlZ;
 }
 
 bool DataFileReader::AtEnd() {
@@ -141,7 +137,7 @@ void DataFileReader::ReadField(std::string& field, int limit) {
         const std::size_t start = s.Position;
         const std::size_t stop = std::min(s.Length, start + (wanted - field.size()));
         const std::size_t end = std::min(s.Lines.FindLineEnd(start), stop);
-        field.append(s.Buffer.data() + start, end - start);
+        field.append(s.Buffer.get() + start, end - start);
         s.Position = end;
         if (end < stop)
             break;  // at a line end
@@ -185,7 +181,7 @@ std::string_view DataFileReader::ReadLine(std::string& spill, bool& ended, std::
     std::string_view line;
     if (end < s.Length) {
         length = end - s.Position;
-        line = std::string_view(s.Buffer.data() + s.Position, std::min<std::size_t>(length, keep));
+        line = std::string_view(s.Buffer.get() + s.Position, std::min<std::size_t>(length, keep));
         s.Position = end;
     } else {
         // Across the buffer's end: buffer by buffer, only the bytes kept copied.
@@ -195,7 +191,7 @@ std::string_view DataFileReader::ReadLine(std::string& spill, bool& ended, std::
             const std::size_t stop = s.Lines.FindLineEnd(s.Position);
             const std::size_t size = stop - s.Position;
             if (spill.size() < keep)
-                spill.append(s.Buffer.data() + s.Position, std::min(size, keep - spill.size()));
+                spill.append(s.Buffer.get() + s.Position, std::min(size, keep - spill.size()));
             length += size;
             s.Position = stop;
             if (stop < s.Length)
@@ -229,7 +225,7 @@ int DataFileReader::PeekLineEquals(std::string_view text) {
     const std::size_t end = s.Lines.FindLineEnd(s.Position);
     if (!s.Lines.IsCrLf(end))
         return -1;
-    return std::string_view(s.Buffer.data() + s.Position, end - s.Position) == text ? 1 : 0;
+    return std::string_view(s.Buffer.get() + s.Position, end - s.Position) == text ? 1 : 0;
 }
 
 void DataFileReader::CopyLines(int count, DataFileWriter& copy) {
@@ -248,7 +244,7 @@ void DataFileReader::CopyLines(int count, DataFileWriter& copy) {
             at = end + 2;
             ++line;
         }
-        copy.WriteCopiedLines(std::string_view(s.Buffer.data() + run, at - run));
+        copy.WriteCopiedLines(std::string_view(s.Buffer.get() + run, at - run));
         s.Position = at;
         if (line == count)
             break;
@@ -261,7 +257,7 @@ void DataFileReader::CopyLines(int count, DataFileWriter& copy) {
                     break;
             }
             const std::size_t end = s.Lines.FindLineEnd(s.Position);
-            copy.WriteCopiedLines(std::string_view(s.Buffer.data() + s.Position, end - s.Position));
+            copy.WriteCopiedLines(std::string_view(s.Buffer.get() + s.Position, end - s.Position));
             s.Position = end;
             if (end < s.Length)
                 break;

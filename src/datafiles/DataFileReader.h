@@ -18,6 +18,17 @@ namespace tw {
 
 class DataFileWriter;
 
+// What a reader's file holds as it is read: its bytes run by run, in file order, each once, up
+// to the end or the Ctrl-Z that ends it, and then at least one byte after the Ctrl-Z when the
+// file has one, so that a Ctrl-Z before the real end of the file can be told.
+class ReadBytesWatcher {
+public:
+    virtual void Read(const char* bytes, std::size_t size) = 0;
+
+protected:
+    ~ReadBytesWatcher() = default;
+};
+
 inline constexpr int DefaultFieldLimit = 255;
 
 class DataFileReader {
@@ -28,9 +39,10 @@ public:
     DataFileReader& operator=(const DataFileReader&) = delete;
 
     void OpenForReading(std::string_view name);
-    // The same for the `length` bytes from `start` on only (to the end when negative), which
-    // then read as the whole file (for a reader of one piece of a large file).
-    void OpenPieceForReading(std::string_view name, long long start, long long length);
+
+    // From now on `watcher` (or none) is given every run of bytes the system gives as it is
+    // read, for a look at the file's bytes in the same pass as its lines.
+    void WatchBytes(ReadBytesWatcher* watcher);
 
     std::string ReadField(int limit = DefaultFieldLimit);
     // The same into `field`, whose storage is reused (for readers of many lines).
@@ -54,15 +66,15 @@ public:
     // tell (the whole line and its CR LF are in it): 1 or 0, else -1. Consumes nothing.
     int PeekLineEquals(std::string_view text);
 
-    // Whether a Ctrl-Z ended the file (or the piece) for this reader.
-    bool MetCtrlZ() const;
-
     void Close();
 
 private:
     struct State;
     [[noreturn]] void Fail(FileStep step, int systemError);
     void Refill(FileStep step);
+    // How many bytes read() gave of up to `size`, retried when interrupted; a failure stops
+    // the program.
+    std::size_t ReadSome(FileStep step, char* into, std::size_t size);
 
     Host& host_;
     std::unique_ptr<State> state_;

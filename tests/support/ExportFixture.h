@@ -72,9 +72,9 @@ protected:
     ModeHost host{err};
 
     // The export into a file beside the shop, as the user names it.
-    std::string RunExport(int expectedCode = 0, std::size_t pieceSize = DatabasePieceSize) {
+    std::string RunExport(int expectedCode = 0) {
         const std::string file = (shop.Dir() / "books.csv").string();
-        EXPECT_EQ(ExportCsv(host, file, err, pieceSize), expectedCode) << err.str();
+        EXPECT_EQ(ExportCsv(host, file, err), expectedCode) << err.str();
         return TempShop::Exists("books.csv") ? TempShop::ReadFile("books.csv") : "";
     }
 };

@@ -1,6 +1,6 @@
 // --export-csv on a damaged database: each line it cannot read whole named at its line, as the
 // check names it, its amount cells left empty, every other row written and exit code 1; and
-// pieces whose rows are far more than a piece may hold written in file order.
+// a record whose rows are far more than one run of the output written in file order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,9 +69,9 @@ TEST_F(Export, ALineNotReadWholeIsNamedAndLeavesItsCellsEmptyAndTheRestIsWritten
     EXPECT_EQ(rows[5][0], "1003");
 }
 
-TEST_F(Export, PiecesOfManyRowsGoOutInFileOrder) {
-    // Each record's header fields repeat on each of its 5,000 rows: a piece of one record makes
-    // some 5 MB of rows, more than a piece holds before it waits for its turn.
+TEST_F(Export, ManyRowsGoOutInFileOrder) {
+    // Each record's header fields repeat on each of its 5,000 rows: a record of some 5 MB of
+    // rows, written in many runs as they are made.
     const std::string wide(300, 'w');
     std::string database;
     for (int n = 1; n <= 6; ++n) {
@@ -82,10 +82,8 @@ TEST_F(Export, PiecesOfManyRowsGoOutInFileOrder) {
     }
     TempShop::WriteFile("win_f1.pas", "A100\r\nHarbor Hardware\r\n\r\n\r\n\r\n");
     TempShop::WriteFile("win_f6.pas", database);
-    ASSERT_GE(CutInvoiceDatabase(1).size(), 6u);
-    const std::string whole = RunExport(0, database.size());
+    const std::string whole = RunExport(0);
     ASSERT_GT(whole.size(), 6u * 5000u * 900u);
-    EXPECT_EQ(RunExport(0, 1), whole);
     const std::vector<test::Row> rows = test::ReadCsv(whole.substr(3));
     ASSERT_EQ(rows.size(), 1u + 6u * 5000u);
     EXPECT_EQ(rows[1][0], "1");

@@ -93,7 +93,9 @@ TEST_F(Export, EveryItemLineIsOneRowWithItsInvoiceAndCompany) {
     EXPECT_THAT(names, ::testing::UnorderedElementsAre("win_f1.pas", "win_f6.pas", "books.csv"));
 }
 
-TEST_F(Export, TheDatabaseReadInPiecesGivesTheSameFile) {
+// Read in one pass, the stray lines are named at their lines of the whole file, and nothing
+// after a Ctrl-Z gives a row.
+TEST_F(Export, StrayLinesAtTheirLinesAndNothingAfterACtrlZ) {
     const std::string record =
         "*1001\r\nA100\r\n03/05/94\r\n03/01/94\r\nPO-1\r\n" +
         Item("2", "HAM", "Claw hammer, 16 oz", "12.50", "25.00", "25.00", "2.06", "$ 27.06") +
@@ -101,29 +103,31 @@ TEST_F(Export, TheDatabaseReadInPiecesGivesTheSameFile) {
     const std::string cutShort =
         "*1003\r\nZ900\r\n03/06/94\r\n*A\r\n\r\n" +
         Item("1", "NAIL", "Nails", "3.25", "3.25", "3.25", "0.27", "$ 3.52");
-    const std::vector<std::string> databases = {
-        record + record + cutShort + record,
-        "stray\r\n" + record + "after END\r\n" + cutShort + record,
-        record + cutShort + "\x1a" + record + record,
-        record + record + "\x1a",
+    struct Case {
+        std::string Database;
+        std::size_t Rows;  // after the header row
+        std::string Named;
+    };
+    const std::vector<Case> cases = {
+        {record + record + cutShort + record, 7, ""},
+        {"stray\r\n" + record + "after END\r\n" + cutShort + record, 5,
+         "win_f6.pas:1: error: 1 line before the first * marker belongs to no invoice\n"
+         "win_f6.pas:9: error: 1 line after the END of invoice 1001 belongs to no "
+         "invoice\n"},
+        {record + cutShort + "\x1a" + record + record, 3, ""},
+        {record + record + "\x1a", 4, ""},
     };
     TempShop::WriteFile("win_f1.pas", "A100\r\nHarbor Hardware\r\n12\r\n17 Dock St\r\nPort\r\n");
-    for (const std::string& database : databases) {
-        TempShop::WriteFile("win_f6.pas", database);
-        ASSERT_GT(CutInvoiceDatabase(1).size(), 1u);
-        // Stray lines are named, each at its line in the whole file.
-        const bool stray = database.starts_with("stray");
+    for (const Case& c : cases) {
+        TempShop::WriteFile("win_f6.pas", c.Database);
         err.str("");
-        const std::string whole = RunExport(stray ? 1 : 0);
-        const std::string named = err.str();
-        EXPECT_EQ(named.empty(), !stray) << named;
-        EXPECT_GT(whole.size(), 300u);
-        // Pieces that begin at every place that can begin one, or that pass over a Ctrl-Z.
-        for (std::size_t pieceSize = 1; pieceSize < database.size(); pieceSize += 29) {
-            err.str("");
-            EXPECT_EQ(RunExport(stray ? 1 : 0, pieceSize), whole) << pieceSize << " " << database;
-            EXPECT_EQ(err.str(), named) << pieceSize;
-        }
+        const std::string csv = RunExport(c.Named.empty() ? 0 : 1);
+        EXPECT_EQ(ReadCsv(csv.substr(3)).size(), 1 + c.Rows) << c.Database;
+        // Each line names the file in the shop's folder.
+        std::string named = err.str();
+        for (std::size_t at = 0; (at = named.find(shop.Dir().string() + "/", at)) != named.npos;)
+            named.erase(at, shop.Dir().string().size() + 1);
+        EXPECT_EQ(named, c.Named) << c.Database;
     }
 }
 

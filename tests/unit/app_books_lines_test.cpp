@@ -1,5 +1,6 @@
 // The check's reading of a file's bytes: lines as the program splits them, and what their
-// bytes hold, the same whether the file is read whole or in pieces (a CR LF across pieces).
+// bytes hold, the same whether the file is read whole or streamed from the reads of its own
+// reader (a CR LF across reads, a Ctrl-Z last in a read).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "app/ShopFileLines.h"
+#include "datafiles/DataFileReader.h"
+#include "platform/fake/FakeHost.h"
 #include "support/TempShop.h"
 
 namespace tw {
@@ -28,27 +31,37 @@ Facts FactsOf(const ScannedFile& file) {
     return facts;
 }
 
-// `bytes` as a shop file, read whole with its lines kept and then as one piece.
+// `bytes` as a shop file, read whole with its lines kept and then streamed from the reads of a
+// DataFileReader that reads every line of it.
 void ScanBothWays(const std::string& bytes,
                   const std::function<void(const ScannedFile&, bool keepLines)>& check) {
     TempShop shop;
     TempShop::WriteFile("win_f6.pas", bytes);
-    for (bool keepLines : {true, false}) {
-        ScannedFile file;
-        const int error = keepLines ? ScanShopFile("win_f6.pas", file)
-                                    : ScanShopFilePiece("win_f6.pas", 0, -1, file);
-        EXPECT_EQ(error, 0);
-        check(file, keepLines);
-    }
+    ScannedFile whole;
+    EXPECT_EQ(ScanShopFile("win_f6.pas", whole), 0);
+    check(whole, true);
+    fake::FakeHost host;
+    ScannedFile streamed;
+    StreamedScan scan(streamed);
+    DataFileReader reader(host);
+    reader.OpenForReading("win_f6.pas");
+    reader.WatchBytes(&scan);
+    std::string spill;
+    bool ended = false;
+    while (!reader.AtEnd()) reader.ReadLine(spill, ended);
+    scan.Finish();
+    reader.Close();
+    check(streamed, false);
 }
 
-TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
+TEST(ShopFileLines, SplitAsTheProgramReadsAndSameStreamed) {
     using K = ByteFault::Kind;
     struct Case {
         std::string Bytes;
         Facts Expected;
     };
-    const std::string longLine(1 << 20, 'x');  // one piece: its CR LF falls across the pieces
+    const std::string longLine(1 << 20, 'x');    // its CR LF falls across reads
+    const std::string read(64 * 1024 - 1, 'x');  // with one byte more, a reader's whole read
     const Case cases[] = {
         {"", {0, {}, 0, true}},
         {"a\r\nb\r\n", {2, {}, 0, true}},
@@ -62,11 +75,16 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
         {"a\r", {1, {{1, K::LoneCr}}, 0, true}},
         {longLine.substr(0, (1 << 20) - 1) + "\r\nb\r\n", {2, {}, 0, true}},
         {longLine + "\rb\r\n", {2, {{1, K::LoneCr}}, 0, true}},
+        // A Ctrl-Z last in a read, and one just after a read, before the end or at it.
+        {read + "\x1a tail", {1, {}, 1, false}},
+        {read + "\x1a", {1, {}, 0, false}},
+        {read + "x\x1a\r\n", {1, {}, 1, false}},
+        {read.substr(1) + "\r\n\x1a\r\n", {1, {}, 2, true}},
     };
     for (const Case& c : cases) {
         ScanBothWays(c.Bytes, [&](const ScannedFile& file, bool keepLines) {
             EXPECT_EQ(FactsOf(file), c.Expected)
-                << c.Bytes.substr(0, 20) << (keepLines ? " whole" : " in pieces");
+                << c.Bytes.substr(0, 20) << (keepLines ? " whole" : " streamed");
             if (keepLines) {
                 EXPECT_EQ(file.Lines.size(), static_cast<std::size_t>(c.Expected.Lines));
             }
@@ -86,8 +104,7 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameInPieces) {
 }
 
 // The file's own line end is the most common one, a tie going to CR LF and then to LF, and
-// the first line that ends otherwise is found; alike whole and in pieces, and when the tallies
-// of two pieces are added.
+// the first line that ends otherwise is found; alike whole and streamed.
 TEST(ShopFileLines, TheFileLineEndIsTheMostCommon) {
     struct Case {
         std::string Bytes;
@@ -111,15 +128,6 @@ TEST(ShopFileLines, TheFileLineEndIsTheMostCommon) {
             EXPECT_EQ(file.Ends.FirstOther(c.Usual), c.FirstOther) << c.Bytes;
         });
     }
-    // "a\nb\n" then "c\r\nd\r\ne\r\n" after its two lines.
-    LineEndTally first, second;
-    first.See(LineEnd::Lf, 1);
-    first.See(LineEnd::Lf, 2);
-    for (int line = 1; line <= 3; ++line) second.See(LineEnd::CrLf, line);
-    first.Add(second, 2);
-    EXPECT_EQ(first.Usual(), LineEnd::CrLf);
-    EXPECT_EQ(first.FirstOther(LineEnd::CrLf), 1);
-    EXPECT_EQ(first.FirstOther(LineEnd::Lf), 3);
 }
 
 }  // namespace
