@@ -119,6 +119,17 @@ void CheckInvoiceAmounts(const PostedInvoice& invoice, CappedFaults& faults) {
         return;
     Amount lineTotals = 0, taxes = 0;
     for (const PostedItemLine& item : invoice.Items) {
+        if (IsHexadecimalQuantity(item.Quantity)) {
+            AddDatabaseFault(faults, DatabaseFault::HexadecimalQuantity, item.LineNumber, false,
+                             [&] {
+                                 return "the quantity \"" + std::string(item.Quantity) +
+                                        "\" is in the \"$\" hexadecimal form, which the "
+                                        "program no longer reads as a quantity";
+                             });
+            lineTotals += ParseAmount(item.Total);
+            taxes += ParseAmount(item.Tax);
+            continue;
+        }
         const Amount product = ParseQuantity(item.Quantity) * ParseAmount(item.Price);
         const Amount stored = ParseAmount(item.Total);
         // Within a third of a cent the product rounds to the stored cents; only nearer the

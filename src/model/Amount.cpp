@@ -43,9 +43,10 @@ std::size_t SkipDigits(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-// Whole numbers of either width share one reader, so that a quantity and the invoice
-// number accept exactly the same texts and differ only in the range they fit.
-bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, std::int64_t& value) {
+// Whole numbers of either width share one reader; a quantity takes decimal digits only, the
+// invoice number also "$" and hexadecimal digits.
+bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, bool hexadecimal,
+                       std::int64_t& value) {
     std::size_t pos = SkipSpaces(text, 0);
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -53,7 +54,7 @@ bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, std
         ++pos;
     }
     int base = 10;
-    if (pos < text.size() && text[pos] == '$') {
+    if (hexadecimal && pos < text.size() && text[pos] == '$') {
         base = 16;
         ++pos;
     }
@@ -207,13 +208,19 @@ bool IsTaxRate(Amount rate) {
 
 Quantity ParseQuantity(std::string_view text) {
     std::int64_t value = 0;
-    if (!ParseWholeInRange(text, std::numeric_limits<Quantity>::max(), value))
+    if (!ParseWholeInRange(text, std::numeric_limits<Quantity>::max(), false, value))
         return 0;
     return static_cast<Quantity>(value);
 }
 
+bool IsHexadecimalQuantity(std::string_view text) {
+    std::int64_t value = 0;
+    return text.find('$') != std::string_view::npos &&
+           ParseWholeInRange(text, std::numeric_limits<Quantity>::max(), true, value);
+}
+
 bool ParseWholeNumber(std::string_view text, std::int64_t& value) {
-    return ParseWholeInRange(text, std::numeric_limits<std::int64_t>::max(), value);
+    return ParseWholeInRange(text, std::numeric_limits<std::int64_t>::max(), true, value);
 }
 
 std::string FormatTodayText(int year, int month, int day) {

@@ -28,12 +28,17 @@ bool ReadAmount(std::string_view text, Amount& value);
 // Whether `rate` is a tax multiplier: 0 up to, but not including, 1 (0.0825 for 8.25 %).
 bool IsTaxRate(Amount rate);
 
-// Leading spaces, optional sign, decimal digits or "$" and hexadecimal digits, to the end of
-// the text; 0 when the number does not fit in a signed 32-bit value.
+// Leading spaces, optional sign, decimal digits, to the end of the text; 0 for any other text
+// ("$10" included) and when the number does not fit in a signed 32-bit value.
 Quantity ParseQuantity(std::string_view text);
 
-// The same whole-number syntax, in 64-bit arithmetic; nothing when the text is not a number
-// or does not fit. Used where numbers must not wrap (the invoice number).
+// Whether `text` is a quantity in the "$" and hexadecimal digits form that earlier versions
+// read ("$10", "-$FF"); such a text now reads as no quantity.
+bool IsHexadecimalQuantity(std::string_view text);
+
+// The quantity's syntax, in 64-bit arithmetic, where the digits may also be "$" and hexadecimal
+// digits; nothing when the text is not a number or does not fit. Used where numbers must not
+// wrap (the invoice number).
 bool ParseWholeNumber(std::string_view text, std::int64_t& value);
 
 // month/day/year with two digits each.

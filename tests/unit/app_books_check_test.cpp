@@ -252,6 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LineTotalNotQuantityTimesPrice", "win_f6.pas",
                   Invoice1001 + Replaced(Invoice1002, Right("0.40", 15), Right("0.41", 15)), false,
                   "shop/win_f6.pas:13: warning: the line total 1.20 differs from 3 x 0.41 = 1.23"},
+        // Read as 3 when it was posted; a warning of its own, and no arithmetic one.
+        FaultCase{"QuantityInTheHexadecimalForm", "win_f6.pas",
+                  Invoice1001 + Replaced(Invoice1002, Right("3", 15), Right("$3", 15)), false,
+                  "shop/win_f6.pas:13: warning: the quantity \"$3\" is in the \"$\" "
+                  "hexadecimal form, which the program no longer reads as a quantity"},
         FaultCase{"GrandTotalNotTheLinesSum", "win_f6.pas",
                   Invoice1001 + Replaced(Invoice1002, "$ 1.20", "$ 1.30"), false,
                   "shop/win_f6.pas:13: warning: the grand total $ 1.30 differs from the line "

@@ -119,7 +119,7 @@ struct ParseQuantityCase {
     Quantity Value;
 };
 
-TEST(ParseQuantity, DecimalOrHexadecimalThatFitsInThirtyTwoBits) {
+TEST(ParseQuantity, DecimalDigitsThatFitInThirtyTwoBits) {
     const ParseQuantityCase cases[] = {
         {"5", 5},
         {" 5", 5},
@@ -127,10 +127,11 @@ TEST(ParseQuantity, DecimalOrHexadecimalThatFitsInThirtyTwoBits) {
         {"5.0", 0},
         {"-2", -2},
         {"+7", 7},
-        {"$10", 16},
-        {"$ff", 255},
-        {"$FF", 255},
-        {"-$10", -16},
+        {"$10", 0},  // a price typed into the quantity is no number
+        {"$ff", 0},
+        {"$FF", 0},
+        {"-$10", 0},
+        {" $5", 0},
         {"", 0},
         {"  ", 0},
         {"$", 0},
@@ -146,9 +147,7 @@ TEST(ParseQuantity, DecimalOrHexadecimalThatFitsInThirtyTwoBits) {
         {"2147483648", 0},
         {"-2147483648", -2147483647 - 1},
         {"-2147483649", 0},
-        {"$7FFFFFFF", 2147483647},
-        {"$80000000", 0},
-        {"$FFFFFFFF", 0},
+        {"$7FFFFFFF", 0},
         {"99999999999999999999999", 0},
     };
     for (const auto& c : cases) {

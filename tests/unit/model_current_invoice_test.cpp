@@ -208,14 +208,14 @@ TEST(AppendCurrentLine, KeepsTheItemsInEntryOrderWithTheirSevenTexts) {
     RecordLine(invoice, {" 3", "2.5", false});
     invoice.CodeText = "C3";
     invoice.DescriptionText = "Third";
-    RecordLine(invoice, {"$10", "1.333", true}, "END");
+    RecordLine(invoice, {"16", "1.333", true}, "END");
 
     EXPECT_EQ(invoice.EndMarkText, "END");
     ASSERT_EQ(invoice.Items->Size(), 3u);
     EXPECT_EQ((*invoice.Items)[0], (LineItem{"1", "A1", "First", "1.10", "0.08", "1.10", ""}));
     EXPECT_EQ((*invoice.Items)[1], (LineItem{" 3", "B2", "", "2.5", "0.00", "7.50", ""}));
     EXPECT_EQ((*invoice.Items)[2],
-              (LineItem{"$10", "C3", "Third", "1.333", "1.49", "21.33", "END"}));
+              (LineItem{"16", "C3", "Third", "1.333", "1.49", "21.33", "END"}));
 }
 
 TEST(StartNewItemList, ReplacesTheListWithAnEmptyOne) {
