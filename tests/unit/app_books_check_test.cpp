@@ -69,7 +69,7 @@ TEST_F(ShopCheck, AShopWrittenByTheProgramHasNoErrors) {
     auto post = [&](const std::string& account, int lines, bool endMark) {
         CurrentInvoice invoice;
         ResetForNewInvoice(invoice);
-        invoice.TaxRate = 0.0825;
+        invoice.TaxRate = ParseAmount("0.0825");
         invoice.Customer.AccountNumber = account;
         invoice.InvoiceDateText = "03/05/94";
         invoice.HeaderPresent = invoice.ItemsPresent = true;
@@ -79,7 +79,7 @@ TEST_F(ShopCheck, AShopWrittenByTheProgramHasNoErrors) {
             invoice.Quantity = i + 1;
             invoice.CodeText = "C" + std::to_string(i);
             invoice.DescriptionText = "Thing";
-            invoice.Price = 1.15 + i;
+            invoice.Price = ParseAmount(std::to_string(i + 1) + ".15");
             invoice.PriceText = FormatAmount(invoice.Price);
             invoice.ItemTaxable = i % 2 == 0;
             ApplyLineAmounts(invoice);
