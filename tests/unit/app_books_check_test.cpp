@@ -252,6 +252,31 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LineTotalNotQuantityTimesPrice", "win_f6.pas",
                   Invoice1001 + Replaced(Invoice1002, Right("0.40", 15), Right("0.41", 15)), false,
                   "shop/win_f6.pas:13: warning: the line total 1.20 differs from 3 x 0.41 = 1.23"},
+        // 3 x 0.015 is 0.045 exactly: binary rounding once wrote 0.04, which is kept; a cent
+        // off anywhere else, or two cents off the half, is not.
+        FaultCase{"LineTotalOnAHalfCentACentLow", "win_f6.pas",
+                  Invoice1001 +
+                      Replaced(Invoice1002,
+                               Item("3", "ROPE", "0.40", "1.20", "1.20", "0.00", "$ 1.20", "END"),
+                               Item("3", "ROPE", "0.015", "0.04", "0.04", "0.00", "$ 0.04", "END")),
+                  false, ""},
+        FaultCase{
+            "LineTotalOffTheHalfCentACentLow", "win_f6.pas",
+            Invoice1001 +
+                Replaced(Invoice1002,
+                         Item("3", "ROPE", "0.40", "1.20", "1.20", "0.00", "$ 1.20", "END"),
+                         Item("3", "ROPE", "0.0151", "0.04", "0.04", "0.00", "$ 0.04", "END")),
+            false,
+            "shop/win_f6.pas:13: warning: the line total 0.04 differs from 3 x 0.0151 = "
+            "0.05"},
+        FaultCase{"LineTotalOnAHalfCentTwoCentsLow", "win_f6.pas",
+                  Invoice1001 +
+                      Replaced(Invoice1002,
+                               Item("3", "ROPE", "0.40", "1.20", "1.20", "0.00", "$ 1.20", "END"),
+                               Item("3", "ROPE", "0.015", "0.03", "0.03", "0.00", "$ 0.03", "END")),
+                  false,
+                  "shop/win_f6.pas:13: warning: the line total 0.03 differs from 3 x 0.015 = "
+                  "0.05"},
         // Read as 3 when it was posted; a warning of its own, and no arithmetic one.
         FaultCase{"QuantityInTheHexadecimalForm", "win_f6.pas",
                   Invoice1001 + Replaced(Invoice1002, Right("3", 15), Right("$3", 15)), false,
