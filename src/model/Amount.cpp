@@ -11,7 +11,7 @@ using Units = Amount::Units;
 constexpr int LargestExponent = 63;
 constexpr std::size_t MostSignificantDigits = 18;
 constexpr int MostWholeDigits = 12;
-constexpr Units LargestUnits = std::numeric_limits<Units>::max();
+constexpr auto LargestUnits = static_cast<Units>(~static_cast<unsigned __int128>(0) >> 1);
 // Units of a product of two amounts (10^-24) in a cent (10^-2).
 constexpr int ProductPlacesPastCents = 2 * Amount::Places - 2;
 

@@ -111,6 +111,14 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
+// The sound database with invoice 1002's three ropes at `price`, its line total and both of
+// its totals `total`.
+std::string WithRopeAt(const std::string& price, const std::string& total) {
+    return Invoice1001 +
+           Replaced(Invoice1002, Item("3", "ROPE", "0.40", "1.20", "1.20", "0.00", "$ 1.20", "END"),
+                    Item("3", "ROPE", price, total, total, "0.00", "$ " + total, "END"));
+}
+
 class ShopFaults : public ShopCheck, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(ShopFaults, EachIsNamedAtItsFileAndLine) {
@@ -254,26 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "shop/win_f6.pas:13: warning: the line total 1.20 differs from 3 x 0.41 = 1.23"},
         // 3 x 0.015 is 0.045 exactly: binary rounding once wrote 0.04, which is kept; a cent
         // off anywhere else, or two cents off the half, is not.
-        FaultCase{"LineTotalOnAHalfCentACentLow", "win_f6.pas",
-                  Invoice1001 +
-                      Replaced(Invoice1002,
-                               Item("3", "ROPE", "0.40", "1.20", "1.20", "0.00", "$ 1.20", "END"),
-                               Item("3", "ROPE", "0.015", "0.04", "0.04", "0.00", "$ 0.04", "END")),
-                  false, ""},
-        FaultCase{
-            "LineTotalOffTheHalfCentACentLow", "win_f6.pas",
-            Invoice1001 +
-                Replaced(Invoice1002,
-                         Item("3", "ROPE", "0.40", "1.20", "1.20", "0.00", "$ 1.20", "END"),
-                         Item("3", "ROPE", "0.0151", "0.04", "0.04", "0.00", "$ 0.04", "END")),
-            false,
-            "shop/win_f6.pas:13: warning: the line total 0.04 differs from 3 x 0.0151 = "
-            "0.05"},
-        FaultCase{"LineTotalOnAHalfCentTwoCentsLow", "win_f6.pas",
-                  Invoice1001 +
-                      Replaced(Invoice1002,
-                               Item("3", "ROPE", "0.40", "1.20", "1.20", "0.00", "$ 1.20", "END"),
-                               Item("3", "ROPE", "0.015", "0.03", "0.03", "0.00", "$ 0.03", "END")),
+        FaultCase{"LineTotalOnAHalfCentACentLow", "win_f6.pas", WithRopeAt("0.015", "0.04"), false,
+                  ""},
+        FaultCase{"LineTotalOffTheHalfCentACentLow", "win_f6.pas", WithRopeAt("0.0151", "0.04"),
+                  false,
+                  "shop/win_f6.pas:13: warning: the line total 0.04 differs from 3 x 0.0151 = "
+                  "0.05"},
+        FaultCase{"LineTotalOnAHalfCentTwoCentsLow", "win_f6.pas", WithRopeAt("0.015", "0.03"),
                   false,
                   "shop/win_f6.pas:13: warning: the line total 0.03 differs from 3 x 0.015 = "
                   "0.05"},

@@ -57,9 +57,10 @@ TEST(FormatAmount, SumsAndProductsBeyondATextKeepEveryDigitAndNoExponent) {
     EXPECT_EQ(FormatAmount(2147483647 * largest), "2147483646999999997852.52");
     EXPECT_EQ(FormatAmount(-2147483647 * largest), "-2147483646999999997852.52");
     // A sum that would run over stops at the largest count.
-    const Amount half = Amount::FromUnits(Amount::Units(1) << 126);
-    EXPECT_EQ(half + half, Amount::FromUnits(~(Amount::Units(1) << 127)));
-    EXPECT_EQ(-half - half - half, Amount::FromUnits(-~(Amount::Units(1) << 127)));
+    const auto most = static_cast<Amount::Units>(~static_cast<unsigned __int128>(0) >> 1);
+    const Amount half = Amount::FromUnits(most / 2 + 1);
+    EXPECT_EQ(half + half, Amount::FromUnits(most));
+    EXPECT_EQ(-half - half - half, Amount::FromUnits(-most));
 }
 
 TEST(Amount, ProductsAreRoundedOnceToCentsAnExactHalfAwayFromZero) {
