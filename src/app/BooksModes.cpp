@@ -9,6 +9,7 @@
 #include "app/Reprint.h"
 #include "app/ShopCheck.h"
 #include "app/ShopFolder.h"
+#include "datafiles/ShopLock.h"
 
 namespace tw {
 
@@ -27,6 +28,12 @@ int RunBooksMode(const CommandLine& line, ModeHost& host, std::ostream& out, std
     // Every mode that writes a file is held to the one rule, before it reads or makes anything.
     if (!line.File.empty() && !MayWriteOutput(file, err))
         return ExitFailed;
+    // A reader holds the shop against a window while it reads (a window started meanwhile
+    // waits for it) and reads on beside a window already open; the check says so among its
+    // faults.
+    ShopLock lock;
+    if (line.What != CommandLine::Action::Check && !lock.Acquire(ShopLock::Mode::Shared))
+        err << "tallywick: " << ReadBesideWindow << "\n";
     switch (line.What) {
         case CommandLine::Action::ExportCsv:
             return ExportCsv(host, file, err);

@@ -11,9 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <ostream>
+#include <utility>
 
 #include "app/CommandLine.h"
+#include "platform/Printer.h"
 
 namespace tw {
 
@@ -71,6 +74,49 @@ void TakeStopSignals() {
         ::sigaction(signal, &taken, nullptr);
     }
 }
+
+// A PDF file of a mode, whose scratch file a stop or a signal removes as an export's is: it is
+// named for removal as soon as it is made, and no longer once the document has ended.
+class StopSafePdf : public Printer {
+public:
+    StopSafePdf(ModeHost& host, std::unique_ptr<Printer> pdf) : host_(host), pdf_(std::move(pdf)) {}
+    ~StopSafePdf() override { Forget(); }  // the printer removes an unfinished scratch file
+    StopSafePdf(const StopSafePdf&) = delete;
+    StopSafePdf& operator=(const StopSafePdf&) = delete;
+
+    int Copies() const override { return pdf_->Copies(); }
+    int PrintableHeight() const override { return pdf_->PrintableHeight(); }
+    void StartDocument() override {
+        const StopSignalsHeld held;
+        pdf_->StartDocument();
+        Forget();
+        scratch_ = pdf_->ScratchFile();
+        if (!scratch_.empty())
+            host_.RemoveAtStop(scratch_);
+    }
+    void StartPage() override { pdf_->StartPage(); }
+    Surface& PageSurface() override { return pdf_->PageSurface(); }
+    void EndPage() override { pdf_->EndPage(); }
+    void EndDocument() override {
+        const StopSignalsHeld held;
+        pdf_->EndDocument();
+        Forget();
+    }
+    bool Ok() const override { return pdf_->Ok(); }
+    std::string ErrorText() const override { return pdf_->ErrorText(); }
+    bool Paused() const override { return pdf_->Paused(); }
+
+private:
+    void Forget() {
+        if (!scratch_.empty())
+            host_.ForgetAtStop(scratch_);
+        scratch_.clear();
+    }
+
+    ModeHost& host_;
+    std::unique_ptr<Printer> pdf_;
+    std::string scratch_;
+};
 
 }  // namespace
 
@@ -179,7 +225,10 @@ std::unique_ptr<Printer> ModeHost::PdfFile(std::string_view path, PdfFileKind ki
                                            std::string_view documentName) {
     if (pdfFiles_ == nullptr)
         return nullptr;
-    return pdfFiles_->PdfFile(path, kind, documentName);
+    std::unique_ptr<Printer> pdf = pdfFiles_->PdfFile(path, kind, documentName);
+    if (!pdf)
+        return nullptr;
+    return std::make_unique<StopSafePdf>(*this, std::move(pdf));
 }
 
 }  // namespace tw

@@ -2,7 +2,8 @@
 // a message box goes to standard error as one line, and a stop ends the program with exit code
 // 2 after removing the scratch files the mode registered, so a failed mode leaves no half
 // file; so does an interrupt, a TERM or a HUP, which then ends the program as the signal does.
-// PDF files are drawn by the host given for them (the toolkit's, for the reprint).
+// PDF files are drawn by the host given for them (the toolkit's, for the reprint); their scratch
+// files are removed at a stop or a signal as the registered ones are.
 // Not responsible for the modes' own messages: they write to standard error themselves.
 #pragma once
 

@@ -30,7 +30,8 @@ std::string FromStartFolder(const std::string& path) {
     char here[PATH_MAX];
     if (::getcwd(here, sizeof here) == nullptr)
         return path;
-    return std::string(here) + "/" + path;
+    const std::string folder(here);
+    return folder + (folder.ends_with('/') ? "" : "/") + path;
 }
 
 OutputFile::~OutputFile() {

@@ -326,9 +326,7 @@ int RunShopCheck(Host& host, const std::string& folder, std::ostream& out) {
     ShopLock lock;
     std::vector<ShopFault> faults;
     if (!lock.Acquire(ShopLock::Mode::Shared))
-        faults.push_back(ShopFault{"", 0, false,
-                                   "a copy of TALLYWICK is running on this shop; the files were "
-                                   "read as they are"});
+        faults.push_back(ShopFault{"", 0, false, std::string(ReadBesideWindow)});
     for (ShopFault& fault : CheckShop(host)) faults.push_back(std::move(fault));
 
     long long errors = 0, warnings = 0;

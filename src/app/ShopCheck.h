@@ -60,6 +60,10 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
 // "\r" or "\xHH".
 std::string FaultLine(const std::string& folder, const ShopFault& fault);
 
+// What a reader of the shop (the check, an export, a reprint) says when a window holds it.
+inline constexpr std::string_view ReadBesideWindow =
+    "a copy of TALLYWICK is running on this shop; the files were read as they are";
+
 // Runs the check on the working directory (shown as `folder`): the fault lines and the count
 // on `out`; the exit code: 1 when it found errors, 0 otherwise.
 int RunShopCheck(Host& host, const std::string& folder, std::ostream& out);

@@ -37,6 +37,9 @@ public:
     // Whether the printer holds the documents it took instead of printing them (its queue is
     // paused): they print once it is resumed. Asked after the last document.
     virtual bool Paused() const = 0;
+    // The file the document is written into until EndDocument names it, from StartDocument on;
+    // empty for a printer that writes no file of its own, and once the document has ended.
+    virtual std::string ScratchFile() const { return {}; }
 };
 
 }  // namespace tw

@@ -147,6 +147,9 @@ def enter_tax(run):
     run.wait_active("TALLYWICK")
     run.key("alt+i", "e")
     run.wait_active("TAXES")
+    # The prompt offers the stored rate, selected once its edit has the focus; selected here
+    # again, so that a rate typed the moment the window is active can never join the offered one.
+    run.key("End", "shift+Home")
     run.type("0.07")
     run.key("Return")
 

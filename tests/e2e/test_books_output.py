@@ -4,7 +4,8 @@ and no mode replaces a device or a pipe (made by the test; /dev/null is only loo
 refused with exit code 2 and one line naming the file, and nothing on the disk changes. An
 export stopped by an interrupt, a TERM or a HUP, at points strace chooses (right after the
 scratch file is made, and while a reader thread reads the database), leaves no scratch file
-beside FILE, the old FILE whole, and ends with that signal."""
+beside FILE, the old FILE whole, and ends with that signal; so does a reprint stopped while it
+draws its PDF."""
 
 import os
 import shutil
@@ -119,49 +120,71 @@ class NoOutputOverTheShop(unittest.TestCase):
         self.assertEqual(books("--export-csv", self.shop, "-").returncode, 0)
 
 
-class SignalledExport(unittest.TestCase):
-    def test_a_stopped_export_leaves_no_scratch_file_and_ends_with_its_signal(self):
+class SignalledModes(unittest.TestCase):
+    def world(self):
         if shutil.which("strace") is None:
             raise HarnessError("strace is not installed (scripts/setup-deps.sh installs it)")
         base = Path(tempfile.mkdtemp(prefix="tw-books-signal-")).resolve()
-        try:
-            # Large enough to be read in several pieces, on reader threads.
-            database = b"".join(b"*%d\r\nA100\r\n\r\n\r\n\r\n" % n + ITEM
-                                for n in range(1001, 41001))
-            shop = make_shop_with_invoice(base)
-            (shop / "win_f6.pas").write_bytes(database)
-            out = base / "books.csv"
-            out.write_bytes(b"an older export\r\n")
-            # Each point: strace's options for a signal, and whether the trace shows the scratch
-            # file made (the database is read only after it is).
-            points = {
-                "right after the scratch file is made": (
-                    lambda name: ["-e", "trace=openat,fchmod", "-e",
-                                  f"inject=fchmod:signal={name}:when=1"], True),
-                "while a reader thread reads the database": (
-                    lambda name: ["-P", str(shop / "win_f6.pas"), "-e", "trace=read", "-e",
-                                  f"inject=read:signal={name}:when=5"], False),
-            }
-            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-            for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-                name = signal.Signals(number).name
-                for point, (options, shows_scratch) in points.items():
-                    log = base / "strace.log"
-                    result = subprocess.run(
-                        ["strace", "-f", "-qq", "-o", str(log), *options(name), str(harness.BINARY),
-                         "--export-csv", str(shop), str(out)],
-                        env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-                    trace = log.read_text()
-                    what = f"{name} {point}"
-                    self.assertIn(f"+++ killed by {name} +++", trace, what)
-                    self.assertEqual(result.returncode, -number, what)
-                    if shows_scratch:
-                        self.assertRegex(trace, rf'openat\(.*"{out}\.[^"]+", [^)]*O_EXCL', what)
-                    self.assertEqual(sorted(p.name for p in base.iterdir() if p.is_file()),
-                                     ["books.csv", "strace.log"], what)
-                    self.assertEqual(out.read_bytes(), b"an older export\r\n", what)
-        finally:
-            shutil.rmtree(base, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, base, ignore_errors=True)
+        return base
+
+    def expect_stopped(self, base, out, old, number, options, words, what, shows_scratch=True):
+        """The mode `words` run under strace with `options`, which send it signal `number`: it
+        ends with that signal, FILE `out` still holds `old`, and no scratch file is left."""
+        log = base / "strace.log"
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        result = subprocess.run(
+            ["strace", "-f", "-qq", "-o", str(log), *options, str(harness.BINARY), *words],
+            env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        trace = log.read_text()
+        name = signal.Signals(number).name
+        self.assertIn(f"+++ killed by {name} +++", trace, what)
+        self.assertEqual(result.returncode, -number, what)
+        if shows_scratch:
+            self.assertRegex(trace, rf'openat\(.*"{out}\.[^"]+", [^)]*O_EXCL', what)
+        self.assertEqual(sorted(p.name for p in base.iterdir() if p.is_file()),
+                         sorted([out.name, "strace.log"]), what)
+        self.assertEqual(out.read_bytes(), old, what)
+
+    def test_a_stopped_export_leaves_no_scratch_file_and_ends_with_its_signal(self):
+        base = self.world()
+        # Large enough to be read in several pieces, on reader threads.
+        database = b"".join(b"*%d\r\nA100\r\n\r\n\r\n\r\n" % n + ITEM
+                            for n in range(1001, 41001))
+        shop = make_shop_with_invoice(base)
+        (shop / "win_f6.pas").write_bytes(database)
+        out = base / "books.csv"
+        out.write_bytes(b"an older export\r\n")
+        # Each point: strace's options for a signal, and whether the trace shows the scratch
+        # file made (the database is read only after it is).
+        points = {
+            "right after the scratch file is made": (
+                lambda name: ["-e", "trace=openat,fchmod", "-e",
+                              f"inject=fchmod:signal={name}:when=1"], True),
+            "while a reader thread reads the database": (
+                lambda name: ["-P", str(shop / "win_f6.pas"), "-e", "trace=read", "-e",
+                              f"inject=read:signal={name}:when=5"], False),
+        }
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            name = signal.Signals(number).name
+            for point, (options, shows_scratch) in points.items():
+                self.expect_stopped(base, out, b"an older export\r\n", number, options(name),
+                                    ["--export-csv", str(shop), str(out)], f"{name} {point}",
+                                    shows_scratch)
+
+    def test_a_stopped_reprint_leaves_no_scratch_file_and_ends_with_its_signal(self):
+        base = self.world()
+        shop = make_shop_with_invoice(base)
+        out = base / "copy.pdf"
+        out.write_bytes(b"an older copy")
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            name = signal.Signals(number).name
+            # The PDF's memory file is made right after its scratch file, before any page.
+            self.expect_stopped(base, out, b"an older copy", number,
+                                ["-e", "trace=openat,memfd_create", "-e",
+                                 f"inject=memfd_create:signal={name}:when=1"],
+                                ["--reprint", str(shop), "1001", str(out)],
+                                f"{name} while the PDF is drawn")
 
 
 if __name__ == "__main__":

@@ -2,11 +2,13 @@
 backups folder that the other's "backups" links to, or the invoice database by a hard link; the
 second copy says which is in use and ends with 5. A window started while a check or an export
 reads the shop (a shared lock, taken here as those modes take it) waits in a box that says so and
-opens once the reader is done, or names the reader when it reads on."""
+opens once the reader is done, or names the reader when it reads on. An export or a reprint
+started while the window is open says so, as the check does, and reads the files as they are."""
 
 import fcntl
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 import unittest
@@ -14,6 +16,7 @@ from pathlib import Path
 
 import harness
 from harness import Tallywick, lines, make_shop, name, texts
+from test_books import make_shop_with_invoice
 
 IN_USE = "This shop is already open in another window:"
 READING = "A check or an export is reading this shop:"
@@ -101,6 +104,63 @@ class ShopLock(unittest.TestCase):
                              [[READING, str(shop.resolve())]], shown)
             program.key("Return")
             self.assertEqual(program.wait_exit(), 5, program.output())
+
+    def test_a_window_waits_for_an_export_and_opens_once_it_is_done(self):
+        if shutil.which("strace") is None:
+            raise harness.HarnessError(
+                "strace is not installed (scripts/setup-deps.sh installs it)")
+        world = self.world()
+        shop = make_shop_with_invoice(world)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        # The export's first read of the database is held up two seconds, with the shop locked.
+        export = subprocess.Popen(
+            ["strace", "-f", "-qq", "-o", str(world / "strace.log"), "-P",
+             str(shop / "win_f6.pas"), "-e", "trace=read", "-e",
+             "inject=read:delay_enter=2s:when=1", str(harness.BINARY), "--export-csv", str(shop),
+             str(world / "books.csv")], env=env, stdin=subprocess.DEVNULL,
+            stderr=subprocess.PIPE)
+        self.addCleanup(export.wait)
+        self.addCleanup(export.kill)
+
+        def export_reads():
+            probe = os.open(shop, os.O_RDONLY | os.O_DIRECTORY)
+            try:
+                fcntl.flock(probe, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return False
+            except BlockingIOError:
+                return True
+            finally:
+                os.close(probe)
+        harness.wait_until(export_reads, 10, "the export holding the shop")
+        with Tallywick("lock_export_ends", shop=shop, keep_shop=True) as program:
+            harness.wait_until(program.windows, 10, "the waiting box")
+            self.assertEqual(program.windows("^TALLYWICK$"), [])
+            program.wait_window("^TALLYWICK$")
+            program.main_frame()
+            self.assertEqual(export.wait(timeout=30), 0)
+            self.assertEqual(export.stderr.read(), b"")
+            self.assertEqual(program.exit_through_menu(), 0, program.output())
+
+    def test_an_export_or_a_reprint_beside_an_open_window_says_so_and_reads_on(self):
+        world = self.world()
+        shop = make_shop_with_invoice(world)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        with Tallywick("lock_window_and_modes", shop=shop, keep_shop=True) as program:
+            program.wait_window("^TALLYWICK$")
+            program.main_frame()
+            for mode, out in ((["--export-csv"], world / "books.csv"),
+                              (["--reprint"], world / "copy.pdf")):
+                with self.subTest(mode[0]):
+                    words = [*mode, str(shop), *(["1001"] if mode == ["--reprint"] else []),
+                             str(out)]
+                    result = subprocess.run([str(harness.BINARY), *words], env=env,
+                                            stdin=subprocess.DEVNULL, capture_output=True)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(result.stderr.decode().splitlines(),
+                                     ["tallywick: a copy of TALLYWICK is running on this shop; "
+                                      "the files were read as they are"])
+                    self.assertGreater(out.stat().st_size, 0)
+            self.assertEqual(program.exit_through_menu(), 0, program.output())
 
 
 if __name__ == "__main__":

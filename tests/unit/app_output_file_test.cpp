@@ -1,8 +1,9 @@
 // The books modes' output file when the system fails it: a write, the sync or the close of the
 // scratch file that fails leaves the old file as it was, no scratch file, and the one line
 // "cannot write FILE: <the system's words>"; an interrupted or short write still writes it
-// whole, and a folder that cannot be synced does not undo a file already in place. The
-// system's answers for the file under test are scripted here; every other file gets the kernel's.
+// whole, and a folder that cannot be synced does not undo a file already in place. A name from
+// the start folder is named from the root. The system's answers for the file under test are
+// scripted here; every other file gets the kernel's.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -219,6 +220,17 @@ TEST(OutputFile, StandardOutputIsWrittenAsItComesAndAFailedWriteNamesIt) {
         EXPECT_EQ(TempShop::ReadFile("out.txt"), c.Arrived) << c.Error;
         EXPECT_TRUE(stillOpen) << "standard output is not the file's to close";
     }
+}
+
+TEST(OutputFile, ANameFromTheStartFolderIsNamedFromTheRootWithOneSlashBetween) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    ASSERT_EQ(::chdir("/"), 0);
+    EXPECT_EQ(FromStartFolder("tmp/books.csv"), "/tmp/books.csv");
+    ASSERT_EQ(::chdir("/usr"), 0);
+    EXPECT_EQ(FromStartFolder("books.csv"), "/usr/books.csv");
+    EXPECT_EQ(FromStartFolder("/srv/books.csv"), "/srv/books.csv");
+    EXPECT_EQ(FromStartFolder("-"), "-");
+    std::filesystem::current_path(before);
 }
 
 }  // namespace

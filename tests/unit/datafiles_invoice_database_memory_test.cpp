@@ -63,6 +63,21 @@ void operator delete(void* pointer, std::size_t) noexcept {
     operator delete(pointer);
 }
 
+// The nothrow forms too (std::stable_sort takes its buffer with one): a sanitizer's runtime
+// would otherwise hand out such a block itself, and the plain delete above would look for a
+// size in front of it that is not there.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* pointer, const std::nothrow_t&) noexcept {
+    operator delete(pointer);
+}
+
 namespace tw {
 namespace {
 

@@ -46,6 +46,8 @@ public:
     // behind there).
     static QString ScratchName(const QString& target);
     const QString& ErrorText() const { return error_; }
+    // The scratch file being written, from Begin until Finish or a failure; empty otherwise.
+    const QString& ScratchPath() const { return scratch_; }
 
 private:
     // Keeps "Cannot write <target>: <the system's words for error>" and throws the scratch away.

@@ -48,6 +48,10 @@ std::string QtPdfFilePrinter::ErrorText() const {
     return ToLatin1(error_);
 }
 
+std::string QtPdfFilePrinter::ScratchFile() const {
+    return QFile::encodeName(pages_.ScratchPath()).toStdString();
+}
+
 void QtPdfFilePrinter::Fail(const QString& text) {
     if (error_.isEmpty())
         error_ = text;

@@ -31,6 +31,7 @@ public:
     bool Ok() const override { return error_.isEmpty(); }
     std::string ErrorText() const override;
     bool Paused() const override { return false; }  // a file is never held
+    std::string ScratchFile() const override;
 
 private:
     void Fail(const QString& text);

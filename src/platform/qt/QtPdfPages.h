@@ -33,6 +33,8 @@ public:
     // Ends the document begun; after Failed, ErrorText() says why.
     Ended Finish();
     const QString& ErrorText() const { return error_; }
+    // The scratch file of the document begun (QtPdfFile::ScratchPath); empty when none.
+    QString ScratchPath() const { return document_ ? document_->ScratchPath() : QString(); }
 
 private:
     std::optional<QtPdfFile> document_;
