@@ -18,7 +18,8 @@ namespace tw::bench {
 inline bool WriteBooksShop(int customers, int invoices) {
     if (!WriteCustomers(customers, ", Inc."))
         return false;
-    const double prices[] = {12.50, 0.40, 3.25, 19.99, 7.05};
+    const Amount prices[] = {ParseAmount("12.50"), ParseAmount("0.40"), ParseAmount("3.25"),
+                             ParseAmount("19.99"), ParseAmount("7.05")};
     {
         std::ofstream out("win_f3.pas", std::ios::binary);
         for (int p = 0; p < 5; ++p)
@@ -42,12 +43,12 @@ inline bool WriteBooksShop(int customers, int invoices) {
         seed = seed * 1664525u + 1013904223u;
         const int customer = static_cast<int>((seed >> 8) % static_cast<unsigned>(customers));
         const int lines = 1 + static_cast<int>((seed >> 20) % 5);
-        double subtotal = 0, taxes = 0;
+        Amount subtotal, taxes;
         std::string totals[5], taxTexts[5];
         for (int item = 0; item < lines; ++item) {
             const int p = (i + item) % 5;
-            const double total = ParseAmount(FormatAmount((1 + item) * prices[p]));
-            const double tax = p % 2 == 0 ? ParseAmount(FormatAmount(total * 0.0825)) : 0;
+            const Amount total = ((1 + item) * prices[p]).RoundedToCents();
+            const Amount tax = p % 2 == 0 ? ProductInCents(total, ParseAmount("0.0825")) : Amount();
             totals[item] = FormatAmount(total);
             taxTexts[item] = FormatAmount(tax);
             subtotal += total;

@@ -4,7 +4,6 @@
 // no number at all.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -55,20 +54,21 @@ inline std::string RunNumberAndRate(Bytes bytes) {
                         "advancing did not store the next number");
     }
 
-    findings.Expect(std::isfinite(ReadStoredTaxRate(host)), "a stored rate that is not finite");
     // The tax prompt offers the stored line as it stands; it reads as a number exactly when it
     // gives the value the start-up reads.
     const std::string offered = ReadTaxRateText(host);
     findings.Expect(offered.size() <= 255, "offered tax text over 255 characters");
-    Amount read = 0;
+    Amount read;
     if (ReadAmount(offered, read))
         findings.Expect(read == ReadStoredTaxRate(host),
                         "a rate that reads differs from the stored");
     else
-        findings.Expect(ReadStoredTaxRate(host) == 0, "a text that does not read gave a rate");
-    // Whatever the tax prompt held is stored as typed and read back as a finite number.
+        findings.Expect(ReadStoredTaxRate(host) == Amount(),
+                        "a text that does not read gave a rate");
+    // Whatever the tax prompt held is stored as typed and read back as the prompt reads it.
     WriteTaxRateText(host, before);
-    findings.Expect(std::isfinite(ReadStoredTaxRate(host)), "a typed rate that is not finite");
+    findings.Expect(ReadStoredTaxRate(host) == ParseAmount(before),
+                    "a typed rate read back differently");
     return findings.Text();
 }
 

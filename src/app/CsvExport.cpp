@@ -69,7 +69,7 @@ bool AmountReads(std::string_view text, bool quantity) {
         return true;
     if (text.empty() || text.find(' ') != std::string_view::npos)
         return false;
-    return quantity ? ParseQuantity(text) != 0 : ParseAmount(text) != 0;
+    return quantity ? ParseQuantity(text) != 0 : ParseAmount(text) != Amount();
 }
 
 // An amount cell: the stored text when it reads, else empty; whether it read.

@@ -29,7 +29,8 @@ enum class DatabaseFault : std::size_t {
     Stranger,
     NotPlainNumber,
     NoKeptCopy,
-    AmountUnread
+    AmountUnread,
+    HexadecimalQuantity
 };
 
 // A fault of "win_f6.pas" at `line`, its text made only when it is kept.

@@ -1,11 +1,11 @@
 #include "app/InvoiceAmountsCheck.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "model/Amount.h"
+#include "model/StoredAmounts.h"
 
 namespace tw {
 
@@ -19,8 +19,19 @@ Amount StoredAmount(std::string_view text) {
     return ParseAmount(text);
 }
 
-Amount Cents(Amount value) {
-    return ParseAmount(FormatAmount(value));
+// Whether the stored line total `stored` is what the entry writes for `product`: its cents, an
+// exact half rounded either way (as binary rounding once took it), or the product itself.
+bool LineTotalAgrees(Amount stored, Amount product) {
+    const Amount halfCent = Amount::FromUnits(Amount::UnitsPerCent / 2);
+    return stored == product || stored == product.RoundedToCents() ||
+           (product.OnHalfCent() && (stored - product == halfCent || product - stored == halfCent));
+}
+
+// Whether `a` and `b` differ by more than half a cent for each of `lines`.
+bool MoreThanHalfACentALine(Amount a, Amount b, std::size_t lines) {
+    const Amount::Units difference = (a - b).InUnits();
+    return 2 * (difference < 0 ? -difference : difference) >
+           static_cast<Amount::Units>(lines) * Amount::UnitsPerCent;
 }
 
 // A plain amount of at most two decimals ("12.50", "-8", "$ 3.52") as whole cents; false
@@ -92,7 +103,7 @@ bool CheckCents(const PostedInvoice& invoice, CappedFaults& faults) {
         AddDatabaseFault(faults, DatabaseFault::LineTotal, item.LineNumber, false, [&] {
             return "the line total " + std::string(item.Total) + " differs from " +
                    std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
-                   FormatAmount(static_cast<double>(line.Expected) / 100);
+                   FormatCents(line.Expected);
         });
     }
     // More than half a cent a line: twice the difference in cents above the count of lines.
@@ -100,14 +111,13 @@ bool CheckCents(const PostedInvoice& invoice, CappedFaults& faults) {
     if (2 * std::llabs(subtotal - lineTotals) > lineCount)
         AddDatabaseFault(faults, DatabaseFault::SubTotal, first.LineNumber, false, [&] {
             return "the sub total " + std::string(first.Subtotal) +
-                   " differs from the sum of the line totals, " +
-                   FormatAmount(static_cast<double>(lineTotals) / 100);
+                   " differs from the sum of the line totals, " + FormatCents(lineTotals);
         });
     if (2 * std::llabs(grand - lineTotals - taxes) > lineCount)
         AddDatabaseFault(faults, DatabaseFault::GrandTotal, first.LineNumber, false, [&] {
             return "the grand total " + std::string(first.GrandTotal) +
                    " differs from the line totals plus their taxes, " +
-                   FormatAmount(static_cast<double>(lineTotals + taxes) / 100);
+                   FormatCents(lineTotals + taxes);
         });
     return true;
 }
@@ -117,19 +127,26 @@ bool CheckCents(const PostedInvoice& invoice, CappedFaults& faults) {
 void CheckInvoiceAmounts(const PostedInvoice& invoice, CappedFaults& faults) {
     if (CheckCents(invoice, faults))
         return;
-    Amount lineTotals = 0, taxes = 0;
+    Amount lineTotals, taxes;
     for (const PostedItemLine& item : invoice.Items) {
+        if (IsHexadecimalQuantity(item.Quantity)) {
+            AddDatabaseFault(faults, DatabaseFault::HexadecimalQuantity, item.LineNumber, false,
+                             [&] {
+                                 return "the quantity \"" + std::string(item.Quantity) +
+                                        "\" is in the \"$\" hexadecimal form, which the "
+                                        "program no longer reads as a quantity";
+                             });
+            lineTotals += ParseAmount(item.Total);
+            taxes += ParseAmount(item.Tax);
+            continue;
+        }
         const Amount product = ParseQuantity(item.Quantity) * ParseAmount(item.Price);
         const Amount stored = ParseAmount(item.Total);
-        // Within a third of a cent the product rounds to the stored cents; only nearer the
-        // half cent is the rounding itself asked.
-        const bool plainlyEqual = std::fabs(stored - product) < 0.003;
-        const Amount expected = plainlyEqual ? stored : Cents(product);
-        if (!plainlyEqual && std::fabs(stored - expected) > 0.001)
+        if (!LineTotalAgrees(stored, product))
             AddDatabaseFault(faults, DatabaseFault::LineTotal, item.LineNumber, false, [&] {
                 return "the line total " + std::string(item.Total) + " differs from " +
                        std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
-                       FormatAmount(expected);
+                       FormatAmount(product);
             });
         lineTotals += stored;
         taxes += ParseAmount(item.Tax);
@@ -137,15 +154,14 @@ void CheckInvoiceAmounts(const PostedInvoice& invoice, CappedFaults& faults) {
     if (invoice.Items.empty())
         return;
     const PostedItemLine& first = invoice.Items.front();
-    const Amount allowed = 0.005 * static_cast<double>(invoice.Items.size()) + 1e-9;
     const Amount subtotal = StoredAmount(first.Subtotal);
-    if (std::fabs(subtotal - lineTotals) > allowed)
+    if (MoreThanHalfACentALine(subtotal, lineTotals, invoice.Items.size()))
         AddDatabaseFault(faults, DatabaseFault::SubTotal, first.LineNumber, false, [&] {
             return "the sub total " + std::string(first.Subtotal) +
                    " differs from the sum of the line totals, " + FormatAmount(lineTotals);
         });
     const Amount grand = StoredAmount(first.GrandTotal);
-    if (std::fabs(grand - (lineTotals + taxes)) > allowed)
+    if (MoreThanHalfACentALine(grand, lineTotals + taxes, invoice.Items.size()))
         AddDatabaseFault(faults, DatabaseFault::GrandTotal, first.LineNumber, false, [&] {
             return "the grand total " + std::string(first.GrandTotal) +
                    " differs from the line totals plus their taxes, " +

@@ -45,7 +45,7 @@ std::vector<CurrentInvoice> ReprintPages(const PostedInvoice& record,
     const std::size_t pageCount =
         std::max<std::size_t>(1, (lines + ItemRowsPerPage - 1) / ItemRowsPerPage);
     std::vector<CurrentInvoice> pages(pageCount);
-    Amount taxes = 0;
+    Amount taxes;
     for (const PostedItemLine& item : record.Items) taxes += ParseAmount(item.Tax);
     for (std::size_t p = 0; p < pageCount; ++p) {
         CurrentInvoice& page = pages[p];

@@ -143,7 +143,7 @@ void CheckProducts(const ScannedFile& file, const std::vector<std::size_t>& reco
     for (std::size_t first : records) {
         const ScannedLine& price = file.Lines[first + 2];
         const ScannedLine& taxable = file.Lines[first + 3];
-        if (ParseAmount(price.Text) == 0)
+        if (ParseAmount(price.Text) == Amount())
             Add(faults, ProductFileName, price.Number, false,
                 "the price " + Quoted(price.Text) + " reads as 0");
         if (taxable.Text != "YES" && taxable.Text != "NO")
@@ -153,14 +153,10 @@ void CheckProducts(const ScannedFile& file, const std::vector<std::size_t>& reco
     }
 }
 
-// Whether the tax command's conversion takes `text` as a number: ParseAmount gives 0 both for
-// a zero and for what is no number, and a zero written with ones instead reads as non-zero.
+// Whether the tax command's conversion takes `text` as a number.
 bool ReadsAsAmount(std::string_view text) {
-    if (ParseAmount(text) != 0)
-        return true;
-    std::string ones(text);
-    std::replace(ones.begin(), ones.end(), '0', '1');
-    return ParseAmount(ones) != 0;
+    Amount value;
+    return ReadAmount(text, value);
 }
 
 std::string_view WithoutBlanksAround(std::string_view text) {
@@ -179,7 +175,7 @@ void CheckTaxRate(std::string_view text, std::vector<ShopFault>& faults) {
         return;
     }
     const Amount rate = ParseAmount(text);
-    if (rate < 0 || rate >= 1)
+    if (!IsTaxRate(rate))
         Add(faults, TaxRateFileName, 1, true,
             "the tax rate " + Quoted(text) +
                 " is outside 0 to below 1: it is taken as a multiplier (0.0825 for 8.25 %)");

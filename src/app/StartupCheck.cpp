@@ -28,7 +28,7 @@ constexpr std::string_view OnlyLogoMissing = " MYLOGO.BMP.\r";
 }  // namespace
 
 void ReadTaxRateAtStartup(Host& host, CurrentInvoice& invoice) {
-    invoice.TaxRate = ProbeDataFileName(TaxRateProbeName) ? ReadStoredTaxRate(host) : 0;
+    invoice.TaxRate = ProbeDataFileName(TaxRateProbeName) ? ReadStoredTaxRate(host) : Amount();
 }
 
 void CheckStartupFiles(Host& host) {

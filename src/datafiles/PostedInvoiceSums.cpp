@@ -36,7 +36,7 @@ InvoiceSums SumsOf(const PostedInvoice& invoice) {
     for (std::size_t i = 0; i < invoice.Items.size(); ++i) {
         std::int64_t cents = 0;
         if (!ReadCents(ItemColumn(invoice.Items.Text(i), ItemField::Tax), cents)) {
-            Amount taxes = 0;
+            Amount taxes;
             for (std::size_t j = 0; j < invoice.Items.size(); ++j)
                 taxes += ParseAmount(ItemColumn(invoice.Items.Text(j), ItemField::Tax));
             sums.Tax = CentsOf(FormatAmount(taxes));

@@ -22,7 +22,7 @@ constexpr std::string_view NotAPrice =
 // A price that does not read as a number would reach every invoice as 0.00; it is refused
 // before anything else is asked, and typing replaces it.
 bool PriceReads(Host& host, Controls& controls, const std::string& price) {
-    Amount value = 0;
+    Amount value;
     if (ReadAmount(price, value))
         return true;
     host.MessageBox(Owner::Edit(UnitPriceEditId), NotAPrice, "Data error", MessageIcon::Warning,

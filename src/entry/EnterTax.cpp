@@ -24,7 +24,7 @@ void RunEnterTax(Host& host, CurrentInvoice& invoice) {
     std::string text = ReadTaxRateText(host);
     if (!entry::Ask(host, "TAXES", "Enter Tax for Your Area:", text, entry::ShortTextCapacity))
         return;
-    Amount rate = 0;
+    Amount rate;
     if (!ReadAmount(text, rate) || !IsTaxRate(rate)) {
         entry::RejectInput(host, NotATaxRate);
         return;

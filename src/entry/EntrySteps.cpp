@@ -88,7 +88,8 @@ bool EnterProductCode(Host& host, CurrentInvoice& invoice) {
 
 bool TakePrice(Host& host, CurrentInvoice& invoice, std::string_view priceText) {
     invoice.Price = ParseAmount(priceText);
-    return invoice.Price != 0 || ContinueWithZero(host, "Product Price = 0\r\r    Continue?");
+    return invoice.Price != Amount() ||
+           ContinueWithZero(host, "Product Price = 0\r\r    Continue?");
 }
 
 bool EnterQuantity(Host& host, CurrentInvoice& invoice) {

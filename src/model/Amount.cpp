@@ -1,21 +1,19 @@
 #include "model/Amount.h"
 
-#include <array>
-#include <charconv>
-#include <cmath>
 #include <limits>
-#include <system_error>
 
 namespace tw {
 
 namespace {
 
-// The decimal expansion of a double ends at most 1074 places after the point, so this
-// precision writes every digit exactly and nothing is rounded before the cut.
-constexpr int ExactFractionDigits = 1074;
-constexpr std::size_t SignificantDigitsKept = 12;
-constexpr std::size_t SignificantDigitsOfDouble = 17;
+using Units = Amount::Units;
+
 constexpr int LargestExponent = 63;
+constexpr std::size_t MostSignificantDigits = 18;
+constexpr int MostWholeDigits = 12;
+constexpr auto LargestUnits = static_cast<Units>(~static_cast<unsigned __int128>(0) >> 1);
+// Units of a product of two amounts (10^-24) in a cent (10^-2).
+constexpr int ProductPlacesPastCents = 2 * Amount::Places - 2;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -43,9 +41,10 @@ std::size_t SkipDigits(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-// Whole numbers of either width share one reader, so that a quantity and the invoice
-// number accept exactly the same texts and differ only in the range they fit.
-bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, std::int64_t& value) {
+// Whole numbers of either width share one reader; a quantity takes decimal digits only, the
+// invoice number also "$" and hexadecimal digits.
+bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, bool hexadecimal,
+                       std::int64_t& value) {
     std::size_t pos = SkipSpaces(text, 0);
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -53,7 +52,7 @@ bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, std
         ++pos;
     }
     int base = 10;
-    if (pos < text.size() && text[pos] == '$') {
+    if (hexadecimal && pos < text.size() && text[pos] == '$') {
         base = 16;
         ++pos;
     }
@@ -76,71 +75,110 @@ bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, std
     return true;
 }
 
-// Adds one to the last digit of a run of decimal digits, carrying to the left.
-void IncrementDigits(std::string& digits) {
-    for (std::size_t i = digits.size(); i-- > 0;) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return;
-        }
-        digits[i] = '0';
+Units PowerOfTen(int exponent) {
+    Units power = 1;
+    for (int i = 0; i < exponent; ++i) power *= 10;
+    return power;
+}
+
+// The largest count of the sign given: where a sum or product stops instead of running over.
+Amount Saturated(bool negative) {
+    return Amount::FromUnits(negative ? -LargestUnits : LargestUnits);
+}
+
+// n / d, an exact half rounded away from zero; d > 0.
+Units DivideRounded(Units n, Units d) {
+    const Units quotient = n / d;
+    const Units remainder = n % d;
+    if (2 * (remainder < 0 ? -remainder : remainder) >= d)
+        return quotient + (n < 0 ? -1 : 1);
+    return quotient;
+}
+
+Amount FromCentsCount(Units cents) {
+    Units units = 0;
+    if (__builtin_mul_overflow(cents, Amount::UnitsPerCent, &units))
+        return Saturated(cents < 0);
+    return Amount::FromUnits(units);
+}
+
+// The magnitude's digits, at least `least` of them.
+std::string DecimalDigits(unsigned __int128 magnitude, std::size_t least) {
+    std::string digits;
+    while (magnitude != 0 || digits.size() < least) {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
     }
-    digits.insert(digits.begin(), '1');
+    return digits;
 }
 
 }  // namespace
 
+Amount Amount::RoundedToCents() const {
+    return FromCentsCount(DivideRounded(units_, UnitsPerCent));
+}
+
+bool Amount::OnHalfCent() const {
+    const Units remainder = units_ % UnitsPerCent;
+    return remainder == UnitsPerCent / 2 || remainder == -UnitsPerCent / 2;
+}
+
+Amount operator+(Amount a, Amount b) {
+    Units sum = 0;
+    if (__builtin_add_overflow(a.units_, b.units_, &sum))
+        return Saturated(b.units_ < 0);
+    return Amount::FromUnits(sum);
+}
+
+Amount operator-(Amount a, Amount b) {
+    return a + -b;
+}
+
+Amount operator*(Quantity quantity, Amount price) {
+    Units product = 0;
+    if (__builtin_mul_overflow(static_cast<Units>(quantity), price.InUnits(), &product))
+        return Saturated((quantity < 0) != (price.InUnits() < 0));
+    return Amount::FromUnits(product);
+}
+
+Amount ProductInCents(Amount a, Amount b) {
+    Units x = a.InUnits(), y = b.InUnits();
+    if (x == 0 || y == 0)
+        return Amount();
+    // The powers of ten of both factors set aside, so that only their other digits multiply.
+    int tens = 0;
+    for (; x % 10 == 0; x /= 10) ++tens;
+    for (; y % 10 == 0; y /= 10) ++tens;
+    Units product = 0;
+    if (__builtin_mul_overflow(x, y, &product))
+        return Saturated((x < 0) != (y < 0));
+    if (tens < ProductPlacesPastCents)
+        return FromCentsCount(DivideRounded(product, PowerOfTen(ProductPlacesPastCents - tens)));
+    Units cents = 0;
+    if (tens - ProductPlacesPastCents > 38 ||
+        __builtin_mul_overflow(product, PowerOfTen(tens - ProductPlacesPastCents), &cents))
+        return Saturated(product < 0);
+    return FromCentsCount(cents);
+}
+
 std::string FormatAmount(Amount value) {
-    // A value that is no number at all cannot come from a text, only from arithmetic
-    // gone wrong; showing it as nothing owed is better than showing garbage.
-    if (value == 0 || !std::isfinite(value))
-        return "0.00";
-
-    // to_chars, unlike printf, ignores the process locale, so the point stays a point.
-    std::array<char, 1500> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                      std::chars_format::fixed, ExactFractionDigits);
-    const std::string_view expansion(buffer.data(),
-                                     static_cast<std::size_t>(result.ptr - buffer.data()));
-    const std::size_t point = expansion.find('.');
-
-    std::string digits(expansion.substr(0, point));
-    digits.append(expansion.substr(point + 1, 3));
-
-    // Twelve significant digits reach the third decimal of every amount below a thousand
-    // million. Beyond that they would cut into the cents, so there the cut moves out to the
-    // seventeen digits a double really holds: every cent kept, none of the binary noise.
-    const std::size_t firstSignificant = digits.find_first_not_of('0');
-    if (firstSignificant != std::string::npos) {
-        const std::size_t kept = firstSignificant + SignificantDigitsKept >= digits.size()
-                                     ? SignificantDigitsKept
-                                     : SignificantDigitsOfDouble;
-        for (std::size_t i = firstSignificant + kept; i < digits.size(); ++i) digits[i] = '0';
-    }
-
-    const bool roundUp = digits.back() >= '5';
-    digits.pop_back();
-    if (roundUp)
-        IncrementDigits(digits);
-
-    std::string integerPart = digits.substr(0, digits.size() - 2);
-    const std::size_t firstNonZero = integerPart.find_first_not_of('0');
-    integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
-
-    std::string text = std::signbit(value) ? "-" : "";
-    text += integerPart;
-    text += '.';
-    text += digits.substr(digits.size() - 2);
-    return text;
+    const Units units = value.InUnits();
+    const bool negative = units < 0;
+    // The magnitude as unsigned, so that even the most negative count has one.
+    const auto magnitude = negative ? 0 - static_cast<unsigned __int128>(units)
+                                    : static_cast<unsigned __int128>(units);
+    const auto perCent = static_cast<unsigned __int128>(Amount::UnitsPerCent);
+    const unsigned __int128 cents = magnitude / perCent + (2 * (magnitude % perCent) >= perCent);
+    std::string digits = DecimalDigits(cents, 3);
+    digits.insert(digits.size() - 2, 1, '.');
+    return (negative ? "-" : "") + digits;
 }
 
 bool ReadAmount(std::string_view text, Amount& value) {
     std::size_t pos = SkipSpaces(text, 0);
-    std::string normalized;
+    bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        if (text[pos] == '-')
-            normalized += '-';
+        negative = text[pos] == '-';
         ++pos;
     }
 
@@ -178,42 +216,54 @@ bool ReadAmount(std::string_view text, Amount& value) {
     if (pos != text.size() || (integerDigits.empty() && fractionDigits.empty()))
         return false;
 
-    normalized += integerDigits.empty() ? std::string_view("0") : integerDigits;
-    if (!fractionDigits.empty()) {
-        normalized += '.';
-        normalized += fractionDigits;
+    // The value is `digits` times ten to the power `power`, its zeros at either end set aside.
+    std::string digits(integerDigits);
+    digits += fractionDigits;
+    long power = static_cast<long>(exponent) - static_cast<long>(fractionDigits.size());
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        value = Amount();
+        return true;
     }
-    normalized += 'e';
-    normalized += std::to_string(exponent);
-
-    Amount read = 0;
-    const auto result = std::from_chars(normalized.data(), normalized.data() + normalized.size(),
-                                        read, std::chars_format::general);
-    // A number too large for an amount is as unusable as a misspelt one.
-    if (result.ec != std::errc{} || !std::isfinite(read))
+    const std::size_t last = digits.find_last_not_of('0');
+    power += static_cast<long>(digits.size() - 1 - last);
+    digits = digits.substr(first, last + 1 - first);
+    const auto length = static_cast<long>(digits.size());
+    if (digits.size() > MostSignificantDigits || power < -Amount::Places ||
+        length + power > MostWholeDigits)
         return false;
-    value = read;
+
+    Units units = 0;
+    for (const char c : digits) units = units * 10 + (c - '0');
+    units *= PowerOfTen(static_cast<int>(power + Amount::Places));
+    value = Amount::FromUnits(negative ? -units : units);
     return true;
 }
 
 Amount ParseAmount(std::string_view text) {
-    Amount value = 0;
-    return ReadAmount(text, value) ? value : 0;
+    Amount value;
+    return ReadAmount(text, value) ? value : Amount();
 }
 
 bool IsTaxRate(Amount rate) {
-    return rate >= 0 && rate < 1;
+    return rate >= Amount() && rate < Amount::FromUnits(Amount::UnitsPerWhole);
 }
 
 Quantity ParseQuantity(std::string_view text) {
     std::int64_t value = 0;
-    if (!ParseWholeInRange(text, std::numeric_limits<Quantity>::max(), value))
+    if (!ParseWholeInRange(text, std::numeric_limits<Quantity>::max(), false, value))
         return 0;
     return static_cast<Quantity>(value);
 }
 
+bool IsHexadecimalQuantity(std::string_view text) {
+    std::int64_t value = 0;
+    return text.find('$') != std::string_view::npos &&
+           ParseWholeInRange(text, std::numeric_limits<Quantity>::max(), true, value);
+}
+
 bool ParseWholeNumber(std::string_view text, std::int64_t& value) {
-    return ParseWholeInRange(text, std::numeric_limits<std::int64_t>::max(), value);
+    return ParseWholeInRange(text, std::numeric_limits<std::int64_t>::max(), true, value);
 }
 
 std::string FormatTodayText(int year, int month, int day) {

@@ -15,27 +15,27 @@ void ResetForNewInvoice(CurrentInvoice& invoice) {
     invoice.LogoVisible = false;
     invoice.Posted = false;
 
-    invoice.TaxableSubtotal = 0;
+    invoice.TaxableSubtotal = Amount();
     invoice.Quantity = 0;
-    invoice.Price = 0;
-    invoice.LineTotal = 0;
-    invoice.ItemTax = 0;
-    invoice.TaxTotal = 0;
-    invoice.Subtotal = 0;
-    invoice.GrandTotal = 0;
+    invoice.Price = Amount();
+    invoice.LineTotal = Amount();
+    invoice.ItemTax = Amount();
+    invoice.TaxTotal = Amount();
+    invoice.Subtotal = Amount();
+    invoice.GrandTotal = Amount();
 
-    invoice.ItemTaxText = FormatAmount(0);
+    invoice.ItemTaxText = ZeroAmountText;
     invoice.TaxTotalText = ZeroAmountText;
     invoice.SubtotalText = ZeroAmountText;
     invoice.GrandTotalText = GrandTotalPrefix + ZeroAmountText;
 }
 
 LineAmounts NextLineAmounts(const CurrentInvoice& invoice) {
-    // Every amount that enters a sum is first rounded to cents through its text, so the
-    // printed rows, "Sub Total", "Tax" and the grand total agree to the cent.
+    // Every amount that enters a sum is first rounded to cents, so the printed rows,
+    // "Sub Total", "Tax" and the grand total agree to the cent.
     LineAmounts next;
-    next.LineTotalText = FormatAmount(static_cast<Amount>(invoice.Quantity) * invoice.Price);
-    next.LineTotal = ParseAmount(next.LineTotalText);
+    next.LineTotal = (invoice.Quantity * invoice.Price).RoundedToCents();
+    next.LineTotalText = FormatAmount(invoice.Quantity * invoice.Price);
 
     next.Subtotal = invoice.Subtotal + next.LineTotal;
     next.SubtotalText = FormatAmount(next.Subtotal);
@@ -45,12 +45,12 @@ LineAmounts NextLineAmounts(const CurrentInvoice& invoice) {
     next.TaxTotalText = invoice.TaxTotalText;
     if (invoice.ItemTaxable) {
         next.TaxableSubtotal = invoice.TaxableSubtotal + next.LineTotal;
-        next.ItemTaxText = FormatAmount(invoice.TaxRate * next.LineTotal);
-        next.ItemTax = ParseAmount(next.ItemTaxText);
+        next.ItemTax = ProductInCents(invoice.TaxRate, next.LineTotal);
+        next.ItemTaxText = FormatAmount(next.ItemTax);
         next.TaxTotal = invoice.TaxTotal + next.ItemTax;
         next.TaxTotalText = FormatAmount(next.TaxTotal);
     } else {
-        next.ItemTax = 0;
+        next.ItemTax = Amount();
         next.ItemTaxText = ZeroAmountText;
     }
 

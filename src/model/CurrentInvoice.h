@@ -23,16 +23,16 @@ struct CustomerRecord {
 // The line's amounts and the totals they lead to: held by the invoice, and worked out
 // beforehand (NextLineAmounts) so a caller can look at them before anything changes.
 struct LineAmounts {
-    Amount LineTotal = 0;
+    Amount LineTotal;
     std::string LineTotalText;
-    Amount ItemTax = 0;
+    Amount ItemTax;
     std::string ItemTaxText;
-    Amount Subtotal = 0;
+    Amount Subtotal;
     std::string SubtotalText;
-    Amount TaxableSubtotal = 0;
-    Amount TaxTotal = 0;
+    Amount TaxableSubtotal;
+    Amount TaxTotal;
     std::string TaxTotalText;
-    Amount GrandTotal = 0;
+    Amount GrandTotal;
     std::string GrandTotalText;
 };
 
@@ -51,13 +51,13 @@ struct CurrentInvoice : LineAmounts {
     std::string DescriptionText;  // kept
     std::string PriceText;        // kept
     std::string QuantityText;     // kept
-    Amount Price = 0;
+    Amount Price;
     tw::Quantity Quantity = 0;
     bool ItemTaxable = false;
     std::string EndMarkText;
 
     // The tax rate; the line's amounts and the totals are the LineAmounts.
-    Amount TaxRate = 0;
+    Amount TaxRate;
 
     // Flags and list.
     bool HeaderPresent = false;

@@ -119,7 +119,7 @@ TEST_P(FullInvoiceOnPaper, TwentyOneLinesPrintInsideTheForm) {
         }
         const std::string quantity = std::to_string(n);
         EXPECT_EQ(row, (std::vector<std::string>{quantity, "W1", "Widget", "1.25",
-                                                 FormatAmount(n * 1.25)}))
+                                                 FormatAmount(n * ParseAmount("1.25"))}))
             << "row " << n;
     }
     // The totals, below the rule where they belong: those of the 21 lines.

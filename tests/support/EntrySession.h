@@ -266,11 +266,11 @@ protected:
         invoice.DescriptionText = "Gadget";
         invoice.PriceText = "4.00";
         invoice.QuantityText = "3";
-        invoice.TaxRate = 0.07;
+        invoice.TaxRate = ParseAmount("0.07");
         invoice.HeaderPresent = true;
         StartNewItemList(invoice);
         invoice.Quantity = 3;
-        invoice.Price = 4;
+        invoice.Price = ParseAmount("4");
         ApplyLineAmounts(invoice);
         AppendCurrentLine(invoice, "END");
         invoice.ItemsPresent = true;

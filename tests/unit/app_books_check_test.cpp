@@ -69,7 +69,7 @@ TEST_F(ShopCheck, AShopWrittenByTheProgramHasNoErrors) {
     auto post = [&](const std::string& account, int lines, bool endMark) {
         CurrentInvoice invoice;
         ResetForNewInvoice(invoice);
-        invoice.TaxRate = 0.0825;
+        invoice.TaxRate = ParseAmount("0.0825");
         invoice.Customer.AccountNumber = account;
         invoice.InvoiceDateText = "03/05/94";
         invoice.HeaderPresent = invoice.ItemsPresent = true;
@@ -79,7 +79,7 @@ TEST_F(ShopCheck, AShopWrittenByTheProgramHasNoErrors) {
             invoice.Quantity = i + 1;
             invoice.CodeText = "C" + std::to_string(i);
             invoice.DescriptionText = "Thing";
-            invoice.Price = 1.15 + i;
+            invoice.Price = ParseAmount(std::to_string(i + 1) + ".15");
             invoice.PriceText = FormatAmount(invoice.Price);
             invoice.ItemTaxable = i % 2 == 0;
             ApplyLineAmounts(invoice);
@@ -109,6 +109,14 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
     *out << c.Name;
+}
+
+// The sound database with invoice 1002's three ropes at `price`, its line total and both of
+// its totals `total`.
+std::string WithRopeAt(const std::string& price, const std::string& total) {
+    return Invoice1001 +
+           Replaced(Invoice1002, Item("3", "ROPE", "0.40", "1.20", "1.20", "0.00", "$ 1.20", "END"),
+                    Item("3", "ROPE", price, total, total, "0.00", "$ " + total, "END"));
 }
 
 class ShopFaults : public ShopCheck, public ::testing::WithParamInterface<FaultCase> {};
@@ -252,6 +260,23 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LineTotalNotQuantityTimesPrice", "win_f6.pas",
                   Invoice1001 + Replaced(Invoice1002, Right("0.40", 15), Right("0.41", 15)), false,
                   "shop/win_f6.pas:13: warning: the line total 1.20 differs from 3 x 0.41 = 1.23"},
+        // 3 x 0.015 is 0.045 exactly: binary rounding once wrote 0.04, which is kept; a cent
+        // off anywhere else, or two cents off the half, is not.
+        FaultCase{"LineTotalOnAHalfCentACentLow", "win_f6.pas", WithRopeAt("0.015", "0.04"), false,
+                  ""},
+        FaultCase{"LineTotalOffTheHalfCentACentLow", "win_f6.pas", WithRopeAt("0.0151", "0.04"),
+                  false,
+                  "shop/win_f6.pas:13: warning: the line total 0.04 differs from 3 x 0.0151 = "
+                  "0.05"},
+        FaultCase{"LineTotalOnAHalfCentTwoCentsLow", "win_f6.pas", WithRopeAt("0.015", "0.03"),
+                  false,
+                  "shop/win_f6.pas:13: warning: the line total 0.03 differs from 3 x 0.015 = "
+                  "0.05"},
+        // Read as 3 when it was posted; a warning of its own, and no arithmetic one.
+        FaultCase{"QuantityInTheHexadecimalForm", "win_f6.pas",
+                  Invoice1001 + Replaced(Invoice1002, Right("3", 15), Right("$3", 15)), false,
+                  "shop/win_f6.pas:13: warning: the quantity \"$3\" is in the \"$\" "
+                  "hexadecimal form, which the program no longer reads as a quantity"},
         FaultCase{"GrandTotalNotTheLinesSum", "win_f6.pas",
                   Invoice1001 + Replaced(Invoice1002, "$ 1.20", "$ 1.30"), false,
                   "shop/win_f6.pas:13: warning: the grand total $ 1.30 differs from the line "

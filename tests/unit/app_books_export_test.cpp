@@ -168,7 +168,7 @@ TEST_F(Export, TheInvoiceTaxIsTheSumOfTheItemTaxesAsTheProgramWritesAmounts) {
     int number = 1;
     for (const auto& taxes : cases) {
         database += "*" + std::to_string(number++) + "\r\nA100\r\n03/05/94\r\n03/01/94\r\n\r\n";
-        Amount sum = 0;
+        Amount sum;
         for (std::size_t i = 0; i < taxes.size(); ++i) {
             database += Item("1", "C", "D", "1.00", "1.00", "1.00", taxes[i], "$ 1.00",
                              i + 1 == taxes.size() ? "END" : "");
@@ -198,18 +198,18 @@ TEST_F(Export, InvoicesThePostingWroteAddUpToTheirTotalsAndToTheReport) {
     fake::FakeHost poster;
     AppendCustomer(poster, {"A100", "Harbor", "", "", ""});
     AppendCustomer(poster, {"B200", "Maple", "", "", ""});
-    const double prices[] = {12.5, 0.07, 3.33, 19.99, 0.015, 7.125};
+    const char* const prices[] = {"12.5", "0.07", "3.33", "19.99", "0.015", "7.125"};
     for (int n = 0; n < 12; ++n) {
         CurrentInvoice invoice;
         ResetForNewInvoice(invoice);
-        invoice.TaxRate = 0.0825;
+        invoice.TaxRate = ParseAmount("0.0825");
         invoice.Customer.AccountNumber = n % 3 == 0 ? "B200" : "A100";
         invoice.HeaderPresent = invoice.ItemsPresent = true;
         StartNewItemList(invoice);
         for (int i = 0; i <= n % 5; ++i) {
             invoice.Quantity = 1 + (n * 7 + i) % 13;
             invoice.QuantityText = std::to_string(invoice.Quantity);
-            invoice.Price = prices[(n + i) % 6];
+            invoice.Price = ParseAmount(prices[(n + i) % 6]);
             invoice.PriceText = FormatAmount(invoice.Price);
             invoice.ItemTaxable = (n + i) % 2 == 0;
             ApplyLineAmounts(invoice);
@@ -222,9 +222,9 @@ TEST_F(Export, InvoicesThePostingWroteAddUpToTheirTotalsAndToTheReport) {
     const std::vector<Row> rows = ReadCsv(RunExport().substr(3));
     // The header, then 1 to 5 lines for each of the 12 invoices.
     ASSERT_EQ(rows.size(), 1u + (1 + 2 + 3 + 4 + 5) * 2 + 1 + 2);
-    std::map<std::string, double> sums;         // invoice -> line totals plus taxes
+    std::map<std::string, Amount> sums;         // invoice -> line totals plus taxes
     std::map<std::string, std::string> totals;  // invoice -> its stored grand total
-    std::map<std::string, double> byAccount;    // account -> line totals
+    std::map<std::string, Amount> byAccount;    // account -> line totals
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const Row& row = rows[r];
         sums[row[0]] += ParseAmount(row[10]) + ParseAmount(row[11]);
@@ -237,7 +237,7 @@ TEST_F(Export, InvoicesThePostingWroteAddUpToTheirTotalsAndToTheReport) {
 
     const ReportInvoices report(poster);
     for (const ReportAccount& account : report.Accounts()) {
-        double reported = 0;
+        Amount reported;
         for (std::size_t place : account.Invoices) {
             const ReportInvoice& invoice = report.Invoices()[place];
             for (std::size_t row = 0; row < invoice.RowCount; ++row)

@@ -22,6 +22,7 @@
 #include "logo/Logo.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/ControlIds.h"
+#include "support/AmountPrinting.h"
 #include "support/ShopFolderFixture.h"
 
 namespace tw {
@@ -75,7 +76,7 @@ TEST_F(ShopFolderTest, AMissingFolderAnsweredYesBecomesAnEmptyShopThatWorks) {
     CheckStartupFiles(host);
     EXPECT_EQ(host.Shown().size(), 1u) << "the start-up check found something missing";
     EXPECT_EQ(ReadInvoiceNumberText(host), "1001");
-    EXPECT_EQ(ReadStoredTaxRate(host), 0);
+    EXPECT_EQ(ReadStoredTaxRate(host), Amount());
     CustomerRecord customer;
     EXPECT_FALSE(FindCustomer(host, "A100", customer));
     ProductRecord product;

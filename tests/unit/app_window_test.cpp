@@ -15,6 +15,7 @@
 #include "resources/CommandIds.h"
 #include "resources/ControlIds.h"
 #include "resources/MainMenu.h"
+#include "support/AmountPrinting.h"
 #include "support/TempShop.h"
 
 namespace tw {
@@ -75,7 +76,7 @@ TEST(InvoiceWindow, StartsWithTheStoredTaxRateAndTheLogoAndShowsNothingWhenAllFi
     FakeHost host;
     CurrentInvoice invoice;
     InvoiceWindow window(host, invoice);
-    EXPECT_DOUBLE_EQ(invoice.TaxRate, 0.0825);
+    EXPECT_EQ(invoice.TaxRate, ParseAmount("0.0825"));
     EXPECT_TRUE(invoice.LogoVisible);
     ASSERT_TRUE(window.WindowLogo().LogoBitmap.has_value());
     EXPECT_EQ(window.WindowLogo().LogoWidth, 2);

@@ -195,7 +195,9 @@ void ExpectNextStartWorks() {
         fake::FakeHost host;
         CurrentInvoice invoice;
         ReadTaxRateAtStartup(host, invoice);
-        EXPECT_TRUE(invoice.TaxRate == 0.0825 || invoice.TaxRate == 0.0725) << invoice.TaxRate;
+        EXPECT_TRUE(invoice.TaxRate == ParseAmount("0.0825") ||
+                    invoice.TaxRate == ParseAmount("0.0725"))
+            << FormatAmount(invoice.TaxRate);
         CheckStartupFiles(host);
         EXPECT_EQ(host.Shown(), std::vector<std::string>{}) << "the start-up check complained";
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/InvoiceDatabase.h"
@@ -97,6 +98,35 @@ TEST_F(InvoiceDatabaseTest, PostingAnInvoiceOfTwoItemsAppendsItsRecord) {
     PostedInvoice rest = posted[1];
     rest.Items = expected.Items;
     EXPECT_EQ(rest, expected);
+}
+
+// Taxes that lie exactly on half a cent, worked out as the entry does, are posted as the page
+// shows them: rounded away from zero.
+TEST_F(InvoiceDatabaseTest, AnExactHalfCentOfTaxIsPostedRoundedUp) {
+    CurrentInvoice invoice;
+    ResetForNewInvoice(invoice);
+    StartNewItemList(invoice);
+    invoice.InvoiceNumberText = "42";
+    for (const auto& [rate, price] : {std::pair{"0.08875", "20.00"}, {"0.06", "10.25"}}) {
+        invoice.TaxRate = ParseAmount(rate);
+        invoice.QuantityText = "1";
+        invoice.Quantity = 1;
+        invoice.PriceText = price;
+        invoice.Price = ParseAmount(price);
+        invoice.ItemTaxable = true;
+        ApplyLineAmounts(invoice);
+        AppendCurrentLine(invoice, "");
+    }
+    EXPECT_EQ(invoice.TaxTotalText, "2.40");  // 1.775 and 0.615: 1.78 + 0.62
+    Write("win_f6.pas", "");
+    AppendInvoiceRecord(host, invoice);
+    const std::vector<PostedInvoice> all = ReadAll(host);
+    ASSERT_EQ(all.size(), 1u);
+    ASSERT_EQ(all[0].Items.size(), 2u);
+    EXPECT_EQ(all[0].Items[0].Tax, "1.78");
+    EXPECT_EQ(all[0].Items[1].Tax, "0.62");
+    EXPECT_EQ(all[0].Items[0].Subtotal, "30.25");
+    EXPECT_EQ(all[0].Items[0].GrandTotal, "$ 32.65");
 }
 
 TEST_F(InvoiceDatabaseTest, PostingWithoutItemsAndWithLongTexts) {

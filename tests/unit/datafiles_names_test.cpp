@@ -12,6 +12,7 @@
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/SettingsFiles.h"
+#include "support/AmountPrinting.h"
 #include "support/ShopTest.h"
 
 namespace tw {
@@ -65,7 +66,7 @@ TEST_F(DataFileNamesTest, EveryOperationUsesTheEntryThatTheProbeFinds) {
     AdvanceInvoiceNumber(host);
     EXPECT_EQ(Read("Win_F2.Pas"), "42\r\n");
 
-    EXPECT_DOUBLE_EQ(ReadStoredTaxRate(host), 0.07);
+    EXPECT_EQ(ReadStoredTaxRate(host), ParseAmount("0.07"));
     WriteTaxRateText(host, "0.0825");
     EXPECT_EQ(Read("WIN_F5.PAS"), "0.0825\r\n");
 

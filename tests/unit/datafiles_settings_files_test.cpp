@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datafiles/SettingsFiles.h"
+#include "support/AmountPrinting.h"
 #include "support/ShopTest.h"
 
 namespace tw {
@@ -74,7 +75,7 @@ TEST_F(SettingsFilesTest, TheTaxRateIsStoredAsTypedAndReadAsTheTaxCommandApplied
     EXPECT_FALSE(Exists("win_f5.pas"));
     WriteTaxRateText(host, "0.0825");
     EXPECT_EQ(Read("win_f5.pas"), "0.0825\r\n");
-    EXPECT_DOUBLE_EQ(ReadStoredTaxRate(host), 0.0825);
+    EXPECT_EQ(ReadStoredTaxRate(host), ParseAmount("0.0825"));
 
     Write("win_f5.pas", "0.07\r\nlonger old contents\r\n");
     WriteTaxRateText(host, "");
@@ -103,7 +104,7 @@ TEST_F(SettingsFilesTest, TheTaxRateIsStoredAsTypedAndReadAsTheTaxCommandApplied
     };
     for (const auto& [file, rate] : cases) {
         Write("win_f5.pas", file);
-        EXPECT_DOUBLE_EQ(ReadStoredTaxRate(host), rate) << file;
+        EXPECT_EQ(ReadStoredTaxRate(host), test::AmountOf(rate)) << file;
     }
 
     // Whatever the tax command accepts, a restart reads back as the rate it applied.
@@ -112,7 +113,7 @@ TEST_F(SettingsFilesTest, TheTaxRateIsStoredAsTypedAndReadAsTheTaxCommandApplied
         WriteTaxRateText(host, typed);
         EXPECT_EQ(ReadStoredTaxRate(host), ParseAmount(typed)) << typed;
     }
-    EXPECT_DOUBLE_EQ(ParseAmount(".07"), 0.07);  // what the command applies for ".07"
+    EXPECT_EQ(ParseAmount(".07"), ParseAmount("0.07"));  // what the command applies for ".07"
 }
 
 }  // namespace

@@ -59,6 +59,12 @@ const LineCase LineCases[] = {
      {WithItems, "line code=\"W1\" description=\"Gadget\" price=\"4.00\" quantity=\"abc\"",
       ZeroTotals}},
 
+    {"QuantityTypedAsAPriceIsZeroAnsweredYesRecordsAZeroLine",
+     {Ask("CODE  NUMBER", "G2", Type("W1")), Ask("QUANITY", "3", Type("$10")),
+      ErrorQuestion("Product Quanity = 0\r\r    Continue?", Yes), AnotherProduct(No), Repaint()},
+     {WithItems, "line code=\"W1\" description=\"Widget\" price=\"1.25\" quantity=\"$10\"",
+      ZeroTotals, "item $10|W1|Widget|1.25|0.00|0.00|END"}},
+
     {"ZeroQuantityAnsweredYesRecordsAZeroLine",
      {Ask("CODE  NUMBER", "G2", Type("W1")), Ask("QUANITY", "3", Type("0")),
       ErrorQuestion("Product Quanity = 0\r\r    Continue?", Yes), AnotherProduct(No), Repaint()},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/StartupCheck.h"
+#include "support/AmountPrinting.h"
 #include "support/EntrySession.h"
 
 namespace tw::test {
@@ -78,7 +79,7 @@ struct TaxCase {
     std::string Offered;                // what the prompt opens with
     PromptAction Action;
     std::optional<std::string> File;  // the tax-rate file afterwards; nothing: as before
-    Amount Rate;
+    double Rate;
 };
 void PrintTo(const TaxCase& row, std::ostream* out) {
     *out << row.Name;
@@ -121,13 +122,13 @@ TEST_P(EnterTax, StoresOnlyARateAndOffersTheStoredLine) {
     std::vector<std::string> expected = Script(host, session);
     RunEnterTax(host, invoice);
     EXPECT_EQ(Transcript(host), expected);  // no repaint: nothing on the page changed
-    EXPECT_EQ(invoice.TaxRate, row.Rate);
+    EXPECT_EQ(invoice.TaxRate, test::AmountOf(row.Rate));
     if (row.File) {
         EXPECT_EQ(TempShop::ReadFile("win_f5.pas"), *row.File);
         // The next start reads the rate that the command applied.
         CurrentInvoice restarted;
         ReadTaxRateAtStartup(host, restarted);
-        EXPECT_EQ(restarted.TaxRate, row.Rate);
+        EXPECT_EQ(restarted.TaxRate, test::AmountOf(row.Rate));
     } else if (row.Stored) {
         EXPECT_EQ(TempShop::ReadFile("win_f5.pas"), *row.Stored);
     } else {

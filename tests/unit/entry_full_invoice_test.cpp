@@ -77,12 +77,12 @@ TEST_P(FullInvoice, TheTwentyFirstLineEndsTheInvoiceWithoutAskingForMore) {
         EXPECT_EQ((*invoice.Items)[i].EndMark, i == 20 ? "END" : "") << "line " << i + 1;
     }
     // 1 + 2 + ... + 21 = 231 widgets at 1.25; the tax is the sum of the lines' taxes.
-    double tax = 0;
+    Amount tax;
     for (const LineItem& item : *invoice.Items) tax += ParseAmount(item.Tax);
     EXPECT_EQ(invoice.SubtotalText, "288.75");
     EXPECT_EQ(invoice.TaxTotalText, FormatAmount(tax));
-    EXPECT_GT(tax, 20.0);
-    EXPECT_EQ(invoice.GrandTotalText, "$ " + FormatAmount(288.75 + tax));
+    EXPECT_GT(tax, ParseAmount("20"));
+    EXPECT_EQ(invoice.GrandTotalText, "$ " + FormatAmount(ParseAmount("288.75") + tax));
     EXPECT_TRUE(invoice.LogoVisible);
     EXPECT_EQ(host.Invalidations(), 2) << "the start's repaint and the end's, as after No";
 

@@ -3,115 +3,168 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "model/Amount.h"
+#include "support/AmountPrinting.h"
 
 namespace tw {
 namespace {
 
+// Units of 10^-12 in a whole, to write a table's exact values.
+constexpr std::int64_t W = 1'000'000'000'000;
+
 struct FormatCase {
-    Amount Value;
-    const char* Text;
+    const char* Text;  // read exactly by ParseAmount
+    const char* Formatted;
 };
 
-TEST(FormatAmount, TwoDecimalsCutAtTwelveDigitsThenRoundedHalfUp) {
+TEST(FormatAmount, TwoDecimalsAnExactHalfRoundedAwayFromZero) {
     const FormatCase cases[] = {
-        {0.0, "0.00"},       {-0.0, "0.00"},
-        {1234.5, "1234.50"}, {7, "7.00"},
-        {0.1, "0.10"},       {0.125, "0.13"},  // an exact half rounds away from zero
-        {-0.125, "-0.13"},   {0.005, "0.01"},
-        {0.004, "0.00"},     {-0.001, "-0.00"},  // a negative amount keeps its sign even at 0.00
-        {-3.5, "-3.50"},     {9.996, "10.00"},   // the carry runs through every digit
-        {99.995, "100.00"},  {2.675, "2.67"},    // its nearest double lies just below 2.675
-        {3 * 1.333, "4.00"},
+        {"0", "0.00"},
+        {"-0", "0.00"},
+        {"1234.5", "1234.50"},
+        {"7", "7.00"},
+        {"0.1", "0.10"},
+        {"0.125", "0.13"},  // an exact half rounds away from zero
+        {"-0.125", "-0.13"},
+        {"0.005", "0.01"},
+        {"2.675", "2.68"},
+        {"1.005", "1.01"},  // halves that no double holds exactly
+        {"0.004999999999", "0.00"},
+        {"-0.001", "-0.00"},  // a negative amount keeps its sign even at 0.00
+        {"-0.000000000001", "-0.00"},
+        {"-3.5", "-3.50"},
+        {"9.996", "10.00"},  // the carry runs through every digit
+        {"99.995", "100.00"},
+        {"1234567890.12", "1234567890.12"},
+        {"1234567890.125", "1234567890.13"},
+        {"-1234567890.125", "-1234567890.13"},
+        {"123456789012.345678", "123456789012.35"},  // eighteen digits, every one counts
+        {"999999999999.995", "1000000000000.00"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatAmount(c.Value), c.Text) << "value " << c.Value;
+        Amount value;
+        ASSERT_TRUE(ReadAmount(c.Text, value)) << c.Text;
+        EXPECT_EQ(FormatAmount(value), c.Formatted) << "value " << c.Text;
     }
 }
 
-TEST(FormatAmount, AmountsOfAThousandMillionAndMoreKeepTheirCents) {
-    const FormatCase cases[] = {
-        {999999999.995, "1000000000.00"},
-        {1e9, "1000000000.00"},
-        {-1e9, "-1000000000.00"},
-        {1e9 * 1.10, "1100000000.00"},
-        {1234567890.12, "1234567890.12"},  // held as 1234567890.1199998...
-        {1234567890.125, "1234567890.13"},
-        {-1234567890.125, "-1234567890.13"},
-        {12345678901.235, "12345678901.24"},
-        {4294967296.5, "4294967296.50"},
-        {123456789012345.0, "123456789012345.00"},
-        {12345678901234.56, "12345678901234.56"},
-        {1e20, "100000000000000000000.00"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FormatAmount(c.Value), c.Text) << "value " << c.Value;
-    }
-    // No exponent and none of the binary digits past the seventeenth.
-    EXPECT_EQ(FormatAmount(1e300), "1" + std::string(300, '0') + ".00");
-    EXPECT_EQ(FormatAmount(-1.5e300), "-15" + std::string(299, '0') + ".00");
+TEST(FormatAmount, SumsAndProductsBeyondATextKeepEveryDigitAndNoExponent) {
+    // 2^31 - 1 times the largest price a text gives.
+    const Amount largest = ParseAmount("999999999999.999999");
+    EXPECT_EQ(FormatAmount(2147483647 * largest), "2147483646999999997852.52");
+    EXPECT_EQ(FormatAmount(-2147483647 * largest), "-2147483646999999997852.52");
+    // A sum that would run over stops at the largest count.
+    const auto most = static_cast<Amount::Units>(~static_cast<unsigned __int128>(0) >> 1);
+    const Amount half = Amount::FromUnits(most / 2 + 1);
+    EXPECT_EQ(half + half, Amount::FromUnits(most));
+    EXPECT_EQ(-half - half - half, Amount::FromUnits(-most));
 }
 
-TEST(FormatAmount, TinyAmountsAreZero) {
-    EXPECT_EQ(FormatAmount(1e-300), "0.00");
-    EXPECT_EQ(FormatAmount(-5e-324), "-0.00");
+TEST(Amount, ProductsAreRoundedOnceToCentsAnExactHalfAwayFromZero) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"20.00", "0.08875", "1.78"},  // 1.775
+        {"10.25", "0.06", "0.62"},     // 0.615
+        {"-10.25", "0.06", "-0.62"},
+        {"0.01", "0.5", "0.01"},
+        {"0.01", "0.499999999999", "0.00"},
+        {"1000000000.00", "0.999999999999", "1000000000.00"},
+        {"0", "0.0825", "0.00"},
+        {"12.34", "0", "0.00"},
+        {"123456789012.34", "0.123456789012", "15241578753.20"},
+    };
+    for (const auto& [a, b, product] : cases) {
+        EXPECT_EQ(FormatAmount(ProductInCents(ParseAmount(a), ParseAmount(b))), product)
+            << a << " x " << b;
+        EXPECT_EQ(ProductInCents(ParseAmount(a), ParseAmount(b)),
+                  ProductInCents(ParseAmount(b), ParseAmount(a)));
+    }
+    // Quantity times price, exact before it is rounded.
+    for (const auto& [quantity, total] : {std::pair{1, "0.02"}, {3, "0.05"}, {7, "0.11"}}) {
+        EXPECT_EQ(FormatAmount(quantity * ParseAmount("0.015")), total) << quantity;
+        EXPECT_EQ((quantity * ParseAmount("0.015")).RoundedToCents(), ParseAmount(total));
+    }
+    EXPECT_TRUE(ParseAmount("0.015").OnHalfCent());
+    EXPECT_TRUE(ParseAmount("-0.015").OnHalfCent());
+    EXPECT_FALSE(ParseAmount("0.0151").OnHalfCent());
 }
 
 struct ParseAmountCase {
-    const char* Text;
-    Amount Value;
+    std::string Text;
+    bool Reads;
+    Amount::Units Units;  // of 10^-12, when it reads
 };
 
-TEST(ParseAmount, AcceptsOnlyTheWholeNumberSyntax) {
-    const ParseAmountCase cases[] =
-        {
-            {"12.50", 12.5},    {"  12.50", 12.5}, {"12.50 ", 0}, {"$12.50", 0},
-            {"1,250.00", 0},    {"12.5%", 0},      {"", 0},       {"   ", 0},
-            {"\t12.50", 0},  // only the space is skipped
-            {".5", 0.5},        {"5.", 5},         {".", 0},      {"-.", 0},
-            {"-", 0},           {"1E2", 100},      {"1e2", 100},  {"2.5E-1", 0.25},
-            {"1E+63", 1e63},    {"1E-63", 1e-63},  {"1E64", 0},   {"1E-64", 0},
-            {"1E", 0},          {"1E+", 0},        {"E2", 0},     {"-3", -3},
-            {"+3", 3},          {"- 3", 0},        {"1.2.3", 0},  {"0.07", 0.07},
-            {"0.0825", 0.0825}, {"1.333", 1.333},  {"007", 7},
-        };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ParseAmount(c.Text), c.Value) << "text \"" << c.Text << "\"";
-    }
-}
-
-TEST(ParseAmount, ANumberBeyondTheRangeOfAnAmountIsZero) {
-    EXPECT_EQ(ParseAmount(std::string(400, '9')), 0);
-    EXPECT_EQ(ParseAmount(std::string(300, '9') + "E63"), 0);
-}
-
-// A zero from a number and a zero from a bad text, told apart; every value as ParseAmount's.
-TEST(ReadAmount, TellsANumberFromATextThatDoesNotRead) {
-    const std::pair<std::string, bool> cases[] = {
-        {"0", true},       {"0.00", true},
-        {"-0", true},      {"  12.50", true},
-        {".5", true},      {"5.", true},
-        {"1E-63", true},   {"-3", true},
-        {"12.50 ", false}, {"$12.50", false},
-        {"$24.99", false}, {"1,250.00", false},
-        {"12,50", false},  {"8.25%", false},
-        {"", false},       {"   ", false},
-        {".", false},      {"-.", false},
-        {"1E64", false},   {"1E", false},
-        {"K500", false},   {std::string(400, '9'), false},
+// A zero from a number and a zero from a bad text told apart, every value exact.
+TEST(ReadAmount, TheGrammarExactToTwelveDecimalsEighteenDigitsAndBelowATrillion) {
+    const ParseAmountCase cases[] = {
+        {"12.50", true, 1250 * W / 100},
+        {"  12.50", true, 1250 * W / 100},
+        {"12.50 ", false, 0},
+        {"$12.50", false, 0},
+        {"1,250.00", false, 0},
+        {"12.5%", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"\t12.50", false, 0},  // only the space is skipped
+        {".5", true, W / 2},
+        {"5.", true, 5 * W},
+        {".", false, 0},
+        {"-.", false, 0},
+        {"-", false, 0},
+        {"0", true, 0},
+        {"-0", true, 0},
+        {"0.00", true, 0},
+        {"1E2", true, 100 * W},
+        {"1e2", true, 100 * W},
+        {"2.5E-1", true, W / 4},
+        {"1E", false, 0},
+        {"1E+", false, 0},
+        {"E2", false, 0},
+        {"-3", true, -3 * W},
+        {"+3", true, 3 * W},
+        {"- 3", false, 0},
+        {"1.2.3", false, 0},
+        {"0.0825", true, 825 * W / 10000},
+        {"007", true, 7 * W},
+        {"K500", false, 0},
+        // The reach of an exact amount.
+        {"0.000000000001", true, 1},
+        {"1e-12", true, 1},
+        {"0.0000000000010", true, 1},  // a zero past the twelfth place is no digit of it
+        {"0.0000000000001", false, 0},
+        {"1e-13", false, 0},
+        {"999999.999999999999", true, 999999 * W + 999999999999},  // eighteen digits
+        {"999999.9999999999999", false, 0},                        // nineteen
+        {"1234567890123456789e-7", false, 0},
+        {"999999999999", true, Amount::Units(999999999999) * W},
+        {"1000000000000", false, 0},
+        {"1E12", false, 0},
+        {"-1E12", false, 0},
+        {"0E63", true, 0},
+        {"1E+63", false, 0},
+        {"1E-63", false, 0},
+        {"1E64", false, 0},
+        {std::string(400, '9'), false, 0},
+        {std::string(400, '0') + "1", true, W},
+        {"0." + std::string(400, '0'), true, 0},
     };
-    for (const auto& [text, reads] : cases) {
-        Amount value = 12345;
-        EXPECT_EQ(ReadAmount(text, value), reads) << "text \"" << text << "\"";
-        EXPECT_EQ(value, reads ? ParseAmount(text) : 12345) << "text \"" << text << "\"";
+    for (const auto& c : cases) {
+        Amount value = ParseAmount("12345");
+        EXPECT_EQ(ReadAmount(c.Text, value), c.Reads) << "text \"" << c.Text << "\"";
+        EXPECT_EQ(ParseAmount(c.Text), c.Reads ? value : Amount()) << "text \"" << c.Text << "\"";
+        const Amount expected = c.Reads ? Amount::FromUnits(c.Units) : ParseAmount("12345");
+        EXPECT_EQ(value, expected) << "text \"" << c.Text << "\"";
     }
 }
 
 TEST(IsTaxRate, FromZeroToBelowOne) {
-    for (Amount rate : {0.0, -0.0, 0.0825, 0.07, 0.9999}) EXPECT_TRUE(IsTaxRate(rate)) << rate;
-    for (Amount rate : {-0.0001, -0.05, 1.0, 1.5, 8.25}) EXPECT_FALSE(IsTaxRate(rate)) << rate;
+    for (const char* rate : {"0", "-0", "0.0825", "0.07", "0.999999999999"})
+        EXPECT_TRUE(IsTaxRate(ParseAmount(rate))) << rate;
+    for (const char* rate : {"-0.000000000001", "-0.05", "1", "1.5", "8.25"})
+        EXPECT_FALSE(IsTaxRate(ParseAmount(rate))) << rate;
 }
 
 struct ParseQuantityCase {
@@ -119,7 +172,7 @@ struct ParseQuantityCase {
     Quantity Value;
 };
 
-TEST(ParseQuantity, DecimalOrHexadecimalThatFitsInThirtyTwoBits) {
+TEST(ParseQuantity, DecimalDigitsThatFitInThirtyTwoBits) {
     const ParseQuantityCase cases[] = {
         {"5", 5},
         {" 5", 5},
@@ -127,10 +180,11 @@ TEST(ParseQuantity, DecimalOrHexadecimalThatFitsInThirtyTwoBits) {
         {"5.0", 0},
         {"-2", -2},
         {"+7", 7},
-        {"$10", 16},
-        {"$ff", 255},
-        {"$FF", 255},
-        {"-$10", -16},
+        {"$10", 0},  // a price typed into the quantity is no number
+        {"$ff", 0},
+        {"$FF", 0},
+        {"-$10", 0},
+        {" $5", 0},
         {"", 0},
         {"  ", 0},
         {"$", 0},
@@ -146,9 +200,7 @@ TEST(ParseQuantity, DecimalOrHexadecimalThatFitsInThirtyTwoBits) {
         {"2147483648", 0},
         {"-2147483648", -2147483647 - 1},
         {"-2147483649", 0},
-        {"$7FFFFFFF", 2147483647},
-        {"$80000000", 0},
-        {"$FFFFFFFF", 0},
+        {"$7FFFFFFF", 0},
         {"99999999999999999999999", 0},
     };
     for (const auto& c : cases) {

@@ -2,12 +2,12 @@
 // totals, and the items it keeps.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/CurrentInvoice.h"
+#include "support/AmountPrinting.h"
 
 namespace tw {
 namespace {
@@ -30,9 +30,9 @@ void RecordLine(CurrentInvoice& invoice, const Line& line, const std::string& en
     AppendCurrentLine(invoice, endMark);
 }
 
-CurrentInvoice NewInvoice(Amount taxRate) {
+CurrentInvoice NewInvoice(const char* taxRate) {
     CurrentInvoice invoice;
-    invoice.TaxRate = taxRate;
+    invoice.TaxRate = ParseAmount(taxRate);
     ResetForNewInvoice(invoice);
     StartNewItemList(invoice);
     return invoice;
@@ -40,47 +40,83 @@ CurrentInvoice NewInvoice(Amount taxRate) {
 
 std::int64_t Cents(const std::string& amountText) {
     const std::string digits = amountText.substr(0, 2) == "$ " ? amountText.substr(2) : amountText;
-    return std::llround(ParseAmount(digits) * 100);
+    return static_cast<std::int64_t>(ParseAmount(digits).InUnits() / Amount::UnitsPerCent);
 }
 
 TEST(ApplyLineAmounts, TwoTaxedLinesAddUpToTheCent) {
-    CurrentInvoice invoice = NewInvoice(0.07);
+    CurrentInvoice invoice = NewInvoice("0.07");
     RecordLine(invoice, {"1", "1.10", true});
     EXPECT_EQ(invoice.ItemTaxText, "0.08");
-    EXPECT_EQ(invoice.ItemTax, 0.08);
+    EXPECT_EQ(invoice.ItemTax, ParseAmount("0.08"));
     RecordLine(invoice, {"1", "1.10", true});
 
     EXPECT_EQ(invoice.ItemTaxText, "0.08");
     EXPECT_EQ(invoice.LineTotalText, "1.10");
     EXPECT_EQ(invoice.SubtotalText, "2.20");
     EXPECT_EQ(invoice.TaxTotalText, "0.16");
-    EXPECT_EQ(invoice.TaxTotal, 0.16);
+    EXPECT_EQ(invoice.TaxTotal, ParseAmount("0.16"));
     EXPECT_EQ(invoice.GrandTotalText, "$ 2.36");
-    EXPECT_DOUBLE_EQ(invoice.TaxableSubtotal, 2.20);
+    EXPECT_EQ(invoice.TaxableSubtotal, ParseAmount("2.20"));
 }
 
 TEST(ApplyLineAmounts, LineTotalsEnterTheSumsRoundedToCents) {
-    CurrentInvoice invoice = NewInvoice(0);
+    CurrentInvoice invoice = NewInvoice("0");
     RecordLine(invoice, {"3", "1.333", false});
     EXPECT_EQ(invoice.LineTotalText, "4.00");
-    EXPECT_EQ(invoice.LineTotal, 4.0);
-    EXPECT_EQ(invoice.Subtotal, 4.0);
+    EXPECT_EQ(invoice.LineTotal, ParseAmount("4.0"));
+    EXPECT_EQ(invoice.Subtotal, ParseAmount("4.0"));
 
     // Three half cents each round up, so the sum is three cents, not one and a half.
-    CurrentInvoice halves = NewInvoice(0);
+    CurrentInvoice halves = NewInvoice("0");
     for (int i = 0; i < 3; ++i) RecordLine(halves, {"1", "0.005", false});
     EXPECT_EQ(halves.LineTotalText, "0.01");
     EXPECT_EQ(halves.SubtotalText, "0.03");
     EXPECT_EQ(halves.GrandTotalText, "$ 0.03");
 }
 
+struct ExactCase {
+    const char* Rate;
+    std::vector<Line> Lines;
+    std::vector<std::string> LineTotals;
+    const char* Subtotal;
+    const char* Tax;
+    const char* GrandTotal;
+};
+
+// Exact halves of a cent, which no binary fraction holds, go away from zero.
+TEST(ApplyLineAmounts, AnExactHalfCentRoundsAwayFromZero) {
+    const ExactCase cases[] = {
+        {"0.08875", {{"1", "20.00", true}}, {"20.00"}, "20.00", "1.78", "$ 21.78"},
+        {"0.06", {{"1", "10.25", true}}, {"10.25"}, "10.25", "0.62", "$ 10.87"},
+        {"0.06", {{"-1", "10.25", true}}, {"-10.25"}, "-10.25", "-0.62", "$ -10.87"},
+        {"0",
+         {{"1", "0.015", false}, {"3", "0.015", false}, {"7", "0.015", false}},
+         {"0.02", "0.05", "0.11"},
+         "0.18",
+         "0.00",
+         "$ 0.18"},
+        {"0", {{"1", "2.675", false}}, {"2.68"}, "2.68", "0.00", "$ 2.68"},
+    };
+    for (const ExactCase& c : cases) {
+        CurrentInvoice invoice = NewInvoice(c.Rate);
+        for (const Line& line : c.Lines) RecordLine(invoice, line);
+        std::vector<std::string> lineTotals;
+        for (const LineItem& item : *invoice.Items) lineTotals.push_back(item.Total);
+        SCOPED_TRACE(std::string("rate ") + c.Rate + ", price " + c.Lines[0].PriceText);
+        EXPECT_EQ(lineTotals, c.LineTotals);
+        EXPECT_EQ(invoice.SubtotalText, c.Subtotal);
+        EXPECT_EQ(invoice.TaxTotalText, c.Tax);
+        EXPECT_EQ(invoice.GrandTotalText, c.GrandTotal);
+    }
+}
+
 TEST(ApplyLineAmounts, AnUntaxedLineAddsNoTax) {
-    CurrentInvoice invoice = NewInvoice(0.0825);
+    CurrentInvoice invoice = NewInvoice("0.0825");
     RecordLine(invoice, {"2", "5.00", false});
-    EXPECT_EQ(invoice.ItemTax, 0);
+    EXPECT_EQ(invoice.ItemTax, Amount());
     EXPECT_EQ(invoice.ItemTaxText, "0.00");
     EXPECT_EQ(invoice.TaxTotalText, "0.00");
-    EXPECT_EQ(invoice.TaxableSubtotal, 0);
+    EXPECT_EQ(invoice.TaxableSubtotal, Amount());
     EXPECT_EQ(invoice.GrandTotalText, "$ 10.00");
 
     RecordLine(invoice, {"1", "20.00", true});
@@ -88,13 +124,13 @@ TEST(ApplyLineAmounts, AnUntaxedLineAddsNoTax) {
     RecordLine(invoice, {"1", "3.00", false});
     EXPECT_EQ(invoice.ItemTaxText, "0.00");
     EXPECT_EQ(invoice.TaxTotalText, "1.65");  // left as the taxed line made it
-    EXPECT_EQ(invoice.TaxableSubtotal, 20.0);
+    EXPECT_EQ(invoice.TaxableSubtotal, ParseAmount("20.0"));
     EXPECT_EQ(invoice.SubtotalText, "33.00");
     EXPECT_EQ(invoice.GrandTotalText, "$ 34.65");
 }
 
 TEST(ApplyLineAmounts, ZeroAndNegativeLines) {
-    CurrentInvoice invoice = NewInvoice(0.07);
+    CurrentInvoice invoice = NewInvoice("0.07");
     RecordLine(invoice, {"2", "4.00", true});
     RecordLine(invoice, {"0", "9.99", true});
     EXPECT_EQ(invoice.LineTotalText, "0.00");
@@ -122,9 +158,9 @@ TEST(ApplyLineAmounts, EveryInvoiceAddsUp) {
         {{"1", "1.10", true}, {"1", "1.10", true}, {"1", "1.10", true}},
         {{"3", "1.333", true}, {"7", "0.99", true}, {"1", "19.95", false}, {"2", "2.675", true}},
         {{"12", "0.125", true}, {"5", "3.3333", true}, {"40000", "0.015", true}},
-        {{"1", "1234567.89", true}, {"-1", "0.07", true}, {"$10", "0.33", false}},
+        {{"1", "1234567.89", true}, {"-1", "0.07", true}, {"10", "0.33", false}},
     };
-    for (const Amount rate : {0.07, 0.0825, 0.0625}) {
+    for (const char* rate : {"0.07", "0.0825", "0.0625"}) {
         for (const auto& lines : invoices) {
             CurrentInvoice invoice = NewInvoice(rate);
             std::int64_t rowCents = 0;
@@ -134,7 +170,7 @@ TEST(ApplyLineAmounts, EveryInvoiceAddsUp) {
                 rowCents += Cents(invoice.LineTotalText);
                 taxCents += Cents(invoice.ItemTaxText);
             }
-            SCOPED_TRACE("rate " + std::to_string(rate) + ", first price " + lines[0].PriceText);
+            SCOPED_TRACE(std::string("rate ") + rate + ", first price " + lines[0].PriceText);
             EXPECT_EQ(Cents(invoice.SubtotalText), rowCents);
             EXPECT_EQ(Cents(invoice.TaxTotalText), taxCents);
             EXPECT_EQ(Cents(invoice.GrandTotalText), rowCents + taxCents);
@@ -143,7 +179,7 @@ TEST(ApplyLineAmounts, EveryInvoiceAddsUp) {
 }
 
 TEST(ResetForNewInvoice, ClearsTheTotalsAndKeepsTheTypedTexts) {
-    CurrentInvoice invoice = NewInvoice(0.07);
+    CurrentInvoice invoice = NewInvoice("0.07");
     invoice.AccountText = "A100";
     invoice.Customer = {"A100", "Shop", "PO Box 1", "Main St", "Town"};
     invoice.PurchaseOrderText = "PO-7";
@@ -163,7 +199,7 @@ TEST(ResetForNewInvoice, ClearsTheTotalsAndKeepsTheTypedTexts) {
     for (const Amount amount :
          {invoice.TaxableSubtotal, invoice.Price, invoice.LineTotal, invoice.ItemTax,
           invoice.TaxTotal, invoice.Subtotal, invoice.GrandTotal}) {
-        EXPECT_EQ(amount, 0);
+        EXPECT_EQ(amount, Amount());
     }
     EXPECT_EQ(invoice.Quantity, 0);
     EXPECT_EQ(invoice.ItemTaxText, "0.00");
@@ -182,13 +218,13 @@ TEST(ResetForNewInvoice, ClearsTheTotalsAndKeepsTheTypedTexts) {
     EXPECT_EQ(invoice.LineTotalText, "6.00");
     EXPECT_EQ(invoice.EndMarkText, "END");
     EXPECT_TRUE(invoice.ItemTaxable);
-    EXPECT_EQ(invoice.TaxRate, 0.07);
+    EXPECT_EQ(invoice.TaxRate, ParseAmount("0.07"));
     EXPECT_EQ(invoice.Items.get(), items);
     EXPECT_EQ(invoice.Items->Size(), 1u);
 }
 
 TEST(ResetForNewInvoice, TheNextInvoiceStartsFromZero) {
-    CurrentInvoice invoice = NewInvoice(0.07);
+    CurrentInvoice invoice = NewInvoice("0.07");
     RecordLine(invoice, {"1", "100", true});
     ResetForNewInvoice(invoice);
     StartNewItemList(invoice);
@@ -199,7 +235,7 @@ TEST(ResetForNewInvoice, TheNextInvoiceStartsFromZero) {
 }
 
 TEST(AppendCurrentLine, KeepsTheItemsInEntryOrderWithTheirSevenTexts) {
-    CurrentInvoice invoice = NewInvoice(0.07);
+    CurrentInvoice invoice = NewInvoice("0.07");
     invoice.CodeText = "A1";
     invoice.DescriptionText = "First";
     RecordLine(invoice, {"1", "1.10", true});
@@ -208,18 +244,18 @@ TEST(AppendCurrentLine, KeepsTheItemsInEntryOrderWithTheirSevenTexts) {
     RecordLine(invoice, {" 3", "2.5", false});
     invoice.CodeText = "C3";
     invoice.DescriptionText = "Third";
-    RecordLine(invoice, {"$10", "1.333", true}, "END");
+    RecordLine(invoice, {"16", "1.333", true}, "END");
 
     EXPECT_EQ(invoice.EndMarkText, "END");
     ASSERT_EQ(invoice.Items->Size(), 3u);
     EXPECT_EQ((*invoice.Items)[0], (LineItem{"1", "A1", "First", "1.10", "0.08", "1.10", ""}));
     EXPECT_EQ((*invoice.Items)[1], (LineItem{" 3", "B2", "", "2.5", "0.00", "7.50", ""}));
     EXPECT_EQ((*invoice.Items)[2],
-              (LineItem{"$10", "C3", "Third", "1.333", "1.49", "21.33", "END"}));
+              (LineItem{"16", "C3", "Third", "1.333", "1.49", "21.33", "END"}));
 }
 
 TEST(StartNewItemList, ReplacesTheListWithAnEmptyOne) {
-    CurrentInvoice invoice = NewInvoice(0);
+    CurrentInvoice invoice = NewInvoice("0");
     RecordLine(invoice, {"1", "1", false});
     StartNewItemList(invoice);
     ASSERT_NE(invoice.Items, nullptr);

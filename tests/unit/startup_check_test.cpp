@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/StartupCheck.h"
+#include "support/AmountPrinting.h"
 #include "support/ShopTest.h"
 
 namespace tw {
@@ -126,9 +127,9 @@ TEST_F(StartupCheckTest, YesEndsTheProgramWithZeroAndTouchesNothing) {
 
 TEST_F(StartupCheckTest, TheTaxRateIsReadWhenItsFileIsThere) {
     CurrentInvoice invoice;
-    invoice.TaxRate = 0.5;
+    invoice.TaxRate = ParseAmount("0.5");
     ReadTaxRateAtStartup(host, invoice);
-    EXPECT_EQ(invoice.TaxRate, 0);
+    EXPECT_EQ(invoice.TaxRate, Amount());
     EXPECT_FALSE(Exists("win_f5.pas"));
 
     const std::vector<std::pair<std::string, double>> cases = {
@@ -141,14 +142,14 @@ TEST_F(StartupCheckTest, TheTaxRateIsReadWhenItsFileIsThere) {
             std::filesystem::remove_all(entry.path());
         }
         Write(name, "0.0825\r\n");
-        invoice.TaxRate = 0;
+        invoice.TaxRate = Amount();
         ReadTaxRateAtStartup(host, invoice);
-        EXPECT_DOUBLE_EQ(invoice.TaxRate, rate) << name;
+        EXPECT_EQ(invoice.TaxRate, test::AmountOf(rate)) << name;
     }
 
     Write("win_f5.pas", "letters\r\n");
     ReadTaxRateAtStartup(host, invoice);
-    EXPECT_EQ(invoice.TaxRate, 0);
+    EXPECT_EQ(invoice.TaxRate, Amount());
     EXPECT_TRUE(host.Log().empty());
 }
 
