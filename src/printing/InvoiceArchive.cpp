@@ -55,13 +55,17 @@ void KeepPostedCopy(Host& host, const CurrentInvoice& invoice, const Logo& logo)
     }
     if (problem.empty()) {
         std::unique_ptr<Printer> file = host.PdfFile(name, PdfFileKind::Kept, "Invoice " + number);
-        file->StartDocument();
-        file->StartPage();
-        DrawInvoicePage(file->PageSurface(), invoice, logo, number);
-        file->EndPage();
-        file->EndDocument();
-        if (!file->Ok())
-            problem = file->ErrorText();
+        if (file) {
+            file->StartDocument();
+            file->StartPage();
+            DrawInvoicePage(file->PageSurface(), invoice, logo, number);
+            file->EndPage();
+            file->EndDocument();
+            if (!file->Ok())
+                problem = file->ErrorText();
+        } else {
+            problem = "No PDF file can be written here.";
+        }
     }
     // A folder made for this copy lasts only once the shop folder's entry for it is synced.
     if (problem.empty() && madeFolder) {

@@ -21,7 +21,7 @@ std::string KeptCopyName(std::string_view invoiceNumber);
 
 // Right after posting: draws the page under the posted InvoiceNumberText into its kept copy,
 // never over an existing file. When the copy cannot be kept, a message box says so, with the
-// reason.
+// reason (also when the host writes no PDF files).
 void KeepPostedCopy(Host& host, const CurrentInvoice& invoice, const Logo& logo);
 
 }  // namespace tw

@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -174,6 +176,28 @@ TEST_F(KeptCopy, AnArchiveThatIsNoFolderIsRefused) {
     PrintAndPost(
         "Invoice 41 was posted, but its copy could not be kept.\rarchive is not a folder.");
     EXPECT_TRUE(host.PdfFiles().empty());
+}
+
+// A host that can write no PDF file at all, as the books modes' host without a drawing of pages.
+class NoPdfHost : public FakeHost {
+public:
+    std::unique_ptr<Printer> PdfFile(std::string_view, PdfFileKind, std::string_view) override {
+        return nullptr;
+    }
+};
+
+TEST_F(KeptCopy, AHostThatWritesNoPdfFileLeavesTheInvoicePostedAndSaysTheCopyWasNotKept) {
+    NoPdfHost noPdf;
+    noPdf.Answer(PrintSetupAnswer::Copies(1));
+    noPdf.Answer(Message("Post this invoice to Database?").Yes());
+    noPdf.Answer(Message("Invoice 41 was posted, but its copy could not be kept.\rNo PDF file "
+                         "can be written here.")
+                     .Ok());
+    PrintInvoice(noPdf, invoice, logo);
+    EXPECT_TRUE(noPdf.Unused().empty());
+    EXPECT_EQ(TempShop::ReadFile("win_f2.pas"), "42\r\n");
+    EXPECT_THAT(TempShop::ReadFile("win_f6.pas"), ::testing::StartsWith("*41\r\n"));
+    EXPECT_FALSE(TempShop::Exists("archive/41.pdf"));
 }
 
 TEST_F(KeptCopy, DeletingTheInvoicesLeavesTheKeptCopies) {
