@@ -2,41 +2,56 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
-#include "app/InvoiceWindow.h"
+#include "app/AboutDialog.h"
+#include "dialogs/DeleteDialog.h"
+#include "dialogs/NewCode.h"
+#include "dialogs/NewCustomer.h"
+#include "entry/AutoInvoice.h"
+#include "entry/EnterTax.h"
+#include "entry/InvoiceDate.h"
+#include "entry/ManualInvoice.h"
+#include "printing/InvoicePrinting.h"
+#include "report/Report.h"
 #include "resources/CommandIds.h"
 
 namespace tw {
 
 namespace {
 
-// Each row's window method does nothing but call the function named above the row, which
-// carries the command out in the file named there.
+// Closes the main window, as its close box does.
+void CloseMainWindow(Host& host) {
+    host.CloseMainWindow();
+}
+
+// Runs `Function` with the host and whichever of the invoice and the logo it takes, in that order.
+template <auto Function>
+void Run(Host& host, CurrentInvoice& invoice, Logo& logo) {
+    using Taking = decltype(Function);
+    if constexpr (std::is_invocable_v<Taking, Host&, CurrentInvoice&, Logo&>)
+        Function(host, invoice, logo);
+    else if constexpr (std::is_invocable_v<Taking, Host&, CurrentInvoice&>)
+        Function(host, invoice);
+    else if constexpr (std::is_invocable_v<Taking, Host&, Logo&>)
+        Function(host, logo);
+    else
+        Function(host);
+}
+
 constexpr std::array<Command, 12> Commands{{
-    // "&Start Auto Invoice": RunAutoInvoice, entry/AutoInvoice.cpp
-    {CM_AUTO_INVOICE, "CM_AUTO_INVOICE", &InvoiceWindow::AutoInvoice},
-    // "S&tart Manual Invoice": RunManualInvoice, entry/ManualInvoice.cpp
-    {CM_MANUAL_INVOICE, "CM_MANUAL_INVOICE", &InvoiceWindow::ManualInvoice},
-    // "Enter &Invoice Date": RunInvoiceDate, entry/InvoiceDate.cpp
-    {CM_INVOICE_DATE, "CM_INVOICE_DATE", &InvoiceWindow::InvoiceDate},
-    // "&New Code": RunNewCode, dialogs/NewCode.cpp
-    {CM_NEW_CODE, "CM_NEW_CODE", &InvoiceWindow::NewCode},
-    // "New &Customer": RunNewCustomer, dialogs/NewCustomer.cpp
-    {CM_NEW_CUSTOMER, "CM_NEW_CUSTOMER", &InvoiceWindow::NewCustomer},
-    // "&Report": PrintReport, report/Report.cpp
-    {CM_REPORT, "CM_REPORT", &InvoiceWindow::Report},
-    // "&Delete": RunDelete, dialogs/DeleteDialog.cpp
-    {CM_DELETE, "CM_DELETE", &InvoiceWindow::Delete},
-    // "&Enter Tax": RunEnterTax, entry/EnterTax.cpp
-    {CM_ENTER_TAX, "CM_ENTER_TAX", &InvoiceWindow::EnterTax},
-    // "E&xit   Alt-F4": the host's close of the main window, as its close box does
-    {CM_EXIT, "CM_EXIT", &InvoiceWindow::Exit},
-    // "Print": PrintInvoice, printing/InvoicePrinting.cpp
-    {CM_PRINT, "CM_PRINT", &InvoiceWindow::Print},
-    // "&Paste": PasteLogo, logo/Logo.cpp
-    {CM_PASTE_HEADER, "CM_PASTE_HEADER", &InvoiceWindow::PasteHeader},
-    // "About": RunAbout, app/AboutDialog.cpp
-    {CM_ABOUT, "CM_ABOUT", &InvoiceWindow::About},
+    {CM_AUTO_INVOICE, Run<RunAutoInvoice>},
+    {CM_MANUAL_INVOICE, Run<RunManualInvoice>},
+    {CM_INVOICE_DATE, Run<RunInvoiceDate>},
+    {CM_NEW_CODE, Run<RunNewCode>},
+    {CM_NEW_CUSTOMER, Run<RunNewCustomer>},
+    {CM_REPORT, Run<PrintReport>},
+    {CM_DELETE, Run<RunDelete>},
+    {CM_ENTER_TAX, Run<RunEnterTax>},
+    {CM_EXIT, Run<CloseMainWindow>},
+    {CM_PRINT, Run<PrintInvoice>},
+    {CM_PASTE_HEADER, Run<PasteLogo>},
+    {CM_ABOUT, Run<RunAbout>},
 }};
 
 }  // namespace

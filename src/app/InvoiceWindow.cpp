@@ -1,19 +1,9 @@
 #include "app/InvoiceWindow.h"
 
-#include "app/AboutDialog.h"
 #include "app/CommandTable.h"
 #include "app/StartupCheck.h"
 #include "datafiles/DataFileNames.h"
-#include "dialogs/DeleteDialog.h"
-#include "dialogs/NewCode.h"
-#include "dialogs/NewCustomer.h"
-#include "entry/AutoInvoice.h"
-#include "entry/EnterTax.h"
-#include "entry/InvoiceDate.h"
-#include "entry/ManualInvoice.h"
 #include "page/InvoicePage.h"
-#include "printing/InvoicePrinting.h"
-#include "report/Report.h"
 #include "resources/MainMenu.h"
 
 namespace tw {
@@ -44,7 +34,7 @@ void InvoiceWindow::Paint(Surface& surface) {
 
 void InvoiceWindow::OnCommand(int command) {
     if (const Command* found = FindCommand(command))
-        (this->*found->Handler)();
+        found->Run(host_, invoice_, logo_);
 }
 
 bool InvoiceWindow::CanClose() {
@@ -54,43 +44,6 @@ bool InvoiceWindow::CanClose() {
 void InvoiceWindow::OnDestroy() {
     ReleaseLogo(logo_);
     invoice_.Items.reset();
-}
-
-void InvoiceWindow::AutoInvoice() {
-    RunAutoInvoice(host_, invoice_);
-}
-void InvoiceWindow::ManualInvoice() {
-    RunManualInvoice(host_, invoice_);
-}
-void InvoiceWindow::InvoiceDate() {
-    RunInvoiceDate(host_, invoice_);
-}
-void InvoiceWindow::NewCode() {
-    RunNewCode(host_);
-}
-void InvoiceWindow::NewCustomer() {
-    RunNewCustomer(host_);
-}
-void InvoiceWindow::Report() {
-    PrintReport(host_);
-}
-void InvoiceWindow::Delete() {
-    RunDelete(host_);
-}
-void InvoiceWindow::EnterTax() {
-    RunEnterTax(host_, invoice_);
-}
-void InvoiceWindow::Exit() {
-    host_.CloseMainWindow();
-}
-void InvoiceWindow::Print() {
-    PrintInvoice(host_, invoice_, logo_);
-}
-void InvoiceWindow::PasteHeader() {
-    PasteLogo(host_, logo_);
-}
-void InvoiceWindow::About() {
-    RunAbout(host_);
 }
 
 }  // namespace tw

@@ -1,5 +1,5 @@
 // The main window's logic: it owns the logo, holds the one invoice by reference, paints the
-// page and forwards every menu command to the part of the program that carries it out.
+// page and runs each menu command through the command table (app/CommandTable.cpp).
 // It does no file work and no drawing of its own.
 #pragma once
 
@@ -23,24 +23,6 @@ public:
     void OnCommand(int command) override;
     bool CanClose() override;
     void OnDestroy() override;
-
-    // The command handlers, one per menu command, in menu order. Each only calls the function
-    // that the command table names beside it (app/CommandTable.cpp).
-    void AutoInvoice();
-    void ManualInvoice();
-    void InvoiceDate();
-    void NewCode();
-    void NewCustomer();
-    void Report();
-    void Delete();
-    void EnterTax();
-    void Exit();
-    void Print();
-    void PasteHeader();
-    void About();
-
-    const Logo& WindowLogo() const { return logo_; }
-    CurrentInvoice& Invoice() { return invoice_; }
 
 private:
     Host& host_;

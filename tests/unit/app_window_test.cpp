@@ -1,5 +1,6 @@
 // The main window's logic through the fake host: its description, the start-up order, the
 // command table and the close.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include "app/InvoiceWindow.h"
 #include "datafiles/ShopLock.h"
 #include "platform/fake/FakeHost.h"
+#include "platform/fake/RecordingSurface.h"
 #include "resources/CommandIds.h"
 #include "resources/ControlIds.h"
 #include "resources/MainMenu.h"
@@ -50,6 +52,17 @@ void WriteCompleteShop() {
     TempShop::WriteFile("mylogo.bmp", bmp);
 }
 
+// The pictures the window draws on its page, each as "bitmap L,T,R,B WxH".
+std::vector<std::string> BitmapsPainted(InvoiceWindow& window) {
+    fake::RecordingSurface surface;
+    window.Paint(surface);
+    std::vector<std::string> bitmaps;
+    for (const std::string& op : surface.Ops())
+        if (op.starts_with("bitmap "))
+            bitmaps.push_back(op);
+    return bitmaps;
+}
+
 TEST(InvoiceWindow, DescribesTheMainWindow) {
     TempShop shop;
     WriteCompleteShop();
@@ -78,9 +91,8 @@ TEST(InvoiceWindow, StartsWithTheStoredTaxRateAndTheLogoAndShowsNothingWhenAllFi
     InvoiceWindow window(host, invoice);
     EXPECT_EQ(invoice.TaxRate, ParseAmount("0.0825"));
     EXPECT_TRUE(invoice.LogoVisible);
-    ASSERT_TRUE(window.WindowLogo().LogoBitmap.has_value());
-    EXPECT_EQ(window.WindowLogo().LogoWidth, 2);
-    EXPECT_EQ(window.WindowLogo().LogoHeight, 1);
+    ASSERT_EQ(BitmapsPainted(window).size(), 1u);
+    EXPECT_THAT(BitmapsPainted(window)[0], ::testing::EndsWith(" 2x1")) << "the shop's logo";
     EXPECT_TRUE(host.Log().empty());
 }
 
@@ -250,6 +262,12 @@ TEST(InvoiceWindow, CommandsReachTheirHandlersAndUnknownNumbersDoNothing) {
                               "close-main-window",
                           }));
     EXPECT_TRUE(window.CanClose());
+
+    // A command that takes the logo is given the window's own: the pasted picture is drawn.
+    host.SetClipboard(Bitmap{3, 4, 32, 12, {}, std::vector<std::uint8_t>(48, 0x80)});
+    window.OnCommand(CM_PASTE_HEADER);
+    ASSERT_EQ(BitmapsPainted(window).size(), 1u);
+    EXPECT_THAT(BitmapsPainted(window)[0], ::testing::EndsWith(" 3x4"));
 }
 
 TEST(InvoiceWindow, DestroyReleasesTheLogoAndTheItems) {
@@ -260,7 +278,7 @@ TEST(InvoiceWindow, DestroyReleasesTheLogoAndTheItems) {
     InvoiceWindow window(host, invoice);
     StartNewItemList(invoice);
     window.OnDestroy();
-    EXPECT_FALSE(window.WindowLogo().LogoBitmap.has_value());
+    EXPECT_TRUE(BitmapsPainted(window).empty());
     EXPECT_EQ(invoice.Items, nullptr);
 }
 
