@@ -35,7 +35,7 @@ constexpr std::array<Command, 12> Commands{{
     {CM_PRINT, "CM_PRINT", &InvoiceWindow::Print},
     // "&Paste": PasteLogo, logo/Logo.cpp
     {CM_PASTE_HEADER, "CM_PASTE_HEADER", &InvoiceWindow::PasteHeader},
-    // "About": RunAbout, app/AboutDialog.cpp
+    // "About": RunAbout, dialogs/AboutDialog.cpp
     {CM_ABOUT, "CM_ABOUT", &InvoiceWindow::About},
 }};
 

@@ -1,9 +1,9 @@
 #include "app/InvoiceWindow.h"
 
-#include "app/AboutDialog.h"
 #include "app/CommandTable.h"
 #include "app/StartupCheck.h"
 #include "datafiles/DataFileNames.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/DeleteDialog.h"
 #include "dialogs/NewCode.h"
 #include "dialogs/NewCustomer.h"
