@@ -17,9 +17,9 @@
 
 #include "BooksShop.h"
 #include "PairedRuns.h"
-#include "app/CsvExport.h"
-#include "app/ModeHost.h"
-#include "app/ShopCheck.h"
+#include "books/CsvExport.h"
+#include "books/ModeHost.h"
+#include "books/ShopCheck.h"
 #include "datafiles/NewShop.h"
 #include "platform/fake/FakeHost.h"
 

@@ -2,10 +2,10 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/BooksModes.h"
-#include "app/CommandLine.h"
 #include "app/InvoiceApp.h"
-#include "app/ModeHost.h"
+#include "books/BooksModes.h"
+#include "books/CommandLine.h"
+#include "books/ModeHost.h"
 #include "platform/qt/QtHost.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <type_traits>
 
-#include "app/AboutDialog.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/DeleteDialog.h"
 #include "dialogs/NewCode.h"
 #include "dialogs/NewCustomer.h"

@@ -1,6 +1,5 @@
 #include "app/ShopFolder.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "datafiles/NewShop.h"
 #include "datafiles/RuntimeErrorStop.h"
+#include "platform/HomeFolder.h"
 #include "resources/WaitingTemplate.h"
 
 namespace tw {
@@ -136,22 +136,6 @@ ShopOpening OfferNewShop(Host& host, const std::string& shown, bool anyFolder) {
 }
 
 }  // namespace
-
-std::string ExpandHomeFolder(std::string_view folder, std::string_view home) {
-    if (folder == "~")
-        return std::string(home);
-    if (folder.starts_with("~/"))
-        return std::string(home) + std::string(folder.substr(1));
-    return std::string(folder);
-}
-
-std::string UserHomeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir)
-        return entry->pw_dir;
-    return {};
-}
 
 ShopOpening OpenShopFolder(Host& host, const std::optional<std::string>& given, ShopLock& lock,
                            std::chrono::milliseconds readerWait) {

@@ -8,29 +8,21 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "datafiles/ShopLock.h"
 #include "platform/Host.h"
 
 namespace tw {
 
-// "~" and a leading "~/" stand for `home` (desktop launchers pass them on unexpanded); any
-// other folder comes back unchanged.
-std::string ExpandHomeFolder(std::string_view folder, std::string_view home);
-
-// The user's home folder: $HOME, else the password database's entry, else empty.
-std::string UserHomeFolder();
-
 enum class ShopOpening { Opened, Declined, InUse };
 
 // The exit code of a copy that finds its shop in use ("in use" is what error 5 stands for).
 inline constexpr int ShopInUseExitCode = 5;
 
-// Makes `folder` (after ExpandHomeFolder; none: the working directory as it is) the working
-// directory and takes `lock` on the shop there, before anything is made or read: a shop that
-// another copy holds is named in the "Shop in use" message and gives InUse. A shop that only
-// readers hold (a check, an export) is waited for, up to `readerWait`, in the box WAIT1; the
+// Makes `folder` (after ExpandHomeFolder, platform/HomeFolder.h; none: the working directory as it
+// is) the working directory and takes `lock` on the shop there, before anything is made or read: a
+// shop that another copy holds is named in the "Shop in use" message and gives InUse. A shop that
+// only readers hold (a check, an export) is waited for, up to `readerWait`, in the box WAIT1; the
 // message then says that they read it. When the folder
 // holds no shop, or a new one not finished, asks whether to start one there: Yes makes the
 // folder if needed and the shop in it (a shop cut off is finished) and gives Opened; No gives

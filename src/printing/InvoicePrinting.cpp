@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "datafiles/InvoiceDatabase.h"
+#include "datafiles/PostInvoice.h"
 #include "datafiles/SettingsFiles.h"
 #include "page/InvoicePage.h"
 #include "printing/InvoiceArchive.h"
@@ -31,24 +31,14 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
     const MessageResult answer =
         host.MessageBox(Owner::MainWindow(), "Post this invoice to Database?", "?",
                         MessageIcon::Question, MessageButtons::YesNo);
-    if (answer == MessageResult::Yes && PostInvoice(host, invoice)) {
+    if (answer != MessageResult::Yes)
+        return;
+    // A kept copy that an earlier posting was cut off in is finished or removed first.
+    FinishInterruptedKeptCopies(host);
+    if (PostInvoice(host, invoice)) {
         invoice.Posted = true;
         KeepPostedCopy(host, invoice, logo);
     }
-}
-
-bool PostInvoice(Host& host, const CurrentInvoice& invoice) {
-    // A kept copy that an earlier posting was cut off in is finished or removed first.
-    FinishInterruptedKeptCopies(host);
-    // Advanced first: should appending fail, the printed number is not handed out twice.
-    if (!AdvanceInvoiceNumber(host)) {
-        host.MessageBox(Owner::MainWindow(),
-                        "The invoice number cannot go any higher.\rThe invoice was not posted.",
-                        "Invoice Number", MessageIcon::Stop, MessageButtons::Ok);
-        return false;
-    }
-    AppendInvoiceRecord(host, invoice);
-    return true;
 }
 
 }  // namespace tw

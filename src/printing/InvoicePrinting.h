@@ -1,5 +1,6 @@
 // "Print": the invoice page in copies, then, once every copy was printed, the offer to post it.
-// A posted invoice prints again as it was posted, and is not offered again.
+// A posted invoice prints again as it was posted, and is not offered again. Posting itself is
+// datafiles/PostInvoice.h; this keeps the copy of what was posted.
 #pragma once
 
 #include "logo/Logo.h"
@@ -9,9 +10,5 @@
 namespace tw {
 
 void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo);
-
-// Advances the invoice number, then appends the record under the number just printed; at the
-// largest number there is, says so and posts nothing (false).
-bool PostInvoice(Host& host, const CurrentInvoice& invoice);
 
 }  // namespace tw

@@ -16,8 +16,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/ModeHost.h"
-#include "app/Reprint.h"
+#include "books/ModeHost.h"
+#include "books/Reprint.h"
 #include "platform/fake/FakeHost.h"
 #include "platform/qt/QtPdfFilePrinter.h"
 #include "platform/qt/QtPrinter.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CsvExport.h"
-#include "app/ModeHost.h"
+#include "books/CsvExport.h"
+#include "books/ModeHost.h"
 #include "support/RightJustified.h"
 #include "support/TempShop.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/ShopCheck.h"
+#include "books/ShopCheck.h"
 #include "datafiles/NewShop.h"
 #include "platform/fake/FakeHost.h"
 #include "support/RightJustified.h"

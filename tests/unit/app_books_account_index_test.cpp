@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AccountIndex.h"
+#include "books/AccountIndex.h"
 
 namespace tw {
 namespace {

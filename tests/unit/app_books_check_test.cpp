@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/ShopCheck.h"
+#include "books/ShopCheck.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/NewShop.h"
+#include "datafiles/PostInvoice.h"
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
 #include "datafiles/ShopLock.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
-#include "printing/InvoicePrinting.h"
 #include "support/ShopCheckFixture.h"
 #include "support/TempShop.h"
 

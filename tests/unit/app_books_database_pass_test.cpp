@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ShopCheck.h"
-#include "app/ShopFileLines.h"
+#include "books/ShopCheck.h"
+#include "books/ShopFileLines.h"
 #include "platform/fake/FakeHost.h"
 #include "support/ShopCheckFixture.h"
 #include "support/TempShop.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CsvExport.h"
+#include "books/CsvExport.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/ShopLock.h"
 #include "support/ExportFixture.h"

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "app/CsvExport.h"
-#include "app/CsvFields.h"
-#include "app/ModeHost.h"
+#include "books/CsvExport.h"
+#include "books/CsvFields.h"
+#include "books/ModeHost.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/NewShop.h"
+#include "datafiles/PostInvoice.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "datafiles/SettingsFiles.h"
 #include "datafiles/ShopLock.h"
 #include "model/Amount.h"
 #include "model/CurrentInvoice.h"
 #include "platform/fake/FakeHost.h"
-#include "printing/InvoicePrinting.h"
 #include "report/ReportInvoices.h"
 #include "support/ExportFixture.h"
 #include "support/TempShop.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ShopCheck.h"
+#include "books/ShopCheck.h"
 #include "support/ShopCheckFixture.h"
 
 namespace tw {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShopFileLines.h"
+#include "books/ShopFileLines.h"
 #include "datafiles/DataFileReader.h"
 #include "platform/fake/FakeHost.h"
 #include "support/TempShop.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/ModeHost.h"
+#include "books/ModeHost.h"
 #include "datafiles/SettingsFiles.h"
 #include "support/TempShop.h"
 

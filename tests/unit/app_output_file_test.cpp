@@ -17,8 +17,8 @@
 #include <string>
 #include <utility>
 
-#include "app/ModeHost.h"
-#include "app/OutputFile.h"
+#include "books/ModeHost.h"
+#include "books/OutputFile.h"
 #include "support/SystemCallScript.h"
 #include "support/TempShop.h"
 

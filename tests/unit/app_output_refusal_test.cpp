@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/BooksModes.h"
-#include "app/CommandLine.h"
-#include "app/ModeHost.h"
-#include "app/OutputRefusal.h"
+#include "books/BooksModes.h"
+#include "books/CommandLine.h"
+#include "books/ModeHost.h"
+#include "books/OutputRefusal.h"
 #include "support/TempShop.h"
 
 namespace tw {

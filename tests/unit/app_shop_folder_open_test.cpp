@@ -20,6 +20,7 @@
 #include "datafiles/ProductFile.h"
 #include "datafiles/SettingsFiles.h"
 #include "logo/Logo.h"
+#include "platform/HomeFolder.h"
 #include "platform/fake/FakeHost.h"
 #include "resources/ControlIds.h"
 #include "support/AmountPrinting.h"

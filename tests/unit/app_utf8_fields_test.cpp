@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Utf8Fields.h"
+#include "books/Utf8Fields.h"
 
 namespace tw {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CsvExport.h"
-#include "app/ModeHost.h"
-#include "app/ShopCheck.h"
+#include "books/CsvExport.h"
+#include "books/ModeHost.h"
+#include "books/ShopCheck.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "report/ReportInvoices.h"
 #include "support/ShopTest.h"

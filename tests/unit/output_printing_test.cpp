@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/PostInvoice.h"
 #include "datafiles/RuntimeErrorStop.h"
 #include "page/InvoicePage.h"
 #include "platform/fake/FakeHost.h"

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/ModeHost.h"
+#include "books/ModeHost.h"
 
 namespace tw {
 

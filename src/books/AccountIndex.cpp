@@ -1,4 +1,4 @@
-#include "app/AccountIndex.h"
+#include "books/AccountIndex.h"
 
 #include <algorithm>
 #include <bit>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ModeHost.h"
+#include "books/ModeHost.h"
 #include "platform/PosixFiles.h"
 
 namespace tw {

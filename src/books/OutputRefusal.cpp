@@ -1,4 +1,4 @@
-#include "app/OutputRefusal.h"
+#include "books/OutputRefusal.h"
 
 #include <dirent.h>
 #include <strings.h>

@@ -5,8 +5,8 @@
 
 #include <iosfwd>
 
-#include "app/CommandLine.h"
-#include "app/ModeHost.h"
+#include "books/CommandLine.h"
+#include "books/ModeHost.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "app/CsvFields.h"
+#include "books/CsvFields.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "app/Reprint.h"
+#include "books/Reprint.h"
 
 #include <algorithm>
 #include <optional>
 #include <ostream>
 
-#include "app/CommandLine.h"
-#include "app/ModeShop.h"
+#include "books/CommandLine.h"
+#include "books/ModeShop.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "logo/Logo.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ModeHost.h"
+#include "books/ModeHost.h"
 #include "datafiles/PostedInvoiceReader.h"
 #include "model/CurrentInvoice.h"
 

@@ -1,4 +1,4 @@
-#include "app/OutputFile.h"
+#include "books/OutputFile.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

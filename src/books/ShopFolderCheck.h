@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShopCheck.h"
+#include "books/ShopCheck.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "app/ShopFolderCheck.h"
+#include "books/ShopFolderCheck.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

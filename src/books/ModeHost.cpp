@@ -1,4 +1,4 @@
-#include "app/ModeHost.h"
+#include "books/ModeHost.h"
 
 #include <limits.h>
 #include <pthread.h>
@@ -15,7 +15,7 @@
 #include <ostream>
 #include <utility>
 
-#include "app/CommandLine.h"
+#include "books/CommandLine.h"
 #include "platform/Printer.h"
 
 namespace tw {

@@ -1,4 +1,4 @@
-#include "app/CappedFaults.h"
+#include "books/CappedFaults.h"
 
 #include <algorithm>
 

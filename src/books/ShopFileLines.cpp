@@ -1,4 +1,4 @@
-#include "app/ShopFileLines.h"
+#include "books/ShopFileLines.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

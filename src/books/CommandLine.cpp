@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "books/CommandLine.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,15 +1,15 @@
-#include "app/BooksModes.h"
+#include "books/BooksModes.h"
 
 #include <ostream>
 
-#include "app/CsvExport.h"
-#include "app/ModeShop.h"
-#include "app/OutputFile.h"
-#include "app/OutputRefusal.h"
-#include "app/Reprint.h"
-#include "app/ShopCheck.h"
-#include "app/ShopFolder.h"
+#include "books/CsvExport.h"
+#include "books/ModeShop.h"
+#include "books/OutputFile.h"
+#include "books/OutputRefusal.h"
+#include "books/Reprint.h"
+#include "books/ShopCheck.h"
 #include "datafiles/ShopLock.h"
+#include "platform/HomeFolder.h"
 
 namespace tw {
 

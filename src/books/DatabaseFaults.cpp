@@ -1,4 +1,4 @@
-#include "app/DatabaseFaults.h"
+#include "books/DatabaseFaults.h"
 
 #include "datafiles/InvoiceDatabase.h"
 

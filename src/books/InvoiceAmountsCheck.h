@@ -3,8 +3,8 @@
 // asks for every record whose item lines read as nine columns. Warnings only.
 #pragma once
 
-#include "app/CappedFaults.h"
-#include "app/DatabaseFaults.h"
+#include "books/CappedFaults.h"
+#include "books/DatabaseFaults.h"
 #include "datafiles/PostedInvoiceReader.h"
 
 namespace tw {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ShopFileLines.h"
+#include "books/ShopFileLines.h"
 #include "platform/Host.h"
 
 namespace tw {

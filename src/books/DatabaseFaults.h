@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CappedFaults.h"
+#include "books/CappedFaults.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/PostedInvoiceReader.h"
 

@@ -1,4 +1,4 @@
-#include "app/ShopCheck.h"
+#include "books/ShopCheck.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,12 +9,12 @@
 #include <ostream>
 #include <span>
 
-#include "app/CappedFaults.h"
-#include "app/CommandLine.h"
-#include "app/ModeShop.h"
-#include "app/ShopFileLines.h"
-#include "app/ShopFolderCheck.h"
-#include "app/Utf8Fields.h"
+#include "books/CappedFaults.h"
+#include "books/CommandLine.h"
+#include "books/ModeShop.h"
+#include "books/ShopFileLines.h"
+#include "books/ShopFolderCheck.h"
+#include "books/Utf8Fields.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/NewShop.h"

@@ -1,4 +1,4 @@
-#include "app/ModeShop.h"
+#include "books/ModeShop.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <ostream>
 
-#include "app/ShopFolder.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/ShopLock.h"
+#include "platform/HomeFolder.h"
 #include "platform/PosixFiles.h"
 
 namespace tw {

@@ -1,4 +1,4 @@
-#include "app/InvoiceAmountsCheck.h"
+#include "books/InvoiceAmountsCheck.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ShopCheck.h"
+#include "books/ShopCheck.h"
 
 namespace tw {
 

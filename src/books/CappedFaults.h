@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ShopCheck.h"
+#include "books/ShopCheck.h"
 
 namespace tw {
 

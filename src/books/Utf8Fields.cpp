@@ -1,4 +1,4 @@
-#include "app/Utf8Fields.h"
+#include "books/Utf8Fields.h"
 
 #include <cstdint>
 #include <cstring>

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/AccountIndex.h"
-#include "app/DatabaseFaults.h"
-#include "app/InvoiceAmountsCheck.h"
-#include "app/ShopCheck.h"
-#include "app/ShopFileLines.h"
-#include "app/Utf8Fields.h"
+#include "books/AccountIndex.h"
+#include "books/DatabaseFaults.h"
+#include "books/InvoiceAmountsCheck.h"
+#include "books/ShopCheck.h"
+#include "books/ShopFileLines.h"
+#include "books/Utf8Fields.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/DataFileReader.h"
 #include "datafiles/InvoiceDatabase.h"

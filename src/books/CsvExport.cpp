@@ -1,4 +1,4 @@
-#include "app/CsvExport.h"
+#include "books/CsvExport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/AccountIndex.h"
-#include "app/CommandLine.h"
-#include "app/CsvFields.h"
-#include "app/DatabaseFaults.h"
-#include "app/ModeShop.h"
-#include "app/OutputFile.h"
-#include "app/ShopCheck.h"
+#include "books/AccountIndex.h"
+#include "books/CommandLine.h"
+#include "books/CsvFields.h"
+#include "books/DatabaseFaults.h"
+#include "books/ModeShop.h"
+#include "books/OutputFile.h"
+#include "books/ShopCheck.h"
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/DataFileReader.h"
