@@ -78,13 +78,12 @@ struct Drawings {
 };
 
 // Records what the report asks of the Qt surface, in the device terms the surface turns it
-// into (its mapping, its fonts and its fitting into rooms), without drawing anything.
+// into (its mapping, its fonts and its fitting into rooms): each text is drawn by the surface
+// itself onto a scratch device, and the font it leaves on the painter is the one recorded.
 class Recorder : public tw::qt::QtSurface {
 public:
     Recorder(QPainter& painter, int dpi, Drawings& drawings)
-        : QtSurface(painter, dpi, dpi, QPoint(0, 0)),
-          device_(painter.device()),
-          drawings_(drawings) {}
+        : QtSurface(painter, dpi, dpi, QPoint(0, 0)), painter_(painter), drawings_(drawings) {}
 
     void DrawLine(tw::PagePoint from, tw::PagePoint to) override {
         Drawing line;
@@ -93,21 +92,25 @@ public:
         line.To = ToDevice(to.x, to.y);
         drawings_.List.push_back(line);
     }
-    void DrawText(int x, int y, std::string_view text) override { Record(x, y, text, 100); }
+    void DrawText(int x, int y, std::string_view text) override {
+        QtSurface::DrawText(x, y, text);
+        Record(x, y, text);
+    }
     void DrawTextInRoom(int x, int y, std::string_view text, int room) override {
         const tw::TextFit fit = FitInRoom(text, room);
-        Record(x, y, text.substr(0, fit.Shown), fit.Percent, fit.Ellipsis);
+        QtSurface::DrawTextInRoom(x, y, text, room);
+        Record(x, y, text.substr(0, fit.Shown), fit.Ellipsis);
     }
     void DrawNumberInRoom(int x, int y, std::string_view text, int room) override {
         const tw::NumberFit fit = FitNumberInRoom(text, room);
-        Record(x, y, text, fit.Percent, false, fit.Height);
+        QtSurface::DrawNumberInRoom(x, y, text, room);
+        Record(x, y, text, false, fit.Height);
     }
 
 private:
     // The surface hangs a text below its point by the ascent of the font's upright form.
-    void Record(int x, int y, std::string_view text, int percent, bool cut = false,
-                int height = 0) {
-        const QFont& font = DrawFont(percent, height);
+    void Record(int x, int y, std::string_view text, bool cut = false, int height = 0) {
+        const QFont font = painter_.font();
         if (drawings_.Fonts.empty() || !(drawings_.Fonts[last_] == font)) {
             last_ = drawings_.Fonts.size();
             for (std::size_t i = 0; i < drawings_.Fonts.size(); ++i) {
@@ -116,7 +119,7 @@ private:
             }
             if (last_ == drawings_.Fonts.size()) {
                 drawings_.Fonts.push_back(font);
-                ascents_.push_back(QFontMetrics(DrawFont(100, height), device_).ascent() +
+                ascents_.push_back(QFontMetrics(font, painter_.device()).ascent() +
                                    BaselineShift(height));
             }
         }
@@ -131,7 +134,7 @@ private:
         drawings_.List.push_back(placed);
     }
 
-    QPaintDevice* device_;
+    QPainter& painter_;
     Drawings& drawings_;
     std::size_t last_ = 0;
     std::vector<int> ascents_;  // by font

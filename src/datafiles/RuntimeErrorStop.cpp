@@ -80,16 +80,16 @@ int ErrorNumberFromErrno(int systemError) {
     }
 }
 
-std::string RuntimeErrorText(int errorNumber, std::uint16_t segment, std::uint16_t offset) {
+std::string RuntimeErrorText(int errorNumber, FileStepCode code) {
     char text[64];
-    std::snprintf(text, sizeof text, StopText.data(), errorNumber, static_cast<unsigned>(segment),
-                  static_cast<unsigned>(offset));
+    std::snprintf(text, sizeof text, StopText.data(), errorNumber, static_cast<unsigned>(code.Kind),
+                  static_cast<unsigned>(code.Step));
     return text;
 }
 
-void RuntimeErrorStop(Host& host, int errorNumber, std::uint16_t segment, std::uint16_t offset) {
-    host.MessageBox(Owner::SystemModal(), RuntimeErrorText(errorNumber, segment, offset),
-                    StopCaption, MessageIcon::Stop, MessageButtons::Ok);
+void RuntimeErrorStop(Host& host, int errorNumber, FileStepCode code) {
+    host.MessageBox(Owner::SystemModal(), RuntimeErrorText(errorNumber, code), StopCaption,
+                    MessageIcon::Stop, MessageButtons::Ok);
     host.EndProgram(errorNumber);
     // A host whose EndProgram came back would let the failed command go on; never allow it.
     std::abort();
@@ -97,7 +97,7 @@ void RuntimeErrorStop(Host& host, int errorNumber, std::uint16_t segment, std::u
 
 void RuntimeErrorStop(Host& host, FileStep step, int systemError) {
     FileStepCode code = CodeOfFileStep(step);
-    RuntimeErrorStop(host, ErrorNumberFromErrno(systemError), code.Segment, code.Offset);
+    RuntimeErrorStop(host, ErrorNumberFromErrno(systemError), code);
 }
 
 }  // namespace tw

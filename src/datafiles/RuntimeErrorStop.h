@@ -39,9 +39,8 @@ enum class FileStep : std::uint16_t {
 };
 
 struct FileStepCode {
-    std::uint16_t
-        Segment;  // the kind of step: 1 open, 2 read, 3 write, 4 close, 5 replace, 6 backup
-    std::uint16_t Offset;  // the step within its kind
+    std::uint16_t Kind;  // the kind of step: 1 open, 2 read, 3 write, 4 close, 5 replace, 6 backup
+    std::uint16_t Step;  // the step within its kind
 };
 
 FileStepCode CodeOfFileStep(FileStep step);
@@ -52,10 +51,9 @@ FileStepCode CodeOfFileStep(FileStep step);
 int ErrorNumberFromErrno(int systemError);
 
 // "Runtime error 2 at 0003:0010."
-std::string RuntimeErrorText(int errorNumber, std::uint16_t segment, std::uint16_t offset);
+std::string RuntimeErrorText(int errorNumber, FileStepCode code);
 
-[[noreturn]] void RuntimeErrorStop(Host& host, int errorNumber, std::uint16_t segment,
-                                   std::uint16_t offset);
+[[noreturn]] void RuntimeErrorStop(Host& host, int errorNumber, FileStepCode code);
 
 // The stop for `step`, failed with the operating-system error `systemError`.
 [[noreturn]] void RuntimeErrorStop(Host& host, FileStep step, int systemError);

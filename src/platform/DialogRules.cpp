@@ -44,7 +44,7 @@ int DialogRules::EnterTarget(int focusedId) const {
     const DialogTemplate& dialogTemplate = dialog_.Template();
     for (const ControlTemplate& control : dialogTemplate.Controls) {
         const bool button =
-            control.Kind == ControlKind::PushButton || control.Kind == ControlKind::BwccButton;
+            control.Kind == ControlKind::PushButton || control.Kind == ControlKind::FaceButton;
         if (button && control.Id == focusedId)
             return focusedId;
     }

@@ -15,7 +15,7 @@ enum class ControlKind {
     Static,       // text; AlignRight / AlignLeft
     Edit,         // single-line edit
     PushButton,   // plain push button with its text
-    BwccButton,   // the OK (1) / Cancel (2) face buttons
+    FaceButton,   // OK (1) / Cancel (2) with a picture on the face beside the text
     RadioButton,  // automatic radio button
     ListBox,
     Shade,  // panels, grooves and ridges; see ShadeStyle
@@ -64,11 +64,17 @@ enum DialogFlags : std::uint32_t {
     DialogThinBorder = 1u << 3,
 };
 
+// How a dialog's window looks behind its controls.
+enum class DialogLook {
+    Plain,  // the system's dialog colours
+    Grey,   // a light grey face, as every dialog of the program has
+};
+
 struct DialogTemplate {
-    std::string Name;        // "NEWACCOUNT", "32517", ...
+    std::string Name;        // "NEWACCOUNT", "PROMPT", ...
     std::string WindowText;  // caption text (seen only with DialogCaption)
-    std::string ClassName;   // "bordlg", "BorDlg", or empty
-    int X = 0;               // relative to the owner's client area
+    DialogLook Look = DialogLook::Plain;
+    int X = 0;  // relative to the owner's client area
     int Y = 0;
     int Width = 0;
     int Height = 0;

@@ -13,7 +13,7 @@ const DialogTemplate& AboutTemplate() {
     static const DialogTemplate dialog{
         .Name = AboutTemplateName,
         .WindowText = "",
-        .ClassName = "bordlg",
+        .Look = DialogLook::Grey,
         .X = 101,
         .Y = 37,
         .Width = 120,
@@ -27,7 +27,7 @@ const DialogTemplate& AboutTemplate() {
                 Shade(NoId, ShadeRecessedPanel, 16, 11, 88, 41),
                 Icon(NoId, ProgramIconPicture(), 52, 60, 16, 16),
                 Shade(NoId, ShadeGroove, 2, 110, 115, 2),
-                BwccButton(IdOk, 43, 120, 33, 18, DefaultButton | TabStop),
+                FaceButton(IdOk, 43, 120, 33, 18, DefaultButton | TabStop),
             },
     };
     return dialog;

@@ -9,8 +9,7 @@
 namespace tw {
 
 // Template names.
-inline constexpr char PromptTemplateName[] = "32517";          // the one shown
-inline constexpr char PromptStandardTemplateName[] = "32514";  // the same with standard controls
+inline constexpr char PromptTemplateName[] = "PROMPT";
 inline constexpr char AboutTemplateName[] = "ABOUT";
 inline constexpr char NewAccountTemplateName[] = "NEWACCOUNT";
 inline constexpr char ProductCodeTemplateName[] = "PRODUCTCODE";
@@ -18,7 +17,7 @@ inline constexpr char DeleteTemplateName[] = "DELETE";
 inline constexpr char PrintingTemplateName[] = "PRINT1";
 inline constexpr char WaitingTemplateName[] = "WAIT1";
 
-// The prompt (32517 and 32514).
+// PROMPT.
 inline constexpr int PromptTextId = 100;
 inline constexpr int PromptEditId = 101;
 

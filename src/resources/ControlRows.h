@@ -28,11 +28,11 @@ inline ControlTemplate PushButton(int id, std::string text, int x, int y, int wi
     return {ControlKind::PushButton, id, std::move(text), x, y, width, height, flags};
 }
 
-// The OK and Cancel buttons with the custom-control library's faces; the text is what
+// The OK and Cancel buttons with a picture on their face; the text is what
 // the face says, kept for a plain look and for the accessible name.
-inline ControlTemplate BwccButton(int id, int x, int y, int width, int height,
+inline ControlTemplate FaceButton(int id, int x, int y, int width, int height,
                                   std::uint32_t flags) {
-    return {ControlKind::BwccButton, id, id == IdOk ? "OK" : "Cancel", x, y, width, height, flags};
+    return {ControlKind::FaceButton, id, id == IdOk ? "OK" : "Cancel", x, y, width, height, flags};
 }
 
 inline ControlTemplate RadioButton(int id, std::string text, int x, int y, int width, int height,

@@ -13,7 +13,7 @@ const DialogTemplate& DeleteTemplate() {
     static const DialogTemplate dialog{
         .Name = DeleteTemplateName,
         .WindowText = "Delete Procedure",
-        .ClassName = "bordlg",
+        .Look = DialogLook::Grey,
         .X = 60,
         .Y = 33,
         .Width = 195,
@@ -31,7 +31,7 @@ const DialogTemplate& DeleteTemplate() {
                 PushButton(ListAccountsButtonId, "List Accounts", 120, 24, 68, 12, TabStop),
                 PushButton(ListCodesButtonId, "List Codes", 120, 49, 68, 12, TabStop),
                 PushButton(DeleteInvoicesButtonId, "Delete  Invoices", 120, 74, 68, 12, TabStop),
-                BwccButton(IdCancel, 136, 107, 32, 20, DefaultButton),
+                FaceButton(IdCancel, 136, 107, 32, 20, DefaultButton),
             },
     };
     return dialog;

@@ -22,7 +22,7 @@ const DialogTemplate& NewAccountTemplate() {
     static const DialogTemplate dialog{
         .Name = NewAccountTemplateName,
         .WindowText = "Start New Account",
-        .ClassName = "bordlg",
+        .Look = DialogLook::Grey,
         .X = 26,
         .Y = 26,
         .Width = 258,
@@ -51,8 +51,8 @@ const DialogTemplate& NewAccountTemplate() {
                 Shade(109, ShadeRecessedCaptionPanel, 25, 116, 94, 24),
                 Icon(NoId, ProgramIconPicture(), 33, 120, 16, 16),
                 Static(NoId, "TALLYWICK", 63, 124, 34, 8),
-                BwccButton(IdOk, 164, 117, 32, 21, DefaultButton),
-                BwccButton(IdCancel, 212, 117, 32, 22, 0),
+                FaceButton(IdOk, 164, 117, 32, 21, DefaultButton),
+                FaceButton(IdCancel, 212, 117, 32, 22, 0),
             },
     };
     return dialog;

@@ -14,7 +14,7 @@ const DialogTemplate& PrintingTemplate() {
     static const DialogTemplate dialog{
         .Name = PrintingTemplateName,
         .WindowText = "DIALOG_1",
-        .ClassName = "bordlg",
+        .Look = DialogLook::Grey,
         .X = 83,
         .Y = 76,
         .Width = 107,

@@ -21,7 +21,7 @@ const DialogTemplate& ProductCodeTemplate() {
     static const DialogTemplate dialog{
         .Name = ProductCodeTemplateName,
         .WindowText = "New Product Code",
-        .ClassName = "bordlg",
+        .Look = DialogLook::Grey,
         .X = 36,
         .Y = 47,
         .Width = 235,
@@ -52,8 +52,8 @@ const DialogTemplate& ProductCodeTemplate() {
                 Shade(309, ShadeRecessedCaptionPanel, 18, 89, 82, 26),
                 Icon(NoId, ProgramIconPicture(), 26, 94, 16, 16),
                 Static(NoId, "TALLYWICK", 51, 98, 40, 8),
-                BwccButton(IdOk, 137, 92, 32, 20, DefaultButton),
-                BwccButton(IdCancel, 186, 92, 35, 20, 0),
+                FaceButton(IdOk, 137, 92, 32, 20, DefaultButton),
+                FaceButton(IdCancel, 186, 92, 35, 20, 0),
             },
     };
     return dialog;

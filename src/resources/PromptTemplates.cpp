@@ -1,5 +1,4 @@
-// The one-line input dialog: 32517 with the custom controls (the one shown), and 32514 of
-// the same shape with standard controls.
+// The one-line input dialog: an edit under its label on a recessed panel, OK and Cancel below.
 #include "resources/PromptTemplates.h"
 
 #include "resources/ControlIds.h"
@@ -13,7 +12,7 @@ const DialogTemplate& PromptTemplate() {
     static const DialogTemplate dialog{
         .Name = PromptTemplateName,
         .WindowText = "",  // the caller's caption is set when it opens
-        .ClassName = "BorDlg",
+        .Look = DialogLook::Grey,
         .X = 20,
         .Y = 24,
         .Width = 180,
@@ -26,31 +25,8 @@ const DialogTemplate& PromptTemplate() {
                 Edit(PromptEditId, 10, 20, 160, 12, Border | TabStop | AutoHScroll),
                 Static(PromptTextId, "", 10, 8, 160, 10, Group),
                 Shade(NoId, ShadeRecessedPanel, 6, 5, 168, 32),
-                BwccButton(IdOk, 42, 44, 36, 24, DefaultButton | TabStop),
-                BwccButton(IdCancel, 102, 44, 36, 24, TabStop),
-            },
-    };
-    return dialog;
-}
-
-const DialogTemplate& PromptStandardTemplate() {
-    static const DialogTemplate dialog{
-        .Name = PromptStandardTemplateName,
-        .WindowText = "",
-        .ClassName = "",
-        .X = 20,
-        .Y = 24,
-        .Width = 180,
-        .Height = 64,
-        .FontFace = "Helv",
-        .FontPoints = 8,
-        .Flags = DialogCaption,
-        .Controls =
-            {
-                Edit(PromptEditId, 10, 20, 160, 12, Border | TabStop | AutoHScroll),
-                Static(PromptTextId, "", 10, 8, 160, 10, Group),
-                PushButton(IdOk, "OK", 47, 42, 40, 14, DefaultButton | TabStop),
-                PushButton(IdCancel, "Cancel", 93, 42, 40, 14, TabStop),
+                FaceButton(IdOk, 42, 44, 36, 24, DefaultButton | TabStop),
+                FaceButton(IdCancel, 102, 44, 36, 24, TabStop),
             },
     };
     return dialog;

@@ -1,12 +1,10 @@
-// The templates of the one-line input dialog: 32517, the one shown, and 32514 of the same
-// shape with standard controls.
+// The template of the one-line input dialog that asks for a number or a name.
 #pragma once
 
 #include "platform/DialogTemplate.h"
 
 namespace tw {
 
-const DialogTemplate& PromptTemplate();          // 32517
-const DialogTemplate& PromptStandardTemplate();  // 32514
+const DialogTemplate& PromptTemplate();
 
 }  // namespace tw

@@ -14,7 +14,7 @@ const DialogTemplate& WaitingTemplate() {
     static const DialogTemplate dialog{
         .Name = WaitingTemplateName,
         .WindowText = "DIALOG_1",
-        .ClassName = "bordlg",
+        .Look = DialogLook::Grey,
         .X = 50,
         .Y = 76,
         .Width = 205,

@@ -34,7 +34,7 @@ DialogTemplate SmallTemplate(std::uint32_t frame = 0) {
     DialogTemplate t;
     t.Name = "SMALL";
     t.WindowText = "Small Dialog";
-    t.ClassName = "bordlg";
+    t.Look = DialogLook::Grey;
     t.X = 10;
     t.Y = 20;
     t.Width = 180;
@@ -50,8 +50,8 @@ DialogTemplate SmallTemplate(std::uint32_t frame = 0) {
         {ControlKind::ListBox, 106, "", 110, 36, 60, 40, Border | VScroll | NotifySelection, 0,
          nullptr},
         {ControlKind::PushButton, 103, "&Apply", 4, 80, 40, 14, TabStop, 0, nullptr},
-        {ControlKind::BwccButton, 1, "", 60, 80, 32, 20, TabStop | DefaultButton, 0, nullptr},
-        {ControlKind::BwccButton, 2, "", 100, 80, 32, 20, TabStop, 0, nullptr},
+        {ControlKind::FaceButton, 1, "", 60, 80, 32, 20, TabStop | DefaultButton, 0, nullptr},
+        {ControlKind::FaceButton, 2, "", 100, 80, 32, 20, TabStop, 0, nullptr},
     };
     return t;
 }
@@ -145,6 +145,21 @@ TEST(TemplateDialog, ControlsStandAtTheirDialogUnitPlacesWithNamesAndFocus) {
     });
     EXPECT_EQ(TestHost().RunModal(Owner::None(), dialog), IdCancel);
     EXPECT_EQ(dialog.commands, (std::vector<std::string>{"2"}));
+}
+
+TEST(TemplateDialog, TheGreyLookGivesTheWindowALightGreyFaceAndPlainTheSystemOne) {
+    const QColor grey(192, 192, 192);
+    for (const DialogLook look : {DialogLook::Grey, DialogLook::Plain}) {
+        SCOPED_TRACE(look == DialogLook::Grey ? "grey" : "plain");
+        DialogTemplate t = SmallTemplate();
+        t.Look = look;
+        ScriptedDialog dialog(t);
+        WhenModal<QtDialogWindow>([&](QtDialogWindow* window) {
+            EXPECT_EQ(window->palette().color(QPalette::Window) == grey, look == DialogLook::Grey);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        EXPECT_EQ(TestHost().RunModal(Owner::None(), dialog), IdCancel);
+    }
 }
 
 TEST(TemplateDialog, EnterAsksCanCloseAndARefusalKeepsTheDialogOpen) {

@@ -34,7 +34,7 @@ const DialogTemplate& ContractTemplate() {
     static const DialogTemplate dialogTemplate{
         "CONTRACT",
         "Contract",
-        "bordlg",
+        DialogLook::Grey,
         10,
         10,
         180,
@@ -50,8 +50,8 @@ const DialogTemplate& ContractTemplate() {
             {ControlKind::ListBox, Entries, "", 110, 22, 60, 50,
              Border | VScroll | NotifySelection},
             {ControlKind::PushButton, ApplyButton, "&Apply", 4, 80, 40, 14, TabStop},
-            {ControlKind::BwccButton, IdOk, "OK", 60, 80, 32, 20, TabStop | DefaultButton},
-            {ControlKind::BwccButton, IdCancel, "Cancel", 100, 80, 32, 20, TabStop},
+            {ControlKind::FaceButton, IdOk, "OK", 60, 80, 32, 20, TabStop | DefaultButton},
+            {ControlKind::FaceButton, IdCancel, "Cancel", 100, 80, 32, 20, TabStop},
         }};
     return dialogTemplate;
 }

@@ -186,7 +186,7 @@ public:
         template_.Height = 50;
         template_.Controls = {
             {ControlKind::Edit, 101, "", 5, 5, 60, 12, TabStop | Border, 0, nullptr},
-            {ControlKind::BwccButton, 1, "", 5, 25, 32, 20, TabStop | DefaultButton, 0, nullptr},
+            {ControlKind::FaceButton, 1, "", 5, 25, 32, 20, TabStop | DefaultButton, 0, nullptr},
         };
     }
     const DialogTemplate& Template() const override { return template_; }

@@ -145,7 +145,7 @@ inline std::vector<std::string> Script(fake::FakeHost& host, const Steps& steps,
                     ADD_FAILURE() << "no prompt with caption " << step.Caption;
                     continue;
                 }
-                transcript.push_back("dialog 32517 owner=window caption=\"" + step.Caption +
+                transcript.push_back("dialog PROMPT owner=window caption=\"" + step.Caption +
                                      "\" 101=\"" + fake::Escaped(step.Text) + "\"/" +
                                      std::to_string(shape->second.MaxChars) + " 100=\"" +
                                      shape->second.Prompt + "\"");
@@ -180,7 +180,7 @@ inline std::vector<std::string> Transcript(const fake::FakeHost& host) {
     std::vector<std::string> lines;
     for (const std::string& line : host.Log()) {
         if (line == "invalidate" || line.rfind("message ", 0) == 0 ||
-            line.rfind("dialog 32517 ", 0) == 0) {
+            line.rfind("dialog PROMPT ", 0) == 0) {
             lines.push_back(line);
         }
     }

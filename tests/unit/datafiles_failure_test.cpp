@@ -98,8 +98,8 @@ TEST(RuntimeErrorStop, NumbersAndTextOfTheStop) {
     for (const auto& [systemError, number] : numbers) {
         EXPECT_EQ(ErrorNumberFromErrno(systemError), number) << systemError;
     }
-    EXPECT_EQ(RuntimeErrorText(2, 1, 0x10), "Runtime error 2 at 0001:0010.");
-    EXPECT_EQ(RuntimeErrorText(101, 0x5, 0xABCD), "Runtime error 101 at 0005:ABCD.");
+    EXPECT_EQ(RuntimeErrorText(2, {1, 0x10}), "Runtime error 2 at 0001:0010.");
+    EXPECT_EQ(RuntimeErrorText(101, {0x5, 0xABCD}), "Runtime error 101 at 0005:ABCD.");
 
     fake::FakeHost host;
     host.Answer(Message("Runtime error 5 at 0005:0040.").Ok());

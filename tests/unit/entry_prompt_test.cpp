@@ -56,7 +56,7 @@ TEST_P(Prompt, HandsBackTheTextOnlyOnOk) {
     EXPECT_EQ(text, row.Text);
     ASSERT_GE(host.Log().size(), 2u);
     EXPECT_EQ(host.Log()[0], "focus 101 all-selected");
-    EXPECT_EQ(host.Log()[1], "dialog 32517 owner=window caption=\"Some Caption\" 101=\"old\"/" +
+    EXPECT_EQ(host.Log()[1], "dialog PROMPT owner=window caption=\"Some Caption\" 101=\"old\"/" +
                                  std::to_string(row.Capacity - 1) + " 100=\"Enter Something:\"");
 }
 
@@ -85,8 +85,8 @@ TEST(PromptInARow, EachPromptIsANewDialogCarryingOnlyTheCallersText) {
     EXPECT_EQ(second, "two");
     EXPECT_EQ(host.Shown(),
               (std::vector<std::string>{
-                  "dialog 32517 owner=window caption=\"First\" 101=\"one\"/10 100=\"A:\"",
-                  "dialog 32517 owner=window caption=\"Second\" 101=\"two\"/50 100=\"B:\"",
+                  "dialog PROMPT owner=window caption=\"First\" 101=\"one\"/10 100=\"A:\"",
+                  "dialog PROMPT owner=window caption=\"Second\" 101=\"two\"/50 100=\"B:\"",
               }));
 }
 

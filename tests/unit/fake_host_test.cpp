@@ -15,8 +15,9 @@ namespace {
 // A captioned dialog of 100 x 50 in the system font, with the given controls.
 DialogTemplate TestTemplate(std::string name, std::string caption,
                             std::vector<ControlTemplate> controls) {
-    return DialogTemplate{std::move(name), std::move(caption), "", 0, 0, 100, 50, "", 0,
-                          DialogCaption,   std::move(controls)};
+    return DialogTemplate{
+        std::move(name), std::move(caption), DialogLook::Plain, 0, 0, 100, 50, "", 0,
+        DialogCaption,   std::move(controls)};
 }
 
 const DialogTemplate& SmallTemplate() {
@@ -27,8 +28,8 @@ const DialogTemplate& SmallTemplate() {
             {ControlKind::RadioButton, 304, "Yes", 1, 20, 10, 10, TabStop},
             {ControlKind::RadioButton, 305, "No", 20, 20, 10, 10, TabStop},
             {ControlKind::ListBox, 403, "", 1, 30, 50, 10, Border},
-            {ControlKind::BwccButton, IdOk, "OK", 60, 1, 20, 10, TabStop | DefaultButton},
-            {ControlKind::BwccButton, IdCancel, "Cancel", 60, 20, 20, 10, TabStop},
+            {ControlKind::FaceButton, IdOk, "OK", 60, 1, 20, 10, TabStop | DefaultButton},
+            {ControlKind::FaceButton, IdCancel, "Cancel", 60, 20, 20, 10, TabStop},
         });
     return dialogTemplate;
 }
@@ -88,7 +89,7 @@ const DialogTemplate& EditsTemplate() {
         {
             {ControlKind::Edit, 101, "", 1, 1, 50, 10, TabStop | Border},
             {ControlKind::Edit, 102, "", 1, 20, 50, 10, TabStop | Border | OwnCharacterCheck},
-            {ControlKind::BwccButton, IdOk, "OK", 60, 1, 20, 10, TabStop | DefaultButton},
+            {ControlKind::FaceButton, IdOk, "OK", 60, 1, 20, 10, TabStop | DefaultButton},
         });
     return dialogTemplate;
 }

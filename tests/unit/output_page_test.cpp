@@ -293,7 +293,7 @@ TEST_F(InvoicePage, MissingInvoiceNumberFileStopsOnlyWhenTheHeaderIsShown) {
 
     invoice.HeaderPresent = true;
     const FileStepCode open = CodeOfFileStep(FileStep::OpenForReading);
-    host.Answer(fake::Message(RuntimeErrorText(2, open.Segment, open.Offset)).Ok());
+    host.Answer(fake::Message(RuntimeErrorText(2, open)).Ok());
     try {
         Draw();
         FAIL() << "the page was drawn without its invoice-number file";

@@ -35,7 +35,7 @@ const std::string EarlierRecord = "*40\r\nB200\r\n03/01/94\r\n\r\n\r\n";
 // The stop box after `step` failed on a missing file.
 fake::MessageAnswer MissingFileStop(FileStep step) {
     const FileStepCode code = CodeOfFileStep(step);
-    return Message(RuntimeErrorText(2, code.Segment, code.Offset)).Ok();
+    return Message(RuntimeErrorText(2, code)).Ok();
 }
 
 constexpr auto Right = test::RightJustified;

@@ -23,7 +23,7 @@ const DialogTemplate& RulesTemplate(bool withDefault) {
     static const DialogTemplate plain{
         "RULES",
         "",
-        "",
+        DialogLook::Plain,
         0,
         0,
         100,
@@ -35,8 +35,8 @@ const DialogTemplate& RulesTemplate(bool withDefault) {
             {ControlKind::Edit, 101, "", 1, 1, 50, 10, TabStop},
             {ControlKind::PushButton, Apply, "Apply", 1, 20, 20, 10, TabStop},
             {ControlKind::ListBox, List, "", 1, 30, 50, 10, NotifySelection},
-            {ControlKind::BwccButton, IdOk, "OK", 60, 1, 20, 10, TabStop},
-            {ControlKind::BwccButton, IdCancel, "Cancel", 60, 20, 20, 10, TabStop},
+            {ControlKind::FaceButton, IdOk, "OK", 60, 1, 20, 10, TabStop},
+            {ControlKind::FaceButton, IdCancel, "Cancel", 60, 20, 20, 10, TabStop},
         }};
     static const DialogTemplate defaulted = [] {
         DialogTemplate t = plain;

@@ -38,7 +38,6 @@ struct TemplateFacts {
 std::vector<TemplateFacts> AllTemplates() {
     return {
         {&PromptTemplate(), {}, {PromptEditId, IdOk, IdCancel}, 1},
-        {&PromptStandardTemplate(), {}, {PromptEditId, IdOk, IdCancel}, 1},
         {&AboutTemplate(), {}, {1}, 1},
         {&NewAccountTemplate(),
          {107},
@@ -55,6 +54,11 @@ std::vector<TemplateFacts> AllTemplates() {
         {&PrintingTemplate(), {}, {}, 0},
         {&WaitingTemplate(), {}, {}, 0},
     };
+}
+
+TEST(DialogTemplates, EveryDialogHasTheGreyLook) {
+    for (const auto& facts : AllTemplates())
+        EXPECT_EQ(facts.Dialog->Look, DialogLook::Grey) << facts.Dialog->Name;
 }
 
 TEST(DialogTemplates, IdsAreUniqueExceptUnnamedControlsAndSharedShades) {

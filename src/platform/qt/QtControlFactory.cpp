@@ -178,8 +178,8 @@ QWidget* MakeEdit(const ControlTemplate& control, QWidget* parent) {
 QWidget* MakeButton(const ControlTemplate& control, QWidget* parent) {
     auto* button = new QPushButton(FromLatin1(control.Text), parent);
     button->setAutoDefault(false);
-    if (control.Kind == ControlKind::BwccButton) {
-        // The library's OK and Cancel faces: a standard icon beside the word.
+    if (control.Kind == ControlKind::FaceButton) {
+        // The OK and Cancel faces: a standard icon beside the word.
         const bool isCancel = control.Id == 2;
         button->setText(control.Text.empty()
                             ? (isCancel ? QStringLiteral("Cancel") : QStringLiteral("OK"))
@@ -260,7 +260,7 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const Dial
             widget = MakeEdit(control, parent);
             break;
         case ControlKind::PushButton:
-        case ControlKind::BwccButton:
+        case ControlKind::FaceButton:
             widget = MakeButton(control, parent);
             break;
         case ControlKind::RadioButton:
@@ -303,10 +303,10 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent, const Dial
             break;
     }
     // A label reads its own text out, so only the buttons get a name here.
-    if (control.Kind == ControlKind::PushButton || control.Kind == ControlKind::BwccButton ||
+    if (control.Kind == ControlKind::PushButton || control.Kind == ControlKind::FaceButton ||
         control.Kind == ControlKind::RadioButton) {
         QString name = FromLatin1(control.Text);
-        if (control.Kind == ControlKind::BwccButton && name.isEmpty()) {
+        if (control.Kind == ControlKind::FaceButton && name.isEmpty()) {
             name = static_cast<QPushButton*>(widget)->text();
         }
         name.remove(QLatin1Char('&'));

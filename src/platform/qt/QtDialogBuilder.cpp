@@ -17,11 +17,6 @@ namespace {
 
 constexpr int BorderWidth = 1;
 
-bool IsBorlandClass(const std::string& className) {
-    const QString name = FromLatin1(className);
-    return name.compare(QLatin1String("bordlg"), Qt::CaseInsensitive) == 0;
-}
-
 // The label that names an edit: a static on its row to its left, else the nearest static
 // above it that overlaps it sideways.
 const ControlTemplate* LabelOf(const ControlTemplate& edit,
@@ -53,7 +48,7 @@ int BuildFrame(QDialog& window, const DialogTemplate& dialogTemplate, QSize clie
     const QString caption = FromLatin1(dialogTemplate.WindowText);
 
     window.setFont(TemplateFont(dialogTemplate));
-    if (IsBorlandClass(dialogTemplate.ClassName))
+    if (dialogTemplate.Look == DialogLook::Grey)
         window.setPalette(QPalette(QColor(192, 192, 192)));
     window.setWindowTitle(caption);
     window.setAccessibleName(caption.isEmpty() ? FromLatin1(dialogTemplate.Name) : caption);
@@ -127,7 +122,7 @@ DialogWidgets BuildDialogWidgets(QDialog& window, const DialogTemplate& dialogTe
 
         switch (control.Kind) {
             case ControlKind::PushButton:
-            case ControlKind::BwccButton: {
+            case ControlKind::FaceButton: {
                 auto* button = static_cast<QPushButton*>(widget);
                 QObject::connect(button, &QPushButton::clicked, &window,
                                  [pressed, id] { pressed(id); });

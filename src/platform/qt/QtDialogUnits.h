@@ -22,8 +22,6 @@ public:
     int Y(int units) const;
     QPoint Point(int x, int y) const { return QPoint(X(x), Y(y)); }
     QRect Rect(int x, int y, int width, int height) const;
-    int BaseX() const { return baseX_; }
-    int BaseY() const { return baseY_; }
 
 private:
     int baseX_;

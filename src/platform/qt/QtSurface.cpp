@@ -123,10 +123,6 @@ QtSurface::MadeFont& QtSurface::AtHeight(int height) {
     return MadeFor(description);
 }
 
-const QFont& QtSurface::DrawFont(int percent, int height) {
-    return AtHeight(height).At(percent);
-}
-
 void QtSurface::SaveState() {
     painter_.save();
     saved_.push_back(

@@ -41,9 +41,6 @@ public:
     QPoint ToDevice(int x, int y) const;
 
 protected:
-    // The selected font as the current mapping sizes it, at `percent` of its width; with a
-    // `height`, the same font made that many page units high (see FitNumberInRoom).
-    const QFont& DrawFont(int percent = 100, int height = 0);
     // How DrawTextInRoom fits `text` into `room` page units in the selected font.
     TextFit FitInRoom(std::string_view text, int room);
     // How DrawNumberInRoom fits `text`; its Height is in the selected font's height unit.
