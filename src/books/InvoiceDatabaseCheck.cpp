@@ -87,7 +87,7 @@ void CheckNumber(const PostedInvoice& invoice, DatabaseTally& tally) {
     if (!invoice.CutLines.empty() && invoice.CutLines.front().Number == marker)
         return;  // a number cut short is named as a long line
     std::int64_t value = 0;
-    const bool whole = PlainDigits(text) && ParseWholeNumber(text, value);
+    const bool whole = IsPlainDigits(text) && ParseWholeNumber(text, value);
     const bool plain = whole && !(text.size() > 1 && text[0] == '0');
     const int first = tally.Seen.Add(text, plain, value, marker);
     if (first != marker)
@@ -103,7 +103,7 @@ void CheckNumber(const PostedInvoice& invoice, DatabaseTally& tally) {
     const bool kept = copy != tally.Copies->end();
     if (kept)
         copy->second = true;
-    else if (tally.Keeping && PlainDigits(text))
+    else if (tally.Keeping && IsPlainDigits(text))
         AddDatabaseFault(tally.Faults, DatabaseFault::NoKeptCopy, marker, false, [&] {
             return "invoice " + text + " has no kept copy (" + std::string(ArchiveFolderName) +
                    "/" + text + ".pdf), though an invoice posted before it has one";
@@ -126,7 +126,7 @@ void CheckRecord(const PostedInvoice& invoice, DatabaseTally& tally) {
     CappedFaults& faults = tally.Faults;
     const int marker = invoice.MarkerLine;
     AddLongLines(invoice.CutLines, faults);
-    if (!PlainDigits(invoice.InvoiceNumber))
+    if (!IsPlainDigits(invoice.InvoiceNumber))
         AddDatabaseFault(faults, DatabaseFault::NotPlainNumber, marker, true, [&] {
             return "the invoice number " + Quoted(invoice.InvoiceNumber) +
                    " is not a plain run of digits: no kept copy can be named by it";

@@ -188,7 +188,7 @@ bool CheckNextNumber(std::string_view text, std::string& nextNumber,
                      std::vector<ShopFault>& faults) {
     const std::string_view digits = WithoutBlanksAround(text);
     std::int64_t number = 0;
-    if (PlainDigits(digits) && ParseWholeNumber(digits, number)) {
+    if (IsPlainDigits(digits) && ParseWholeNumber(digits, number)) {
         nextNumber = std::to_string(number);
         return true;
     }
@@ -212,11 +212,6 @@ void CheckLogo(const ScannedFile& file, std::vector<ShopFault>& faults) {
 }
 
 }  // namespace
-
-bool PlainDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::vector<ShopFault> CheckShop(Host& host) {
     std::vector<ShopFault> faults;

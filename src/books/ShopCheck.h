@@ -34,10 +34,6 @@ struct ShopFault {
 // check, each file's in line order.
 std::vector<ShopFault> CheckShop(Host& host);
 
-// Whether `text` is a plain run of the digits 0 to 9, as the program posts invoice numbers:
-// not empty, no blank, sign, "$" or other letter.
-bool PlainDigits(std::string_view text);
-
 // The kept copies in "archive/" by their invoice numbers ("1001" for "1001.pdf"), each
 // marked true once a posted record of its number is read.
 using KeptCopies = std::map<std::string, bool, std::less<>>;

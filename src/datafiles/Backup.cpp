@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/Amount.h"
 #include "platform/PosixFiles.h"
 
 namespace tw {
@@ -34,12 +35,6 @@ std::string Stamp() {
     std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
-}
-
-// Whether `text` is a run of digits, at least one.
-bool IsDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A number of any length as its digits without leading zeros ("" for zero), so that two
@@ -118,7 +113,7 @@ bool AgeOfBackup(std::string_view name, std::string_view dataName, BackupAge& ag
         return true;
     if (rest[0] == '-') {
         age.Number = PlainDigits(rest.substr(1));
-        return rest.size() <= 3 && IsDigits(rest.substr(1));
+        return rest.size() <= 3 && IsPlainDigits(rest.substr(1));
     }
     if (rest[0] != '.')
         return false;
@@ -129,7 +124,7 @@ bool AgeOfBackup(std::string_view name, std::string_view dataName, BackupAge& ag
     }
     age.Numbered = true;
     age.Number = PlainDigits(rest);
-    return IsDigits(rest);
+    return IsPlainDigits(rest);
 }
 
 struct Entry {

@@ -7,6 +7,7 @@
 #include "datafiles/DataFileNames.h"
 #include "datafiles/DataFileReader.h"
 #include "datafiles/DataFileWriter.h"
+#include "model/Amount.h"
 
 namespace tw {
 
@@ -40,8 +41,7 @@ std::string ReadInvoiceNumberText(Host& host) {
     // Blanks around the digits are no part of the number, as advancing it already reads it;
     // a text that is no number at all is shown as it stands.
     const std::string_view digits = WithoutBlanksAround(text);
-    if (!digits.empty() &&
-        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (IsPlainDigits(digits))
         return std::string(digits);
     return text;
 }

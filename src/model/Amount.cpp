@@ -1,5 +1,6 @@
 #include "model/Amount.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tw {
@@ -260,6 +261,10 @@ bool IsHexadecimalQuantity(std::string_view text) {
     std::int64_t value = 0;
     return text.find('$') != std::string_view::npos &&
            ParseWholeInRange(text, std::numeric_limits<Quantity>::max(), true, value);
+}
+
+bool IsPlainDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
 }
 
 bool ParseWholeNumber(std::string_view text, std::int64_t& value) {

@@ -85,6 +85,10 @@ bool IsHexadecimalQuantity(std::string_view text);
 // wrap (the invoice number).
 bool ParseWholeNumber(std::string_view text, std::int64_t& value);
 
+// Whether `text` is a plain run of the digits 0 to 9, as the program writes invoice and backup
+// numbers: not empty, no blank, sign, "$" or other letter.
+bool IsPlainDigits(std::string_view text);
+
 // month/day/year with two digits each.
 std::string FormatTodayText(int year, int month, int day);
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/Amount.h"
 #include "page/InvoicePage.h"
 #include "platform/PosixFiles.h"
 
@@ -32,12 +33,8 @@ std::string ArchiveFolderProblem(bool& made) {
 }  // namespace
 
 std::string KeptCopyName(std::string_view invoiceNumber) {
-    if (invoiceNumber.empty())
+    if (!IsPlainDigits(invoiceNumber))
         return {};
-    for (char c : invoiceNumber) {
-        if (c < '0' || c > '9')
-            return {};
-    }
     return std::string(ArchiveFolderName) + "/" + std::string(invoiceNumber) + ".pdf";
 }
 

@@ -13,6 +13,7 @@
 
 #include "datafiles/DataFileNames.h"
 #include "datafiles/PostedInvoiceReader.h"
+#include "model/Amount.h"
 #include "platform/PosixFiles.h"
 #include "printing/InvoiceArchive.h"
 
@@ -25,11 +26,6 @@ constexpr std::string_view ScratchMark = ".new-";
 constexpr std::string_view PartialEnding = ".partial";
 // The random part of a scratch name made beside one that was taken ("XXXXXX").
 constexpr std::size_t UniquePartLength = 6;
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 bool StartsWith(std::string_view text, std::string_view head) {
     return text.substr(0, head.size()) == head;
@@ -121,7 +117,7 @@ std::optional<std::string> ScratchCopyNumber(std::string_view name) {
     const std::string_view copy = name.substr(0, mark);
     std::string_view rest = name.substr(mark + ScratchMark.size());
     const std::string_view number = copy.substr(0, copy.size() - CopyEnding.size());
-    if (copy.substr(number.size()) != CopyEnding || !AllDigits(number))
+    if (copy.substr(number.size()) != CopyEnding || !IsPlainDigits(number))
         return std::nullopt;
     if (rest.size() > PartialEnding.size() &&
         rest.substr(rest.size() - PartialEnding.size()) == PartialEnding) {
@@ -134,7 +130,7 @@ std::optional<std::string> ScratchCopyNumber(std::string_view name) {
             rest = rest.substr(0, dot);
         }
     }
-    if (!AllDigits(rest))
+    if (!IsPlainDigits(rest))
         return std::nullopt;
     return std::string(number);
 }
@@ -156,7 +152,8 @@ bool IsWholePdfFile(const std::string& path) {
         return false;
     tail = WithoutBlanksAtEnd(tail.substr(0, tail.size() - End.size()));
     std::size_t digits = 0;
-    while (digits < tail.size() && AllDigits(tail.substr(tail.size() - digits - 1, 1))) ++digits;
+    while (digits < tail.size() && IsPlainDigits(tail.substr(tail.size() - digits - 1, 1)))
+        ++digits;
     // More digits than any file's offset has are no offset.
     if (digits == 0 || digits > 18)
         return false;
