@@ -1,7 +1,6 @@
 #include "books/AccountIndex.h"
 
 #include <algorithm>
-#include <bit>
 #include <numeric>
 
 namespace tw {
@@ -43,30 +42,13 @@ void AccountIndex::Sort() {
     }
     probes_ = std::move(probes);
     places_ = std::move(places);
-    tree_.assign(probes_.size() + 1, 0);
-    treeOrder_.assign(probes_.size() + 1, 0);
-    std::size_t sorted = 0;
-    LayOutTree(sorted, 1);
 }
 
-void AccountIndex::LayOutTree(std::size_t& sorted, std::size_t node) {
-    if (node > probes_.size())
-        return;
-    LayOutTree(sorted, 2 * node);
-    tree_[node] = probes_[sorted].Key;
-    treeOrder_[node] = sorted++;
-    LayOutTree(sorted, 2 * node + 1);
-}
-
-// Down the tree, each step choosing without a branch (the accounts of invoices one after
-// another follow no order a branch could learn); the last node where the search went left is
-// the first key not below `key`.
 std::size_t AccountIndex::FirstNotBelow(std::uint64_t key) const {
-    const std::size_t count = probes_.size();
-    std::size_t node = 1;
-    while (node <= count) node = 2 * node + static_cast<std::size_t>(tree_[node] < key);
-    node >>= std::countr_one(node) + 1;
-    return node == 0 ? count : treeOrder_[node];
+    const auto at =
+        std::lower_bound(probes_.begin(), probes_.end(), key,
+                         [](const Probe& probe, std::uint64_t k) { return probe.Key < k; });
+    return static_cast<std::size_t>(at - probes_.begin());
 }
 
 std::optional<std::string_view> AccountIndex::Find(std::string_view account) const {

@@ -2,9 +2,8 @@
 // invoice's account: sorted once, each with a text a mode keeps of its record (the export's
 // company name), the first record of an account counting as a lookup in the customer file
 // finds it. A lookup is a binary search over the first eight bytes of the account numbers, each
-// taken as one number, and compares whole texts only where those agree; it hashes nothing, and
-// it looks at little memory besides the keys, so that a lookup per invoice of accounts in no
-// order costs few cache misses. Not responsible for reading the customer file.
+// taken as one number, and compares whole texts only where those agree; it hashes nothing.
+// Not responsible for reading the customer file.
 #pragma once
 
 #include <cstddef>
@@ -38,16 +37,10 @@ private:
     static std::uint64_t KeyOf(std::string_view text);
     std::string_view AccountAt(std::size_t i) const;
     std::size_t FirstNotBelow(std::uint64_t key) const;
-    void LayOutTree(std::size_t& sorted, std::size_t node);
 
     std::string bytes_;          // every account and text, one after another
     std::vector<Probe> probes_;  // sorted by key, then by account
     std::vector<Place> places_;  // of the same entries
-    // The keys again as a binary tree in one array, node i's children at 2i and 2i + 1 (from
-    // 1), so that the first steps of every search touch the same few cache lines; with the
-    // place of each node's key among probes_.
-    std::vector<std::uint64_t> tree_;
-    std::vector<std::size_t> treeOrder_;
 };
 
 }  // namespace tw
