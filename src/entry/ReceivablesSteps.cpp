@@ -1,7 +1,6 @@
 #include "entry/ReceivablesSteps.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <utility>
 
@@ -20,8 +19,6 @@ constexpr int AmountCapacity = 16;
 constexpr int DateCapacity = 11;
 // The most allocations a question lists one by one; the rest it counts.
 constexpr std::size_t ListedAllocations = 12;
-
-constexpr std::array<std::string_view, 5> Methods = {"check", "cash", "card", "transfer", "other"};
 
 Amount SumOf(const std::vector<Allocation>& allocations) {
     Amount sum;
@@ -210,11 +207,11 @@ bool AskDate(Host& host, std::string_view caption, std::string_view prompt, Cale
 }
 
 bool AskMethod(Host& host, std::string_view caption, std::string& method) {
-    std::string text(Methods.front());
+    std::string text(PaymentMethods[0]);
     if (!Ask(host, caption, "check, cash, card, transfer or other:", text, ShortTextCapacity))
         return false;
     const std::string typed = Lowered(Trimmed(text));
-    for (std::string_view word : Methods) {
+    for (std::string_view word : PaymentMethods) {
         if (!typed.empty() && word.starts_with(typed)) {
             method = word;
             return true;
