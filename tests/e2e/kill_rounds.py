@@ -159,8 +159,8 @@ class KillRounds(unittest.TestCase):
 
     # the whole round for one command
 
-    def round(self, command, linked=False, kept=None):
-        template = make_world(linked, archive=kept)
+    def round(self, command, linked=False, kept=None, files=None):
+        template = make_world(linked, archive=kept, files=files)
         self.addCleanup(shutil.rmtree, template, ignore_errors=True)
         trace = ["-e", "trace=" + ",".join(KILL_SYSCALLS)]
 
