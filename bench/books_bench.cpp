@@ -3,8 +3,8 @@
 // "win_f1.pas" and "win_f6.pas" and a write and sync of as many bytes as it wrote, the check
 // against a read of every shop file, and the aged list, on a receivables journal of 150,000
 // payments besides (some partial, some voided), against a read of every file it reads and a
-// write and sync of as many bytes as it wrote. Each pair is timed pinned to one CPU, the figure with a
-// target, and then on all the CPUs the process may use, a figure given beside it.
+// write and sync of as many bytes as it wrote. Each pair is timed pinned to one CPU, the figure
+// with a target, and then on all the CPUs the process may use, a figure given beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -192,7 +192,8 @@ bool WriteReceivablesJournal(tw::Host& host, int payments) {
     text += tw::JournalRecordText(opening);
     std::int64_t number = 2;
     for (int k = 0; k < payments; ++k) {
-        const tw::PostedInvoiceSummary& invoice = posted[static_cast<std::size_t>(k) % posted.size()];
+        const tw::PostedInvoiceSummary& invoice =
+            posted[static_cast<std::size_t>(k) % posted.size()];
         tw::JournalRecord payment;
         payment.Number = number++;
         payment.Kind = tw::JournalKind::Payment;
@@ -201,9 +202,11 @@ bool WriteReceivablesJournal(tw::Host& host, int payments) {
         payment.Method = "check";
         payment.Reference = std::to_string(10000 + k);
         if (static_cast<std::size_t>(k) < posted.size()) {
-            const auto cents = static_cast<std::int64_t>(invoice.Total.InUnits() /
-                                                         tw::Amount::UnitsPerCent);
-            payment.Total = k % 3 == 0 ? invoice.Total : tw::Amount::FromCents(std::max<std::int64_t>(cents / 2, 1));
+            const auto cents =
+                static_cast<std::int64_t>(invoice.Total.InUnits() / tw::Amount::UnitsPerCent);
+            payment.Total = k % 3 == 0
+                                ? invoice.Total
+                                : tw::Amount::FromCents(std::max<std::int64_t>(cents / 2, 1));
             payment.Allocations.push_back(tw::Allocation{invoice.Invoice, payment.Total});
         } else {
             payment.Total = tw::Amount::FromCents(100);
@@ -252,15 +255,16 @@ void BM_AgingAgainstPlainReadAndWrite(benchmark::State& state) {
                                            std::string(tw::ReceivablesJournalFileName),
                                            std::string(tw::PaymentTermsFileName)};
     const std::string aging = "aging of " + std::to_string(Customers) + " customers x " +
-                              std::to_string(Invoices) + " invoices x " +
-                              std::to_string(Payments) + " payments";
+                              std::to_string(Invoices) + " invoices x " + std::to_string(Payments) +
+                              " payments";
     const std::string figure = oneCpu ? aging + " on one CPU" : "all cores: " + aging;
-    tw::bench::RunPair(state, {figure.c_str(), "--aging", "plain read of every file it reads, write and sync",
-                               [&] { benchmark::DoNotOptimize(tw::RunAging(host, line, csv, err)); },
-                               [&] {
-                                   benchmark::DoNotOptimize(PlainRead(read));
-                                   PlainWriteAndSync(plain, written);
-                               }});
+    tw::bench::RunPair(
+        state, {figure.c_str(), "--aging", "plain read of every file it reads, write and sync",
+                [&] { benchmark::DoNotOptimize(tw::RunAging(host, line, csv, err)); },
+                [&] {
+                    benchmark::DoNotOptimize(PlainRead(read));
+                    PlainWriteAndSync(plain, written);
+                }});
     state.counters["csv_bytes"] = static_cast<double>(written);
 }
 
