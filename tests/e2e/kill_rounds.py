@@ -18,7 +18,7 @@ import unittest
 from pathlib import Path
 
 from harness import HarnessError
-from kill_run import COMMANDS, POLL, Run, xdotool
+from kill_run import COMMANDS, MODE_WORDS, POLL, Run, xdotool
 from kill_worlds import (FAILURES, KILL_SYSCALLS, UNFILTERED, archive, backups, data_names,
                          is_whole_pdf, make_world, opened_paths, posted_numbers, state, steps,
                          traced_paths)
@@ -43,7 +43,7 @@ class KillRounds(unittest.TestCase):
         driver, left_open = COMMANDS[command]
         self.copy_box_shown = False
         home = Path(tempfile.mkdtemp(prefix="tw-home-", dir=world))
-        run = Run(world / "shop", home, strace, log, file_limit)
+        run = Run(world / "shop", home, strace, log, file_limit, args=MODE_WORDS.get(command, ()))
         try:
             try:
                 driver(run)

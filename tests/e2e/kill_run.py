@@ -202,6 +202,11 @@ def payments_command(item_key, caption, answers, closing=None, opening=False):
     return driver
 
 
+def mode_ends(run):
+    """A command-line mode: nothing to press; it is over when the program ends."""
+    run.process.wait(60)
+
+
 # (name, driver, the window still open once the command is done, or None)
 COMMANDS = {
     "add customer": (add_customer, None),
@@ -214,11 +219,11 @@ COMMANDS = {
     "finish kept copies at start": (start, None),
     "post an invoice to a journal": (post_invoice, None),
     "Delete Invoices with a journal": (delete_invoices, "Delete Procedure"),
-    "record a payment": (payments_command("r", "RECORD PAYMENT", ["A100", None, None, None,
-                                                                  "5521", None],
-                                          "Payment Recorded"), None),
-    "record the first payment": (payments_command("r", "RECORD PAYMENT", ["A100", None, None,
-                                                                          None, None, None],
+    "Record Payment": (payments_command("r", "RECORD PAYMENT",
+                                        ["A100", None, None, None, "5521", None],
+                                        "Payment Recorded"), None),
+    "the first Record Payment": (payments_command("r", "RECORD PAYMENT",
+                                                  ["A100", None, None, None, None, None],
                                                   "Payment Recorded", opening=True), None),
     "apply credit": (payments_command("c", "APPLY CREDIT", ["A100", None], "Credit Applied"),
                      None),
@@ -228,5 +233,15 @@ COMMANDS = {
     "write off": (payments_command("w", "WRITE OFF", ["A100", None, None, None], "Written Off"),
                   None),
     "Enter Terms": (payments_command("t", "TERMS", [None, "45", None]), None),
+    "record a payment": (mode_ends, None),
+    "record a payment on a shop without a journal": (mode_ends, None),
+}
+
+# The words of the commands that run as a mode of the command line, in the shop folder.
+MODE_WORDS = {
+    "record a payment": ["--record-payment", ".", "A100", "12.50", "--date", "2027-01-02",
+                         "--reference", "4411"],
+    "record a payment on a shop without a journal": ["--record-payment", ".", "A100", "12.50",
+                                                     "--opening", "open"],
 }
 

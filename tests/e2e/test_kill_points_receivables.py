@@ -27,10 +27,10 @@ class ReceivablesKillPoints(kill_rounds.KillRounds):
         self.round("post an invoice to a journal", files={JOURNAL: BOOKS})
 
     def test_record_a_payment(self):
-        self.round("record a payment", files={JOURNAL: BOOKS})
+        self.round("Record Payment", files={JOURNAL: BOOKS})
 
     def test_record_the_first_payment(self):
-        self.round("record the first payment")
+        self.round("the first Record Payment")
 
     def test_apply_credit(self):
         self.round("apply credit", files={JOURNAL: BOOKS})
