@@ -224,6 +224,16 @@ void PagedLayout::DrawHeadingsAndRule(std::span<const Column> columns) {
     linesStartHere_ = true;
 }
 
+void PagedLayout::DrawAccountHead(std::string_view account, std::string_view company,
+                                  bool continued, std::span<const Column> columns) {
+    DrawLabelled(*surface_, y_, "Account No.:", account, LongestAccountNumber,
+                 continued ? "(continued)" : std::string_view());
+    y_ -= CompanyBelowAccount;
+    DrawLabelled(*surface_, y_, "    Company:", company, LongestCompanyName);
+    y_ -= HeadingsBelowCompany;
+    DrawHeadingsAndRule(columns);
+}
+
 void PagedLayout::Finish() {
     if (surface_)
         EndPage();

@@ -56,6 +56,12 @@ inline constexpr int ListRight = 620;   // the rules' right end; no text reaches
 // their letters, descenders included; then to the first line under it.
 inline constexpr int RuleBelowHeadings = ListFontHeight + 1;
 inline constexpr int LinesBelowRule = 5;
+// From an account line down to its company line, and from there down to the headings.
+inline constexpr int CompanyBelowAccount = ListFontHeight;
+inline constexpr int HeadingsBelowCompany = 30;
+// From an account's head down to the place of its first line.
+inline constexpr int AccountHeadDepth =
+    CompanyBelowAccount + HeadingsBelowCompany + RuleBelowHeadings + LinesBelowRule;
 
 enum class CellKind { Text, Identifier, Number };
 
@@ -122,6 +128,10 @@ public:
     bool PlaceLine(int depth);
     // The column headings at Y() and the rule under them; the block's lines follow.
     void DrawHeadingsAndRule(std::span<const Column> columns);
+    // An account's head: "Account No.:" (marked "(continued)" on the pages it goes on to),
+    // "    Company:", then the headings and their rule, AccountHeadDepth deep.
+    void DrawAccountHead(std::string_view account, std::string_view company, bool continued,
+                         std::span<const Column> columns);
 
     // Ends the last page.
     void Finish();

@@ -13,8 +13,6 @@ constexpr std::string_view ReportTitle = "INVOICE  REPORT";
 constexpr int BodyFontHeight = ListFontHeight;
 
 constexpr int LabelX = ListLeft;
-constexpr int CompanyBelowAccount = BodyFontHeight;
-constexpr int HeadingsBelowCompany = 30;
 constexpr int RowStep = BodyFontHeight;
 constexpr int NextBlockGap = 45;
 constexpr int RuleLeft = ListLeft;
@@ -26,14 +24,11 @@ constexpr int TotalBelowRule = 3;
 // The report's total stands under a rule across the page, after the last block.
 constexpr int ReportTotalGap = 15;
 
-constexpr std::string_view ContinuedMark = "(continued)";
 constexpr std::string_view InvoiceTotalLabel = "Invoice total";
 constexpr std::string_view BlockTotalLabel = "Customer total";
 
 // From a block's account line down to the rule under its headings.
-constexpr int BlockHeadDepth = CompanyBelowAccount + HeadingsBelowCompany + RuleBelowHeadings;
-// From the account line to the first row's place.
-constexpr int FirstRowBelowAccount = BlockHeadDepth + LinesBelowRule;
+constexpr int BlockHeadDepth = AccountHeadDepth - LinesBelowRule;
 
 // Where each text may reach (page/PageRoom.h): a text wider than its room is condensed into
 // it, a number or an identifier never cut; nothing reaches past the rules' right end at 620.
@@ -69,20 +64,14 @@ ReportLayout::ReportLayout(ReportPages& pages, int pageCount)
     : layout_(pages, pageCount, ReportTitle) {}
 
 void ReportLayout::DrawBlockHead(bool continued) {
-    Surface& surface = layout_.Page();
-    DrawLabelled(surface, layout_.Y(), "Account No.:", accountNumber_, LongestAccountNumber,
-                 continued ? ContinuedMark : std::string_view());
-    layout_.MoveDown(CompanyBelowAccount);
-    DrawLabelled(surface, layout_.Y(), "    Company:", companyName_, LongestCompanyName);
-    layout_.MoveDown(HeadingsBelowCompany);
-    layout_.DrawHeadingsAndRule(Columns);
+    layout_.DrawAccountHead(accountNumber_, companyName_, continued, Columns);
 }
 
 void ReportLayout::StartBlock(std::string_view accountNumber, std::string_view companyName,
                               bool hasRows) {
     accountNumber_.assign(accountNumber);
     companyName_.assign(companyName);
-    layout_.StartBlock(hasRows ? FirstRowBelowAccount + BodyFontHeight : BlockHeadDepth,
+    layout_.StartBlock(hasRows ? AccountHeadDepth + BodyFontHeight : BlockHeadDepth,
                        [this](bool continued) { DrawBlockHead(continued); });
 }
 
