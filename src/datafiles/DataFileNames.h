@@ -15,6 +15,8 @@ inline constexpr std::string_view TaxRateFileName = "win_f5.pas";
 inline constexpr std::string_view InvoiceDatabaseFileName = "win_f6.pas";
 inline constexpr std::string_view ScratchFileName = "spare.pas";
 inline constexpr std::string_view LogoFileName = "mylogo.bmp";
+inline constexpr std::string_view ReceivablesJournalFileName = "receivables-journal.pas";
+inline constexpr std::string_view PaymentTermsFileName = "payment-terms.pas";
 
 // The entry of the working directory that stands for `name`: the name itself (lower case)
 // when it exists, otherwise the first entry whose name matches it without regard to case,

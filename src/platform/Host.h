@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "model/CalendarDate.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialog.h"
 #include "platform/Printer.h"
@@ -38,12 +39,6 @@ enum class MessageButtons { Ok, YesNo };  // Yes is the default button
 enum class MessageResult { Ok, Yes, No };
 
 enum class Cursor { Wait, Arrow };
-
-struct CalendarDate {
-    int Year = 0;
-    int Month = 0;
-    int Day = 0;
-};
 
 // How a PDF file of pages is written (Host::PdfFile).
 enum class PdfFileKind {

@@ -1,0 +1,43 @@
+// The receivables journal file "receivables-journal.pas": read record by record with the line
+// of each, appended to only through the safe append of the invoice database, created only with
+// its opening record and never over an existing journal.
+// Not responsible for the records' text (JournalRecord.h) nor for their sums (Ledger.h).
+#pragma once
+
+#include <vector>
+
+#include "platform/Host.h"
+#include "receivables/JournalRecord.h"
+
+namespace tw {
+
+struct JournalFault {
+    int Line = 0;
+    std::string Text;
+    bool operator==(const JournalFault&) const = default;
+};
+
+struct JournalRead {
+    std::vector<JournalRecord> Records;  // in file order, voided ones included
+    std::vector<JournalFault> Faults;    // records that do not read, with their lines
+    bool CutOffAtEnd = false;  // a record at the very end was cut off (an append under way)
+};
+
+// The most of any one line of the journal that is kept; the bytes past it are counted only.
+inline constexpr std::size_t JournalKeptLineBytes = 512;
+
+// Missing file: no records, no faults. A record cut off at the very end (its last line
+// without a line end, or fewer lines than its kind has) is left out and flagged CutOffAtEnd,
+// never a fault. A record that does not read is a fault naming its line and is left out.
+JournalRead ReadJournal(Host& host);
+
+bool JournalExists(Host& host);
+
+// Appends the record as DataFileWriter appends to "win_f6.pas": whole or not at all, synced.
+void AppendJournalRecord(Host& host, const JournalRecord& record);
+
+// Creates the journal holding only `opening`: written to the scratch file, synced, and given
+// the journal's name without replacing anything; a journal that exists already stops it.
+void CreateJournalWithOpening(Host& host, const JournalRecord& opening);
+
+}  // namespace tw
