@@ -1,7 +1,9 @@
 // The books modes on a shop of 10,000 customers and 100,000 invoices, each beside the plain
 // reading (and, for the export, writing) of the same bytes: the export against a read of
 // "win_f1.pas" and "win_f6.pas" and a write and sync of as many bytes as it wrote, the check
-// against a read of every shop file. Each pair is timed pinned to one CPU, the figure with a
+// against a read of every shop file, and the aged list, on a receivables journal of 150,000
+// payments besides (some partial, some voided), against a read of every file it reads and a
+// write and sync of as many bytes as it wrote. Each pair is timed pinned to one CPU, the figure with a
 // target, and then on all the CPUs the process may use, a figure given beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -17,16 +19,22 @@
 
 #include "BooksShop.h"
 #include "PairedRuns.h"
+#include "books/CommandLine.h"
 #include "books/CsvExport.h"
 #include "books/ModeHost.h"
+#include "books/ReceivablesModes.h"
 #include "books/ShopCheck.h"
+#include "datafiles/DataFileNames.h"
 #include "datafiles/NewShop.h"
 #include "platform/fake/FakeHost.h"
+#include "receivables/JournalRecord.h"
+#include "receivables/Ledger.h"
 
 namespace {
 
 constexpr int Customers = 10000;
 constexpr int Invoices = 100000;
+constexpr int Payments = 150000;
 
 // Every byte of the files read, in large pieces, as fast as the system gives them.
 std::uint64_t PlainRead(const std::vector<std::string>& names) {
@@ -170,6 +178,92 @@ void BM_CheckAgainstPlainRead(benchmark::State& state) {
                         [&] { benchmark::DoNotOptimize(PlainRead(files)); }});
 }
 
+// The journal of the shop WriteBooksShop wrote: its opening record (every invoice open), then
+// `payments` payments: one for each invoice in turn, of its whole total or (two in three) half
+// of it, then payments of 1.00 left as credit; every twentieth payment voided by the record
+// after it.
+bool WriteReceivablesJournal(tw::Host& host, int payments) {
+    const std::vector<tw::PostedInvoiceSummary> posted = tw::ReadPostedInvoiceSummaries(host);
+    if (posted.empty())
+        return false;
+    std::string text;
+    tw::JournalRecord opening = tw::MakeOpening(posted, "open", tw::CalendarDate{1994, 3, 6});
+    opening.Number = 1;
+    text += tw::JournalRecordText(opening);
+    std::int64_t number = 2;
+    for (int k = 0; k < payments; ++k) {
+        const tw::PostedInvoiceSummary& invoice = posted[static_cast<std::size_t>(k) % posted.size()];
+        tw::JournalRecord payment;
+        payment.Number = number++;
+        payment.Kind = tw::JournalKind::Payment;
+        payment.Date = tw::CalendarDate{1994, 4, 1 + k % 28};
+        payment.Account = invoice.Account;
+        payment.Method = "check";
+        payment.Reference = std::to_string(10000 + k);
+        if (static_cast<std::size_t>(k) < posted.size()) {
+            const auto cents = static_cast<std::int64_t>(invoice.Total.InUnits() /
+                                                         tw::Amount::UnitsPerCent);
+            payment.Total = k % 3 == 0 ? invoice.Total : tw::Amount::FromCents(std::max<std::int64_t>(cents / 2, 1));
+            payment.Allocations.push_back(tw::Allocation{invoice.Invoice, payment.Total});
+        } else {
+            payment.Total = tw::Amount::FromCents(100);
+        }
+        text += tw::JournalRecordText(payment);
+        if (k % 20 == 19) {
+            tw::JournalRecord voiding;
+            voiding.Number = number++;
+            voiding.Kind = tw::JournalKind::Void;
+            voiding.Date = payment.Date;
+            voiding.Account = payment.Account;
+            voiding.Total = payment.Total;
+            voiding.Voids = payment.Number;
+            text += tw::JournalRecordText(voiding);
+        }
+    }
+    return tw::bench::ScratchShop::Write(std::string(tw::ReceivablesJournalFileName), text);
+}
+
+void BM_AgingAgainstPlainReadAndWrite(benchmark::State& state) {
+    const bool oneCpu = state.range(0) != 0;
+    const OnOneCpu pinned(oneCpu);
+    if (pinned.Failed(oneCpu)) {
+        state.SkipWithError("could not pin the benchmark to one CPU");
+        return;
+    }
+    tw::bench::ScratchShop shop;
+    std::ostringstream err;
+    tw::ModeHost host(err);
+    if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices) ||
+        !WriteReceivablesJournal(host, Payments)) {
+        state.SkipWithError("could not write the shop");
+        return;
+    }
+    const std::string csv = (shop.Dir() / "aged.csv").string();
+    const std::string plain = (shop.Dir() / "plain.out").string();
+    tw::CommandLine line;
+    line.What = tw::CommandLine::Action::Aging;
+    line.AsOf = tw::CalendarDate{1994, 6, 30};
+    if (tw::RunAging(host, line, csv, err) != 0) {
+        state.SkipWithError(("the aged list failed: " + err.str()).c_str());
+        return;
+    }
+    const std::size_t written = SizeOf(csv);
+    const std::vector<std::string> read = {"win_f1.pas", "win_f6.pas",
+                                           std::string(tw::ReceivablesJournalFileName),
+                                           std::string(tw::PaymentTermsFileName)};
+    const std::string aging = "aging of " + std::to_string(Customers) + " customers x " +
+                              std::to_string(Invoices) + " invoices x " +
+                              std::to_string(Payments) + " payments";
+    const std::string figure = oneCpu ? aging + " on one CPU" : "all cores: " + aging;
+    tw::bench::RunPair(state, {figure.c_str(), "--aging", "plain read of every file it reads, write and sync",
+                               [&] { benchmark::DoNotOptimize(tw::RunAging(host, line, csv, err)); },
+                               [&] {
+                                   benchmark::DoNotOptimize(PlainRead(read));
+                                   PlainWriteAndSync(plain, written);
+                               }});
+    state.counters["csv_bytes"] = static_cast<double>(written);
+}
+
 // Each mode pinned to one CPU (argument 1), then on all cores (0).
 void OnOneCpuThenAllCores(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgName("one_cpu")->Arg(1)->Arg(0)->Iterations(11)->UseManualTime()->Unit(
@@ -178,6 +272,7 @@ void OnOneCpuThenAllCores(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_ExportAgainstPlainReadAndWrite)->Apply(OnOneCpuThenAllCores);
 BENCHMARK(BM_CheckAgainstPlainRead)->Apply(OnOneCpuThenAllCores);
+BENCHMARK(BM_AgingAgainstPlainReadAndWrite)->Apply(OnOneCpuThenAllCores);
 
 }  // namespace
 

@@ -23,6 +23,7 @@ target_of() {
     "paste of 32767 characters, the New Code description against the prompt"*) echo 2 ;;
     "export-csv"*" on one CPU:"*) echo 4 ;;
     "check of"*" on one CPU:"*) echo 6 ;;
+    "aging of"*" on one CPU:"*) echo 4 ;;
     "repaint with the 32767 x 16000 logo"*|"peak memory rise"*|*logo*) echo 2 ;;
     "start-up"*) echo 1.3 ;;
     "repaint"*) echo 1.5 ;;

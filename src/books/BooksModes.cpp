@@ -6,6 +6,7 @@
 #include "books/ModeShop.h"
 #include "books/OutputFile.h"
 #include "books/OutputRefusal.h"
+#include "books/ReceivablesModes.h"
 #include "books/Reprint.h"
 #include "books/ShopCheck.h"
 #include "datafiles/ShopLock.h"
@@ -14,8 +15,18 @@
 namespace tw {
 
 bool IsBooksMode(const CommandLine& line) {
-    return line.What == CommandLine::Action::ExportCsv || line.What == CommandLine::Action::Check ||
-           line.What == CommandLine::Action::Reprint;
+    switch (line.What) {
+        case CommandLine::Action::ExportCsv:
+        case CommandLine::Action::Check:
+        case CommandLine::Action::Reprint:
+        case CommandLine::Action::Aging:
+        case CommandLine::Action::ExportPayments:
+        case CommandLine::Action::Statement:
+        case CommandLine::Action::RecordPayment:
+            return true;
+        default:
+            return false;
+    }
 }
 
 int RunBooksMode(const CommandLine& line, ModeHost& host, std::ostream& out, std::ostream& err) {
@@ -31,6 +42,9 @@ int RunBooksMode(const CommandLine& line, ModeHost& host, std::ostream& out, std
     // A reader holds the shop against a window while it reads (a window started meanwhile
     // waits for it) and reads on beside a window already open; the check says so among its
     // faults.
+    // The one mode that writes takes the shop as the window does, itself.
+    if (line.What == CommandLine::Action::RecordPayment)
+        return RunRecordPayment(host, line, out, err);
     ShopLock lock;
     if (line.What != CommandLine::Action::Check && !lock.Acquire(ShopLock::Mode::Shared))
         err << "tallywick: " << ReadBesideWindow << "\n";
@@ -48,6 +62,13 @@ int RunBooksMode(const CommandLine& line, ModeHost& host, std::ostream& out, std
         }
         case CommandLine::Action::Reprint:
             return Reprint(host, line.Invoice, file, err);
+        case CommandLine::Action::Aging:
+            return RunAging(host, line, file, err);
+        case CommandLine::Action::ExportPayments:
+            return RunExportPayments(host, line, file, err);
+        case CommandLine::Action::Statement:
+            err << "tallywick: --statement is not built into this program yet\n";
+            return ExitFailed;
         default:
             return ExitFailed;
     }

@@ -1,4 +1,5 @@
-// The books modes beside the window (--export-csv, --check, --reprint): the shop folder
+// The books modes beside the window (--export-csv, --check, --reprint, and the receivables
+// modes --aging, --export-payments, --statement, --record-payment): the shop folder
 // entered, then the mode run on it without a display. Not responsible for the modes' work
 // (CsvExport, ShopCheck, Reprint).
 #pragma once

@@ -1,5 +1,6 @@
 // What the program's command line asks for: a run (on the shop of the folder it names, if it
-// names one), one of the books modes beside the window (export, check, reprint), the usage,
+// names one), one of the books modes beside the window (export, check, reprint, and the
+// receivables modes: aged list, payments export, statement, recording a payment), the usage,
 // the version, or nothing sensible. Only reads the words it is given; opening the folder and
 // running a mode are other files' business, and nothing here needs a display.
 #pragma once
@@ -10,10 +11,25 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Amount.h"
+#include "model/CalendarDate.h"
+
 namespace tw {
 
 struct CommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, Mistake, ExportCsv, Check, Reprint };
+    enum class Action {
+        Run,
+        ShowHelp,
+        ShowVersion,
+        Mistake,
+        ExportCsv,
+        Check,
+        Reprint,
+        Aging,
+        ExportPayments,
+        Statement,
+        RecordPayment
+    };
     Action What = Action::Run;
     std::optional<std::string> Folder;  // for Run and the modes: the shop folder as given
     std::string Invoice;                // for Reprint: the invoice number as given
@@ -21,6 +37,22 @@ struct CommandLine {
     // stdout). A mode that sets it is held to OutputRefusal before it runs.
     std::string File;
     std::string Mistake;  // for Mistake: what is wrong, in one line
+
+    // The receivables modes' operands and options, each read and checked here (a date that is
+    // no real day, an amount that is not above 0 with at most two decimals, a method that is
+    // none of the five, a text the journal cannot hold: a Mistake).
+    std::string Account;               // Statement, RecordPayment
+    std::optional<CalendarDate> AsOf;  // --as-of (Aging, Statement); none: today
+    std::string Opening;               // --opening: "open", "settled" or "" (Aging, RecordPayment)
+    Amount Paid;                       // RecordPayment: AMOUNT
+    std::optional<CalendarDate> Date;  // --date; none: today
+    std::string Method = "check";      // --method, as the journal writes it
+    std::string Reference;             // --reference, in Latin-1
+    struct Apply {
+        std::string Invoice;
+        std::optional<Amount> Paid;  // none: the smaller of what is open and what is left
+    };
+    std::vector<Apply> Applies;  // each --apply, in order
 };
 
 // The words after the program's name.
@@ -34,6 +66,8 @@ std::string VersionText();
 inline constexpr int ExitDone = 0;
 inline constexpr int ExitFaultsFound = 1;  // --check found errors, --export-csv damaged lines
 inline constexpr int ExitFailed = 2;  // a usage mistake, or a file that cannot be read or written
+                                      // (and a payment refused, nothing written)
+inline constexpr int ExitShopInWindow = 5;  // a writing mode on a shop open in the window
 
 // Prints what a ShowHelp, ShowVersion or Mistake line asks for and gives the exit code:
 // 0 for the usage and the version (on `out`), 2 for a mistake (one line on `err`), and 2 with

@@ -27,9 +27,6 @@
 
 namespace tw {
 
-namespace {
-
-// Account number to company name.
 AccountIndex ReadCompanies(Host& host) {
     AccountIndex companies;
     DataFileReader file(host);
@@ -44,21 +41,14 @@ AccountIndex ReadCompanies(Host& host) {
     return companies;
 }
 
+namespace {
+
 // A grand total as stored ("$ 13.41") as a plain amount ("13.41").
 std::string_view WithoutDollar(std::string_view total) {
     if (total.starts_with('$'))
         total.remove_prefix(1);
     while (!total.empty() && total.front() == ' ') total.remove_prefix(1);
     return total;
-}
-
-void AppendHeaderRow(std::string& out) {
-    bool first = true;
-    for (const char* column : CsvColumns) {
-        AppendCsvField(out, column, CsvKind::Text, first);
-        first = false;
-    }
-    out += CsvLineEnd;
 }
 
 // Whether a stored amount reads as the number it is: a plain decimal, or any other text
@@ -178,7 +168,7 @@ int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
         return ExitFailed;
     }
     std::string rows(CsvByteOrderMark);
-    AppendHeaderRow(rows);
+    AppendCsvHeader(rows, CsvColumns);
     bool written = true;
     // The rows go out in runs of about RowsRun bytes as the records are read, one by one; the
     // lines that could not be read whole are named once all rows are written.

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "books/AccountIndex.h"
 #include "books/ModeHost.h"
 
 namespace tw {
@@ -15,6 +16,9 @@ inline constexpr const char* CsvColumns[] = {
     "invoice",          "invoice_date", "order_date",   "purchase_order", "account",    "company",
     "quantity",         "code",         "description",  "price",          "line_total", "tax",
     "invoice_subtotal", "invoice_tax",  "invoice_total"};
+
+// Account number to company name, from the customer file.
+AccountIndex ReadCompanies(Host& host);
 
 // Writes the export of the shop in the working directory to `file` ("-": standard output);
 // gives the exit code, with one line on `err` when it is 2. The database is read once, record

@@ -123,4 +123,13 @@ void AppendCsvField(std::string& row, std::string_view latin1, CsvKind kind, boo
         row += field;
 }
 
+void AppendCsvHeader(std::string& out, std::span<const char* const> columns) {
+    bool first = true;
+    for (const char* column : columns) {
+        AppendCsvField(out, column, CsvKind::Text, first);
+        first = false;
+    }
+    out += CsvLineEnd;
+}
+
 }  // namespace tw

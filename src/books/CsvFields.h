@@ -4,6 +4,7 @@
 // responsible for which fields a row has, nor for writing the file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,8 @@ bool IsPlainDecimal(std::string_view text);
 // guarded against formulas; an amount is guarded only when it is not a plain decimal.
 enum class CsvKind { Text, Amount };
 void AppendCsvField(std::string& row, std::string_view latin1, CsvKind kind, bool first = false);
+
+// Appends the header row of a file with these column names.
+void AppendCsvHeader(std::string& out, std::span<const char* const> columns);
 
 }  // namespace tw

@@ -11,6 +11,7 @@
 
 #include "books/CappedFaults.h"
 #include "books/CommandLine.h"
+#include "books/JournalCheck.h"
 #include "books/ModeShop.h"
 #include "books/ShopFileLines.h"
 #include "books/ShopFolderCheck.h"
@@ -275,6 +276,7 @@ std::vector<ShopFault> CheckShop(Host& host) {
         }
     }
     CheckArchiveFiles(archive, faults);
+    CheckReceivablesJournal(host, faults);
 
     // File by file in the start-up check's order, each file's faults by line.
     auto rank = [](const std::string& file) {

@@ -18,7 +18,7 @@ import unittest
 from pathlib import Path
 
 from harness import HarnessError
-from kill_run import COMMANDS, POLL, Run, xdotool
+from kill_run import COMMANDS, MODE_WORDS, POLL, Run, xdotool
 from kill_worlds import (FAILURES, KILL_SYSCALLS, UNFILTERED, archive, backups, data_names,
                          is_whole_pdf, make_world, opened_paths, posted_numbers, state, steps,
                          traced_paths)
@@ -43,7 +43,7 @@ class KillRounds(unittest.TestCase):
         driver, left_open = COMMANDS[command]
         self.copy_box_shown = False
         home = Path(tempfile.mkdtemp(prefix="tw-home-", dir=world))
-        run = Run(world / "shop", home, strace, log, file_limit)
+        run = Run(world / "shop", home, strace, log, file_limit, args=MODE_WORDS.get(command, ()))
         try:
             try:
                 driver(run)
@@ -159,8 +159,10 @@ class KillRounds(unittest.TestCase):
 
     # the whole round for one command
 
-    def round(self, command, linked=False, kept=None):
+    def round(self, command, linked=False, kept=None, files=None):
         template = make_world(linked, archive=kept)
+        for name, data in (files or {}).items():
+            (template / "shop" / name).write_bytes(data)
         self.addCleanup(shutil.rmtree, template, ignore_errors=True)
         trace = ["-e", "trace=" + ",".join(KILL_SYSCALLS)]
 

@@ -167,6 +167,11 @@ def start(run):
     run.wait_active("TALLYWICK")
 
 
+def mode_ends(run):
+    """A command-line mode: nothing to press; it is over when the program ends."""
+    run.process.wait(60)
+
+
 # (name, driver, the window still open once the command is done, or None)
 COMMANDS = {
     "add customer": (add_customer, None),
@@ -177,5 +182,15 @@ COMMANDS = {
     "Delete Invoices": (delete_invoices, "Delete Procedure"),
     "replace customer in a linked file": (replace_customer, None),
     "finish kept copies at start": (start, None),
+    "record a payment": (mode_ends, None),
+    "record a payment on a shop without a journal": (mode_ends, None),
+}
+
+# The words of the commands that run as a mode of the command line, in the shop folder.
+MODE_WORDS = {
+    "record a payment": ["--record-payment", ".", "A100", "12.50", "--date", "2027-01-02",
+                         "--reference", "4411"],
+    "record a payment on a shop without a journal": ["--record-payment", ".", "A100", "12.50",
+                                                     "--opening", "open"],
 }
 

@@ -9,7 +9,8 @@ from pathlib import Path
 
 import harness
 
-DATA_FILES = ("win_f1.pas", "win_f2.pas", "win_f3.pas", "win_f4.pas", "win_f5.pas", "win_f6.pas")
+DATA_FILES = ("win_f1.pas", "win_f2.pas", "win_f3.pas", "win_f4.pas", "win_f5.pas", "win_f6.pas",
+              "receivables-journal.pas")
 SCRATCH = "spare.pas"
 BACKUPS = "backups"
 BACKUPS_KEPT = 20
@@ -135,7 +136,7 @@ def traced_paths(world):
     return [arg for path in sorted(paths) for arg in ("-P", path)]
 
 
-SHOP_NAME = re.compile(r'"(win_f\d\.pas|spare\.pas|backups|archive/)')
+SHOP_NAME = re.compile(r'"(win_f\d\.pas|receivables-journal\.pas|spare\.pas|backups|archive/)')
 # The printed invoice, which Print to File puts in the shop folder: no shop file.
 PRINTED = re.compile(r"^shop/Invoice \d+\.pdf")
 PRINTED_IN_LINE = re.compile(r"/Invoice \d+\.pdf")

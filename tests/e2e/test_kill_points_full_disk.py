@@ -1,6 +1,6 @@
 """Writing commands of the real program where the disk fills up: a file that cannot grow past a
-size (a short write, then a failing one) stops the command with an error and leaves every file
-whole; and a posted invoice whose database's every close fails once its sync has worked.
+size (a short write, then a failing one) stops the command (a window's, or --record-payment's
+append to the journal) with an error and leaves every file whole; and a posted invoice whose database's every close fails once its sync has worked.
 """
 
 import shutil
@@ -8,13 +8,17 @@ import shutil
 import harness
 import kill_rounds
 from kill_worlds import DATABASE, make_world, state
+from test_kill_points import JOURNAL
 
 
 class KillPoints(kill_rounds.KillRounds):
-    def full_disk_round(self, command, file_name, rooms, linked=False, database=DATABASE):
+    def full_disk_round(self, command, file_name, rooms, linked=False, database=DATABASE,
+                        files=None):
         """The command run where `file_name` can grow by only so many bytes (a short write,
         then a failing one): the program must stop with an error and leave every file whole."""
         template = make_world(linked, database)
+        for name, data in (files or {}).items():
+            (template / "shop" / name).write_bytes(data)
         self.addCleanup(shutil.rmtree, template, ignore_errors=True)
         before = state(template)
         clean = self.copy(template)
@@ -58,6 +62,11 @@ class KillPoints(kill_rounds.KillRounds):
         # the database's append meets the limit.
         self.full_disk_round("post an invoice", "shop/win_f6.pas", (3, 40),
                              database=DATABASE * 20000)
+
+    def test_record_a_payment_when_the_disk_fills_up(self):
+        # Room for none, part of the marker line, and part of the payment (54 bytes).
+        self.full_disk_round("record a payment", "shop/receivables-journal.pas", (1, 3, 40),
+                             files={"receivables-journal.pas": JOURNAL})
 
     def test_post_an_invoice_when_the_close_fails_after_the_sync(self):
         """Every close of the invoice database fails with EIO: once its sync has worked the
