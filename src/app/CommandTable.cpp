@@ -8,10 +8,16 @@
 #include "dialogs/DeleteDialog.h"
 #include "dialogs/NewCode.h"
 #include "dialogs/NewCustomer.h"
+#include "entry/ApplyCredit.h"
 #include "entry/AutoInvoice.h"
 #include "entry/EnterTax.h"
+#include "entry/EnterTerms.h"
 #include "entry/InvoiceDate.h"
 #include "entry/ManualInvoice.h"
+#include "entry/RecordPayment.h"
+#include "entry/RefundCredit.h"
+#include "entry/VoidRecord.h"
+#include "entry/WriteOff.h"
 #include "printing/InvoicePrinting.h"
 #include "report/Report.h"
 #include "resources/CommandIds.h"
@@ -39,7 +45,7 @@ void Run(Host& host, CurrentInvoice& invoice, Logo& logo) {
         Function(host);
 }
 
-constexpr std::array<Command, 12> Commands{{
+constexpr std::array<Command, 18> Commands{{
     {CM_AUTO_INVOICE, Run<RunAutoInvoice>},
     {CM_MANUAL_INVOICE, Run<RunManualInvoice>},
     {CM_INVOICE_DATE, Run<RunInvoiceDate>},
@@ -51,6 +57,12 @@ constexpr std::array<Command, 12> Commands{{
     {CM_EXIT, Run<CloseMainWindow>},
     {CM_PRINT, Run<PrintInvoice>},
     {CM_PASTE_HEADER, Run<PasteLogo>},
+    {CM_RECORD_PAYMENT, Run<RunRecordPayment>},
+    {CM_APPLY_CREDIT, Run<RunApplyCredit>},
+    {CM_REFUND_CREDIT, Run<RunRefundCredit>},
+    {CM_VOID_RECORD, Run<RunVoidRecord>},
+    {CM_WRITE_OFF, Run<RunWriteOff>},
+    {CM_ENTER_TERMS, Run<RunEnterTerms>},
     {CM_ABOUT, Run<RunAbout>},
 }};
 

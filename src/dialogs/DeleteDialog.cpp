@@ -6,12 +6,26 @@
 #include "datafiles/CustomerFile.h"
 #include "datafiles/InvoiceDatabase.h"
 #include "datafiles/ProductFile.h"
+#include "receivables/JournalFile.h"
+#include "receivables/Ledger.h"
 #include "resources/ControlIds.h"
 #include "resources/DeleteTemplate.h"
 
 namespace tw {
 
 namespace {
+// Once the shop keeps receivables, the journal says that the invoices it names are gone on
+// purpose, so their posting records still count and raise no warning.
+void RecordClearedDatabase(Host& host) {
+    if (!JournalExists(host))
+        return;
+    JournalRecord cleared;
+    cleared.Number = Ledger(ReadJournal(host).Records, {}, PaymentTerms{}).NextNumber();
+    cleared.Kind = JournalKind::Cleared;
+    cleared.Date = host.Today();
+    AppendJournalRecord(host, cleared);
+}
+
 // In file order: the list box keeps the order it is given.
 void AppendAll(Controls& controls, const std::vector<std::string>& entries) {
     for (const std::string& entry : entries) controls.ListAppend(EntryListId, entry);
@@ -63,6 +77,7 @@ void DeleteDialog::DeleteInvoices() {
                          "Delete  All Invoices?", MessageIcon::Warning,
                          MessageButtons::YesNo) == MessageResult::Yes) {
         ClearInvoiceDatabase(host_);
+        RecordClearedDatabase(host_);
     }
 }
 

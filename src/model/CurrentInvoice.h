@@ -45,6 +45,10 @@ struct CurrentInvoice : LineAmounts {
     std::string PurchaseOrderText;  // kept
     std::string InvoiceNumberText;
     std::string TodayText;
+    // "Net 30" (or "Due on receipt") and the due date, written as the program writes dates;
+    // both empty while the shop keeps no receivables journal, and then not shown.
+    std::string TermsText;
+    std::string DueDateText;
 
     // Line being entered.
     std::string CodeText;         // kept

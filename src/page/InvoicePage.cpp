@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "datafiles/SettingsFiles.h"
 #include "model/StoredAmounts.h"
+#include "page/InvoiceTerms.h"
 #include "page/PageFonts.h"
 #include "page/PageRoom.h"
 
@@ -62,6 +64,7 @@ constexpr Rule FrameLines[] = {
 //   header labels (right-aligned) 510   from 335      the same bar's right edge, 330
 //   header values                 515   625           the frame's right rule
 //   account number                *     625           * a blank past its label's end, at least 510
+//   terms, due date               515   625           the frame's right rule (labels as above)
 //   column headings               20..  next heading  QUAN 85, CODE 225, DESCRIPTION 435,
 //                                                     PRICE 560, TOTAL 625
 //   item quantity, code           25,85 80, 145       the next column
@@ -95,6 +98,13 @@ constexpr PlacedText HeaderLabels[] = {
     {510, -250, "Invoice Number:", LabelsLeft},
     {510, -265, "     PO Number:", LabelsLeft},
     {510, -285, "Account Number:", LabelsLeft},
+};
+
+// Below the account number, while the shop keeps receivables: the due date's cell ends at
+// -330, where the band above the item heading box begins.
+constexpr PlacedText TermsLabels[] = {
+    {510, -300, "Terms:", LabelsLeft},
+    {510, -314, "Due Date:", LabelsLeft},
 };
 
 constexpr PlacedText ColumnHeadings[] = {
@@ -147,12 +157,15 @@ void DrawFrame(Surface& surface) {
     for (const Rule& rule : FrameLines) surface.DrawLine(rule.From, rule.To);
 }
 
-void DrawLabels(Surface& surface) {
+void DrawRightAligned(Surface& surface, std::span<const PlacedText> labels) {
     surface.SetTextAlign(TextAlign::Right);
-    for (const PlacedText& label : HeaderLabels) {
+    for (const PlacedText& label : labels)
         surface.DrawTextInRoom(label.X, label.Y, label.Text, label.X - label.RoomRight);
-    }
     surface.SetTextAlign(TextAlign::Left);
+}
+
+void DrawLabels(Surface& surface) {
+    DrawRightAligned(surface, HeaderLabels);
     for (const PlacedText& heading : ColumnHeadings) {
         DrawTextTo(surface, heading.X, heading.Y, heading.Text, heading.RoomRight);
     }
@@ -174,6 +187,11 @@ void DrawHeader(Surface& surface, const CurrentInvoice& invoice, std::string_vie
     DrawNumberTo(surface, valuesX, -250, invoiceNumber, ValuesRight);
     DrawIdentifierTo(surface, valuesX, -265, invoice.PurchaseOrderText, ValuesRight,
                      LongestPurchaseOrder);
+    if (!invoice.TermsText.empty()) {
+        DrawRightAligned(surface, TermsLabels);
+        DrawTextTo(surface, valuesX, TermsLabels[0].Y, invoice.TermsText, ValuesRight);
+        DrawNumberTo(surface, valuesX, TermsLabels[1].Y, invoice.DueDateText, ValuesRight);
+    }
 }
 
 // Right-aligned at 620, each keeping a blank clear of its label.
@@ -277,8 +295,10 @@ void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const Logo
 void DrawCurrentInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo,
                             Host& host) {
     // A posted invoice keeps the number it was posted under.
-    if (invoice.HeaderPresent && !invoice.Posted)
+    if (invoice.HeaderPresent && !invoice.Posted) {
         invoice.InvoiceNumberText = ReadInvoiceNumberText(host);
+        SetInvoiceTerms(host, invoice);
+    }
     DrawInvoicePage(surface, invoice, logo, invoice.InvoiceNumberText);
 }
 

@@ -7,6 +7,7 @@
 #include "page/InvoicePage.h"
 #include "printing/InvoiceArchive.h"
 #include "printing/KeptCopyRecovery.h"
+#include "printing/PostingRecord.h"
 #include "printing/PrintJob.h"
 
 namespace tw {
@@ -33,9 +34,17 @@ void PrintInvoice(Host& host, CurrentInvoice& invoice, const Logo& logo) {
                         MessageIcon::Question, MessageButtons::YesNo);
     if (answer != MessageResult::Yes)
         return;
+    if (const std::string refusal = PostingRefusal(host, invoice); !refusal.empty()) {
+        host.MessageBox(Owner::MainWindow(), refusal, "Invoice Number", MessageIcon::Stop,
+                        MessageButtons::Ok);
+        return;
+    }
     // A kept copy that an earlier posting was cut off in is finished or removed first.
     FinishInterruptedKeptCopies(host);
     if (PostInvoice(host, invoice)) {
+        // Second, so a stop between the two leaves the invoice posted, and the check names
+        // the posting record that is missing.
+        AppendPostingRecord(host, invoice);
         invoice.Posted = true;
         KeepPostedCopy(host, invoice, logo);
     }

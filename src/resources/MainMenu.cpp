@@ -1,4 +1,4 @@
-// Menu 1100 of the main window: four pop-ups, in the order and with the texts the user sees.
+// Menu 1100 of the main window: five pop-ups, in the order and with the texts the user sees.
 // Two items show a picture; their texts stay as the names a screen reader reads.
 #include "resources/MainMenu.h"
 
@@ -47,6 +47,20 @@ const MenuTemplate& MainMenuTemplate() {
                  Item("Print", CM_PRINT, PrinterMenuPicture()),
              }},
             {"&Header", {Item("&Paste\tCtrl+Ins", CM_PASTE_HEADER)}},
+            // Its access keys are none of the menu bar's (I, P, H, Y, A).
+            {"Pa&yments",
+             {
+                 Item("&Record Payment", CM_RECORD_PAYMENT),
+                 Item("Apply &Credit", CM_APPLY_CREDIT),
+                 Item("Re&fund Credit", CM_REFUND_CREDIT),
+                 Item("&Void", CM_VOID_RECORD),
+                 Item("&Write Off", CM_WRITE_OFF),
+                 Separator(),
+                 Item("Enter &Terms", CM_ENTER_TERMS),
+                 Separator(),
+                 Item("&Unpaid Invoices", CM_UNPAID_INVOICES),
+                 Item("&Statement", CM_STATEMENT),
+             }},
             {"&About", {Item("About", CM_ABOUT)}},
         },
     };

@@ -70,6 +70,7 @@ struct Step {
     std::string Text;
     std::string IconAndButtons;
     bool AccountErrorCaption = false;  // the caption depends on the command (see Session)
+    std::optional<PromptShape> Shape;  // a prompt that words its text itself, else Prompts()
     PromptAction Action;
     MessageResult Answer = MessageResult::Ok;
 };
@@ -94,6 +95,13 @@ inline Step Ask(std::string caption, std::string initial, PromptAction action) {
     step.Caption = std::move(caption);
     step.Text = std::move(initial);
     step.Action = std::move(action);
+    return step;
+}
+// A prompt whose text the command words each time (naming an account, what is open).
+inline Step AskWith(std::string caption, std::string prompt, int maxChars, std::string initial,
+                    PromptAction action) {
+    Step step = Ask(std::move(caption), std::move(initial), std::move(action));
+    step.Shape = PromptShape{std::move(prompt), maxChars};
     return step;
 }
 // The error box of a rejected input, answered OK.
@@ -140,15 +148,16 @@ inline std::vector<std::string> Script(fake::FakeHost& host, const Steps& steps,
                 transcript.push_back("invalidate");
                 break;
             case Step::Kind::Prompt: {
-                auto shape = Prompts().find(step.Caption);
-                if (shape == Prompts().end()) {
+                auto found = Prompts().find(step.Caption);
+                if (!step.Shape && found == Prompts().end()) {
                     ADD_FAILURE() << "no prompt with caption " << step.Caption;
                     continue;
                 }
+                const PromptShape& shape = step.Shape ? *step.Shape : found->second;
                 transcript.push_back("dialog PROMPT owner=window caption=\"" + step.Caption +
                                      "\" 101=\"" + fake::Escaped(step.Text) + "\"/" +
-                                     std::to_string(shape->second.MaxChars) + " 100=\"" +
-                                     shape->second.Prompt + "\"");
+                                     std::to_string(shape.MaxChars) + " 100=\"" +
+                                     fake::Escaped(shape.Prompt) + "\"");
                 fake::DialogAnswer answer = Prompt(step.Caption);
                 if (step.Action.Typed)
                     answer.Type(*step.Action.Typed);

@@ -152,6 +152,16 @@ TEST(MainMenu, PopupsItemsAndCommandsInOrder) {
         {"&Print", "-", 0, nullptr},
         {"&Print", "Print", CM_PRINT, PrinterMenuPicture()},
         {"&Header", "&Paste\tCtrl+Ins", CM_PASTE_HEADER, nullptr},
+        {"Pa&yments", "&Record Payment", CM_RECORD_PAYMENT, nullptr},
+        {"Pa&yments", "Apply &Credit", CM_APPLY_CREDIT, nullptr},
+        {"Pa&yments", "Re&fund Credit", CM_REFUND_CREDIT, nullptr},
+        {"Pa&yments", "&Void", CM_VOID_RECORD, nullptr},
+        {"Pa&yments", "&Write Off", CM_WRITE_OFF, nullptr},
+        {"Pa&yments", "-", 0, nullptr},
+        {"Pa&yments", "Enter &Terms", CM_ENTER_TERMS, nullptr},
+        {"Pa&yments", "-", 0, nullptr},
+        {"Pa&yments", "&Unpaid Invoices", CM_UNPAID_INVOICES, nullptr},
+        {"Pa&yments", "&Statement", CM_STATEMENT, nullptr},
         {"&About", "About", CM_ABOUT, nullptr},
     };
     const MenuTemplate& menu = MainMenuTemplate();
