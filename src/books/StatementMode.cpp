@@ -10,25 +10,21 @@
 namespace tw {
 
 int RunStatementMode(ModeHost& host, const std::string& account,
-                     const std::optional<std::string>& asOf, const std::string& file,
+                     const std::optional<CalendarDate>& asOf, const std::string& file,
                      std::ostream& err) {
     if (file == "-") {
         err << "tallywick: --statement writes a PDF file; name one instead of -\n";
         return ExitFailed;
     }
-    CalendarDate date = host.Today();
-    if (asOf) {
-        const std::optional<CalendarDate> read = ReadIsoDate(*asOf);
-        if (!read) {
-            err << "tallywick: --as-of " << *asOf << " is no real day (YYYY-MM-DD)\n";
-            return ExitFailed;
-        }
-        date = *read;
-    }
+    const CalendarDate date = asOf ? *asOf : host.Today();
     if (!CanReadShopFile(CustomerFileName, err) || !CanReadShopFile(InvoiceDatabaseFileName, err))
         return ExitFailed;
 
-    const ShopLedger shop = ReadShopLedger(host);
+    std::size_t faults = 0;
+    const ShopLedger shop = ReadShopLedger(host, faults);
+    if (faults > 0)
+        err << "tallywick: " << faults << " lines of " << ReceivablesJournalFileName
+            << " do not read and are left out; --check names them\n";
     const CustomersOnFile customers(host);
     const std::optional<StatementFacts> facts = GatherStatement(shop, customers, account, date);
     if (!facts) {

@@ -8,15 +8,16 @@
 #include <string>
 
 #include "books/ModeHost.h"
+#include "model/CalendarDate.h"
 
 namespace tw {
 
-// Writes the statement of `account` as of `asOf` (YYYY-MM-DD; today when not given) to `file`;
-// gives the exit code, with one line on `err` when it is 2: "-" for the file, a date that is
-// no real day, an account neither on file nor named by any invoice or record, a shop file that
-// cannot be read, or a PDF that cannot be written.
+// Writes the statement of `account` as of `asOf` (today when not given) to `file`; gives the
+// exit code, with one line on `err` when it is 2: "-" for the file, an account neither on file
+// nor named by any invoice or record, a shop file that cannot be read, or a PDF that cannot be
+// written.
 int RunStatementMode(ModeHost& host, const std::string& account,
-                     const std::optional<std::string>& asOf, const std::string& file,
+                     const std::optional<CalendarDate>& asOf, const std::string& file,
                      std::ostream& err);
 
 }  // namespace tw

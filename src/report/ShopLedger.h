@@ -1,6 +1,6 @@
 // What the printed receivables documents read of a shop: its ledger as it stands (the
-// journal, the posted invoices of "win_f6.pas" and the terms, each read once) and the customer
-// file's records by account. Reads only; not responsible for the opening choice (asked before).
+// journal, the posted invoices of "win_f6.pas" and the terms) and the customer file's records
+// by account. Not responsible for working out the figures (receivables/Ledger.h).
 #pragma once
 
 #include <optional>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "entry/ReceivablesSteps.h"
 #include "model/CurrentInvoice.h"
 #include "platform/Host.h"
 #include "receivables/Ledger.h"
@@ -23,8 +24,14 @@ struct ShopLedger {
     Ledger Books;
 };
 
-// Without a journal every posted invoice counts as open for this reading, and nothing is written.
-ShopLedger ReadShopLedger(Host& host);
+// For a command-line mode: reads only. Without a journal every posted invoice counts as open
+// for this reading. The number of journal lines that do not read goes to `faults`.
+ShopLedger ReadShopLedger(Host& host, std::size_t& faults);
+
+// For the window, once a document's last prompt is answered: the books the command opened as
+// the other commands of "Pa&yments" do (entry::OpenBooks), their opening record written when
+// it is still to be written, so that the choice is asked only once.
+ShopLedger TakeOpenedBooks(Host& host, entry::Books books);
 
 // The customer file's records by account number, the first of each kept.
 class CustomersOnFile {
@@ -37,12 +44,5 @@ public:
 private:
     std::unordered_map<std::string, CustomerRecord> records_;
 };
-
-// A date as typed at a prompt: YYYY-MM-DD, or as an invoice date (mm/dd/yy, mm/dd/yyyy).
-std::optional<CalendarDate> ReadTypedDate(std::string_view text);
-
-// Asks for the as-of date, today's offered: nothing when the user cancelled or the text was
-// no date (then an error box has said so).
-std::optional<CalendarDate> AskAsOfDate(Host& host, std::string_view caption);
 
 }  // namespace tw

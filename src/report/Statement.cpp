@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "entry/EntrySteps.h"
+#include "entry/ReceivablesSteps.h"
 #include "page/InvoicePage.h"
 #include "page/PageFonts.h"
 #include "page/PageRoom.h"
@@ -255,22 +255,17 @@ void DrawStatement(const StatementFacts& facts, ReportPages& pages) {
 }
 
 void RunStatement(Host& host, CurrentInvoice& invoice) {
-    std::string account = invoice.Customer.AccountNumber;
-    if (!entry::AskNotEmpty(host, Caption, "Enter Account Number:", account,
-                            entry::LongTextCapacity, "An account number is needed."))
+    std::optional<entry::Books> books = entry::OpenBooks(host, Caption);
+    std::string account;
+    CalendarDate asOf;
+    if (!books || !entry::AskAccount(host, *books, invoice, Caption, account) ||
+        !entry::AskDate(host, Caption, "Statement as of:", asOf))
         return;
-    const std::optional<CalendarDate> asOf = AskAsOfDate(host, Caption);
-    if (!asOf)
-        return;
-    const ShopLedger shop = ReadShopLedger(host);
+    const ShopLedger shop = TakeOpenedBooks(host, std::move(*books));
     const CustomersOnFile customers(host);
-    const std::optional<StatementFacts> facts = GatherStatement(shop, customers, account, *asOf);
-    if (!facts) {
-        entry::RejectInput(host, "Account " + account +
-                                     " is not on file and no invoice or record names it.\r\r"
-                                     "Nothing was printed.");
+    const std::optional<StatementFacts> facts = GatherStatement(shop, customers, account, asOf);
+    if (!facts)
         return;
-    }
     RunPrintJob(host, "Statement " + account, [&](Printer& printer) {
         PrinterPages pages(printer);
         DrawStatement(*facts, pages);

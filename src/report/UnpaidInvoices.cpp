@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/ReceivablesSteps.h"
 #include "printing/PrintJob.h"
 #include "report/StandingLines.h"
 
@@ -11,6 +12,7 @@ namespace tw {
 namespace {
 
 constexpr std::string_view Title = "UNPAID  INVOICES";
+constexpr std::string_view Caption = "UNPAID  INVOICES";
 constexpr int NextBlockGap = 30;
 
 int LayOut(const std::vector<AccountStanding>& accounts, const CustomersOnFile& customers,
@@ -47,9 +49,8 @@ int LayOut(const std::vector<AccountStanding>& accounts, const CustomersOnFile& 
 
 }  // namespace
 
-void DrawUnpaidInvoices(const Ledger& ledger, const CustomersOnFile& customers, CalendarDate asOf,
-                        ReportPages& pages) {
-    const std::vector<AccountStanding> accounts = ledger.Accounts(asOf);
+void DrawUnpaidInvoices(const std::vector<AccountStanding>& accounts,
+                        const CustomersOnFile& customers, CalendarDate asOf, ReportPages& pages) {
     const std::string note = "As of " + InvoiceDateText(asOf);
     DrawCountingPages(pages, [&](ReportPages& drawn, int pageCount) {
         return LayOut(accounts, customers, note, drawn, pageCount);
@@ -57,14 +58,16 @@ void DrawUnpaidInvoices(const Ledger& ledger, const CustomersOnFile& customers, 
 }
 
 void RunUnpaidInvoices(Host& host) {
-    const std::optional<CalendarDate> asOf = AskAsOfDate(host, "UNPAID  INVOICES");
-    if (!asOf)
+    std::optional<entry::Books> books = entry::OpenBooks(host, Caption);
+    CalendarDate asOf;
+    if (!books || !entry::AskDate(host, Caption, "Unpaid Invoices as of:", asOf))
         return;
-    const ShopLedger shop = ReadShopLedger(host);
+    const ShopLedger shop = TakeOpenedBooks(host, std::move(*books));
+    const std::vector<AccountStanding> accounts = shop.Books.Accounts(asOf);
     const CustomersOnFile customers(host);
     RunPrintJob(host, "Unpaid invoices", [&](Printer& printer) {
         PrinterPages pages(printer);
-        DrawUnpaidInvoices(shop.Books, customers, *asOf, pages);
+        DrawUnpaidInvoices(accounts, customers, asOf, pages);
     });
 }
 

@@ -3,6 +3,8 @@
 // on screen.
 #pragma once
 
+#include <vector>
+
 #include "model/CalendarDate.h"
 #include "platform/Host.h"
 #include "receivables/Ledger.h"
@@ -20,7 +22,8 @@ void RunUnpaidInvoices(Host& host);
 // summed, and the balance in its buckets, the credit counted off). A block goes on to the next
 // page as the report's do; the shop's totals over every account end the list. The title
 // carries the as-of date; every page ends with "Page N of M".
-void DrawUnpaidInvoices(const Ledger& ledger, const CustomersOnFile& customers, CalendarDate asOf,
-                        ReportPages& pages);
+// `accounts` are the ledger's Accounts(asOf).
+void DrawUnpaidInvoices(const std::vector<AccountStanding>& accounts,
+                        const CustomersOnFile& customers, CalendarDate asOf, ReportPages& pages);
 
 }  // namespace tw
