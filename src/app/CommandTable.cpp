@@ -20,6 +20,8 @@
 #include "entry/WriteOff.h"
 #include "printing/InvoicePrinting.h"
 #include "report/Report.h"
+#include "report/Statement.h"
+#include "report/UnpaidInvoices.h"
 #include "resources/CommandIds.h"
 
 namespace tw {
@@ -45,7 +47,7 @@ void Run(Host& host, CurrentInvoice& invoice, Logo& logo) {
         Function(host);
 }
 
-constexpr std::array<Command, 18> Commands{{
+constexpr std::array<Command, 20> Commands{{
     {CM_AUTO_INVOICE, Run<RunAutoInvoice>},
     {CM_MANUAL_INVOICE, Run<RunManualInvoice>},
     {CM_INVOICE_DATE, Run<RunInvoiceDate>},
@@ -63,6 +65,8 @@ constexpr std::array<Command, 18> Commands{{
     {CM_VOID_RECORD, Run<RunVoidRecord>},
     {CM_WRITE_OFF, Run<RunWriteOff>},
     {CM_ENTER_TERMS, Run<RunEnterTerms>},
+    {CM_UNPAID_INVOICES, Run<RunUnpaidInvoices>},
+    {CM_STATEMENT, Run<RunStatement>},
     {CM_ABOUT, Run<RunAbout>},
 }};
 

@@ -9,6 +9,7 @@
 #include "books/ReceivablesModes.h"
 #include "books/Reprint.h"
 #include "books/ShopCheck.h"
+#include "books/StatementMode.h"
 #include "datafiles/ShopLock.h"
 #include "platform/HomeFolder.h"
 
@@ -67,8 +68,7 @@ int RunBooksMode(const CommandLine& line, ModeHost& host, std::ostream& out, std
         case CommandLine::Action::ExportPayments:
             return RunExportPayments(host, line, file, err);
         case CommandLine::Action::Statement:
-            err << "tallywick: --statement is not built into this program yet\n";
-            return ExitFailed;
+            return RunStatementMode(host, line.Account, line.AsOf, file, err);
         default:
             return ExitFailed;
     }

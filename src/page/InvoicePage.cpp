@@ -175,17 +175,7 @@ void DrawLabels(Surface& surface) {
 
 void DrawHeader(Surface& surface, const CurrentInvoice& invoice, std::string_view invoiceNumber) {
     const CustomerRecord& customer = invoice.Customer;
-    int y = -230;
-    auto billToLine = [&](const std::string& text) {
-        DrawTextTo(surface, 40, y, text, BillToRight);
-        y -= 15;
-    };
-    DrawIdentifierTo(surface, 40, y, customer.CompanyName, BillToRight, LongestCompanyName);
-    y -= 15;
-    if (!customer.POBox.empty())
-        billToLine(customer.POBox);
-    billToLine(customer.Address);
-    billToLine(customer.CityStateZip);
+    DrawBillTo(surface, customer, -230);
 
     // The labels end at 510: the values keep at least a blank clear of them.
     const int valuesX = AfterLabel(surface, ValuesX, 510);
@@ -215,6 +205,19 @@ void DrawTotals(Surface& surface, const CurrentInvoice& invoice) {
 }
 
 }  // namespace
+
+void DrawBillTo(Surface& surface, const CustomerRecord& customer, int y) {
+    auto billToLine = [&](const std::string& text) {
+        DrawTextTo(surface, 40, y, text, BillToRight);
+        y -= 15;
+    };
+    DrawIdentifierTo(surface, 40, y, customer.CompanyName, BillToRight, LongestCompanyName);
+    y -= 15;
+    if (!customer.POBox.empty())
+        billToLine(customer.POBox);
+    billToLine(customer.Address);
+    billToLine(customer.CityStateZip);
+}
 
 int ItemRowY(std::size_t row) {
     return FirstItemRowY - RowStep * static_cast<int>(row);

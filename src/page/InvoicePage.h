@@ -31,6 +31,10 @@ void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const Logo
 void DrawCurrentInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo,
                             Host& host);
 
+// The bill-to block's lines as the invoice shows them: the company name, the box when there is
+// one, the address and the city line, 15 apart from `y` down, at x = 40 up to the grey bar.
+void DrawBillTo(Surface& surface, const CustomerRecord& customer, int y);
+
 // Where the item rows stand: the row-th item (1 for the first) at ItemRowY(row); ItemRowY(0)
 // is the row above the first.
 int ItemRowY(std::size_t row);

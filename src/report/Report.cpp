@@ -18,51 +18,6 @@ namespace {
 // In place of the company name of an account whose invoices no customer's block listed.
 constexpr std::string_view NotOnFile = "(not on file)";
 
-class PrinterPages : public ReportPages {
-public:
-    explicit PrinterPages(Printer& printer) : printer_(printer) {}
-    int PageHeight() const override { return printer_.PrintableHeight(); }
-    Surface& StartPage() override {
-        printer_.StartPage();
-        return printer_.PageSurface();
-    }
-    void EndPage() override { printer_.EndPage(); }
-
-private:
-    Printer& printer_;
-};
-
-// A surface that draws nothing, for laying the report out once only to count its pages:
-// where a page ends depends on heights alone, never on how wide a text is.
-class NoSurface : public Surface {
-public:
-    void SaveState() override {}
-    void RestoreState() override {}
-    void SetPageMapping() override {}
-    void FillLightGrey(const PageRect&) override {}
-    void DrawLine(PagePoint, PagePoint) override {}
-    void SetTextAlign(TextAlign) override {}
-    void SetTextBackground(TextBackground) override {}
-    void DrawText(int, int, std::string_view) override {}
-    double TextWidth(std::string_view) override { return 0; }
-    void DrawTextInRoom(int, int, std::string_view, int) override {}
-    void DrawNumberInRoom(int, int, std::string_view, int) override {}
-    const Font* SelectFont(const Font*) override { return nullptr; }
-    void StretchBitmap(const Bitmap&, const PageRect&) override {}
-};
-
-class UndrawnPages : public ReportPages {
-public:
-    explicit UndrawnPages(const ReportPages& pages) : pages_(pages) {}
-    int PageHeight() const override { return pages_.PageHeight(); }
-    Surface& StartPage() override { return surface_; }
-    void EndPage() override {}
-
-private:
-    const ReportPages& pages_;
-    NoSurface surface_;
-};
-
 // One block of the report: a customer's, or an account's that no customer's block listed.
 struct ReportBlock {
     std::string AccountNumber;
@@ -137,10 +92,9 @@ void DrawReport(Host& host, ReportPages& pages) {
     // account, then the customer file.
     const ReportInvoices invoices(host);
     const std::vector<ReportBlock> blocks = ReportBlocks(host, invoices);
-    // Every page's foot tells how many there are, so the pages are counted first.
-    UndrawnPages counting(pages);
-    const int pageCount = LayOut(invoices, blocks, counting, 0);
-    LayOut(invoices, blocks, pages, pageCount);
+    DrawCountingPages(pages, [&](ReportPages& drawn, int pageCount) {
+        return LayOut(invoices, blocks, drawn, pageCount);
+    });
 }
 
 void DrawReportOnPrinter(Host& host, Printer& printer) {

@@ -4,7 +4,7 @@
 
 #include "platform/Host.h"
 #include "platform/Printer.h"
-#include "platform/Surface.h"
+#include "report/PagedLayout.h"
 
 namespace tw {
 
@@ -12,18 +12,6 @@ void PrintReport(Host& host);
 
 // The report's pages for one copy, into a started document.
 void DrawReportOnPrinter(Host& host, Printer& printer);
-
-// Where the report's pages go: a printer's started document, or a test's or a benchmark's
-// pages. The report decides where a page ends; the pages only know how tall they are.
-class ReportPages {
-public:
-    virtual ~ReportPages() = default;
-    // Height of a page's printable area in page units; the drawing's origin is its top.
-    virtual int PageHeight() const = 0;
-    // A new page to draw on; valid until EndPage.
-    virtual Surface& StartPage() = 0;
-    virtual void EndPage() = 0;
-};
 
 // The whole report, page by page: reads "win_f6.pas" once and "win_f1.pas" once. Each
 // customer, in the customer file's order, gets a block with its posted invoices' rows in

@@ -9,8 +9,7 @@
 #include <string_view>
 
 #include "datafiles/PostedInvoiceSums.h"
-#include "platform/Font.h"
-#include "report/Report.h"
+#include "report/PagedLayout.h"
 #include "report/ReportInvoices.h"
 
 namespace tw {
@@ -48,30 +47,18 @@ public:
     void Finish();
 
     // How many pages were started so far.
-    int PagesStarted() const { return pageNumber_; }
+    int PagesStarted() const { return layout_.PagesStarted(); }
 
 private:
-    void StartPage(bool withTitle);
-    void EndPage();
     void DrawBlockHead(bool continued);
-    void DrawHeadingsAndRule();
     void PlaceRow();
     // A line of totals: the invoice number (when not empty), the label from `labelX`, the
     // sums in the amount columns.
     void DrawSums(std::string_view invoiceNumber, int labelX, std::string_view label,
                   const InvoiceSums& sums);
-    bool Fits(int lowestY) const;
 
-    ReportPages& pages_;
-    const int pageCount_;
-    Font bodyFont_;
-    Surface* surface_ = nullptr;
-    const Font* fontBefore_ = nullptr;
-    int pageNumber_ = 0;
-    int y_ = 0;
-    bool pageHasBlock_ = false;
-    bool rowsStartHere_ = false;  // no row drawn yet under the headings on this page
-    std::string accountNumber_;   // of the block begun last, for its continuation
+    PagedLayout layout_;
+    std::string accountNumber_;  // of the block begun last, for its continuation
     std::string companyName_;
 };
 
