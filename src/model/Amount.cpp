@@ -1,6 +1,8 @@
 #include "model/Amount.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <limits>
 
 namespace tw {
@@ -76,10 +78,44 @@ bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, boo
     return true;
 }
 
+// Ten to the powers 0 to 38, all that a count holds.
+constexpr auto PowersOfTen = [] {
+    std::array<Units, 39> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
 Units PowerOfTen(int exponent) {
-    Units power = 1;
-    for (int i = 0; i < exponent; ++i) power *= 10;
-    return power;
+    return PowersOfTen[static_cast<std::size_t>(exponent)];
+}
+
+// The digits of a number with its leading and trailing zeros set aside: their value (while
+// they are at most MostSignificantDigits), how many they are, and how many zeros followed them.
+struct SignificantDigits {
+    std::uint64_t Value = 0;
+    std::size_t Count = 0;
+    long Zeros = 0;
+};
+
+SignificantDigits SignificantDigitsOf(std::string_view integerDigits,
+                                      std::string_view fractionDigits) {
+    SignificantDigits digits;
+    for (const std::string_view part : {integerDigits, fractionDigits}) {
+        for (const char c : part) {
+            if (c == '0') {
+                digits.Zeros += digits.Count > 0 ? 1 : 0;
+                continue;
+            }
+            // The zeros held back belong inside the digits after all.
+            digits.Count += static_cast<std::size_t>(digits.Zeros) + 1;
+            if (digits.Count > MostSignificantDigits)
+                return digits;
+            for (; digits.Zeros > 0; --digits.Zeros) digits.Value *= 10;
+            digits.Value = digits.Value * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+    }
+    return digits;
 }
 
 // The largest count of the sign given: where a sum or product stops instead of running over.
@@ -217,26 +253,19 @@ bool ReadAmount(std::string_view text, Amount& value) {
     if (pos != text.size() || (integerDigits.empty() && fractionDigits.empty()))
         return false;
 
-    // The value is `digits` times ten to the power `power`, its zeros at either end set aside.
-    std::string digits(integerDigits);
-    digits += fractionDigits;
-    long power = static_cast<long>(exponent) - static_cast<long>(fractionDigits.size());
-    const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos) {
+    // The value is `significand` times ten to the power `power`, the zeros at either end of
+    // its digits set aside.
+    const SignificantDigits significant = SignificantDigitsOf(integerDigits, fractionDigits);
+    if (significant.Value == 0) {
         value = Amount();
         return true;
     }
-    const std::size_t last = digits.find_last_not_of('0');
-    power += static_cast<long>(digits.size() - 1 - last);
-    digits = digits.substr(first, last + 1 - first);
-    const auto length = static_cast<long>(digits.size());
-    if (digits.size() > MostSignificantDigits || power < -Amount::Places ||
-        length + power > MostWholeDigits)
+    const long power = exponent - static_cast<long>(fractionDigits.size()) + significant.Zeros;
+    if (significant.Count > MostSignificantDigits || power < -Amount::Places ||
+        static_cast<long>(significant.Count) + power > MostWholeDigits)
         return false;
-
-    Units units = 0;
-    for (const char c : digits) units = units * 10 + (c - '0');
-    units *= PowerOfTen(static_cast<int>(power + Amount::Places));
+    const Units units = static_cast<Units>(significant.Value) *
+                        PowerOfTen(static_cast<int>(power) + Amount::Places);
     value = Amount::FromUnits(negative ? -units : units);
     return true;
 }
