@@ -1,5 +1,6 @@
 #include "books/InvoiceAmountsCheck.h"
 
+#include <string>
 #include <string_view>
 
 #include "model/Amount.h"
@@ -35,42 +36,46 @@ bool MoreThanHalfACentALine(Amount a, Amount b, std::size_t lines) {
 
 void CheckInvoiceAmounts(const PostedInvoice& invoice, CappedFaults& faults) {
     Amount lineTotals, taxes;
-    for (const PostedItemLine& item : invoice.Items) {
-        if (IsHexadecimalQuantity(item.Quantity)) {
-            AddDatabaseFault(faults, DatabaseFault::HexadecimalQuantity, item.LineNumber, false,
-                             [&] {
-                                 return "the quantity \"" + std::string(item.Quantity) +
-                                        "\" is in the \"$\" hexadecimal form, which the "
-                                        "program no longer reads as a quantity";
-                             });
-            lineTotals += ParseAmount(item.Total);
-            taxes += ParseAmount(item.Tax);
+    // Only the four columns asked for are cut out of each line.
+    for (std::size_t i = 0; i < invoice.Items.size(); ++i) {
+        const std::string_view line = invoice.Items.Text(i);
+        const int lineNumber = invoice.Items.FirstNumber() + static_cast<int>(i);
+        const std::string_view quantity = ItemColumn(line, ItemField::Quantity);
+        const std::string_view total = ItemColumn(line, ItemField::Total);
+        const Amount stored = ParseAmount(total);
+        lineTotals += stored;
+        taxes += ParseAmount(ItemColumn(line, ItemField::Tax));
+        if (IsHexadecimalQuantity(quantity)) {
+            AddDatabaseFault(faults, DatabaseFault::HexadecimalQuantity, lineNumber, false, [&] {
+                return "the quantity \"" + std::string(quantity) +
+                       "\" is in the \"$\" hexadecimal form, which the program no longer reads "
+                       "as a quantity";
+            });
             continue;
         }
-        const Amount product = ParseQuantity(item.Quantity) * ParseAmount(item.Price);
-        const Amount stored = ParseAmount(item.Total);
+        const std::string_view price = ItemColumn(line, ItemField::Price);
+        const Amount product = ParseQuantity(quantity) * ParseAmount(price);
         if (!LineTotalAgrees(stored, product))
-            AddDatabaseFault(faults, DatabaseFault::LineTotal, item.LineNumber, false, [&] {
-                return "the line total " + std::string(item.Total) + " differs from " +
-                       std::string(item.Quantity) + " x " + std::string(item.Price) + " = " +
+            AddDatabaseFault(faults, DatabaseFault::LineTotal, lineNumber, false, [&] {
+                return "the line total " + std::string(total) + " differs from " +
+                       std::string(quantity) + " x " + std::string(price) + " = " +
                        FormatAmount(product);
             });
-        lineTotals += stored;
-        taxes += ParseAmount(item.Tax);
     }
     if (invoice.Items.empty())
         return;
-    const PostedItemLine& first = invoice.Items.front();
-    const Amount subtotal = StoredAmount(first.Subtotal);
-    if (MoreThanHalfACentALine(subtotal, lineTotals, invoice.Items.size()))
-        AddDatabaseFault(faults, DatabaseFault::SubTotal, first.LineNumber, false, [&] {
-            return "the sub total " + std::string(first.Subtotal) +
+    const std::string_view first = invoice.Items.Text(0);
+    const int firstNumber = invoice.Items.FirstNumber();
+    const std::string_view storedSubtotal = ItemColumn(first, ItemField::Subtotal);
+    if (MoreThanHalfACentALine(StoredAmount(storedSubtotal), lineTotals, invoice.Items.size()))
+        AddDatabaseFault(faults, DatabaseFault::SubTotal, firstNumber, false, [&] {
+            return "the sub total " + std::string(storedSubtotal) +
                    " differs from the sum of the line totals, " + FormatAmount(lineTotals);
         });
-    const Amount grand = StoredAmount(first.GrandTotal);
-    if (MoreThanHalfACentALine(grand, lineTotals + taxes, invoice.Items.size()))
-        AddDatabaseFault(faults, DatabaseFault::GrandTotal, first.LineNumber, false, [&] {
-            return "the grand total " + std::string(first.GrandTotal) +
+    const std::string_view storedGrand = ItemColumn(first, ItemField::GrandTotal);
+    if (MoreThanHalfACentALine(StoredAmount(storedGrand), lineTotals + taxes, invoice.Items.size()))
+        AddDatabaseFault(faults, DatabaseFault::GrandTotal, firstNumber, false, [&] {
+            return "the grand total " + std::string(storedGrand) +
                    " differs from the line totals plus their taxes, " +
                    FormatAmount(lineTotals + taxes);
         });

@@ -39,11 +39,6 @@ std::size_t SkipSpaces(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-std::size_t SkipDigits(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
-    return pos;
-}
-
 // Whole numbers of either width share one reader; a quantity takes decimal digits only, the
 // invoice number also "$" and hexadecimal digits.
 bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, bool hexadecimal,
@@ -68,10 +63,10 @@ bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, boo
         const int digit = DigitValue(text[pos], base);
         if (digit < 0)
             return false;
-        const auto digitValue = static_cast<std::uint64_t>(digit);
-        if (magnitude > (limit - digitValue) / static_cast<std::uint64_t>(base))
+        if (__builtin_mul_overflow(magnitude, static_cast<std::uint64_t>(base), &magnitude) ||
+            __builtin_add_overflow(magnitude, static_cast<std::uint64_t>(digit), &magnitude) ||
+            magnitude > limit)
             return false;
-        magnitude = magnitude * static_cast<std::uint64_t>(base) + digitValue;
     }
     value =
         negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
@@ -90,33 +85,33 @@ Units PowerOfTen(int exponent) {
     return PowersOfTen[static_cast<std::size_t>(exponent)];
 }
 
-// The digits of a number with its leading and trailing zeros set aside: their value (while
-// they are at most MostSignificantDigits), how many they are, and how many zeros followed them.
+// The digits of a number as they are read, its zeros at either end set aside: the value of the
+// others (while they are at most MostSignificantDigits), how many they are, and how many zeros
+// came after the last of them.
 struct SignificantDigits {
     std::uint64_t Value = 0;
     std::size_t Count = 0;
     long Zeros = 0;
-};
 
-SignificantDigits SignificantDigitsOf(std::string_view integerDigits,
-                                      std::string_view fractionDigits) {
-    SignificantDigits digits;
-    for (const std::string_view part : {integerDigits, fractionDigits}) {
-        for (const char c : part) {
-            if (c == '0') {
-                digits.Zeros += digits.Count > 0 ? 1 : 0;
-                continue;
-            }
-            // The zeros held back belong inside the digits after all.
-            digits.Count += static_cast<std::size_t>(digits.Zeros) + 1;
-            if (digits.Count > MostSignificantDigits)
-                return digits;
-            for (; digits.Zeros > 0; --digits.Zeros) digits.Value *= 10;
-            digits.Value = digits.Value * 10 + static_cast<std::uint64_t>(c - '0');
+    void Add(char digit) {
+        if (digit == '0') {
+            Zeros += Count > 0 ? 1 : 0;
+            return;
         }
+        // The zeros held back belong inside the digits after all.
+        Count += static_cast<std::size_t>(Zeros) + 1;
+        if (Count > MostSignificantDigits)
+            return;
+        for (; Zeros > 0; --Zeros) Value *= 10;
+        Value = Value * 10 + static_cast<std::uint64_t>(digit - '0');
     }
-    return digits;
-}
+
+    // Adds the digits of `text` from `pos` on; gives where they end.
+    std::size_t Read(std::string_view text, std::size_t pos) {
+        for (; pos < text.size() && IsDigit(text[pos]); ++pos) Add(text[pos]);
+        return pos;
+    }
+};
 
 // The largest count of the sign given: where a sum or product stops instead of running over.
 Amount Saturated(bool negative) {
@@ -219,15 +214,16 @@ bool ReadAmount(std::string_view text, Amount& value) {
         ++pos;
     }
 
+    // The value is `digits` times ten to the power `power`.
+    SignificantDigits digits;
     const std::size_t integerStart = pos;
-    pos = SkipDigits(text, pos);
-    const std::string_view integerDigits = text.substr(integerStart, pos - integerStart);
-
-    std::string_view fractionDigits;
+    pos = digits.Read(text, pos);
+    const std::size_t integerLength = pos - integerStart;
+    std::size_t fractionLength = 0;
     if (pos < text.size() && text[pos] == '.') {
         const std::size_t fractionStart = ++pos;
-        pos = SkipDigits(text, pos);
-        fractionDigits = text.substr(fractionStart, pos - fractionStart);
+        pos = digits.Read(text, pos);
+        fractionLength = pos - fractionStart;
     }
 
     int exponent = 0;
@@ -250,22 +246,18 @@ bool ReadAmount(std::string_view text, Amount& value) {
     }
 
     // A lone "." is no number either.
-    if (pos != text.size() || (integerDigits.empty() && fractionDigits.empty()))
+    if (pos != text.size() || (integerLength == 0 && fractionLength == 0))
         return false;
-
-    // The value is `significand` times ten to the power `power`, the zeros at either end of
-    // its digits set aside.
-    const SignificantDigits significant = SignificantDigitsOf(integerDigits, fractionDigits);
-    if (significant.Value == 0) {
+    if (digits.Value == 0) {
         value = Amount();
         return true;
     }
-    const long power = exponent - static_cast<long>(fractionDigits.size()) + significant.Zeros;
-    if (significant.Count > MostSignificantDigits || power < -Amount::Places ||
-        static_cast<long>(significant.Count) + power > MostWholeDigits)
+    const long power = exponent - static_cast<long>(fractionLength) + digits.Zeros;
+    if (digits.Count > MostSignificantDigits || power < -Amount::Places ||
+        static_cast<long>(digits.Count) + power > MostWholeDigits)
         return false;
-    const Units units = static_cast<Units>(significant.Value) *
-                        PowerOfTen(static_cast<int>(power) + Amount::Places);
+    const Units units =
+        static_cast<Units>(digits.Value) * PowerOfTen(static_cast<int>(power) + Amount::Places);
     value = Amount::FromUnits(negative ? -units : units);
     return true;
 }
