@@ -45,7 +45,9 @@ void CheckInvoiceAmounts(const PostedInvoice& invoice, CappedFaults& faults) {
         const Amount stored = ParseAmount(total);
         lineTotals += stored;
         taxes += ParseAmount(ItemColumn(line, ItemField::Tax));
-        if (IsHexadecimalQuantity(quantity)) {
+        // A quantity the program reads is never in the "$" form.
+        const Quantity count = ParseQuantity(quantity);
+        if (count == 0 && IsHexadecimalQuantity(quantity)) {
             AddDatabaseFault(faults, DatabaseFault::HexadecimalQuantity, lineNumber, false, [&] {
                 return "the quantity \"" + std::string(quantity) +
                        "\" is in the \"$\" hexadecimal form, which the program no longer reads "
@@ -54,7 +56,7 @@ void CheckInvoiceAmounts(const PostedInvoice& invoice, CappedFaults& faults) {
             continue;
         }
         const std::string_view price = ItemColumn(line, ItemField::Price);
-        const Amount product = ParseQuantity(quantity) * ParseAmount(price);
+        const Amount product = count * ParseAmount(price);
         if (!LineTotalAgrees(stored, product))
             AddDatabaseFault(faults, DatabaseFault::LineTotal, lineNumber, false, [&] {
                 return "the line total " + std::string(total) + " differs from " +
