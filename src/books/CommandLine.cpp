@@ -194,7 +194,8 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& words) {
         } else if (option && IsValueOption(word)) {
             if (at + 1 == words.size())
                 return Mistaken(std::string(word) + " takes " + std::string(ValueName(word)));
-            if (word != "--apply" && std::find(options.begin(), options.end(), word) != options.end())
+            if (word != "--apply" &&
+                std::find(options.begin(), options.end(), word) != options.end())
                 return Mistaken(std::string(word) + " is given twice");
             options.push_back(word);
             const std::string mistake = ReadValue(line, word, words[++at]);
@@ -261,7 +262,8 @@ std::string UsageText() {
            "       tallywick --export-payments FOLDER FILE\n"
            "       tallywick --statement FOLDER ACCOUNT FILE [--as-of DATE]\n"
            "       tallywick --record-payment FOLDER ACCOUNT AMOUNT [--date DATE] [--method M]\n"
-           "                 [--reference R] [--apply INVOICE[=AMOUNT]]... [--opening open|settled]\n"
+           "                 [--reference R] [--apply INVOICE[=AMOUNT]]... [--opening "
+           "open|settled]\n"
            "       tallywick --help | --version\n"
            "\n"
            "Invoicing for a small shop. TALLYWICK works on the shop files in FOLDER, or in the\n"

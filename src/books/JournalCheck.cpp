@@ -66,22 +66,26 @@ private:
                         invoices_.erase(invoice.Invoice);
                         continue;
                     }
-                    InvoiceState state{invoice.Account, invoice.Total,
+                    InvoiceState state{invoice.Account,
+                                       invoice.Total,
                                        invoice.Settled ? Amount() : invoice.Total,
-                                       ReadInvoiceDate(invoice.InvoiceDateText), record.FirstLine,
+                                       ReadInvoiceDate(invoice.InvoiceDateText),
+                                       record.FirstLine,
                                        false};
                     invoices_[invoice.Invoice] = state;
                 }
                 break;
-            case JournalKind::Posting: Post(record, forward); break;
+            case JournalKind::Posting:
+                Post(record, forward);
+                break;
             case JournalKind::Payment:
             case JournalKind::Credit:
                 if (record.Kind == JournalKind::Payment) {
                     Credit(record.Account) += signed_(record.Total);
                 } else if (forward && record.Total > Credit(record.Account)) {
-                    Fault(true, "credit of " + GroupedAmount(record.Total) + " applied, above the " +
-                                    GroupedAmount(Credit(record.Account)) + " credit of account " +
-                                    record.Account);
+                    Fault(true, "credit of " + GroupedAmount(record.Total) +
+                                    " applied, above the " + GroupedAmount(Credit(record.Account)) +
+                                    " credit of account " + record.Account);
                 }
                 Allocate(record, forward);
                 break;
@@ -103,8 +107,11 @@ private:
                 invoice->Open += signed_(-record.Total);
                 break;
             }
-            case JournalKind::Void: Void(record, forward); break;
-            case JournalKind::Cleared: break;
+            case JournalKind::Void:
+                Void(record, forward);
+                break;
+            case JournalKind::Cleared:
+                break;
         }
         if (!forward && !record.Account.empty() && Credit(record.Account) < Amount())
             Fault(true, "the void leaves the credit of account " + record.Account + " below 0");
@@ -122,9 +129,9 @@ private:
                             " (the first at line " + std::to_string(held->second.Line) + ")");
             return;
         }
-        invoices_[record.Invoice] =
-            InvoiceState{record.Account, record.Total, record.Total > Amount() ? record.Total : Amount(),
-                         record.Date, record.FirstLine, true};
+        invoices_[record.Invoice] = InvoiceState{
+            record.Account, record.Total,     record.Total > Amount() ? record.Total : Amount(),
+            record.Date,    record.FirstLine, true};
         Credit(record.Account) += credit;
     }
 
@@ -132,7 +139,8 @@ private:
         const auto found = invoices_.find(invoice);
         if (found == invoices_.end()) {
             if (forward)
-                Fault(true, "invoice " + invoice + " is in no posting record and not in the opening");
+                Fault(true,
+                      "invoice " + invoice + " is in no posting record and not in the opening");
             return nullptr;
         }
         if (found->second.Account != account) {
@@ -177,8 +185,8 @@ private:
             return;
         }
         if (forward && target->second.Voided) {
-            Fault(true, "a void of record " + std::to_string(record.Voids) +
-                            ", which is voided already");
+            Fault(true,
+                  "a void of record " + std::to_string(record.Voids) + ", which is voided already");
             return;
         }
         target->second.Voided = forward;
@@ -227,13 +235,11 @@ void CheckReceivablesJournal(Host& host, std::vector<ShopFault>& faults) {
                                            " has no posting record: it is aged from its "
                                            "invoice date and the terms"});
         } else if (held->second.FromPosting && held->second.Total != invoice.Total) {
-            faults.push_back(ShopFault{std::string(ReceivablesJournalFileName), held->second.Line,
-                                       true,
-                                       "the posting record's total " +
-                                           FormatAmount(held->second.Total) + " is not the " +
-                                           FormatAmount(invoice.Total) + " of invoice " +
-                                           invoice.Invoice + " in " +
-                                           std::string(InvoiceDatabaseFileName)});
+            faults.push_back(
+                ShopFault{std::string(ReceivablesJournalFileName), held->second.Line, true,
+                          "the posting record's total " + FormatAmount(held->second.Total) +
+                              " is not the " + FormatAmount(invoice.Total) + " of invoice " +
+                              invoice.Invoice + " in " + std::string(InvoiceDatabaseFileName)});
         }
     }
     for (const auto& [number, invoice] : replay.Invoices()) {

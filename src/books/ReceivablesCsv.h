@@ -15,8 +15,8 @@
 namespace tw {
 
 inline constexpr const char* AgingColumns[] = {
-    "account", "company", "invoice", "invoice_date", "due_date", "days_past_due",
-    "amount",  "paid",    "open",    "bucket"};
+    "account",       "company", "invoice", "invoice_date", "due_date",
+    "days_past_due", "amount",  "paid",    "open",         "bucket"};
 
 // The journal's columns. A record's own row gives its number, kind, date (YYYY-MM-DD),
 // account, amount, method and reference (a write-off's reason), the record it voids, and for
@@ -25,9 +25,9 @@ inline constexpr const char* AgingColumns[] = {
 // and account, the invoice and the amount paid; under the opening record each invoice it
 // lists is a row of kind "opening-open" or "opening-settled" with its account, invoice date
 // text as stored (in due_date's place: it may not read as a date) and total (in paid).
-inline constexpr const char* PaymentsColumns[] = {
-    "number",    "kind",  "date",    "account",  "amount", "method",
-    "reference", "voids", "invoice", "due_date", "paid"};
+inline constexpr const char* PaymentsColumns[] = {"number",  "kind",     "date",      "account",
+                                                  "amount",  "method",   "reference", "voids",
+                                                  "invoice", "due_date", "paid"};
 
 // Appends the aged list's rows of `accounts` (companies from `companies`) to `out`.
 void AppendAgingRows(std::string& out, const std::vector<AccountStanding>& accounts,

@@ -51,9 +51,8 @@ bool JournalBegun(const JournalRead& journal) {
 // file whole.
 int NameFaults(const JournalRead& journal, std::ostream& err) {
     for (const JournalFault& fault : journal.Faults)
-        err << FaultLine(ShopLock::FolderName(),
-                         ShopFault{std::string(ReceivablesJournalFileName), fault.Line, true,
-                                   fault.Text})
+        err << FaultLine(ShopLock::FolderName(), ShopFault{std::string(ReceivablesJournalFileName),
+                                                           fault.Line, true, fault.Text})
             << "\n";
     return journal.Faults.empty() ? ExitDone : ExitFaultsFound;
 }
@@ -190,7 +189,8 @@ int RunRecordPayment(ModeHost& host, const CommandLine& line, std::ostream& out,
     }
     if (!CanReadShopFile(CustomerFileName, err))
         return ExitFailed;
-    const AccountStanding standing = ledger->Account(line.Account, std::max(today, line.Date.value_or(today)));
+    const AccountStanding standing =
+        ledger->Account(line.Account, std::max(today, line.Date.value_or(today)));
     if (!ReadCompanies(host).Find(line.Account) && standing.OpenInvoices.empty() &&
         standing.Credit == Amount()) {
         err << "tallywick: account " << line.Account
@@ -212,9 +212,9 @@ int RunRecordPayment(ModeHost& host, const CommandLine& line, std::ostream& out,
         invoices += (invoices.empty() ? " to " : ", ") + allocation.Invoice + " (" +
                     GroupedAmount(allocation.Paid) + ")";
     }
-    out << "recorded payment " << payment.Number << ": " << GroupedAmount(payment.Total)
-        << " from " << payment.Account << (invoices.empty() ? "" : ", applied") << invoices
-        << "; " << GroupedAmount(payment.Total - applied) << " left as credit\n";
+    out << "recorded payment " << payment.Number << ": " << GroupedAmount(payment.Total) << " from "
+        << payment.Account << (invoices.empty() ? "" : ", applied") << invoices << "; "
+        << GroupedAmount(payment.Total - applied) << " left as credit\n";
     return ExitDone;
 }
 

@@ -20,8 +20,7 @@ int RunAging(ModeHost& host, const CommandLine& line, const std::string& file, s
 int RunExportPayments(ModeHost& host, const CommandLine& line, const std::string& file,
                       std::ostream& err);
 // What was recorded goes to `out` as one line.
-int RunRecordPayment(ModeHost& host, const CommandLine& line, std::ostream& out,
-                     std::ostream& err);
+int RunRecordPayment(ModeHost& host, const CommandLine& line, std::ostream& out, std::ostream& err);
 
 // Why a payment of `line` may not be recorded on `ledger` as of `today` ("" when it may), and
 // else the payment record, numbered next, its allocations those of each --apply (an amount not

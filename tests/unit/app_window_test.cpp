@@ -221,8 +221,9 @@ TEST(InvoiceApp, EachShopHasALockOfItsOwn) {
 TEST(CommandTable, HoldsEveryMenuCommandInMenuOrder) {
     std::vector<int> numbers;
     for (const Command& command : CommandTable()) numbers.push_back(command.Number);
-    EXPECT_EQ(numbers, (std::vector<int>{1200, 1206, 1207, 1201, 1202, 1203, 1204, 1205, 24340,
-                                         1300, 1400, 1401, 1402, 1403, 1404, 1405, 1406, 1500}));
+    EXPECT_EQ(numbers,
+              (std::vector<int>{1200, 1206, 1207, 1201, 1202, 1203, 1204, 1205, 24340, 1300,
+                                1400, 1401, 1402, 1403, 1404, 1405, 1406, 1407, 1408,  1500}));
     // Every command item of the menu has its row; the blank item 1 has none.
     for (const MenuPopup& popup : MainMenuTemplate().Popups) {
         for (const MenuItem& item : popup.Items) {
