@@ -3,14 +3,15 @@
 // "win_f1.pas" and "win_f6.pas" and a write and sync of as many bytes as it wrote, the check
 // against a read of every shop file, and the aged list, on a receivables journal of 150,000
 // payments besides (some partial, some voided), against a read of every file it reads and a
-// write and sync of as many bytes as it wrote. Each pair is timed pinned to one CPU, the figure with a
-// target, and then on all the CPUs the process may use, a figure given beside it.
+// write and sync of as many bytes as it wrote. Each pair is timed pinned to one CPU, the figure
+// with a target, and then on all the CPUs the process may use, a figure given beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -117,50 +118,62 @@ std::string FigureName(const std::string& mode, bool oneCpu) {
     return oneCpu ? mode + Shop + " on one CPU" : "all cores: " + mode + Shop;
 }
 
+// Whether the benchmark can run: pinned to one CPU when `oneCpu`, the books shop written in
+// `shop`; else it is skipped, saying why.
+bool ReadyToRun(benchmark::State& state, const OnOneCpu& pinned, bool oneCpu,
+                const tw::bench::ScratchShop& shop) {
+    if (pinned.Failed(oneCpu)) {
+        state.SkipWithError("could not pin the benchmark to one CPU");
+        return false;
+    }
+    if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices)) {
+        state.SkipWithError("could not write the shop");
+        return false;
+    }
+    return true;
+}
+
+// A mode that writes a CSV file, run once to learn its size and then timed against a plain
+// read of the files it reads and a write and sync of as many bytes; `run` runs it on `csv`.
+void RunCsvModePair(benchmark::State& state, const tw::bench::ScratchShop& shop,
+                    const std::string& figure, const char* mode, const char* baseline,
+                    const std::vector<std::string>& read,
+                    const std::function<int(const std::string&)>& run) {
+    const std::string csv = (shop.Dir() / "out.csv").string();
+    const std::string plain = (shop.Dir() / "plain.out").string();
+    if (run(csv) != 0) {
+        state.SkipWithError((std::string(mode) + " failed").c_str());
+        return;
+    }
+    const std::size_t written = SizeOf(csv);
+    tw::bench::RunPair(state,
+                       {figure.c_str(), mode, baseline, [&] { benchmark::DoNotOptimize(run(csv)); },
+                        [&] {
+                            benchmark::DoNotOptimize(PlainRead(read));
+                            PlainWriteAndSync(plain, written);
+                        }});
+    state.counters["csv_bytes"] = static_cast<double>(written);
+}
+
 void BM_ExportAgainstPlainReadAndWrite(benchmark::State& state) {
     const bool oneCpu = state.range(0) != 0;
     const OnOneCpu pinned(oneCpu);
-    if (pinned.Failed(oneCpu)) {
-        state.SkipWithError("could not pin the benchmark to one CPU");
+    const tw::bench::ScratchShop shop;
+    if (!ReadyToRun(state, pinned, oneCpu, shop))
         return;
-    }
-    tw::bench::ScratchShop shop;
-    if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices)) {
-        state.SkipWithError("could not write the shop");
-        return;
-    }
     std::ostringstream err;
     tw::ModeHost host(err);
-    const std::string csv = (shop.Dir() / "books.csv").string();
-    const std::string plain = (shop.Dir() / "plain.out").string();
-    if (tw::ExportCsv(host, csv, err) != 0) {
-        state.SkipWithError(("the export failed: " + err.str()).c_str());
-        return;
-    }
-    const std::size_t exported = SizeOf(csv);
-    const std::string figure = FigureName("export-csv", oneCpu);
-    tw::bench::RunPair(state,
-                       {figure.c_str(), "--export-csv", "plain read of both files, write and sync",
-                        [&] { benchmark::DoNotOptimize(tw::ExportCsv(host, csv, err)); },
-                        [&] {
-                            benchmark::DoNotOptimize(PlainRead({"win_f1.pas", "win_f6.pas"}));
-                            PlainWriteAndSync(plain, exported);
-                        }});
-    state.counters["csv_bytes"] = static_cast<double>(exported);
+    RunCsvModePair(state, shop, FigureName("export-csv", oneCpu), "--export-csv",
+                   "plain read of both files, write and sync", {"win_f1.pas", "win_f6.pas"},
+                   [&](const std::string& csv) { return tw::ExportCsv(host, csv, err); });
 }
 
 void BM_CheckAgainstPlainRead(benchmark::State& state) {
     const bool oneCpu = state.range(0) != 0;
     const OnOneCpu pinned(oneCpu);
-    if (pinned.Failed(oneCpu)) {
-        state.SkipWithError("could not pin the benchmark to one CPU");
+    const tw::bench::ScratchShop shop;
+    if (!ReadyToRun(state, pinned, oneCpu, shop))
         return;
-    }
-    tw::bench::ScratchShop shop;
-    if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices)) {
-        state.SkipWithError("could not write the shop");
-        return;
-    }
     tw::fake::FakeHost host;
     Discard discard;
     std::ostream out(&discard);
@@ -192,7 +205,8 @@ bool WriteReceivablesJournal(tw::Host& host, int payments) {
     text += tw::JournalRecordText(opening);
     std::int64_t number = 2;
     for (int k = 0; k < payments; ++k) {
-        const tw::PostedInvoiceSummary& invoice = posted[static_cast<std::size_t>(k) % posted.size()];
+        const tw::PostedInvoiceSummary& invoice =
+            posted[static_cast<std::size_t>(k) % posted.size()];
         tw::JournalRecord payment;
         payment.Number = number++;
         payment.Kind = tw::JournalKind::Payment;
@@ -201,9 +215,11 @@ bool WriteReceivablesJournal(tw::Host& host, int payments) {
         payment.Method = "check";
         payment.Reference = std::to_string(10000 + k);
         if (static_cast<std::size_t>(k) < posted.size()) {
-            const auto cents = static_cast<std::int64_t>(invoice.Total.InUnits() /
-                                                         tw::Amount::UnitsPerCent);
-            payment.Total = k % 3 == 0 ? invoice.Total : tw::Amount::FromCents(std::max<std::int64_t>(cents / 2, 1));
+            const auto cents =
+                static_cast<std::int64_t>(invoice.Total.InUnits() / tw::Amount::UnitsPerCent);
+            payment.Total = k % 3 == 0
+                                ? invoice.Total
+                                : tw::Amount::FromCents(std::max<std::int64_t>(cents / 2, 1));
             payment.Allocations.push_back(tw::Allocation{invoice.Invoice, payment.Total});
         } else {
             payment.Total = tw::Amount::FromCents(100);
@@ -226,42 +242,26 @@ bool WriteReceivablesJournal(tw::Host& host, int payments) {
 void BM_AgingAgainstPlainReadAndWrite(benchmark::State& state) {
     const bool oneCpu = state.range(0) != 0;
     const OnOneCpu pinned(oneCpu);
-    if (pinned.Failed(oneCpu)) {
-        state.SkipWithError("could not pin the benchmark to one CPU");
+    const tw::bench::ScratchShop shop;
+    if (!ReadyToRun(state, pinned, oneCpu, shop))
         return;
-    }
-    tw::bench::ScratchShop shop;
     std::ostringstream err;
     tw::ModeHost host(err);
-    if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices) ||
-        !WriteReceivablesJournal(host, Payments)) {
-        state.SkipWithError("could not write the shop");
+    if (!WriteReceivablesJournal(host, Payments)) {
+        state.SkipWithError("could not write the journal");
         return;
     }
-    const std::string csv = (shop.Dir() / "aged.csv").string();
-    const std::string plain = (shop.Dir() / "plain.out").string();
     tw::CommandLine line;
     line.What = tw::CommandLine::Action::Aging;
     line.AsOf = tw::CalendarDate{1994, 6, 30};
-    if (tw::RunAging(host, line, csv, err) != 0) {
-        state.SkipWithError(("the aged list failed: " + err.str()).c_str());
-        return;
-    }
-    const std::size_t written = SizeOf(csv);
-    const std::vector<std::string> read = {"win_f1.pas", "win_f6.pas",
-                                           std::string(tw::ReceivablesJournalFileName),
-                                           std::string(tw::PaymentTermsFileName)};
     const std::string aging = "aging of " + std::to_string(Customers) + " customers x " +
-                              std::to_string(Invoices) + " invoices x " +
-                              std::to_string(Payments) + " payments";
-    const std::string figure = oneCpu ? aging + " on one CPU" : "all cores: " + aging;
-    tw::bench::RunPair(state, {figure.c_str(), "--aging", "plain read of every file it reads, write and sync",
-                               [&] { benchmark::DoNotOptimize(tw::RunAging(host, line, csv, err)); },
-                               [&] {
-                                   benchmark::DoNotOptimize(PlainRead(read));
-                                   PlainWriteAndSync(plain, written);
-                               }});
-    state.counters["csv_bytes"] = static_cast<double>(written);
+                              std::to_string(Invoices) + " invoices x " + std::to_string(Payments) +
+                              " payments";
+    RunCsvModePair(state, shop, oneCpu ? aging + " on one CPU" : "all cores: " + aging, "--aging",
+                   "plain read of every file it reads, write and sync",
+                   {"win_f1.pas", "win_f6.pas", std::string(tw::ReceivablesJournalFileName),
+                    std::string(tw::PaymentTermsFileName)},
+                   [&](const std::string& csv) { return tw::RunAging(host, line, csv, err); });
 }
 
 // Each mode pinned to one CPU (argument 1), then on all cores (0).

@@ -18,8 +18,8 @@ namespace {
 using test::GoodShop;
 using test::RunCheck;
 
-JournalRecord Record(std::int64_t number, JournalKind kind, const char* account,
-                     const char* amount, CalendarDate date = {1994, 3, 10}) {
+JournalRecord Record(std::int64_t number, JournalKind kind, const char* account, const char* amount,
+                     CalendarDate date = {1994, 3, 10}) {
     JournalRecord record;
     record.Number = number;
     record.Kind = kind;
@@ -66,7 +66,9 @@ struct Case {
     std::vector<std::string> Faults;     // the journal's lines of the check's output
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 const Allocation Paid1001{"1001", ParseAmount("27.46")};
 

@@ -26,7 +26,9 @@ struct Case {
     std::string Read;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 std::string DateText(const std::optional<CalendarDate>& date) {
     return date ? IsoDateText(*date) : "";
@@ -57,12 +59,12 @@ TEST_P(ReceivablesCommandLine, ReadsTheModeOrNamesTheMistake) {
 INSTANTIATE_TEST_SUITE_P(
     Words, ReceivablesCommandLine,
     testing::Values(
-        Case{"AgingToday", {"--aging", "shop", "-"}, Action::Aging, "", "|-||||check||"},
+        Case{"AgingToday", {"--aging", "shop", "-"}, Action::Aging, "", "|-|||||check||"},
         Case{"AgingAsOfAndOpening",
              {"--aging", "shop", "aged.csv", "--as-of", "2024-02-29", "--opening", "settled"},
              Action::Aging,
              "",
-             "|aged.csv|2024-02-29|settled||check||"},
+             "|aged.csv|2024-02-29|settled|||check||"},
         Case{"AsOfNoDay",
              {"--aging", "shop", "-", "--as-of", "2027-02-29"},
              Action::Mistake,
@@ -107,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"--export-payments", "shop", "pay.csv"},
              Action::ExportPayments,
              "",
-             "|pay.csv||||check||"},
+             "|pay.csv|||||check||"},
         Case{"Statement",
              {"--statement", "shop", "A100", "st.pdf", "--as-of", "2026-12-31"},
              Action::Statement,
              "",
-             "A100|st.pdf|2026-12-31|||check||"},
+             "A100|st.pdf|2026-12-31||||check||"},
         Case{"StatementShort",
              {"--statement", "shop", "A100"},
              Action::Mistake,
@@ -125,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
              "A100||||1234.50||check||"},
         Case{"PaymentEveryOption",
              {"--record-payment", "shop", "A100", " 60.00 ", "--date", "2027-01-02", "--method",
-              "TRANSFER", "--reference", "-Caf\xC3\xA9 77", "--apply", "1001=10", "--apply",
-              "1002", "--opening", "open"},
+              "TRANSFER", "--reference", "-Caf\xC3\xA9 77", "--apply", "1001=10", "--apply", "1002",
+              "--opening", "open"},
              Action::RecordPayment,
              "",
              "A100|||open|60.00|2027-01-02|transfer|-Caf\xE9 77|[1001=10.00][1002]"},

@@ -18,7 +18,9 @@
 namespace tw {
 namespace {
 
-Amount Money(const char* text) { return ParseAmount(text); }
+Amount Money(const char* text) {
+    return ParseAmount(text);
+}
 
 JournalRecord Opening() {
     JournalRecord opening;
@@ -71,9 +73,9 @@ std::string AgingOf(const std::vector<JournalRecord>& records, CalendarDate asOf
 }
 
 TEST(ReceivablesCsv, TheAgedListHasARowForEachOpenInvoiceAndForEachCredit) {
-    const std::vector<JournalRecord> records = {
-        Opening(), Posting(2, "1004", "-15.00"), Posting(3, "1005", "40.00"),
-        Payment(4, "30.00", {{"1001", Money("30.00")}})};
+    const std::vector<JournalRecord> records = {Opening(), Posting(2, "1004", "-15.00"),
+                                                Posting(3, "1005", "40.00"),
+                                                Payment(4, "30.00", {{"1001", Money("30.00")}})};
     EXPECT_EQ(AgingOf(records, {2027, 1, 10}),
               "A100,Harbor Hardware,1001,12/01/26,2026-12-31,10,100.00,30.00,70.00,1-30\r\n"
               "A100,Harbor Hardware,1005,01/02/27,2027-02-01,-22,40.00,0.00,40.00,current\r\n"
