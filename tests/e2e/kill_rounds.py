@@ -160,9 +160,7 @@ class KillRounds(unittest.TestCase):
     # the whole round for one command
 
     def round(self, command, linked=False, kept=None, files=None):
-        template = make_world(linked, archive=kept)
-        for name, data in (files or {}).items():
-            (template / "shop" / name).write_bytes(data)
+        template = make_world(linked, archive=kept, files=files)
         self.addCleanup(shutil.rmtree, template, ignore_errors=True)
         trace = ["-e", "trace=" + ",".join(KILL_SYSCALLS)]
 

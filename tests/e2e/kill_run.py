@@ -167,6 +167,41 @@ def start(run):
     run.wait_active("TALLYWICK")
 
 
+def next_active(run, caption, seen):
+    """Waits for a window of that caption that none of `seen` is (the chain's next prompt)."""
+    def fresh():
+        if not run.running():
+            raise HarnessError(f"the program ended while waiting for {caption!r}")
+        active = xdotool("getactivewindow").strip()
+        return int(active) if active and int(active) in run.windows(caption) and \
+            int(active) not in seen else None
+    seen.add(wait_until(fresh, 15, f"a new window {caption!r}", interval=POLL))
+
+
+def payments_command(item_key, caption, answers, closing=None, opening=False):
+    """A command of the "Payments" menu: each of its prompts and then its question answered in
+    turn (None: Enter on what is offered, or Yes), then its closing box."""
+    def driver(run):
+        run.wait_active("TALLYWICK")
+        run.key("alt+y", item_key)
+        seen = set()
+        if opening:
+            run.wait_active("Invoices Posted So Far")
+            run.key("Return")
+            next_active(run, caption, seen)
+            run.key("Return")  # all open, as offered
+        for typed in answers:
+            next_active(run, caption, seen)
+            if typed is not None:
+                run.key("End", "shift+Home")
+                run.type(typed)
+            run.key("Return")
+        if closing:
+            run.wait_active(closing)
+            run.key("Return")
+    return driver
+
+
 def mode_ends(run):
     """A command-line mode: nothing to press; it is over when the program ends."""
     run.process.wait(60)
@@ -182,6 +217,22 @@ COMMANDS = {
     "Delete Invoices": (delete_invoices, "Delete Procedure"),
     "replace customer in a linked file": (replace_customer, None),
     "finish kept copies at start": (start, None),
+    "post an invoice to a journal": (post_invoice, None),
+    "Delete Invoices with a journal": (delete_invoices, "Delete Procedure"),
+    "Record Payment": (payments_command("r", "RECORD PAYMENT",
+                                        ["A100", None, None, None, "5521", None],
+                                        "Payment Recorded"), None),
+    "the first Record Payment": (payments_command("r", "RECORD PAYMENT",
+                                                  ["A100", None, None, None, None, None],
+                                                  "Payment Recorded", opening=True), None),
+    "apply credit": (payments_command("c", "APPLY CREDIT", ["A100", None], "Credit Applied"),
+                     None),
+    "refund credit": (payments_command("f", "REFUND CREDIT", ["A100", None, None, None, None,
+                                                              None], "Credit Refunded"), None),
+    "void": (payments_command("v", "VOID", [None, None], "Record Voided"), None),
+    "write off": (payments_command("w", "WRITE OFF", ["A100", None, None, None], "Written Off"),
+                  None),
+    "Enter Terms": (payments_command("t", "TERMS", [None, "45", None]), None),
     "record a payment": (mode_ends, None),
     "record a payment on a shop without a journal": (mode_ends, None),
 }

@@ -10,7 +10,7 @@ from pathlib import Path
 import harness
 
 DATA_FILES = ("win_f1.pas", "win_f2.pas", "win_f3.pas", "win_f4.pas", "win_f5.pas", "win_f6.pas",
-              "receivables-journal.pas")
+              "receivables-journal.pas", "payment-terms.pas")
 SCRATCH = "spare.pas"
 BACKUPS = "backups"
 BACKUPS_KEPT = 20
@@ -58,11 +58,12 @@ def is_whole_pdf(data):
     return data.startswith(b"%PDF-") and re.search(rb"startxref\s+\d+\s+%%EOF\s*$", data[-1024:])
 
 
-def make_world(linked, database=DATABASE, archive=None):
+def make_world(linked, database=DATABASE, archive=None, files=None):
     """A folder holding the shop (and, for the linked case, the folder its customer file's link
-    points into), with `archive` (name -> bytes) in its archive folder when given."""
+    points into), with `archive` (name -> bytes) in its archive folder and `files` (name ->
+    bytes) in the shop when given."""
     world = Path(tempfile.mkdtemp(prefix="tw-kill-"))
-    shop = harness.make_shop(files={"win_f6.pas": database}, parent=world)
+    shop = harness.make_shop(files={"win_f6.pas": database, **(files or {})}, parent=world)
     shop = shop.rename(world / "shop")
     if archive is not None:
         (shop / ARCHIVE).mkdir()
@@ -136,7 +137,8 @@ def traced_paths(world):
     return [arg for path in sorted(paths) for arg in ("-P", path)]
 
 
-SHOP_NAME = re.compile(r'"(win_f\d\.pas|receivables-journal\.pas|spare\.pas|backups|archive/)')
+SHOP_NAME = re.compile(
+    r'"(win_f\d\.pas|spare\.pas|receivables-journal\.pas|payment-terms\.pas|backups|archive/)')
 # The printed invoice, which Print to File puts in the shop folder: no shop file.
 PRINTED = re.compile(r"^shop/Invoice \d+\.pdf")
 PRINTED_IN_LINE = re.compile(r"/Invoice \d+\.pdf")
