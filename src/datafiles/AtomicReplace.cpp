@@ -35,15 +35,18 @@ StepResult<FileStep> AtomicReplace::Fail(FileStep step, int systemError) {
     return {step, systemError};
 }
 
-StepResult<FileStep> AtomicReplace::Begin(std::string_view scratchName,
-                                          std::string_view finalName) {
+StepResult<FileStep> AtomicReplace::Begin(std::string_view scratchName, std::string_view finalName,
+                                          bool createOnly) {
     Abandon();
+    createOnly_ = createOnly;
     const std::string finalResolved = ResolveDataFileName(finalName);
     dataName_ = NameOf(finalResolved);
     struct stat entry;
     const bool exists = ::lstat(finalResolved.c_str(), &entry) == 0;
     if (!exists && errno != ENOENT)
         return Fail(FileStep::ReplaceAccess, errno);
+    if (exists && createOnly)
+        return Fail(FileStep::ReplaceRename, EEXIST);
     const bool link = exists && S_ISLNK(entry.st_mode);
     targetPath_ = finalResolved;
     if (link) {
@@ -126,8 +129,11 @@ StepResult<FileStep> AtomicReplace::Finish(bool backUp) {
             !backup.Ok())
             return Fail(backup.Step, backup.SystemError);
     }
-    if (::rename(scratchPath_.c_str(), targetPath_.c_str()) != 0) {
-        const int error = errno;
+    const int renamed =
+        createOnly_ ? NameWithoutReplacing(scratchPath_, targetPath_)
+                    : (::rename(scratchPath_.c_str(), targetPath_.c_str()) == 0 ? 0 : errno);
+    if (renamed != 0) {
+        const int error = renamed;
         // A hard link kept as the backup would otherwise share the file that stays in use.
         if (!kept.empty())
             DropBackup(kept);

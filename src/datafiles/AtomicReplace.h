@@ -23,7 +23,10 @@ public:
     // Checks the file `finalName` and creates the scratch file: `scratchName` in the shop's
     // folder (whatever stood under that name removed first, a folder refused), or a file of a
     // unique name beside a link's target. On a failure nothing was made.
-    StepResult<FileStep> Begin(std::string_view scratchName, std::string_view finalName);
+    // With `createOnly` the file must not exist yet, and it is given its name only while
+    // that is still free (NameWithoutReplacing): nothing is ever replaced.
+    StepResult<FileStep> Begin(std::string_view scratchName, std::string_view finalName,
+                               bool createOnly = false);
 
     // Where the new contents are written.
     int Descriptor() const { return scratch_.Get(); }
@@ -40,6 +43,7 @@ private:
 
     FileDescriptor scratch_;
     bool active_ = false;
+    bool createOnly_ = false;
     std::string scratchPath_;
     std::string targetPath_;  // the file that takes the new contents: a link's target
     std::string folderPath_;  // the folder of targetPath_

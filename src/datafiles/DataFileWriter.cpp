@@ -89,9 +89,19 @@ void DataFileWriter::OpenForAppending(std::string_view name) {
 }
 
 void DataFileWriter::CreateReplacement(std::string_view scratchName, std::string_view finalName) {
+    Begin(scratchName, finalName, false);
+}
+
+void DataFileWriter::CreateNewFile(std::string_view scratchName, std::string_view finalName) {
+    Begin(scratchName, finalName, true);
+}
+
+void DataFileWriter::Begin(std::string_view scratchName, std::string_view finalName,
+                           bool createOnly) {
     State& s = *state_;
     Close();
-    if (const StepResult<FileStep> begun = s.Replace.Begin(scratchName, finalName); !begun.Ok())
+    if (const StepResult<FileStep> begun = s.Replace.Begin(scratchName, finalName, createOnly);
+        !begun.Ok())
         Fail(begun.Step, begun.SystemError);
     s.Descriptor = s.Replace.Descriptor();
     s.Replacing = true;

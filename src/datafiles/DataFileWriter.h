@@ -31,6 +31,10 @@ public:
     // file is kept in the backups first.
     void CreateReplacement(std::string_view scratchName, std::string_view finalName);
     void CommitReplacement(bool backUpOld = false);
+    // A new file made the same way, given its name only while that is free: a file that
+    // exists already under `finalName` stops the program and is never touched. Committed by
+    // CommitReplacement.
+    void CreateNewFile(std::string_view scratchName, std::string_view finalName);
 
     void WriteField(std::string_view text, int width = 0);
     void EndLine();
@@ -45,6 +49,7 @@ public:
 private:
     struct State;
     [[noreturn]] void Fail(FileStep step, int systemError);
+    void Begin(std::string_view scratchName, std::string_view finalName, bool createOnly);
     void Abandon();
     void Flush(FileStep step);
     void Put(std::string_view text, FileStep step);

@@ -34,10 +34,12 @@ JournalRead ReadJournal(Host& host);
 bool JournalExists(Host& host);
 
 // Appends the record as DataFileWriter appends to "win_f6.pas": whole or not at all, synced.
-void AppendJournalRecord(Host& host, const JournalRecord& record);
+// False, with nothing written, when the record has no text (JournalRecordText).
+bool AppendJournalRecord(Host& host, const JournalRecord& record);
 
 // Creates the journal holding only `opening`: written to the scratch file, synced, and given
-// the journal's name without replacing anything; a journal that exists already stops it.
-void CreateJournalWithOpening(Host& host, const JournalRecord& opening);
+// the journal's name without replacing anything; a journal that exists already stops it as a
+// failed step does. False, with nothing written, when the record has no text or is no opening.
+bool CreateJournalWithOpening(Host& host, const JournalRecord& opening);
 
 }  // namespace tw

@@ -56,7 +56,7 @@ inline constexpr std::string_view PaymentMethods[] = {"check", "cash", "card", "
 std::string_view KindWord(JournalKind kind);
 std::optional<JournalKind> KindOfWord(std::string_view word);
 
-// Whether `text` may be a field of the journal: Latin-1 printable characters (tab included),
+// Whether `text` may be a field of the journal: Latin-1 printable characters (no tab),
 // no CR or LF, not beginning with the marker "#". The empty text may.
 bool IsJournalText(std::string_view text);
 
@@ -66,8 +66,9 @@ std::string JournalRecordText(const JournalRecord& record);
 
 // Reads the fields of one record (the lines after its marker line) into `record`, whose
 // Number is set. Gives "" when they read, else what is wrong, and in `faultAt` the index of
-// the field at fault; `needMore` tells that the fields end before the record does.
+// the field at fault; `needMore` tells that the fields end before the record does. `used` is
+// how many fields the record takes: any after them belong to no record.
 std::string ReadJournalFields(const std::vector<std::string>& fields, JournalRecord& record,
-                              std::size_t& faultAt, bool& needMore);
+                              std::size_t& faultAt, bool& needMore, std::size_t& used);
 
 }  // namespace tw
