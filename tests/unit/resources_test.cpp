@@ -2,6 +2,7 @@
 // the menu's commands in order, and the pictures as well-formed XPM of the right size.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -182,6 +183,39 @@ TEST(MainMenu, PopupsItemsAndCommandsInOrder) {
         EXPECT_EQ(actual[i].Picture, expected[i].Picture);
     }
     EXPECT_EQ(CM_PRINT_BLANK, 1);
+}
+
+// The letter after "&", lowered; 0 when there is none.
+char AccessKey(const std::string& text) {
+    const std::size_t at = text.find('&');
+    return at == std::string::npos || at + 1 == text.size()
+               ? 0
+               : static_cast<char>(std::tolower(static_cast<unsigned char>(text[at + 1])));
+}
+
+// Each menu-bar title and each item of a pop-up has an access key of its own; the Payments
+// pop-up's items also clash with none of the menu bar's.
+TEST(MainMenu, AccessKeysClashNowhere) {
+    std::set<char> bar;
+    for (const MenuPopup& popup : MainMenuTemplate().Popups) {
+        EXPECT_TRUE(bar.insert(AccessKey(popup.Text)).second) << popup.Text;
+        std::set<char> items;
+        for (const MenuItem& item : popup.Items) {
+            const char key = AccessKey(item.Text);
+            if (!item.Separator && key != 0) {
+                EXPECT_TRUE(items.insert(key).second) << popup.Text << ": " << item.Text;
+            }
+        }
+    }
+    for (const MenuPopup& popup : MainMenuTemplate().Popups) {
+        if (popup.Text != "Pa&yments")
+            continue;
+        for (const MenuItem& item : popup.Items) {
+            if (!item.Separator) {
+                EXPECT_FALSE(bar.contains(AccessKey(item.Text))) << item.Text;
+            }
+        }
+    }
 }
 
 // Checks the XPM header against its colour table and rows; returns the rows' strings.
