@@ -43,8 +43,8 @@ void PrintUnpaidInvoicesToPdf(benchmark::State& state) {
     const QString plainFile = QString::fromStdString((shop.Dir() / "plain.pdf").string());
 
     auto printProgram = [&] {
-        std::size_t faults = 0;
-        const tw::ShopLedger ledger = tw::ReadShopLedger(host, faults);
+        tw::JournalRead journal;
+        const tw::ShopLedger ledger = tw::ReadShopLedger(host, journal);
         const std::vector<tw::AccountStanding> accounts = ledger.Books.Accounts(AsOf);
         const tw::CustomersOnFile customers(host);
         tw::RunPrintJob(host, "Unpaid invoices", [&](tw::Printer& printer) {
@@ -54,8 +54,8 @@ void PrintUnpaidInvoicesToPdf(benchmark::State& state) {
     };
     printProgram();
 
-    std::size_t faults = 0;
-    const tw::ShopLedger ledger = tw::ReadShopLedger(host, faults);
+    tw::JournalRead journal;
+    const tw::ShopLedger ledger = tw::ReadShopLedger(host, journal);
     const std::vector<tw::AccountStanding> accounts = ledger.Books.Accounts(AsOf);
     const tw::CustomersOnFile customers(host);
     const PlainBaseline baseline =

@@ -47,16 +47,6 @@ bool JournalBegun(const JournalRead& journal) {
     return !journal.Records.empty() || !journal.Faults.empty() || journal.CutOffAtEnd;
 }
 
-// The faults of the journal, one line each on `err`; the exit code of a mode that wrote its
-// file whole.
-int NameFaults(const JournalRead& journal, std::ostream& err) {
-    for (const JournalFault& fault : journal.Faults)
-        err << FaultLine(ShopLock::FolderName(), ShopFault{std::string(ReceivablesJournalFileName),
-                                                           fault.Line, true, fault.Text})
-            << "\n";
-    return journal.Faults.empty() ? ExitDone : ExitFaultsFound;
-}
-
 // Writes `rows` to `file` whole; false with one line on `err`.
 bool WriteWhole(ModeHost& host, const std::string& file, const std::string& rows,
                 std::ostream& err) {
@@ -76,6 +66,14 @@ bool OpeningRefused(const CommandLine& line, const JournalRead& journal, std::os
 }
 
 }  // namespace
+
+int NameFaults(const JournalRead& journal, std::ostream& err) {
+    for (const JournalFault& fault : journal.Faults)
+        err << FaultLine(ShopLock::FolderName(), ShopFault{std::string(ReceivablesJournalFileName),
+                                                           fault.Line, true, fault.Text})
+            << "\n";
+    return journal.Faults.empty() ? ExitDone : ExitFaultsFound;
+}
 
 int RunAging(ModeHost& host, const CommandLine& line, const std::string& file, std::ostream& err) {
     if (!CanReadShopFile(CustomerFileName, err))
