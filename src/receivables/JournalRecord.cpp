@@ -255,8 +255,9 @@ std::string ReadJournalFields(const std::vector<std::string>& fields, JournalRec
         if (accountless != account->empty())
             return walk.Blame(account, accountless ? "an " + *kind + " record names an account"
                                                    : std::string("the account is empty"));
-        const bool negative =
-            record.Kind == JournalKind::Posting || record.Kind == JournalKind::Void;
+        const bool negative = record.Kind == JournalKind::Posting ||
+                              record.Kind == JournalKind::Void ||
+                              record.Kind == JournalKind::Opening;
         if (!ReadJournalAmount(*amount, negative, record.Total))
             return walk.Blame(amount,
                               "the amount \"" + *amount + "\" is no amount of two decimals");

@@ -104,6 +104,8 @@ public:
 
 private:
     struct State;
+    std::string VoidRefusal(const JournalRecord& proposed) const;
+
     std::unique_ptr<State> state_;
 };
 

@@ -1,0 +1,216 @@
+// Why a record may not be appended to the journal, in the words the window and the modes show.
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include "receivables/LedgerState.h"
+#include "receivables/MoneyText.h"
+
+namespace tw {
+
+namespace {
+
+std::string Number(std::int64_t number) {
+    return std::to_string(number);
+}
+
+// What is open of the invoice once every record counts.
+Amount OpenEver(const LedgerInvoice& invoice) {
+    if (invoice.Settled || invoice.Total <= Amount())
+        return Amount();
+    Amount open = invoice.Total;
+    for (const DatedAmount& paid : invoice.Paid) open = open - paid.Value;
+    for (const DatedAmount& written : invoice.WrittenOff) open = open - written.Value;
+    return open;
+}
+
+std::string OnlyOpen(const std::string& invoice, Amount open) {
+    return "Invoice " + invoice + " has only " + GroupedAmount(std::max(open, Amount())) + " open";
+}
+
+// The first day the account's credit is below 0, with the credit then.
+std::optional<std::pair<CalendarDate, Amount>> FirstShortDay(const LedgerAccount& account) {
+    std::map<CalendarDate, Amount> byDay;
+    for (const DatedAmount& move : account.CreditMoves) byDay[move.Date] += move.Value;
+    Amount credit;
+    for (const auto& [day, change] : byDay) {
+        credit += change;
+        if (credit < Amount())
+            return std::make_pair(day, credit);
+    }
+    return std::nullopt;
+}
+
+// "Void record 17 first: it pays invoice 1004" or "Void records 17 and 19 first: ...".
+std::string VoidFirst(const std::vector<std::int64_t>& records, const std::string& itDoes,
+                      const std::string& theyDo) {
+    std::string list;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == records.size() ? " and " : ", ";
+        list += Number(records[i]);
+    }
+    if (records.size() == 1)
+        return "Void record " + list + " first: it " + itDoes;
+    return "Void records " + list + " first: they " + theyDo;
+}
+
+}  // namespace
+
+std::string Ledger::Refusal(const JournalRecord& proposed) const {
+    const State& s = *state_;
+    auto allocationFault = [&]() -> std::string {
+        std::unordered_set<std::string> named;
+        Amount sum;
+        for (const Allocation& allocation : proposed.Allocations) {
+            const LedgerInvoice* invoice = s.Find(allocation.Invoice);
+            if (invoice == nullptr || invoice->Record == 0)
+                return "Invoice " + allocation.Invoice +
+                       " is not in the journal: no posting record or opening names it";
+            if (invoice->Account != proposed.Account)
+                return "Invoice " + allocation.Invoice + " is account " + invoice->Account +
+                       "'s, not " + proposed.Account + "'s";
+            if (!named.insert(allocation.Invoice).second)
+                return "Invoice " + allocation.Invoice + " is named twice in one record";
+            if (allocation.Paid <= Amount())
+                return "The amount for invoice " + allocation.Invoice + " is not above 0.00";
+            if (allocation.Paid > OpenEver(*invoice))
+                return OnlyOpen(allocation.Invoice, OpenEver(*invoice));
+            sum += allocation.Paid;
+        }
+        if (proposed.Kind == JournalKind::Payment && sum > proposed.Total)
+            return "The payment of " + GroupedAmount(proposed.Total) + " cannot apply " +
+                   GroupedAmount(sum);
+        return {};
+    };
+    const Amount creditNow = Account(proposed.Account, LastDay).Credit;
+    auto onlyCredit = [&](Amount wanted) -> std::string {
+        if (wanted > creditNow)
+            return "Account " + proposed.Account + " has only " + GroupedAmount(creditNow) +
+                   " of credit";
+        return {};
+    };
+    std::string fault;
+    switch (proposed.Kind) {
+        case JournalKind::Opening:
+            if (s.OpeningCounts)
+                fault = "The journal has its opening record already";
+            break;
+        case JournalKind::Posting:
+            if (const LedgerInvoice* held = s.Find(proposed.Invoice); held && held->Record != 0)
+                fault = "Invoice " + proposed.Invoice + " is in the journal already (record " +
+                        Number(held->Record) + "): the next number in \"win_f2.pas\" has been used";
+            break;
+        case JournalKind::Payment:
+            fault = allocationFault();
+            break;
+        case JournalKind::Credit:
+            fault = allocationFault();
+            if (fault.empty())
+                fault = onlyCredit(proposed.Total);
+            break;
+        case JournalKind::Refund:
+            fault = onlyCredit(proposed.Total);
+            break;
+        case JournalKind::WriteOff: {
+            const LedgerInvoice* invoice = s.Find(proposed.Invoice);
+            if (invoice == nullptr || invoice->Record == 0)
+                fault = "Invoice " + proposed.Invoice + " is not in the journal";
+            else if (invoice->Account != proposed.Account)
+                fault = "Invoice " + proposed.Invoice + " is account " + invoice->Account + "'s";
+            else if (proposed.Total > OpenEver(*invoice))
+                fault = OnlyOpen(proposed.Invoice, OpenEver(*invoice));
+            break;
+        }
+        case JournalKind::Void:
+            fault = VoidRefusal(proposed);
+            break;
+        case JournalKind::Cleared:
+            break;
+    }
+    if (!fault.empty() || proposed.Kind == JournalKind::Void)
+        return fault;
+    // Dated: a credit used or refunded before the money came in.
+    std::vector<JournalRecord> records = s.Records;
+    records.push_back(proposed);
+    records.back().Number = NextNumber();
+    const Ledger after(std::move(records), s.Posted, s.Terms, s.ReadingOpening);
+    if (const LedgerAccount* account = after.state_->FindAccount(proposed.Account)) {
+        if (const auto shortDay = FirstShortDay(*account))
+            return "Account " + proposed.Account + " has only " +
+                   GroupedAmount(Account(proposed.Account, shortDay->first).Credit) +
+                   " of credit on " + IsoDateText(shortDay->first);
+    }
+    return {};
+}
+
+std::string Ledger::VoidRefusal(const JournalRecord& proposed) const {
+    const State& s = *state_;
+    const JournalRecord* target = s.Record(proposed.Voids);
+    if (target == nullptr)
+        return "There is no record " + Number(proposed.Voids) + " to void";
+    if (const auto by = s.VoidedBy.find(target->Number); by != s.VoidedBy.end())
+        return "Record " + Number(target->Number) + " is voided already, by record " +
+               Number(by->second);
+    if (target->Kind == JournalKind::Opening && s.Records.back().Number != target->Number)
+        return "Record " + Number(target->Number) +
+               ", the opening, can be voided only while no other record follows it";
+    // The records that pay or write off `invoice`, not voided.
+    auto paying = [&](const std::string& invoice) {
+        std::vector<std::int64_t> numbers;
+        for (std::size_t i = 0; i < s.Records.size(); ++i) {
+            const JournalRecord& record = s.Records[i];
+            if (!s.Effective[i] || record.Number == target->Number)
+                continue;
+            const bool pays =
+                std::any_of(record.Allocations.begin(), record.Allocations.end(),
+                            [&](const Allocation& a) { return a.Invoice == invoice; });
+            if (pays || (record.Kind == JournalKind::WriteOff && record.Invoice == invoice))
+                numbers.push_back(record.Number);
+        }
+        return numbers;
+    };
+    if (target->Kind == JournalKind::Posting) {
+        if (const std::vector<std::int64_t> numbers = paying(target->Invoice); !numbers.empty())
+            return VoidFirst(numbers, "pays or writes off invoice " + target->Invoice,
+                             "pay or write off invoice " + target->Invoice);
+    }
+    if (target->Kind == JournalKind::Void) {
+        const JournalRecord* back = s.Record(target->Voids);
+        if (back != nullptr && back->Kind == JournalKind::Posting) {
+            const LedgerInvoice* held = s.Find(back->Invoice);
+            if (held != nullptr && held->Record != 0 && held->Record != back->Number)
+                return VoidFirst({held->Record}, "posts invoice " + back->Invoice + " again", "");
+        }
+    }
+    std::vector<JournalRecord> records = s.Records;
+    records.push_back(proposed);
+    records.back().Number = NextNumber();
+    const Ledger after(std::move(records), s.Posted, s.Terms, s.ReadingOpening);
+    const LedgerAccount* account = after.state_->FindAccount(target->Account);
+    if (account == nullptr)
+        return {};
+    for (std::size_t index : account->Invoices) {
+        const LedgerInvoice& invoice = after.state_->Invoices[index];
+        if (!invoice.Settled && invoice.Total > Amount() && OpenEver(invoice) < Amount())
+            return VoidFirst(paying(invoice.Invoice), "pays invoice " + invoice.Invoice,
+                             "pay invoice " + invoice.Invoice) +
+                   ", which would be paid above its total";
+    }
+    if (FirstShortDay(*account)) {
+        std::vector<std::int64_t> users;
+        for (std::size_t i = 0; i < s.Records.size(); ++i) {
+            const JournalRecord& record = s.Records[i];
+            if (s.Effective[i] && record.Account == target->Account &&
+                record.Number != target->Number &&
+                (record.Kind == JournalKind::Credit || record.Kind == JournalKind::Refund))
+                users.push_back(record.Number);
+        }
+        const bool refunds = users.size() == 1 && s.Record(users[0])->Kind == JournalKind::Refund;
+        return VoidFirst(users, refunds ? "refunds this credit" : "uses this credit",
+                         "use this credit");
+    }
+    return {};
+}
+
+}  // namespace tw
