@@ -155,17 +155,29 @@ void RunCsvModePair(benchmark::State& state, const tw::bench::ScratchShop& shop,
     state.counters["csv_bytes"] = static_cast<double>(written);
 }
 
+// What a benchmark of a mode holds while it runs: the pinning, the shop, the mode's host.
+struct ModeBench {
+    explicit ModeBench(benchmark::State& state)
+        : OneCpu(state.range(0) != 0),
+          Pinned(OneCpu),
+          Host(Err),
+          Ready(ReadyToRun(state, Pinned, OneCpu, Shop)) {}
+    const bool OneCpu;
+    const OnOneCpu Pinned;
+    const tw::bench::ScratchShop Shop;
+    std::ostringstream Err;
+    tw::ModeHost Host;
+    const bool Ready;
+};
+
 void BM_ExportAgainstPlainReadAndWrite(benchmark::State& state) {
-    const bool oneCpu = state.range(0) != 0;
-    const OnOneCpu pinned(oneCpu);
-    const tw::bench::ScratchShop shop;
-    if (!ReadyToRun(state, pinned, oneCpu, shop))
+    ModeBench bench(state);
+    if (!bench.Ready)
         return;
-    std::ostringstream err;
-    tw::ModeHost host(err);
-    RunCsvModePair(state, shop, FigureName("export-csv", oneCpu), "--export-csv",
-                   "plain read of both files, write and sync", {"win_f1.pas", "win_f6.pas"},
-                   [&](const std::string& csv) { return tw::ExportCsv(host, csv, err); });
+    RunCsvModePair(
+        state, bench.Shop, FigureName("export-csv", bench.OneCpu), "--export-csv",
+        "plain read of both files, write and sync", {"win_f1.pas", "win_f6.pas"},
+        [&](const std::string& csv) { return tw::ExportCsv(bench.Host, csv, bench.Err); });
 }
 
 void BM_CheckAgainstPlainRead(benchmark::State& state) {
@@ -191,7 +203,8 @@ void BM_CheckAgainstPlainRead(benchmark::State& state) {
                         [&] { benchmark::DoNotOptimize(PlainRead(files)); }});
 }
 
-// The journal of the shop WriteBooksShop wrote: its opening record (every invoice open), then
+// The journal of the shop WriteBooksShop wrote (its invoices dated 03/05/94, which is 2094):
+// its opening record (every invoice open), then
 // `payments` payments: one for each invoice in turn, of its whole total or (two in three) half
 // of it, then payments of 1.00 left as credit; every twentieth payment voided by the record
 // after it.
@@ -200,7 +213,7 @@ bool WriteReceivablesJournal(tw::Host& host, int payments) {
     if (posted.empty())
         return false;
     std::string text;
-    tw::JournalRecord opening = tw::MakeOpening(posted, "open", tw::CalendarDate{1994, 3, 6});
+    tw::JournalRecord opening = tw::MakeOpening(posted, "open", tw::CalendarDate{2094, 3, 6});
     opening.Number = 1;
     text += tw::JournalRecordText(opening);
     std::int64_t number = 2;
@@ -210,7 +223,7 @@ bool WriteReceivablesJournal(tw::Host& host, int payments) {
         tw::JournalRecord payment;
         payment.Number = number++;
         payment.Kind = tw::JournalKind::Payment;
-        payment.Date = tw::CalendarDate{1994, 4, 1 + k % 28};
+        payment.Date = tw::CalendarDate{2094, 4, 1 + k % 28};
         payment.Account = invoice.Account;
         payment.Method = "check";
         payment.Reference = std::to_string(10000 + k);
@@ -240,28 +253,25 @@ bool WriteReceivablesJournal(tw::Host& host, int payments) {
 }
 
 void BM_AgingAgainstPlainReadAndWrite(benchmark::State& state) {
-    const bool oneCpu = state.range(0) != 0;
-    const OnOneCpu pinned(oneCpu);
-    const tw::bench::ScratchShop shop;
-    if (!ReadyToRun(state, pinned, oneCpu, shop))
+    ModeBench bench(state);
+    if (!bench.Ready)
         return;
-    std::ostringstream err;
-    tw::ModeHost host(err);
-    if (!WriteReceivablesJournal(host, Payments)) {
+    if (!WriteReceivablesJournal(bench.Host, Payments)) {
         state.SkipWithError("could not write the journal");
         return;
     }
     tw::CommandLine line;
     line.What = tw::CommandLine::Action::Aging;
-    line.AsOf = tw::CalendarDate{1994, 6, 30};
+    line.AsOf = tw::CalendarDate{2094, 6, 30};
     const std::string aging = "aging of " + std::to_string(Customers) + " customers x " +
                               std::to_string(Invoices) + " invoices x " + std::to_string(Payments) +
                               " payments";
-    RunCsvModePair(state, shop, oneCpu ? aging + " on one CPU" : "all cores: " + aging, "--aging",
-                   "plain read of every file it reads, write and sync",
-                   {"win_f1.pas", "win_f6.pas", std::string(tw::ReceivablesJournalFileName),
-                    std::string(tw::PaymentTermsFileName)},
-                   [&](const std::string& csv) { return tw::RunAging(host, line, csv, err); });
+    RunCsvModePair(
+        state, bench.Shop, bench.OneCpu ? aging + " on one CPU" : "all cores: " + aging, "--aging",
+        "plain read of every file it reads, write and sync",
+        {"win_f1.pas", "win_f6.pas", std::string(tw::ReceivablesJournalFileName),
+         std::string(tw::PaymentTermsFileName)},
+        [&](const std::string& csv) { return tw::RunAging(bench.Host, line, csv, bench.Err); });
 }
 
 // Each mode pinned to one CPU (argument 1), then on all cores (0).
