@@ -15,7 +15,8 @@
 
 namespace tw::bench {
 
-// The journal of the shop in the working directory: its opening record (every invoice open), then
+// The journal of the shop in the working directory (the books shop's invoices are dated
+// 03/05/94, which is 2094): its opening record (every invoice open), then
 // `payments` payments: one for each invoice in turn, of its whole total or (two in three) half
 // of it, then payments of 1.00 left as credit; every twentieth payment voided by the record
 // after it.
@@ -24,7 +25,7 @@ inline bool WriteReceivablesJournal(tw::Host& host, int payments) {
     if (posted.empty())
         return false;
     std::string text;
-    tw::JournalRecord opening = tw::MakeOpening(posted, "open", tw::CalendarDate{1994, 3, 6});
+    tw::JournalRecord opening = tw::MakeOpening(posted, "open", tw::CalendarDate{2094, 3, 6});
     opening.Number = 1;
     text += tw::JournalRecordText(opening);
     std::int64_t number = 2;
@@ -34,7 +35,7 @@ inline bool WriteReceivablesJournal(tw::Host& host, int payments) {
         tw::JournalRecord payment;
         payment.Number = number++;
         payment.Kind = tw::JournalKind::Payment;
-        payment.Date = tw::CalendarDate{1994, 4, 1 + k % 28};
+        payment.Date = tw::CalendarDate{2094, 4, 1 + k % 28};
         payment.Account = invoice.Account;
         payment.Method = "check";
         payment.Reference = std::to_string(10000 + k);

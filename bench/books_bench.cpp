@@ -156,17 +156,29 @@ void RunCsvModePair(benchmark::State& state, const tw::bench::ScratchShop& shop,
     state.counters["csv_bytes"] = static_cast<double>(written);
 }
 
+// What a benchmark of a mode holds while it runs: the pinning, the shop, the mode's host.
+struct ModeBench {
+    explicit ModeBench(benchmark::State& state)
+        : OneCpu(state.range(0) != 0),
+          Pinned(OneCpu),
+          Host(Err),
+          Ready(ReadyToRun(state, Pinned, OneCpu, Shop)) {}
+    const bool OneCpu;
+    const OnOneCpu Pinned;
+    const tw::bench::ScratchShop Shop;
+    std::ostringstream Err;
+    tw::ModeHost Host;
+    const bool Ready;
+};
+
 void BM_ExportAgainstPlainReadAndWrite(benchmark::State& state) {
-    const bool oneCpu = state.range(0) != 0;
-    const OnOneCpu pinned(oneCpu);
-    const tw::bench::ScratchShop shop;
-    if (!ReadyToRun(state, pinned, oneCpu, shop))
+    ModeBench bench(state);
+    if (!bench.Ready)
         return;
-    std::ostringstream err;
-    tw::ModeHost host(err);
-    RunCsvModePair(state, shop, FigureName("export-csv", oneCpu), "--export-csv",
-                   "plain read of both files, write and sync", {"win_f1.pas", "win_f6.pas"},
-                   [&](const std::string& csv) { return tw::ExportCsv(host, csv, err); });
+    RunCsvModePair(
+        state, bench.Shop, FigureName("export-csv", bench.OneCpu), "--export-csv",
+        "plain read of both files, write and sync", {"win_f1.pas", "win_f6.pas"},
+        [&](const std::string& csv) { return tw::ExportCsv(bench.Host, csv, bench.Err); });
 }
 
 void BM_CheckAgainstPlainRead(benchmark::State& state) {
@@ -193,28 +205,25 @@ void BM_CheckAgainstPlainRead(benchmark::State& state) {
 }
 
 void BM_AgingAgainstPlainReadAndWrite(benchmark::State& state) {
-    const bool oneCpu = state.range(0) != 0;
-    const OnOneCpu pinned(oneCpu);
-    const tw::bench::ScratchShop shop;
-    if (!ReadyToRun(state, pinned, oneCpu, shop))
+    ModeBench bench(state);
+    if (!bench.Ready)
         return;
-    std::ostringstream err;
-    tw::ModeHost host(err);
-    if (!tw::bench::WriteReceivablesJournal(host, Payments)) {
+    if (!tw::bench::WriteReceivablesJournal(bench.Host, Payments)) {
         state.SkipWithError("could not write the journal");
         return;
     }
     tw::CommandLine line;
     line.What = tw::CommandLine::Action::Aging;
-    line.AsOf = tw::CalendarDate{1994, 6, 30};
+    line.AsOf = tw::CalendarDate{2094, 6, 30};
     const std::string aging = "aging of " + std::to_string(Customers) + " customers x " +
                               std::to_string(Invoices) + " invoices x " + std::to_string(Payments) +
                               " payments";
-    RunCsvModePair(state, shop, oneCpu ? aging + " on one CPU" : "all cores: " + aging, "--aging",
-                   "plain read of every file it reads, write and sync",
-                   {"win_f1.pas", "win_f6.pas", std::string(tw::ReceivablesJournalFileName),
-                    std::string(tw::PaymentTermsFileName)},
-                   [&](const std::string& csv) { return tw::RunAging(host, line, csv, err); });
+    RunCsvModePair(
+        state, bench.Shop, bench.OneCpu ? aging + " on one CPU" : "all cores: " + aging, "--aging",
+        "plain read of every file it reads, write and sync",
+        {"win_f1.pas", "win_f6.pas", std::string(tw::ReceivablesJournalFileName),
+         std::string(tw::PaymentTermsFileName)},
+        [&](const std::string& csv) { return tw::RunAging(bench.Host, line, csv, bench.Err); });
 }
 
 // Each mode pinned to one CPU (argument 1), then on all cores (0).

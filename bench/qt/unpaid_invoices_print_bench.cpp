@@ -29,7 +29,8 @@ using namespace tw::bench;
 constexpr int Customers = 10000;
 constexpr int Invoices = 100000;
 constexpr int Payments = 150000;
-constexpr tw::CalendarDate AsOf{2027, 1, 3};
+// After every payment of the journal, so that each counts.
+constexpr tw::CalendarDate AsOf{2094, 6, 1};
 
 void PrintUnpaidInvoicesToPdf(benchmark::State& state) {
     ScratchShop shop;
