@@ -53,7 +53,8 @@ std::string OpeningChoiceOf(std::string_view typed) {
 std::string AskOpeningChoice(Host& host, std::string_view caption, std::size_t posted) {
     host.MessageBox(Owner::MainWindow(),
                     "This shop has " + std::to_string(posted) +
-                        " posted invoices and no receivables journal yet.\r\r"
+                        (posted == 1 ? " posted invoice" : " posted invoices") +
+                        " and no receivables journal yet.\r\r"
                         "Say how they count, before anything is recorded:\r"
                         "  open: each is still owed (nothing is hidden);\r"
                         "  settled: each is paid;\r"

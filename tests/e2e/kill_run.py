@@ -196,9 +196,15 @@ def payments_command(item_key, caption, answers, closing=None, opening=False):
                 run.key("End", "shift+Home")
                 run.type(typed)
             run.key("Return")
+        # The closing box says what was recorded; a failed step shows the stop box instead,
+        # which the round answers.
         if closing:
-            run.wait_active(closing)
-            run.key("Return")
+            shown = wait_until(lambda: not run.running() or run.windows("Error") or
+                               run.windows(closing), 15, f"the window {closing!r}",
+                               interval=POLL)
+            if run.running() and not run.windows("Error") and shown:
+                run.wait_active(closing)
+                run.key("Return")
     return driver
 
 

@@ -255,14 +255,14 @@ protected:
         AppendInvoiceRecord(host, posted);
     }
 
-    Steps Opening(PromptAction action) {
+    Steps Opening(PromptAction action, std::string caption = "RECORD PAYMENT") {
         return {Closing("Invoices Posted So Far",
-                        "This shop has 1 posted invoices and no receivables journal yet.\r\r"
+                        "This shop has 1 posted invoice and no receivables journal yet.\r\r"
                         "Say how they count, before anything is recorded:\r"
                         "  open: each is still owed (nothing is hidden);\r"
                         "  settled: each is paid;\r"
                         "  a date YYYY-MM-DD: those dated up to it are paid, later ones open."),
-                Short("RECORD PAYMENT", "open, settled, or a date YYYY-MM-DD:", "open", action)};
+                Short(std::move(caption), "open, settled, or a date YYYY-MM-DD:", "open", action)};
     }
 };
 
@@ -303,7 +303,7 @@ TEST_F(OpeningShop, CancelAtTheOpeningOrLaterMakesNoJournal) {
 
 TEST_F(OpeningShop, ADateThatIsNoDayRefused) {
     const std::vector<std::string> expected = Script(
-        host, Join({Opening(Type("2005-13-01")),
+        host, Join({Opening(Type("2005-13-01"), "APPLY CREDIT"),
                     {Error("Answer open, settled, or a date as 2026-12-31.\r\r"
                            "Nothing was recorded.")}}));
     RunApplyCredit(host, invoice);
