@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "model/Amount.h"
 #include "page/PageRoom.h"
 
 namespace tw {
@@ -109,9 +110,9 @@ void ReportLayout::DrawSums(std::string_view invoiceNumber, int labelX, std::str
             DrawInRoom(surface, Columns[Inv].Left, y, invoiceNumber, Columns[Inv].Right,
                        CellKind::Number);
         DrawInRoom(surface, labelX, y, label, TotalLabelRight);
-        const std::string tax = CentsText(sums.Tax);
-        const std::string subtotal = CentsText(sums.Subtotal);
-        const std::string total = CentsText(sums.GrandTotal);
+        const std::string tax = FormatAmount(sums.Tax);
+        const std::string subtotal = FormatAmount(sums.Subtotal);
+        const std::string total = FormatAmount(sums.GrandTotal);
         const Cell cells[] = {{Tax, tax, CellKind::Number},
                               {Total, subtotal, CellKind::Number},
                               {WithTax, total, CellKind::Number}};
