@@ -43,7 +43,7 @@ void AppendPostingRecord(Host& host, const CurrentInvoice& invoice) {
     posting.Kind = JournalKind::Posting;
     posting.Date = host.Today();
     posting.Account = invoice.Customer.AccountNumber;
-    posting.Total = GrandTotalOf(invoice.GrandTotalText);
+    posting.Total = GrandTotalOf(GrandTotalText(invoice.Amounts));
     posting.Invoice = invoice.InvoiceNumberText;
     posting.InvoiceDateText = invoice.InvoiceDateText;
     posting.DueDate = DueDateOf(invoice.InvoiceDateText, posting.Date,
