@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -19,6 +20,7 @@
 
 #include "BooksShop.h"
 #include "PairedRuns.h"
+#include "ReceivablesJournal.h"
 #include "books/CommandLine.h"
 #include "books/CsvExport.h"
 #include "books/ModeHost.h"
@@ -117,50 +119,74 @@ std::string FigureName(const std::string& mode, bool oneCpu) {
     return oneCpu ? mode + Shop + " on one CPU" : "all cores: " + mode + Shop;
 }
 
-void BM_ExportAgainstPlainReadAndWrite(benchmark::State& state) {
-    const bool oneCpu = state.range(0) != 0;
-    const OnOneCpu pinned(oneCpu);
+// Whether the benchmark can run: pinned to one CPU when `oneCpu`, the books shop written in
+// `shop`; else it is skipped, saying why.
+bool ReadyToRun(benchmark::State& state, const OnOneCpu& pinned, bool oneCpu,
+                const tw::bench::ScratchShop& shop) {
     if (pinned.Failed(oneCpu)) {
         state.SkipWithError("could not pin the benchmark to one CPU");
-        return;
+        return false;
     }
-    tw::bench::ScratchShop shop;
     if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices)) {
         state.SkipWithError("could not write the shop");
-        return;
+        return false;
     }
-    std::ostringstream err;
-    tw::ModeHost host(err);
-    const std::string csv = (shop.Dir() / "books.csv").string();
+    return true;
+}
+
+// A mode that writes a CSV file, run once to learn its size and then timed against a plain
+// read of the files it reads and a write and sync of as many bytes; `run` runs it on `csv`.
+void RunCsvModePair(benchmark::State& state, const tw::bench::ScratchShop& shop,
+                    const std::string& figure, const char* mode, const char* baseline,
+                    const std::vector<std::string>& read,
+                    const std::function<int(const std::string&)>& run) {
+    const std::string csv = (shop.Dir() / "out.csv").string();
     const std::string plain = (shop.Dir() / "plain.out").string();
-    if (tw::ExportCsv(host, csv, err) != 0) {
-        state.SkipWithError(("the export failed: " + err.str()).c_str());
+    if (run(csv) != 0) {
+        state.SkipWithError((std::string(mode) + " failed").c_str());
         return;
     }
-    const std::size_t exported = SizeOf(csv);
-    const std::string figure = FigureName("export-csv", oneCpu);
+    const std::size_t written = SizeOf(csv);
     tw::bench::RunPair(state,
-                       {figure.c_str(), "--export-csv", "plain read of both files, write and sync",
-                        [&] { benchmark::DoNotOptimize(tw::ExportCsv(host, csv, err)); },
+                       {figure.c_str(), mode, baseline, [&] { benchmark::DoNotOptimize(run(csv)); },
                         [&] {
-                            benchmark::DoNotOptimize(PlainRead({"win_f1.pas", "win_f6.pas"}));
-                            PlainWriteAndSync(plain, exported);
+                            benchmark::DoNotOptimize(PlainRead(read));
+                            PlainWriteAndSync(plain, written);
                         }});
-    state.counters["csv_bytes"] = static_cast<double>(exported);
+    state.counters["csv_bytes"] = static_cast<double>(written);
+}
+
+// What a benchmark of a mode holds while it runs: the pinning, the shop, the mode's host.
+struct ModeBench {
+    explicit ModeBench(benchmark::State& state)
+        : OneCpu(state.range(0) != 0),
+          Pinned(OneCpu),
+          Host(Err),
+          Ready(ReadyToRun(state, Pinned, OneCpu, Shop)) {}
+    const bool OneCpu;
+    const OnOneCpu Pinned;
+    const tw::bench::ScratchShop Shop;
+    std::ostringstream Err;
+    tw::ModeHost Host;
+    const bool Ready;
+};
+
+void BM_ExportAgainstPlainReadAndWrite(benchmark::State& state) {
+    ModeBench bench(state);
+    if (!bench.Ready)
+        return;
+    RunCsvModePair(
+        state, bench.Shop, FigureName("export-csv", bench.OneCpu), "--export-csv",
+        "plain read of both files, write and sync", {"win_f1.pas", "win_f6.pas"},
+        [&](const std::string& csv) { return tw::ExportCsv(bench.Host, csv, bench.Err); });
 }
 
 void BM_CheckAgainstPlainRead(benchmark::State& state) {
     const bool oneCpu = state.range(0) != 0;
     const OnOneCpu pinned(oneCpu);
-    if (pinned.Failed(oneCpu)) {
-        state.SkipWithError("could not pin the benchmark to one CPU");
+    const tw::bench::ScratchShop shop;
+    if (!ReadyToRun(state, pinned, oneCpu, shop))
         return;
-    }
-    tw::bench::ScratchShop shop;
-    if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices)) {
-        state.SkipWithError("could not write the shop");
-        return;
-    }
     tw::fake::FakeHost host;
     Discard discard;
     std::ostream out(&discard);
@@ -178,94 +204,26 @@ void BM_CheckAgainstPlainRead(benchmark::State& state) {
                         [&] { benchmark::DoNotOptimize(PlainRead(files)); }});
 }
 
-// The journal of the shop WriteBooksShop wrote: its opening record (every invoice open), then
-// `payments` payments: one for each invoice in turn, of its whole total or (two in three) half
-// of it, then payments of 1.00 left as credit; every twentieth payment voided by the record
-// after it.
-bool WriteReceivablesJournal(tw::Host& host, int payments) {
-    const std::vector<tw::PostedInvoiceSummary> posted = tw::ReadPostedInvoiceSummaries(host);
-    if (posted.empty())
-        return false;
-    std::string text;
-    tw::JournalRecord opening = tw::MakeOpening(posted, "open", tw::CalendarDate{1994, 3, 6});
-    opening.Number = 1;
-    text += tw::JournalRecordText(opening);
-    std::int64_t number = 2;
-    for (int k = 0; k < payments; ++k) {
-        const tw::PostedInvoiceSummary& invoice =
-            posted[static_cast<std::size_t>(k) % posted.size()];
-        tw::JournalRecord payment;
-        payment.Number = number++;
-        payment.Kind = tw::JournalKind::Payment;
-        payment.Date = tw::CalendarDate{1994, 4, 1 + k % 28};
-        payment.Account = invoice.Account;
-        payment.Method = "check";
-        payment.Reference = std::to_string(10000 + k);
-        if (static_cast<std::size_t>(k) < posted.size()) {
-            const auto cents =
-                static_cast<std::int64_t>(invoice.Total.InUnits() / tw::Amount::UnitsPerCent);
-            payment.Total = k % 3 == 0
-                                ? invoice.Total
-                                : tw::Amount::FromCents(std::max<std::int64_t>(cents / 2, 1));
-            payment.Allocations.push_back(tw::Allocation{invoice.Invoice, payment.Total});
-        } else {
-            payment.Total = tw::Amount::FromCents(100);
-        }
-        text += tw::JournalRecordText(payment);
-        if (k % 20 == 19) {
-            tw::JournalRecord voiding;
-            voiding.Number = number++;
-            voiding.Kind = tw::JournalKind::Void;
-            voiding.Date = payment.Date;
-            voiding.Account = payment.Account;
-            voiding.Total = payment.Total;
-            voiding.Voids = payment.Number;
-            text += tw::JournalRecordText(voiding);
-        }
-    }
-    return tw::bench::ScratchShop::Write(std::string(tw::ReceivablesJournalFileName), text);
-}
-
 void BM_AgingAgainstPlainReadAndWrite(benchmark::State& state) {
-    const bool oneCpu = state.range(0) != 0;
-    const OnOneCpu pinned(oneCpu);
-    if (pinned.Failed(oneCpu)) {
-        state.SkipWithError("could not pin the benchmark to one CPU");
+    ModeBench bench(state);
+    if (!bench.Ready)
+        return;
+    if (!tw::bench::WriteReceivablesJournal(bench.Host, Payments)) {
+        state.SkipWithError("could not write the journal");
         return;
     }
-    tw::bench::ScratchShop shop;
-    std::ostringstream err;
-    tw::ModeHost host(err);
-    if (!shop.Ready() || !tw::bench::WriteBooksShop(Customers, Invoices) ||
-        !WriteReceivablesJournal(host, Payments)) {
-        state.SkipWithError("could not write the shop");
-        return;
-    }
-    const std::string csv = (shop.Dir() / "aged.csv").string();
-    const std::string plain = (shop.Dir() / "plain.out").string();
     tw::CommandLine line;
     line.What = tw::CommandLine::Action::Aging;
-    line.AsOf = tw::CalendarDate{1994, 6, 30};
-    if (tw::RunAging(host, line, csv, err) != 0) {
-        state.SkipWithError(("the aged list failed: " + err.str()).c_str());
-        return;
-    }
-    const std::size_t written = SizeOf(csv);
-    const std::vector<std::string> read = {"win_f1.pas", "win_f6.pas",
-                                           std::string(tw::ReceivablesJournalFileName),
-                                           std::string(tw::PaymentTermsFileName)};
+    line.AsOf = tw::CalendarDate{2094, 6, 30};
     const std::string aging = "aging of " + std::to_string(Customers) + " customers x " +
                               std::to_string(Invoices) + " invoices x " + std::to_string(Payments) +
                               " payments";
-    const std::string figure = oneCpu ? aging + " on one CPU" : "all cores: " + aging;
-    tw::bench::RunPair(
-        state, {figure.c_str(), "--aging", "plain read of every file it reads, write and sync",
-                [&] { benchmark::DoNotOptimize(tw::RunAging(host, line, csv, err)); },
-                [&] {
-                    benchmark::DoNotOptimize(PlainRead(read));
-                    PlainWriteAndSync(plain, written);
-                }});
-    state.counters["csv_bytes"] = static_cast<double>(written);
+    RunCsvModePair(
+        state, bench.Shop, bench.OneCpu ? aging + " on one CPU" : "all cores: " + aging, "--aging",
+        "plain read of every file it reads, write and sync",
+        {"win_f1.pas", "win_f6.pas", std::string(tw::ReceivablesJournalFileName),
+         std::string(tw::PaymentTermsFileName)},
+        [&](const std::string& csv) { return tw::RunAging(bench.Host, line, csv, bench.Err); });
 }
 
 // Each mode pinned to one CPU (argument 1), then on all cores (0).

@@ -17,11 +17,12 @@ int main(int argc, char** argv) {
     char* toolkitArgv[] = {argv[0], nullptr};
 
     if (tw::IsBooksMode(line)) {
-        if (line.What != tw::CommandLine::Action::Reprint) {
+        if (line.What != tw::CommandLine::Action::Reprint &&
+            line.What != tw::CommandLine::Action::Statement) {
             tw::ModeHost host(std::cerr);
             return tw::RunBooksMode(line, host, std::cout, std::cerr);
         }
-        // The reprint draws with the toolkit, on no screen at all.
+        // The reprint and the statement draw with the toolkit, on no screen at all.
         // The toolkit's own notes (a runtime folder it had to choose) are no message of the
         // mode's, whose standard error says one line when it fails.
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

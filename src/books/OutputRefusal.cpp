@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 
 // The names of the shop folder that hold the shop's own files.
 constexpr std::string_view ShopNames[] = {
-    CustomerFileName,       InvoiceNumberFileName, ProductFileName,
-    RequiredMarkerFileName, TaxRateFileName,       InvoiceDatabaseFileName,
-    ScratchFileName,        LogoFileName,          NewShopMarkerName};
+    CustomerFileName,  InvoiceNumberFileName,      ProductFileName,     RequiredMarkerFileName,
+    TaxRateFileName,   InvoiceDatabaseFileName,    ScratchFileName,     LogoFileName,
+    NewShopMarkerName, ReceivablesJournalFileName, PaymentTermsFileName};
 
 // The shop's folders, every file in which is the shop's.
 constexpr std::string_view ShopFolders[] = {BackupFolderName, ArchiveFolderName};

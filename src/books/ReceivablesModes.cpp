@@ -14,6 +14,7 @@
 #include "books/ReceivablesCsv.h"
 #include "books/ShopCheck.h"
 #include "datafiles/DataFileNames.h"
+#include "datafiles/DataFileWriter.h"
 #include "datafiles/ShopLock.h"
 #include "receivables/JournalFile.h"
 #include "receivables/MoneyText.h"
@@ -26,10 +27,18 @@ namespace {
 constexpr std::string_view OpeningHeld =
     "--opening: the receivables journal has its opening record already";
 
-// The shop's journal, posted invoices and terms as a ledger; nothing, with one line on `err`,
-// when a file cannot be read. `readingOpening` counts the invoices of a shop without a journal.
+// Whether the journal exists as far as --opening is concerned: a record read, a fault, or a
+// record cut off at its end.
+bool JournalBegun(const JournalRead& journal) {
+    return !journal.Records.empty() || !journal.Faults.empty() || journal.CutOffAtEnd;
+}
+
+// The shop's journal, posted invoices and terms as a ledger, which takes the journal's
+// records (`journal` keeps its faults, and whether it was begun in `begun`); nothing, with one
+// line on `err`, when a file cannot be read. `readingOpening` counts the invoices of a shop
+// without a journal.
 std::optional<Ledger> ReadLedger(ModeHost& host, std::optional<std::string> readingOpening,
-                                 JournalRead& journal, std::ostream& err) {
+                                 JournalRead& journal, bool& begun, std::ostream& err) {
     if (!CanReadShopFile(InvoiceDatabaseFileName, err))
         return std::nullopt;
     if (ShopFileReadProblem(ReceivablesJournalFileName) != ENOENT) {
@@ -37,24 +46,9 @@ std::optional<Ledger> ReadLedger(ModeHost& host, std::optional<std::string> read
             return std::nullopt;
         journal = ReadJournal(host);
     }
-    return Ledger(journal.Records, ReadPostedInvoiceSummaries(host), ReadPaymentTerms(host),
-                  std::move(readingOpening));
-}
-
-// Whether the journal exists as far as --opening is concerned: a record read, a fault, or a
-// record cut off at its end.
-bool JournalBegun(const JournalRead& journal) {
-    return !journal.Records.empty() || !journal.Faults.empty() || journal.CutOffAtEnd;
-}
-
-// The faults of the journal, one line each on `err`; the exit code of a mode that wrote its
-// file whole.
-int NameFaults(const JournalRead& journal, std::ostream& err) {
-    for (const JournalFault& fault : journal.Faults)
-        err << FaultLine(ShopLock::FolderName(), ShopFault{std::string(ReceivablesJournalFileName),
-                                                           fault.Line, true, fault.Text})
-            << "\n";
-    return journal.Faults.empty() ? ExitDone : ExitFaultsFound;
+    begun = JournalBegun(journal);
+    return Ledger(std::move(journal.Records), ReadPostedInvoiceSummaries(host),
+                  ReadPaymentTerms(host), std::move(readingOpening));
 }
 
 // Writes `rows` to `file` whole; false with one line on `err`.
@@ -67,23 +61,46 @@ bool WriteWhole(ModeHost& host, const std::string& file, const std::string& rows
     return false;
 }
 
-// A reading mode's --opening on a shop whose journal is begun: one line, exit 2.
-bool OpeningRefused(const CommandLine& line, const JournalRead& journal, std::ostream& err) {
-    if (line.Opening.empty() || !JournalBegun(journal))
+// --opening on a shop whose journal is begun: one line, exit 2.
+bool OpeningRefused(const CommandLine& line, bool begun, std::ostream& err) {
+    if (line.Opening.empty() || !begun)
         return false;
     err << "tallywick: " << OpeningHeld << "\n";
     return true;
 }
 
+// Makes the journal holding the opening record and the payment after it, in one step as the
+// journal's own creation makes it (a scratch file, synced, named without replacing anything),
+// so that a stop leaves either no journal or both records. False when a record has no text.
+bool CreateJournalWith(Host& host, const JournalRecord& opening, const JournalRecord& payment) {
+    const std::string first = JournalRecordText(opening), second = JournalRecordText(payment);
+    if (first.empty() || second.empty())
+        return false;
+    DataFileWriter file(host);
+    file.CreateNewFile(ScratchFileName, ReceivablesJournalFileName);
+    file.WriteCopiedLines(first + second);
+    file.CommitReplacement();
+    return true;
+}
+
 }  // namespace
+
+int NameFaults(const JournalRead& journal, std::ostream& err) {
+    for (const JournalFault& fault : journal.Faults)
+        err << FaultLine(ShopLock::FolderName(), ShopFault{std::string(ReceivablesJournalFileName),
+                                                           fault.Line, true, fault.Text})
+            << "\n";
+    return journal.Faults.empty() ? ExitDone : ExitFaultsFound;
+}
 
 int RunAging(ModeHost& host, const CommandLine& line, const std::string& file, std::ostream& err) {
     if (!CanReadShopFile(CustomerFileName, err))
         return ExitFailed;
     JournalRead journal;
+    bool begun = false;
     const std::optional<Ledger> ledger =
-        ReadLedger(host, line.Opening.empty() ? "open" : line.Opening, journal, err);
-    if (!ledger || OpeningRefused(line, journal, err))
+        ReadLedger(host, line.Opening.empty() ? "open" : line.Opening, journal, begun, err);
+    if (!ledger || OpeningRefused(line, begun, err))
         return ExitFailed;
     std::string rows(CsvByteOrderMark);
     AppendCsvHeader(rows, AgingColumns);
@@ -164,7 +181,8 @@ int RunRecordPayment(ModeHost& host, const CommandLine& line, std::ostream& out,
     }
     const CalendarDate today = host.Today();
     JournalRead journal;
-    std::optional<Ledger> ledger = ReadLedger(host, std::nullopt, journal, err);
+    bool begun = false;
+    std::optional<Ledger> ledger = ReadLedger(host, std::nullopt, journal, begun, err);
     if (!ledger)
         return ExitFailed;
     if (!journal.Faults.empty()) {
@@ -174,7 +192,7 @@ int RunRecordPayment(ModeHost& host, const CommandLine& line, std::ostream& out,
         return ExitFailed;
     }
     std::optional<JournalRecord> opening;
-    if (!JournalBegun(journal)) {
+    if (!begun) {
         const std::vector<PostedInvoiceSummary> posted = ReadPostedInvoiceSummaries(host);
         if (!posted.empty() && line.Opening.empty()) {
             err << "tallywick: this shop has posted invoices and no receivables journal yet: "
@@ -184,7 +202,7 @@ int RunRecordPayment(ModeHost& host, const CommandLine& line, std::ostream& out,
         }
         opening = MakeOpening(posted, line.Opening.empty() ? "open" : line.Opening, today);
         ledger.emplace(std::vector<JournalRecord>{*opening}, posted, ReadPaymentTerms(host));
-    } else if (OpeningRefused(line, journal, err)) {
+    } else if (OpeningRefused(line, begun, err)) {
         return ExitFailed;
     }
     if (!CanReadShopFile(CustomerFileName, err))
@@ -202,9 +220,13 @@ int RunRecordPayment(ModeHost& host, const CommandLine& line, std::ostream& out,
         err << "tallywick: " << OneLine(refusal) << "; nothing was recorded\n";
         return ExitFailed;
     }
-    if (opening)
-        CreateJournalWithOpening(host, *opening);
-    AppendJournalRecord(host, payment);
+    const bool written =
+        opening ? CreateJournalWith(host, *opening, payment) : AppendJournalRecord(host, payment);
+    if (!written) {
+        err << "tallywick: the payment cannot be written as the journal's lines; nothing was "
+               "recorded\n";
+        return ExitFailed;
+    }
     Amount applied;
     std::string invoices;
     for (const Allocation& allocation : payment.Allocations) {

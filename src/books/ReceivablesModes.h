@@ -11,11 +11,16 @@
 
 #include "books/CommandLine.h"
 #include "books/ModeHost.h"
+#include "receivables/JournalFile.h"
 #include "receivables/Ledger.h"
 
 namespace tw {
 
 // Each gives its exit code (the table in CommandLine.h), with one line on `err` for 2 and 5.
+// The faults of the journal, one line each on `err` as the check names them; the exit code of
+// a reading mode that wrote its file whole.
+int NameFaults(const JournalRead& journal, std::ostream& err);
+
 int RunAging(ModeHost& host, const CommandLine& line, const std::string& file, std::ostream& err);
 int RunExportPayments(ModeHost& host, const CommandLine& line, const std::string& file,
                       std::ostream& err);

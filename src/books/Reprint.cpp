@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <set>
 
 #include "books/CommandLine.h"
 #include "books/ModeShop.h"
@@ -11,6 +12,8 @@
 #include "logo/Logo.h"
 #include "model/Amount.h"
 #include "page/InvoicePage.h"
+#include "receivables/JournalFile.h"
+#include "receivables/PaymentTerms.h"
 
 namespace tw {
 
@@ -70,6 +73,25 @@ std::vector<ReprintPage> ReprintPages(const PostedInvoice& record, const Custome
     return pages;
 }
 
+PostedTerms FindPostedTerms(Host& host, const std::string& invoiceNumber) {
+    const JournalRead read = ReadJournal(host);
+    std::set<std::int64_t> voided;
+    for (const JournalRecord& record : read.Records) {
+        if (record.Kind == JournalKind::Void)
+            voided.insert(record.Voids);
+    }
+    for (const JournalRecord& record : read.Records) {
+        if (record.Kind != JournalKind::Posting || record.Invoice != invoiceNumber ||
+            !record.DueDate || voided.count(record.Number) > 0)
+            continue;
+        // The days the due date was reckoned with: from the invoice date, or the posting date
+        // when that does not read.
+        const CalendarDate from = ReadInvoiceDate(record.InvoiceDateText).value_or(record.Date);
+        return {TermsText(DaysFrom(from, *record.DueDate)), InvoiceDateText(*record.DueDate)};
+    }
+    return {};
+}
+
 int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string& file,
             std::ostream& err) {
     if (file == "-") {
@@ -112,7 +134,10 @@ int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string&
         return ExitFailed;
     }
     pdf->StartDocument();
-    for (const ReprintPage& page : ReprintPages(*found, onFile ? &customer : nullptr)) {
+    const PostedTerms terms = FindPostedTerms(host, found->InvoiceNumber);
+    for (ReprintPage& page : ReprintPages(*found, onFile ? &customer : nullptr)) {
+        page.Invoice.TermsText = terms.Terms;
+        page.Invoice.DueDateText = terms.DueDate;
         pdf->StartPage();
         DrawInvoicePage(pdf->PageSurface(), page.Invoice, page.Totals, logo, found->InvoiceNumber,
                         PageMark::Copy);

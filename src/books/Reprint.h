@@ -28,6 +28,15 @@ struct ReprintPage {
 // or nothing when the account is no longer there.
 std::vector<ReprintPage> ReprintPages(const PostedInvoice& record, const CustomerRecord* customer);
 
+// The terms and due date `invoiceNumber` was posted with ("Net 30", "02/02/27"), from its
+// posting record in the journal (one not voided); both empty when there is none, so the copy
+// shows no terms.
+struct PostedTerms {
+    std::string Terms;
+    std::string DueDate;
+};
+PostedTerms FindPostedTerms(Host& host, const std::string& invoiceNumber);
+
 // Writes the copy of posted invoice `invoiceNumber` to `file`; gives the exit code, with one
 // line on `err` when it is 2 (and one when the customer is no longer on file).
 int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string& file,

@@ -1,9 +1,11 @@
 #include "books/StatementMode.h"
 
+#include <cerrno>
 #include <ostream>
 
 #include "books/CommandLine.h"
 #include "books/ModeShop.h"
+#include "books/ReceivablesModes.h"
 #include "datafiles/DataFileNames.h"
 #include "report/Statement.h"
 
@@ -20,11 +22,11 @@ int RunStatementMode(ModeHost& host, const std::string& account,
     if (!CanReadShopFile(CustomerFileName, err) || !CanReadShopFile(InvoiceDatabaseFileName, err))
         return ExitFailed;
 
-    std::size_t faults = 0;
-    const ShopLedger shop = ReadShopLedger(host, faults);
-    if (faults > 0)
-        err << "tallywick: " << faults << " lines of " << ReceivablesJournalFileName
-            << " do not read and are left out; --check names them\n";
+    if (ShopFileReadProblem(ReceivablesJournalFileName) != ENOENT &&
+        !CanReadShopFile(ReceivablesJournalFileName, err))
+        return ExitFailed;
+    JournalRead journal;
+    const ShopLedger shop = ReadShopLedger(host, journal);
     const CustomersOnFile customers(host);
     const std::optional<StatementFacts> facts = GatherStatement(shop, customers, account, date);
     if (!facts) {
@@ -49,7 +51,7 @@ int RunStatementMode(ModeHost& host, const std::string& account,
         err << "tallywick: " << pdf->ErrorText() << "\n";
         return ExitFailed;
     }
-    return ExitDone;
+    return NameFaults(journal, err);
 }
 
 }  // namespace tw

@@ -151,11 +151,13 @@ void PagedLayout::StartPage(bool withTitle) {
     surface_->SetTextAlign(TextAlign::Left);
     surface_->SetTextBackground(TextBackground::Transparent);
     if (withTitle) {
-        int titleRight = ListRight;
+        // The note's room is its own width, and the title's ends Gap before it.
+        int noteRoom = 0;
         if (!titleNote_.empty()) {
             fontBefore_ = surface_->SelectFont(&bodyFont_);
-            titleRight = ListRight - Ceil(surface_->TextWidth(titleNote_)) - Gap;
+            noteRoom = Ceil(surface_->TextWidth(titleNote_));
         }
+        const int titleRight = titleNote_.empty() ? ListRight : ListRight - noteRoom - Gap;
         Font titleFont = MakePlainFont(TitleFontHeight, TitleFontWeight);
         const Font* before = surface_->SelectFont(&titleFont);
         if (titleNote_.empty())
@@ -164,7 +166,7 @@ void PagedLayout::StartPage(bool withTitle) {
         surface_->SelectFont(&bodyFont_);
         if (!titleNote_.empty()) {
             surface_->SetTextAlign(TextAlign::Right);
-            surface_->DrawTextInRoom(ListRight, TitleNoteY, titleNote_, ListRight - TitleX);
+            surface_->DrawTextInRoom(ListRight, TitleNoteY, titleNote_, noteRoom);
             surface_->SetTextAlign(TextAlign::Left);
         }
     } else {

@@ -9,13 +9,12 @@
 
 namespace tw {
 
-ShopLedger ReadShopLedger(Host& host, std::size_t& faults) {
-    const bool journal = JournalExists(host);
-    JournalRead read = ReadJournal(host);
-    faults = read.Faults.size();
+ShopLedger ReadShopLedger(Host& host, JournalRead& journal) {
+    const bool exists = JournalExists(host);
+    journal = ReadJournal(host);
     PaymentTerms terms = ReadPaymentTerms(host);
-    Ledger books(std::move(read.Records), ReadPostedInvoiceSummaries(host), terms,
-                 journal ? std::optional<std::string>() : std::optional<std::string>("open"));
+    Ledger books(std::move(journal.Records), ReadPostedInvoiceSummaries(host), terms,
+                 exists ? std::optional<std::string>() : std::optional<std::string>("open"));
     return ShopLedger{std::move(terms), std::move(books)};
 }
 

@@ -11,6 +11,7 @@
 #include "entry/ReceivablesSteps.h"
 #include "model/CurrentInvoice.h"
 #include "platform/Host.h"
+#include "receivables/JournalFile.h"
 #include "receivables/Ledger.h"
 #include "receivables/PaymentTerms.h"
 
@@ -25,8 +26,8 @@ struct ShopLedger {
 };
 
 // For a command-line mode: reads only. Without a journal every posted invoice counts as open
-// for this reading. The number of journal lines that do not read goes to `faults`.
-ShopLedger ReadShopLedger(Host& host, std::size_t& faults);
+// for this reading. What of the journal does not read is left in `journal`'s Faults.
+ShopLedger ReadShopLedger(Host& host, JournalRead& journal);
 
 // For the window, once a document's last prompt is answered: the books the command opened as
 // the other commands of "Pa&yments" do (entry::OpenBooks), their opening record written when

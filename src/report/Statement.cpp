@@ -27,7 +27,8 @@ constexpr int BillToRight = 300 - Gap;
 constexpr int FactLabelsRight = 510;
 constexpr int FactLabelsLeft = 330 + Gap;
 constexpr int FactValuesX = 515;
-constexpr int HeadDepth = 110;  // from the page's first line to the first section
+constexpr int BillToBelowTitle = 10;  // clear of the title's descenders
+constexpr int HeadDepth = 120;        // from the page's first line to the first section
 constexpr int BillToFontHeight = 16;
 constexpr int BillToFontWeight = 600;
 
@@ -44,6 +45,8 @@ constexpr int BalanceCaptionHeight = 25;
 constexpr int BalanceFigureHeight = 22;
 constexpr int BalanceCaptionX = 300;
 constexpr int BalanceFigureX = 470;
+// As an invoice's grand total stands beside its "TOTAL", so their letters share a baseline.
+constexpr int BalanceFigureBelowCaption = 2;
 constexpr int BalanceDepth = HeavyRuleLines + BalanceBelowRule + BalanceCaptionHeight;
 
 // clang-format off
@@ -122,7 +125,7 @@ void DrawLine(PagedLayout& layout, std::span<const Column> columns, std::span<co
 
 void DrawHead(PagedLayout& layout, const StatementFacts& facts) {
     Surface& surface = layout.Page();
-    const int top = layout.Y();
+    const int top = layout.Y() - BillToBelowTitle;
     {
         const Font heading = MakeHeadingFont();
         const SelectedFont selected(surface, heading);
@@ -163,7 +166,8 @@ void DrawBalanceDue(PagedLayout& layout, Amount balance) {
     {
         const Font figure = MakePlainFont(BalanceFigureHeight, 800);
         const SelectedFont selected(surface, figure);
-        DrawNumberTo(surface, BalanceFigureX, y + 1, GroupedAmount(balance), ListRight);
+        DrawNumberTo(surface, BalanceFigureX, y - BalanceFigureBelowCaption, GroupedAmount(balance),
+                     ListRight);
     }
     layout.MoveDown(BalanceCaptionHeight);
 }

@@ -155,6 +155,25 @@ class ReceivablesModes(unittest.TestCase):
         self.assertEqual(self.aging("--as-of", "2027-01-10"), whole)
         self.assertEqual(self.shop_state(), before)
 
+    def test_a_record_that_does_not_read_is_named_and_the_file_still_written_whole(self):
+        self.pay("A100", "10", "--opening", "open", "--date", "2027-01-02")
+        whole = self.aging("--as-of", "2027-01-10")
+        with open(self.shop / JOURNAL, "ab") as journal:
+            journal.write(b"#3\r\npayment\r\nsoon\r\nA100\r\n5.00\r\ncheck\r\n\r\n0\r\n")
+        lines = (self.shop / JOURNAL).read_bytes().count(b"\r\n")
+        for mode in ("--aging", "--export-payments"):
+            with self.subTest(mode=mode):
+                out = self.world / "out.csv"
+                result = books(mode, self.shop, out, *(["--as-of", "2027-01-10"]
+                                                       if mode == "--aging" else []))
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.decode().splitlines(),
+                                 [f"{self.shop}/{JOURNAL}:{lines - 5}: error: record 3: the date "
+                                  "\"soon\" is no date YYYY-MM-DD"])
+                if mode == "--aging":
+                    self.assertEqual(rows(out.read_bytes())[1:], whole)
+        self.assertEqual(self.pay("A100", "5", code=2).stdout, b"")
+
     def test_a_shop_held_by_a_window_is_refused_with_exit_5_and_nothing_written(self):
         self.pay("A100", "10", "--opening", "open")
         before = self.shop_state()

@@ -19,7 +19,7 @@ using test::GoodShop;
 using test::RunCheck;
 
 JournalRecord Record(std::int64_t number, JournalKind kind, const char* account, const char* amount,
-                     CalendarDate date = {1994, 3, 10}) {
+                     CalendarDate date = {2094, 3, 10}) {
     JournalRecord record;
     record.Number = number;
     record.Kind = kind;
@@ -33,7 +33,7 @@ JournalRecord Record(std::int64_t number, JournalKind kind, const char* account,
 
 // The opening: both invoices of the sound shop open; lines 1 to 17.
 JournalRecord Opening() {
-    JournalRecord opening = Record(1, JournalKind::Opening, "", "0.00", {1994, 3, 7});
+    JournalRecord opening = Record(1, JournalKind::Opening, "", "0.00", {2094, 3, 7});
     opening.OpeningChoice = "open";
     opening.Opening = {{"1001", "A100", "03/05/94", ParseAmount("27.46"), false},
                        {"1002", "B200", "03/06/94", ParseAmount("1.20"), false}};
@@ -144,13 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
               ":26: error: a second posting record of invoice 1003 (the first at line 18)",
               ":34: error: a second posting record of invoice 1001 (the first at line 1)"}},
         Case{"PaymentBeforeItsInvoice",
-             {Paying(Record(2, JournalKind::Payment, "A100", "27.46", {1994, 3, 1}), {Paid1001})},
+             {Paying(Record(2, JournalKind::Payment, "A100", "27.46", {2094, 3, 1}), {Paid1001})},
              "",
-             {":18: warning: the payment is dated 1994-03-01, before invoice 1001 (1994-03-05)"}},
+             {":18: warning: the payment is dated 2094-03-01, before invoice 1001 (2094-03-05)"}},
         Case{"ARecordThatDoesNotReadAndOneCutOffAtTheEnd",
              {},
              "#2\r\npayment\r\nsoon\r\nA100\r\n1.00\r\ncheck\r\n\r\n0\r\n#3\r\npayment\r\n",
-             {}}),
+             {":20: error: record 2: the date \"soon\" is no date YYYY-MM-DD"}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
 
 TEST_F(JournalCheck, TheJournalBesideTheInvoicesOfWinF6) {

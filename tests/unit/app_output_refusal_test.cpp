@@ -61,8 +61,9 @@ void MakeShops(const fs::path& base) {
     fs::create_directories(base / "bare");
     fs::create_directories(base / "start");
     fs::create_directories(base / "elsewhere");
-    for (const char* name : {"win_f1.pas", "win_f2.pas", "win_f3.pas", "win_f4.pas", "win_f6.pas",
-                             "spare.pas", "mylogo.bmp", ".tallywick-new-shop"})
+    for (const char* name :
+         {"win_f1.pas", "win_f2.pas", "win_f3.pas", "win_f4.pas", "win_f6.pas", "spare.pas",
+          "mylogo.bmp", ".tallywick-new-shop", "receivables-journal.pas", "payment-terms.pas"})
         Write(shop / name, std::string("the shop's ") + name + "\r\n");
     Write(shop / "win_f1.pas", "A100\r\nHarbor Hardware\r\n\r\n\r\n\r\n");
     Write(shop / "win_f2.pas", "1002\r\n");
@@ -98,9 +99,13 @@ std::string Shown(const fs::path& start, const std::string& file) {
     return file.starts_with('/') ? file : (start / file).string();
 }
 
-std::vector<CommandLine> ModesWriting(const std::string& shop, const std::string& file) {
-    return {ParseCommandLine({"--export-csv", shop, file}),
-            ParseCommandLine({"--reprint", shop, "1001", file})};
+// Each mode that writes a FILE, by its word.
+std::vector<std::pair<std::string, CommandLine>> ModesWriting(const std::string& shop,
+                                                              const std::string& file) {
+    return {{"--export-csv", ParseCommandLine({"--export-csv", shop, file})},
+            {"--reprint", ParseCommandLine({"--reprint", shop, "1001", file})},
+            {"--aging", ParseCommandLine({"--aging", shop, file})},
+            {"--export-payments", ParseCommandLine({"--export-payments", shop, file})}};
 }
 
 TEST(OutputRefusal, EveryModeRefusesEachNameOfTheShopAndEachNodeThatIsNotAFileAndChangesNothing) {
@@ -127,6 +132,8 @@ TEST(OutputRefusal, EveryModeRefusesEachNameOfTheShopAndEachNodeThatIsNotAFileAn
         {"../shop", "../shop/spare.pas", "it is the shop's spare.pas"},
         {"../shop", "../shop/mylogo.bmp", "it is the shop's mylogo.bmp"},
         {"../shop", "../shop/.tallywick-new-shop", "it is the shop's .tallywick-new-shop"},
+        {"../shop", "../shop/receivables-journal.pas", "it is the shop's receivables-journal.pas"},
+        {"../shop", "../shop/payment-terms.pas", "it is the shop's payment-terms.pas"},
         {"../shop", "../shop/WIN_F6.PAS", "it is the shop's win_f6.pas"},
         {"../shop", "../shop/win_f5.pas", "it is the shop's win_f5.pas"},
         {"../shop", "../settings/rate.pas", "it is the shop's win_f5.pas"},
@@ -161,13 +168,11 @@ TEST(OutputRefusal, EveryModeRefusesEachNameOfTheShopAndEachNodeThatIsNotAFileAn
     };
     const auto before = Snapshot(base);
     for (const RefusedCase& c : cases) {
-        for (const CommandLine& line : ModesWriting(c.Shop, c.File)) {
+        for (const auto& [mode, line] : ModesWriting(c.Shop, c.File)) {
             fs::current_path(start);
             std::ostringstream out, err;
             ModeHost host(err);
             const int code = RunBooksMode(line, host, out, err);
-            const std::string mode =
-                line.What == CommandLine::Action::ExportCsv ? "--export-csv" : "--reprint";
             EXPECT_EQ(code, ExitFailed) << mode << " " << c.File;
             EXPECT_EQ(err.str(),
                       "tallywick: cannot write " + Shown(start, c.File) + ": " + c.Reason + "\n")

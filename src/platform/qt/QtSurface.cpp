@@ -196,8 +196,16 @@ void QtSurface::DrawFitted(QPoint at, const QString& text, MadeFont& made, int p
     const int top = at.y() + shift;
     int left = at.x();
     if (opaque || align_ == TextAlign::Right) {
+        // At full width the sum of the advances the fit is measured with (the page fonts draw
+        // without kerning): shaping the text once more only to learn its width cost a
+        // right-aligned text a third of its drawing.
+        double advances = 0;
+        if (percent >= 100) {
+            for (const QChar c : text)
+                advances += made.Advance(static_cast<unsigned char>(c.unicode()));
+        }
         const int width = percent >= 100
-                              ? made.Metrics->horizontalAdvance(text)
+                              ? static_cast<int>(std::lround(advances))
                               : QFontMetrics(font, painter_.device()).horizontalAdvance(text);
         if (align_ == TextAlign::Right)
             left -= width;
