@@ -143,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
              {":18: warning: invoice 1003 of this posting record is not in win_f6.pas",
               ":26: error: a second posting record of invoice 1003 (the first at line 18)",
               ":34: error: a second posting record of invoice 1001 (the first at line 1)"}},
+        Case{"PostingsBeforeACleared",
+             // "Delete  Invoices" emptied win_f6.pas after 1003 was posted: its invoice is gone
+             // as expected; 1004, posted after, should still be there.
+             {Posting(2, "1003", "A100", "9.00"), Record(3, JournalKind::Cleared, "", "0.00"),
+              Posting(4, "1004", "A100", "9.00")},
+             "",
+             {":31: warning: invoice 1004 of this posting record is not in win_f6.pas"}},
         Case{"PaymentBeforeItsInvoice",
              {Paying(Record(2, JournalKind::Payment, "A100", "27.46", {2094, 3, 1}), {Paid1001})},
              "",
