@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "receivables/JournalRecord.h"
+#include "support/OpeningRecord.h"
 #include "support/ShopCheckFixture.h"
 
 namespace tw {
@@ -33,11 +34,9 @@ JournalRecord Record(std::int64_t number, JournalKind kind, const char* account,
 
 // The opening: both invoices of the sound shop open; lines 1 to 17.
 JournalRecord Opening() {
-    JournalRecord opening = Record(1, JournalKind::Opening, "", "0.00", {2094, 3, 7});
-    opening.OpeningChoice = "open";
-    opening.Opening = {{"1001", "A100", "03/05/94", ParseAmount("27.46"), false},
-                       {"1002", "B200", "03/06/94", ParseAmount("1.20"), false}};
-    return opening;
+    return test::OpeningRecord({2094, 3, 7},
+                               {{"1001", "A100", "03/05/94", ParseAmount("27.46"), false},
+                                {"1002", "B200", "03/06/94", ParseAmount("1.20"), false}});
 }
 
 JournalRecord Paying(JournalRecord payment, std::vector<Allocation> allocations) {

@@ -12,6 +12,7 @@
 #include "model/Amount.h"
 #include "receivables/JournalRecord.h"
 #include "receivables/Ledger.h"
+#include "support/OpeningRecord.h"
 
 namespace tw {
 namespace {
@@ -19,15 +20,11 @@ namespace {
 // Invoices 1001 (due 2026-12-31, 100.00) and 1002 (due 2027-01-19, 50.00) of A100 open, and
 // 1003 of B200.
 Ledger Shop() {
-    JournalRecord opening;
-    opening.Number = 1;
-    opening.Kind = JournalKind::Opening;
-    opening.Date = {2026, 12, 31};
-    opening.OpeningChoice = "open";
-    opening.Opening = {{"1002", "A100", "12/20/26", ParseAmount("50.00"), false},
-                       {"1001", "A100", "12/01/26", ParseAmount("100.00"), false},
-                       {"1003", "B200", "12/01/26", ParseAmount("30.00"), false}};
-    return Ledger({opening}, {}, PaymentTerms{});
+    return Ledger({test::OpeningRecord(
+                      {2026, 12, 31}, {{"1002", "A100", "12/20/26", ParseAmount("50.00"), false},
+                                       {"1001", "A100", "12/01/26", ParseAmount("100.00"), false},
+                                       {"1003", "B200", "12/01/26", ParseAmount("30.00"), false}})},
+                  {}, PaymentTerms{});
 }
 
 struct Case {
