@@ -74,13 +74,20 @@ private:
     std::optional<std::size_t> blamed_;
 };
 
-std::string ReadAllocations(FieldWalk& walk, JournalRecord& record) {
+// The count of invoices that a payment, a credit or the opening names next.
+std::string ReadInvoiceCount(FieldWalk& walk, std::int64_t& n) {
     const std::string* count = walk.Next();
-    std::int64_t n = 0;
     if (count == nullptr)
         return "the record ends before its count of invoices";
     if (!ReadCount(*count, LargestCount, n))
         return walk.Blame(count, "the count of invoices \"" + *count + "\" is no number");
+    return {};
+}
+
+std::string ReadAllocations(FieldWalk& walk, JournalRecord& record) {
+    std::int64_t n = 0;
+    if (std::string fault = ReadInvoiceCount(walk, n); !fault.empty())
+        return fault;
     Amount sum;
     for (std::int64_t i = 0; i < n; ++i) {
         const std::string* invoice = walk.Next();
@@ -114,12 +121,9 @@ std::string ReadOpening(FieldWalk& walk, JournalRecord& record) {
         return walk.Blame(
             choice, "the choice \"" + *choice + "\" is not open, settled or settled-to a date");
     record.OpeningChoice = *choice;
-    const std::string* count = walk.Next();
     std::int64_t n = 0;
-    if (count == nullptr)
-        return "the record ends before its count of invoices";
-    if (!ReadCount(*count, LargestCount, n))
-        return walk.Blame(count, "the count of invoices \"" + *count + "\" is no number");
+    if (std::string fault = ReadInvoiceCount(walk, n); !fault.empty())
+        return fault;
     Amount settled;
     for (std::int64_t i = 0; i < n; ++i) {
         const std::string* f[OpeningInvoiceFields];
@@ -252,7 +256,8 @@ std::string ReadJournalFields(const std::vector<std::string>& fields, JournalRec
         record.Account = *account;
         const bool accountless =
             record.Kind == JournalKind::Opening || record.Kind == JournalKind::Cleared;
-        if (accountless != account->empty())
+        // A void names the account of its record, none for the opening's or a cleared one's.
+        if (accountless != account->empty() && record.Kind != JournalKind::Void)
             return walk.Blame(account, accountless ? "an " + *kind + " record names an account"
                                                    : std::string("the account is empty"));
         const bool negative = record.Kind == JournalKind::Posting ||

@@ -9,7 +9,7 @@ std::vector<PostedInvoiceSummary> ReadPostedInvoiceSummaries(Host& host) {
     std::vector<PostedInvoiceSummary> summaries;
     ReadPostedInvoices(host, [&](const PostedInvoice& invoice) {
         summaries.push_back({invoice.InvoiceNumber, invoice.AccountNumber, invoice.InvoiceDate,
-                             Amount::FromCents(SumsOf(invoice).GrandTotal)});
+                             SumsOf(invoice).GrandTotal});
     });
     return summaries;
 }

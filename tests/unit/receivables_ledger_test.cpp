@@ -66,6 +66,14 @@ public:
         Add(JournalKind::Void, voided.Account, day, voided.Total).Voids = number;
         return *this;
     }
+    Journal& SetReference(const std::string& text) {
+        records_.back().Reference = text;
+        return *this;
+    }
+    Journal& SetTotal(Amount total) {
+        records_.back().Total = total;
+        return *this;
+    }
     // The last record, taken off to be proposed instead.
     JournalRecord Proposed() {
         JournalRecord last = records_.back();
@@ -318,6 +326,18 @@ INSTANTIATE_TEST_SUITE_P(
                     .Void(5);
             },
             "Void record 6 first: it pays invoice 1006, which would be paid above its total"},
+        RefusalCase{
+            "a reference that begins with the marker",
+            [](Journal& j) {
+                j.Pay("A1", Jan(5), 100).Proposed();
+                j.Pay("A1", Jan(5), 100);
+                j.SetReference("#12");
+            },
+            "The payment record cannot be written: a text begins with \"#\" or holds a character "
+            "that is not printed, or an amount or date is out of place"},
+        RefusalCase{"a void that misnames its record's amount",
+                    [](Journal& j) { j.Pay("A1", Jan(5), 100).Void(4).SetTotal(C(99)); },
+                    "A void of record 4 names its account A1 and its amount 1.00"},
         RefusalCase{"a record voided already",
                     [](Journal& j) { j.Pay("A1", Jan(5), 100).Void(4).Void(4); },
                     "Record 4 is voided already, by record 5"},
@@ -349,6 +369,20 @@ TEST(LedgerCredit, SourcesAndTheOldestFirstOffer) {
     EXPECT_TRUE(ledger.Holds("1008"));
     EXPECT_FALSE(ledger.Holds("1009"));
     EXPECT_EQ(ledger.RecordsOf("A1", Jan(4), Jan(6)).size(), 2u);
+}
+
+TEST(LedgerOpening, TheOpeningAloneCanBeVoidedAndThenCountsNoMore) {
+    Journal journal;
+    journal.Void(1, Jan(2));
+    const JournalRecord voiding = journal.Proposed();
+    const Ledger ledger = journal.Make();
+    EXPECT_TRUE(ledger.HasOpening());
+    EXPECT_EQ(ledger.Refusal(voiding), "");
+    EXPECT_NE(JournalRecordText(voiding), "") << "a void of the opening names no account";
+    const Ledger after({journal.Make().Records()[0], voiding}, {}, PaymentTerms{});
+    EXPECT_FALSE(after.HasOpening());
+    EXPECT_TRUE(after.IsVoided(1));
+    EXPECT_EQ(after.NextNumber(), 3);
 }
 
 using LedgerShopTest = test::ShopTest;
