@@ -251,8 +251,9 @@ bool AskHowPaid(Host& host, std::string_view caption, std::string_view datePromp
                 JournalRecord& record) {
     return AskDate(host, caption, record.Account + ": " + std::string(datePrompt), record.Date) &&
            AskMethod(host, caption, record.Account, record.Method) &&
-           AskJournalText(host, caption, record.Account + ": reference (a check number):",
-                          record.Reference, ReferenceCapacity);
+           AskJournalText(host, caption,
+                          record.Account + ": reference (a check number):", record.Reference,
+                          ReferenceCapacity);
 }
 
 std::string HowPaid(const JournalRecord& record) {

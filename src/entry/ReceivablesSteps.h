@@ -53,8 +53,7 @@ bool AskDate(Host& host, std::string_view caption, std::string_view prompt, Cale
 
 // One of check, cash, card, transfer, other, by any leading part of its word in any case (the
 // first in that order that it begins: "c" is check); offers check.
-bool AskMethod(Host& host, std::string_view caption, std::string_view account,
-               std::string& method);
+bool AskMethod(Host& host, std::string_view caption, std::string_view account, std::string& method);
 
 // The date (`datePrompt`, after the account), the method and the reference of money received
 // or paid out, each prompt naming the account.

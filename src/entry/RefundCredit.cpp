@@ -47,8 +47,8 @@ void RunRefundCredit(Host& host, CurrentInvoice& invoice) {
     }
     const std::int64_t number = entry::RecordInBooks(host, *books, refund);
     entry::Recorded(host, "Credit Refunded",
-                    "Refund " + std::to_string(number) + " recorded: " +
-                        entry::Money(refund.Total) + " to " + refund.Account + ".");
+                    "Refund " + std::to_string(number) +
+                        " recorded: " + entry::Money(refund.Total) + " to " + refund.Account + ".");
 }
 
 }  // namespace tw

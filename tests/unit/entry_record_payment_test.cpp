@@ -222,8 +222,8 @@ const StopCase StopCases[] = {
     {"ReferenceBeginningWithTheMarkerRefused",
      {AccountPrompt(Caption, "B200", Type("A100")),
       AmountPrompt("A100 owes 1,234.00. Amount received:", "1234.00", Keep()),
-      DatePrompt(Caption, "A100: date received, YYYY-MM-DD:", Keep()), MethodPrompt(Caption, Keep()),
-      ReferencePrompt(Caption, Type("#6")),
+      DatePrompt(Caption, "A100: date received, YYYY-MM-DD:", Keep()),
+      MethodPrompt(Caption, Keep()), ReferencePrompt(Caption, Type("#6")),
       Error("A text here may not begin with \"#\" nor hold a control character.\r\r"
             "Nothing was recorded.")}},
     {"UnknownAccountRefused",
