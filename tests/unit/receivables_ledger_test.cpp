@@ -62,7 +62,9 @@ public:
         return *this;
     }
     Journal& Void(std::int64_t number, CalendarDate day = Jan(28)) {
-        const JournalRecord voided = records_[static_cast<std::size_t>(number - 1)];
+        // A number the journal does not hold voids a record of no account and no amount.
+        const auto at = static_cast<std::size_t>(number - 1);
+        const JournalRecord voided = at < records_.size() ? records_[at] : JournalRecord{};
         Add(JournalKind::Void, voided.Account, day, voided.Total).Voids = number;
         return *this;
     }
