@@ -420,6 +420,19 @@ TEST_F(LedgerShopTest, TheOpeningCountsThePostedInvoicesAsChosen) {
     ASSERT_EQ(b2.OpenInvoices.size(), 1u);
     EXPECT_EQ(b2.OpenInvoices[0].Where, Bucket::DateUnknown);
     EXPECT_TRUE(Ledger({settledTo}, posted, {}).Account("A1", Jan(3)).OpenInvoices.empty());
+    // Posted after the opening without a posting record (a stop between the two appends):
+    // due by its invoice date and the account's terms, never held by the journal.
+    std::vector<PostedInvoiceSummary> later = posted;
+    later.push_back({"1004", "A1", "01/02/27", C(3000)});
+    PaymentTerms terms;
+    terms.SetAccount("A1", 14);
+    const Ledger ledger({settledTo}, later, terms);
+    const AccountStanding a1 = ledger.Account("A1", Jan(3));
+    ASSERT_EQ(a1.OpenInvoices.size(), 1u);
+    EXPECT_EQ(a1.OpenInvoices[0].Due, (CalendarDate{2027, 1, 16}));
+    EXPECT_EQ(a1.OpenInvoices[0].Posted, std::nullopt);
+    EXPECT_FALSE(ledger.Holds("1004"));
+    EXPECT_TRUE(ledger.Account("A1", Jan(1)).OpenInvoices.empty()) << "dated after the day asked";
 }
 
 }  // namespace
