@@ -373,6 +373,23 @@ TEST(LedgerCredit, SourcesAndTheOldestFirstOffer) {
     EXPECT_EQ(ledger.RecordsOf("A1", Jan(4), Jan(6)).size(), 2u);
 }
 
+TEST(LedgerStanding, AJournalEditedByHandStillAddsUpAndMisappliedMoneyStaysCredit) {
+    Journal journal;
+    journal.Post("1006", "A1", Jan(2), 10000).Post("1007", "B2", Jan(2), 5000);
+    journal.Pay("A1", Jan(5), 20000, {{"1006", C(12000)}, {"1007", C(1000)}, {"999", C(500)}});
+    journal.Void(77).Refund("B2", Jan(6), 300);
+    const Ledger ledger = journal.Make();
+    const AccountStanding a1 = ledger.Account("A1", Jan(10));
+    EXPECT_TRUE(a1.OpenInvoices.empty());
+    // 200.00 in, 100.00 of it paying 1006 (the 20.00 above its total stays credit), the
+    // allocations to another account's invoice and to none stay credit too.
+    EXPECT_EQ(a1.Credit, C(10000));
+    EXPECT_EQ(a1.Balance, C(-10000));
+    const AccountStanding b2 = ledger.Account("B2", Jan(10));
+    EXPECT_EQ(b2.Credit, C(-300)) << "a refund of no credit shows as it is";
+    EXPECT_EQ(b2.Balance, C(5300));
+}
+
 TEST(LedgerOpening, TheOpeningAloneCanBeVoidedAndThenCountsNoMore) {
     Journal journal;
     journal.Void(1, Jan(2));
