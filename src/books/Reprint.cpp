@@ -114,15 +114,16 @@ int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string&
         err << "tallywick: cannot write " << file << ": no PDF writer\n";
         return ExitFailed;
     }
-    pdf->StartDocument();
+    // A document that could not be started draws to no effect, and its end gives that failure
+    // again.
+    static_cast<void>(pdf->StartDocument());
     for (CurrentInvoice& page : ReprintPages(*found, onFile ? &customer : nullptr)) {
         pdf->StartPage();
         DrawInvoicePage(pdf->PageSurface(), page, logo, found->InvoiceNumber, PageMark::Copy);
         pdf->EndPage();
     }
-    pdf->EndDocument();
-    if (!pdf->Ok()) {
-        err << "tallywick: " << pdf->ErrorText() << "\n";
+    if (const std::optional<Failure> failed = pdf->EndDocument()) {
+        err << "tallywick: " << failed->Text << "\n";
         return ExitFailed;
     }
     return ExitDone;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -237,15 +238,18 @@ std::vector<ShopFault> CheckShop(Host& host) {
         }
         if (name == RequiredMarkerFileName)
             continue;  // only its presence counts
-        ScannedFile file;
         if (name == InvoiceDatabaseFileName) {
             // The database can be large: its records are read by its own reader, which gives
             // the facts of its bytes from the same reads.
-            CheckInvoiceDatabase(host, accounts, nextNumberRead ? &nextNumber : nullptr,
-                                 nextNumberLine, faults, file, &archive.Copies);
-            CheckLineBytes(name, file, faults);
+            CheckedDatabase database =
+                CheckInvoiceDatabase(host, accounts, nextNumberRead ? &nextNumber : nullptr,
+                                     nextNumberLine, &archive.Copies);
+            faults.insert(faults.end(), std::make_move_iterator(database.Faults.begin()),
+                          std::make_move_iterator(database.Faults.end()));
+            CheckLineBytes(name, database.Bytes, faults);
             continue;
         }
+        ScannedFile file;
         if (const int error = ScanShopFile(name, file); error != 0) {
             Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
             continue;

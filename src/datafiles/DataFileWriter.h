@@ -44,7 +44,7 @@ public:
 
 private:
     struct State;
-    [[noreturn]] void Fail(FileStep step, int systemError);
+    [[noreturn]] void Fail(FileStep step, SystemError error);
     void Abandon();
     void Flush(FileStep step);
     void Put(std::string_view text, FileStep step);

@@ -21,6 +21,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSurface.h"
 #include "report/Report.h"
+#include "support/ErrorPrinting.h"
 #include "support/PdfWords.h"
 #include "support/QtTestApp.h"
 #include "support/ReportFixtures.h"
@@ -281,9 +282,9 @@ TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
 
     const std::string pdf = out.filePath("report.pdf").toStdString();
     std::unique_ptr<Printer> printer = std::make_unique<qt::QtPrinter>(LetterPdf(pdf), 1);
-    printer->StartDocument();
+    EXPECT_EQ(printer->StartDocument(), std::nullopt);
     DrawReportOnPrinter(test::TestHost(), *printer);
-    printer->EndDocument();
+    EXPECT_EQ(printer->EndDocument(), std::nullopt);
     printer.reset();
     KeepPages(pdf, "widest-report");
 

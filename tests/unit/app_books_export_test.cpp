@@ -194,7 +194,7 @@ TEST_F(Export, TheInvoiceTaxIsTheSumOfTheItemTaxesAsTheProgramWritesAmounts) {
 }
 
 TEST_F(Export, InvoicesThePostingWroteAddUpToTheirTotalsAndToTheReport) {
-    ASSERT_EQ(MakeNewShop(), 0);
+    ASSERT_TRUE(MakeNewShop().Ok());
     fake::FakeHost poster;
     AppendCustomer(poster, {"A100", "Harbor", "", "", ""});
     AppendCustomer(poster, {"B200", "Maple", "", "", ""});

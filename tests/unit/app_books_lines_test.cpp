@@ -47,8 +47,7 @@ void ScanBothWays(const std::string& bytes,
     reader.OpenForReading("win_f6.pas");
     reader.WatchBytes(&scan);
     std::string spill;
-    bool ended = false;
-    while (!reader.AtEnd()) reader.ReadLine(spill, ended);
+    while (!reader.AtEnd()) reader.ReadLine(spill);
     scan.Finish();
     reader.Close();
     check(streamed, false);

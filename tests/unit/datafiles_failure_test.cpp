@@ -22,6 +22,7 @@
 #include "datafiles/ProductFile.h"
 #include "datafiles/RuntimeErrorStop.h"
 #include "datafiles/SettingsFiles.h"
+#include "support/ErrorPrinting.h"
 #include "support/ShopTest.h"
 
 namespace tw {
@@ -97,13 +98,18 @@ TEST(RuntimeErrorStop, NumbersAndTextOfTheStop) {
     };
     for (const auto& [systemError, number] : numbers) {
         EXPECT_EQ(ErrorNumberFromErrno(systemError), number) << systemError;
+        EXPECT_EQ(ErrorNumberOf(SystemError::Of(systemError)), number) << systemError;
     }
+    // A file that is no regular file has a number of the program's own, which no errno has.
+    EXPECT_EQ(ErrorNumberOf(SystemError::NotRegular()), 140);
     EXPECT_EQ(RuntimeErrorText(2, {1, 0x10}), "Runtime error 2 at 0001:0010.");
     EXPECT_EQ(RuntimeErrorText(101, {0x5, 0xABCD}), "Runtime error 101 at 0005:ABCD.");
 
     fake::FakeHost host;
     host.Answer(Message("Runtime error 5 at 0005:0040.").Ok());
-    EXPECT_EQ(EndCode([&] { RuntimeErrorStop(host, FileStep::ReplaceRename, EACCES); }), 5);
+    EXPECT_EQ(
+        EndCode([&] { RuntimeErrorStop(host, FileStep::ReplaceRename, SystemError::Of(EACCES)); }),
+        5);
     EXPECT_EQ(host.Log().front(), StopLine("Runtime error 5 at 0005:0040."));
 }
 

@@ -51,15 +51,15 @@ public:
 
 private:
     // Keeps "Cannot write <target>: <the system's words for error>" and throws the scratch away.
-    bool Fail(int error);
+    bool Fail(SystemError error);
     bool Fail(const QString& cause);
     void RemoveScratch();
-    // The PDF held in memory, written into the scratch file; 0 or the error of the failed step.
-    int CopyIntoScratch();
+    // The PDF held in memory, written into the scratch file; the error of a failed step.
+    SystemError CopyIntoScratch();
     // Qt 6.4 gives a PDF/A document a random ID in its trailer, and a QPrinter no way to set
     // one: the ID is made the digest of the document's other bytes instead, so the same
-    // document always gets the same bytes. 0, or the error of the failed step.
-    int IdFromContents();
+    // document always gets the same bytes. The error of a failed step.
+    SystemError IdFromContents();
 
     QString target_;
     QString scratch_;

@@ -21,8 +21,8 @@ namespace {
 // The resolution of every PDF file: what QPrinter::HighResolution gives a PDF printer.
 constexpr int PdfResolution = 1200;
 
-QString SystemText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+QString SystemText(SystemError error) {
+    return QString::fromLocal8Bit(error.Words().c_str());
 }
 
 }  // namespace
@@ -44,8 +44,10 @@ int QtPdfFilePrinter::PrintableHeight() const {
     return static_cast<int>(std::floor(layout_.paintRect(QPageLayout::Inch).height() * 100.0));
 }
 
-std::string QtPdfFilePrinter::ErrorText() const {
-    return ToLatin1(error_);
+std::optional<Failure> QtPdfFilePrinter::Failed() const {
+    if (error_.isEmpty())
+        return std::nullopt;
+    return Failure{ToLatin1(error_)};
 }
 
 std::string QtPdfFilePrinter::ScratchFile() const {
@@ -57,16 +59,16 @@ void QtPdfFilePrinter::Fail(const QString& text) {
         error_ = text;
 }
 
-void QtPdfFilePrinter::StartDocument() {
-    if (!Ok() || pages_.Started())
-        return;
+std::optional<Failure> QtPdfFilePrinter::StartDocument() {
+    if (!error_.isEmpty() || pages_.Started())
+        return Failed();
     written_ = path_;
     if (kind_ == PdfFileKind::Kept) {
         // Said before anything is drawn; the name is taken for certain only at the end.
         struct stat existing {};
         if (::lstat(QFile::encodeName(path_).constData(), &existing) == 0) {
             Fail(QStringLiteral("%1 exists already.").arg(path_));
-            return;
+            return Failed();
         }
         written_ = path_ + QStringLiteral(".new-%1").arg(::getpid());
     }
@@ -76,6 +78,7 @@ void QtPdfFilePrinter::StartDocument() {
                                                  : QPagedPaintDevice::PdfVersion_1_4;
     if (!pages_.Begin(written_, layout_, PdfResolution, options))
         Fail(pages_.ErrorText());
+    return Failed();
 }
 
 void QtPdfFilePrinter::StartPage() {
@@ -86,7 +89,12 @@ Surface& QtPdfFilePrinter::PageSurface() {
     return pages_.PageSurface(PdfResolution);
 }
 
-void QtPdfFilePrinter::EndDocument() {
+std::optional<Failure> QtPdfFilePrinter::EndDocument() {
+    Finish();
+    return Failed();
+}
+
+void QtPdfFilePrinter::Finish() {
     switch (pages_.Finish()) {
         case QtPdfPages::Ended::NothingBegun:
             return;
@@ -99,16 +107,17 @@ void QtPdfFilePrinter::EndDocument() {
     if (kind_ != PdfFileKind::Kept)
         return;
     const std::string from = QFile::encodeName(written_).toStdString();
-    const int named = NameWithoutReplacing(from, QFile::encodeName(path_).toStdString());
-    if (named != 0) {
+    const SystemError named = NameWithoutReplacing(from, QFile::encodeName(path_).toStdString());
+    if (!named.Ok()) {
         ::unlink(from.c_str());
-        Fail(named == EEXIST ? QStringLiteral("%1 exists already.").arg(path_)
-                             : QStringLiteral("Cannot write %1: %2").arg(path_, SystemText(named)));
+        Fail(named.Is(EEXIST)
+                 ? QStringLiteral("%1 exists already.").arg(path_)
+                 : QStringLiteral("Cannot write %1: %2").arg(path_, SystemText(named)));
         return;
     }
     // The document is whole under its name already: a folder that cannot be synced does not
     // undo it.
-    SyncFolder(QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString());
+    static_cast<void>(SyncFolder(QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString()));
 }
 
 std::unique_ptr<Printer> MakeQtPdfFilePrinter(const QString& path, PdfFileKind kind,

@@ -23,18 +23,19 @@ public:
 
     int Copies() const override { return 1; }
     int PrintableHeight() const override;
-    void StartDocument() override;
+    std::optional<Failure> StartDocument() override;
     void StartPage() override;
     Surface& PageSurface() override;
     void EndPage() override {}
-    void EndDocument() override;
-    bool Ok() const override { return error_.isEmpty(); }
-    std::string ErrorText() const override;
+    std::optional<Failure> EndDocument() override;
     bool Paused() const override { return false; }  // a file is never held
     std::string ScratchFile() const override;
 
 private:
     void Fail(const QString& text);
+    // The first failure, once there was one.
+    std::optional<Failure> Failed() const;
+    void Finish();
 
     QString path_;
     QString written_;  // what QtPdfFile writes: the path, or for a kept copy a name beside it

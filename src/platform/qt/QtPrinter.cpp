@@ -61,8 +61,10 @@ int QtPrinter::PrintableHeight() const {
     return static_cast<int>(std::floor(area.height() * 100.0 / dpi));
 }
 
-std::string QtPrinter::ErrorText() const {
-    return ToLatin1(error_);
+std::optional<Failure> QtPrinter::Failed() const {
+    if (!failed_)
+        return std::nullopt;
+    return Failure{ToLatin1(error_)};
 }
 
 void QtPrinter::Fail(const QString& text) {
@@ -90,11 +92,11 @@ QString QtPrinter::NextOutputFile() {
     }
 }
 
-void QtPrinter::StartDocument() {
+std::optional<Failure> QtPrinter::StartDocument() {
     if (pages_.Started())
-        EndDocument();
+        Finish();
     if (failed_)
-        return;
+        return Failed();
     ++documents_;
 
     QString target;
@@ -104,14 +106,14 @@ void QtPrinter::StartDocument() {
         if (!spool_->isValid()) {
             Fail(QStringLiteral("Cannot make a folder for the printer's documents: ") +
                  spool_->errorString());
-            return;
+            return Failed();
         }
         target = spool_->filePath(QStringLiteral("document-%1.pdf").arg(documents_));
     } else if (!firstOutputFile_.isEmpty()) {
         target = documents_ == 1 ? firstOutputFile_ : NextOutputFile();
     } else {
         Fail(QStringLiteral("No printer and no output file was chosen."));
-        return;
+        return Failed();
     }
 
     PdfDocumentOptions options;
@@ -119,9 +121,10 @@ void QtPrinter::StartDocument() {
     options.GreyScale = printer_->colorMode() == QPrinter::GrayScale;
     if (!pages_.Begin(target, printer_->pageLayout(), printer_->resolution(), options)) {
         Fail(pages_.ErrorText());
-        return;
+        return Failed();
     }
     documentFile_ = target;
+    return std::nullopt;
 }
 
 void QtPrinter::StartPage() {
@@ -134,7 +137,12 @@ Surface& QtPrinter::PageSurface() {
 
 void QtPrinter::EndPage() {}
 
-void QtPrinter::EndDocument() {
+std::optional<Failure> QtPrinter::EndDocument() {
+    Finish();
+    return Failed();
+}
+
+void QtPrinter::Finish() {
     switch (pages_.Finish()) {
         case QtPdfPages::Ended::NothingBegun:
             return;

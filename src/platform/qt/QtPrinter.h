@@ -28,13 +28,11 @@ public:
 
     int Copies() const override { return copies_; }
     int PrintableHeight() const override;
-    void StartDocument() override;
+    std::optional<Failure> StartDocument() override;
     void StartPage() override;
     Surface& PageSurface() override;
     void EndPage() override;
-    void EndDocument() override;
-    bool Ok() const override { return !failed_; }
-    std::string ErrorText() const override;
+    std::optional<Failure> EndDocument() override;
     bool Paused() const override;
 
     QPrinter& Device() { return *printer_; }
@@ -42,6 +40,10 @@ public:
 private:
     QString NextOutputFile();
     void Fail(const QString& text);
+    // The first failure, once there was one.
+    std::optional<Failure> Failed() const;
+    // Ends the document begun, if any: written, and submitted to a queue.
+    void Finish();
     // Submits the finished document to the CUPS queue; false when the queue refused it.
     bool Submit(const QString& file);
 
