@@ -105,7 +105,7 @@ int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string&
             << " is no longer on file; the bill-to shows the account number alone\n";
 
     Logo logo;
-    if (ShopFileReadProblem(LogoFileName) == 0)
+    if (ShopFileReadProblem(LogoFileName).Ok())
         LoadLogo(LogoFileName, logo);
 
     std::unique_ptr<Printer> pdf =

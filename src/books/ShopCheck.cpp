@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -225,15 +224,15 @@ std::vector<ShopFault> CheckShop(Host& host) {
     CheckShopFolder(faults, archive);
 
     for (std::string_view name : ShopFileNames) {
-        if (const int problem = ShopFileReadProblem(name); problem != 0) {
+        if (const SystemError problem = ShopFileReadProblem(name); !problem.Ok()) {
             // Only the logo missing is harmless: the page has no logo.
-            const bool harmless = problem == ENOENT && name == LogoFileName;
+            const bool harmless = problem.Is(ENOENT) && name == LogoFileName;
             Add(faults, name, 0, !harmless,
-                harmless            ? std::string("the file is missing: the page has no logo")
-                : problem == ENOENT ? std::string("the file is missing")
-                : problem == EINVAL || problem == EISDIR
+                harmless             ? std::string("the file is missing: the page has no logo")
+                : problem.Is(ENOENT) ? std::string("the file is missing")
+                : problem.Is(EISDIR) || problem.What == SystemError::Kind::NotARegularFile
                     ? std::string("not a regular file")
-                    : "cannot be read: " + std::string(std::strerror(problem)));
+                    : "cannot be read: " + problem.Words());
             continue;
         }
         if (name == RequiredMarkerFileName)
@@ -250,8 +249,8 @@ std::vector<ShopFault> CheckShop(Host& host) {
             continue;
         }
         ScannedFile file;
-        if (const int error = ScanShopFile(name, file); error != 0) {
-            Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
+        if (const SystemError error = ScanShopFile(name, file); !error.Ok()) {
+            Add(faults, name, 0, true, "cannot be read: " + error.Words());
             continue;
         }
         if (name == LogoFileName) {
