@@ -220,8 +220,7 @@ std::vector<ShopFault> CheckShop(Host& host) {
     bool nextNumberRead = false;
     int nextNumberLine = 0;
 
-    ArchiveFiles archive;
-    CheckShopFolder(faults, archive);
+    ArchiveFiles archive = CheckShopFolder(faults);
 
     for (std::string_view name : ShopFileNames) {
         if (const SystemError problem = ShopFileReadProblem(name); !problem.Ok()) {

@@ -79,9 +79,10 @@ void DataFileReader::Refill(FileStep step) {
     if (s.EndSeen)
         return;
     const std::size_t size = ReadSome(step, s.Buffer.get(), BufferSize);
-    bool ctrlZ = false;
     s.Position = 0;
-    s.Length = s.Lines.Reset(s.Buffer.get(), size, ctrlZ);
+    const ScanWindow window = s.Lines.Reset(s.Buffer.get(), size);
+    const bool ctrlZ = window.CtrlZ;
+    s.Length = window.Size;
     if (size == 0 || ctrlZ)
         s.EndSeen = true;
     if (s.Watcher == nullptr)
