@@ -98,8 +98,9 @@ int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string&
         err << "tallywick: invoice " << invoiceNumber << " was posted " << postings
             << " times; this is the copy of the first\n";
 
-    CustomerRecord customer;
-    const bool onFile = FindCustomer(host, found->AccountNumber, customer);
+    const CustomerLookup lookup = FindCustomer(host, found->AccountNumber);
+    const bool onFile = lookup.Found;
+    const CustomerRecord& customer = lookup.Record;
     if (!onFile)
         err << "tallywick: account " << found->AccountNumber << " of invoice " << invoiceNumber
             << " is no longer on file; the bill-to shows the account number alone\n";
