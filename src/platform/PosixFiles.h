@@ -88,14 +88,17 @@ SystemError SyncFolder(const std::string& folder);
 // removal, which refuses a taken name just the same. EEXIST for a taken name.
 SystemError NameWithoutReplacing(const std::string& from, const std::string& to);
 
-// Opens `path` without waiting (a pipe or a device must never hold the program), then checks
-// what it is: a regular file is kept (the descriptor in `file`, its status in `info`);
-// a folder gives EISDIR, anything else (after following links) SystemError::NotRegular().
+// A file that OpenRegularFile opened: its descriptor and status, or why it was not kept (no
+// descriptor is left open then).
 struct OpenedFile {
     SystemError Error;
     FileDescriptor File;  // valid when Error is none
     struct stat Info {};  // the regular file's status
 };
+
+// Opens `path` without waiting (a pipe or a device must never hold the program), then checks
+// what it is: a regular file is kept; a folder gives EISDIR, anything else (after following
+// links) SystemError::NotRegular().
 [[nodiscard]] OpenedFile OpenRegularFile(const std::string& path, int flags, mode_t mode = 0666);
 
 }  // namespace tw
