@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/qt/QtLatin1.h"
+
 namespace tw::qt {
 
 QtPdfFile::QtPdfFile() = default;
@@ -28,16 +30,16 @@ QString QtPdfFile::ScratchName(const QString& target) {
     return target + QStringLiteral(".partial");
 }
 
-bool QtPdfFile::Fail(SystemError error) {
+Failure QtPdfFile::Fail(SystemError error) {
     return Fail(QString::fromLocal8Bit(error.Words().c_str()));
 }
 
-bool QtPdfFile::Fail(const QString& cause) {
-    error_ = QStringLiteral("Cannot write ") + target_ + QStringLiteral(": ") + cause;
+Failure QtPdfFile::Fail(const QString& cause) {
     if (painter_.isActive())
         painter_.end();
     RemoveScratch();
-    return false;
+    return Failure{
+        ToLatin1(QStringLiteral("Cannot write ") + target_ + QStringLiteral(": ") + cause)};
 }
 
 void QtPdfFile::RemoveScratch() {
@@ -51,10 +53,9 @@ void QtPdfFile::RemoveScratch() {
     }
 }
 
-bool QtPdfFile::Begin(const QString& target, const QPageLayout& layout, int resolution,
-                      const PdfDocumentOptions& options) {
+std::optional<Failure> QtPdfFile::Begin(const QString& target, const QPageLayout& layout,
+                                        int resolution, const PdfDocumentOptions& options) {
     target_ = target;
-    error_.clear();
     // The document would replace a device or a pipe with a file (or write into it, were it
     // opened): only a regular file, or a name not yet taken, is printed to. The look does not
     // open it, so a pipe without a reader cannot hold the program.
@@ -101,7 +102,7 @@ bool QtPdfFile::Begin(const QString& target, const QPageLayout& layout, int reso
         return Fail(SystemError::Of(EIO));
     // Pictures keep every pixel's colour: no lossy compression of the logo.
     painter_.setRenderHint(QPainter::LosslessImageRendering);
-    return true;
+    return std::nullopt;
 }
 
 void QtPdfFile::NewPage() {
@@ -191,9 +192,9 @@ SystemError QtPdfFile::CopyIntoScratch() {
     }
 }
 
-bool QtPdfFile::Finish() {
+std::optional<Failure> QtPdfFile::Finish() {
     if (!writer_)
-        return false;
+        return Failure{};  // no document was begun: nothing to tell of a cause
     if (painter_.isActive())
         painter_.end();
     writer_.reset();
@@ -214,7 +215,7 @@ bool QtPdfFile::Finish() {
     // The document is in place already: a folder that cannot be synced does not undo it.
     static_cast<void>(
         SyncFolder(QFile::encodeName(QFileInfo(target_).absolutePath()).toStdString()));
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace tw::qt

@@ -44,31 +44,29 @@ int QtPdfFilePrinter::PrintableHeight() const {
     return static_cast<int>(std::floor(layout_.paintRect(QPageLayout::Inch).height() * 100.0));
 }
 
-std::optional<Failure> QtPdfFilePrinter::Failed() const {
-    if (error_.isEmpty())
-        return std::nullopt;
-    return Failure{ToLatin1(error_)};
-}
-
 std::string QtPdfFilePrinter::ScratchFile() const {
     return QFile::encodeName(pages_.ScratchPath()).toStdString();
 }
 
+void QtPdfFilePrinter::Fail(Failure failure) {
+    if (!failure_)
+        failure_ = std::move(failure);
+}
+
 void QtPdfFilePrinter::Fail(const QString& text) {
-    if (error_.isEmpty())
-        error_ = text;
+    Fail(Failure{ToLatin1(text)});
 }
 
 std::optional<Failure> QtPdfFilePrinter::StartDocument() {
-    if (!error_.isEmpty() || pages_.Started())
-        return Failed();
+    if (failure_ || pages_.Started())
+        return failure_;
     written_ = path_;
     if (kind_ == PdfFileKind::Kept) {
         // Said before anything is drawn; the name is taken for certain only at the end.
         struct stat existing {};
         if (::lstat(QFile::encodeName(path_).constData(), &existing) == 0) {
             Fail(QStringLiteral("%1 exists already.").arg(path_));
-            return Failed();
+            return failure_;
         }
         written_ = path_ + QStringLiteral(".new-%1").arg(::getpid());
     }
@@ -76,9 +74,9 @@ std::optional<Failure> QtPdfFilePrinter::StartDocument() {
     options.Title = title_;
     options.Version = kind_ == PdfFileKind::Kept ? QPagedPaintDevice::PdfVersion_A1b
                                                  : QPagedPaintDevice::PdfVersion_1_4;
-    if (!pages_.Begin(written_, layout_, PdfResolution, options))
-        Fail(pages_.ErrorText());
-    return Failed();
+    if (std::optional<Failure> failed = pages_.Begin(written_, layout_, PdfResolution, options))
+        Fail(std::move(*failed));
+    return failure_;
 }
 
 void QtPdfFilePrinter::StartPage() {
@@ -91,18 +89,16 @@ Surface& QtPdfFilePrinter::PageSurface() {
 
 std::optional<Failure> QtPdfFilePrinter::EndDocument() {
     Finish();
-    return Failed();
+    return failure_;
 }
 
 void QtPdfFilePrinter::Finish() {
-    switch (pages_.Finish()) {
-        case QtPdfPages::Ended::NothingBegun:
-            return;
-        case QtPdfPages::Ended::Failed:
-            Fail(pages_.ErrorText());
-            return;
-        case QtPdfPages::Ended::Written:
-            break;
+    QtPdfPages::Ended ended = pages_.Finish();
+    if (!ended.Begun)
+        return;
+    if (ended.Failed) {
+        Fail(std::move(*ended.Failed));
+        return;
     }
     if (kind_ != PdfFileKind::Kept)
         return;

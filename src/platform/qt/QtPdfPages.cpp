@@ -7,18 +7,17 @@ QtPdfPages::~QtPdfPages() {
     document_.reset();
 }
 
-bool QtPdfPages::Begin(const QString& target, const QPageLayout& layout, int resolution,
-                       const PdfDocumentOptions& options) {
+std::optional<Failure> QtPdfPages::Begin(const QString& target, const QPageLayout& layout,
+                                         int resolution, const PdfDocumentOptions& options) {
     surface_.reset();
     pages_ = 0;
     document_.emplace();
-    if (!document_->Begin(target, layout, resolution, options)) {
-        error_ = document_->ErrorText();
+    if (std::optional<Failure> failed = document_->Begin(target, layout, resolution, options)) {
         document_.reset();
-        return false;
+        return failed;
     }
     surface_.emplace(document_->Painter(), resolution, resolution, QPoint(0, 0));
-    return true;
+    return std::nullopt;
 }
 
 void QtPdfPages::StartPage() {
@@ -39,11 +38,10 @@ Surface& QtPdfPages::PageSurface(int idleResolution) {
 QtPdfPages::Ended QtPdfPages::Finish() {
     surface_.reset();
     if (!document_)
-        return Ended::NothingBegun;
-    const bool written = document_->Finish();
-    error_ = document_->ErrorText();
+        return {};
+    Ended ended{true, document_->Finish()};
     document_.reset();
-    return written ? Ended::Written : Ended::Failed;
+    return ended;
 }
 
 }  // namespace tw::qt

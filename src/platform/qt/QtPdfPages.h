@@ -20,19 +20,21 @@ public:
     QtPdfPages(const QtPdfPages&) = delete;
     QtPdfPages& operator=(const QtPdfPages&) = delete;
 
-    // Begins the document that becomes `target`; false, with ErrorText(), when it cannot.
-    bool Begin(const QString& target, const QPageLayout& layout, int resolution,
-               const PdfDocumentOptions& options);
+    // Begins the document that becomes `target`; why not, when it cannot.
+    [[nodiscard]] std::optional<Failure> Begin(const QString& target, const QPageLayout& layout,
+                                               int resolution, const PdfDocumentOptions& options);
     bool Started() const { return document_.has_value(); }
 
     void StartPage();
     // The surface of the document begun, or one that draws to no effect at `idleResolution`.
     Surface& PageSurface(int idleResolution);
 
-    enum class Ended { NothingBegun, Written, Failed };
-    // Ends the document begun; after Failed, ErrorText() says why.
-    Ended Finish();
-    const QString& ErrorText() const { return error_; }
+    // What ending the document came to: whether one was begun, and why it was not written.
+    struct Ended {
+        bool Begun = false;
+        std::optional<Failure> Failed;
+    };
+    [[nodiscard]] Ended Finish();
     // The scratch file of the document begun (QtPdfFile::ScratchPath); empty when none.
     QString ScratchPath() const { return document_ ? document_->ScratchPath() : QString(); }
 
@@ -41,7 +43,6 @@ private:
     QPainter idle_;
     std::optional<QtSurface> surface_;
     int pages_ = 0;
-    QString error_;
 };
 
 }  // namespace tw::qt

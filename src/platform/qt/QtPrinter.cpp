@@ -61,16 +61,13 @@ int QtPrinter::PrintableHeight() const {
     return static_cast<int>(std::floor(area.height() * 100.0 / dpi));
 }
 
-std::optional<Failure> QtPrinter::Failed() const {
-    if (!failed_)
-        return std::nullopt;
-    return Failure{ToLatin1(error_)};
+void QtPrinter::Fail(Failure failure) {
+    if (!failure_)
+        failure_ = std::move(failure);
 }
 
 void QtPrinter::Fail(const QString& text) {
-    if (!failed_)
-        error_ = text;
-    failed_ = true;
+    Fail(Failure{ToLatin1(text)});
 }
 
 // The first document goes where the dialog said; each further one to "name-2.pdf",
@@ -95,8 +92,8 @@ QString QtPrinter::NextOutputFile() {
 std::optional<Failure> QtPrinter::StartDocument() {
     if (pages_.Started())
         Finish();
-    if (failed_)
-        return Failed();
+    if (failure_)
+        return failure_;
     ++documents_;
 
     QString target;
@@ -106,22 +103,23 @@ std::optional<Failure> QtPrinter::StartDocument() {
         if (!spool_->isValid()) {
             Fail(QStringLiteral("Cannot make a folder for the printer's documents: ") +
                  spool_->errorString());
-            return Failed();
+            return failure_;
         }
         target = spool_->filePath(QStringLiteral("document-%1.pdf").arg(documents_));
     } else if (!firstOutputFile_.isEmpty()) {
         target = documents_ == 1 ? firstOutputFile_ : NextOutputFile();
     } else {
         Fail(QStringLiteral("No printer and no output file was chosen."));
-        return Failed();
+        return failure_;
     }
 
     PdfDocumentOptions options;
     options.Title = printer_->docName();
     options.GreyScale = printer_->colorMode() == QPrinter::GrayScale;
-    if (!pages_.Begin(target, printer_->pageLayout(), printer_->resolution(), options)) {
-        Fail(pages_.ErrorText());
-        return Failed();
+    if (std::optional<Failure> failed =
+            pages_.Begin(target, printer_->pageLayout(), printer_->resolution(), options)) {
+        Fail(std::move(*failed));
+        return failure_;
     }
     documentFile_ = target;
     return std::nullopt;
@@ -139,18 +137,16 @@ void QtPrinter::EndPage() {}
 
 std::optional<Failure> QtPrinter::EndDocument() {
     Finish();
-    return Failed();
+    return failure_;
 }
 
 void QtPrinter::Finish() {
-    switch (pages_.Finish()) {
-        case QtPdfPages::Ended::NothingBegun:
-            return;
-        case QtPdfPages::Ended::Failed:
-            Fail(pages_.ErrorText());
-            return;
-        case QtPdfPages::Ended::Written:
-            break;
+    QtPdfPages::Ended ended = pages_.Finish();
+    if (!ended.Begun)
+        return;
+    if (ended.Failed) {
+        Fail(std::move(*ended.Failed));
+        return;
     }
     if (!queue_.isEmpty()) {
         Submit(documentFile_);

@@ -39,9 +39,9 @@ public:
 
 private:
     QString NextOutputFile();
+    // The printer fails for good: the first failure is kept.
+    void Fail(Failure failure);
     void Fail(const QString& text);
-    // The first failure, once there was one.
-    std::optional<Failure> Failed() const;
     // Ends the document begun, if any: written, and submitted to a queue.
     void Finish();
     // Submits the finished document to the CUPS queue; false when the queue refused it.
@@ -58,8 +58,7 @@ private:
     QtPdfPages pages_;
     int documents_ = 0;
     int nextSuffix_ = 2;
-    bool failed_ = false;
-    QString error_;
+    std::optional<Failure> failure_;
 };
 
 }  // namespace tw::qt
