@@ -48,25 +48,16 @@ std::string QtPdfFilePrinter::ScratchFile() const {
     return QFile::encodeName(pages_.ScratchPath()).toStdString();
 }
 
-void QtPdfFilePrinter::Fail(Failure failure) {
-    if (!failure_)
-        failure_ = std::move(failure);
-}
-
-void QtPdfFilePrinter::Fail(const QString& text) {
-    Fail(Failure{ToLatin1(text)});
-}
-
 std::optional<Failure> QtPdfFilePrinter::StartDocument() {
-    if (failure_ || pages_.Started())
-        return failure_;
+    if (pages_.Failed() || pages_.Started())
+        return pages_.Failed();
     written_ = path_;
     if (kind_ == PdfFileKind::Kept) {
         // Said before anything is drawn; the name is taken for certain only at the end.
         struct stat existing {};
         if (::lstat(QFile::encodeName(path_).constData(), &existing) == 0) {
-            Fail(QStringLiteral("%1 exists already.").arg(path_));
-            return failure_;
+            pages_.Fail(QStringLiteral("%1 exists already.").arg(path_));
+            return pages_.Failed();
         }
         written_ = path_ + QStringLiteral(".new-%1").arg(::getpid());
     }
@@ -74,9 +65,7 @@ std::optional<Failure> QtPdfFilePrinter::StartDocument() {
     options.Title = title_;
     options.Version = kind_ == PdfFileKind::Kept ? QPagedPaintDevice::PdfVersion_A1b
                                                  : QPagedPaintDevice::PdfVersion_1_4;
-    if (std::optional<Failure> failed = pages_.Begin(written_, layout_, PdfResolution, options))
-        Fail(std::move(*failed));
-    return failure_;
+    return pages_.Begin(written_, layout_, PdfResolution, options);
 }
 
 void QtPdfFilePrinter::StartPage() {
@@ -89,26 +78,19 @@ Surface& QtPdfFilePrinter::PageSurface() {
 
 std::optional<Failure> QtPdfFilePrinter::EndDocument() {
     Finish();
-    return failure_;
+    return pages_.Failed();
 }
 
 void QtPdfFilePrinter::Finish() {
-    QtPdfPages::Ended ended = pages_.Finish();
-    if (!ended.Begun)
-        return;
-    if (ended.Failed) {
-        Fail(std::move(*ended.Failed));
-        return;
-    }
-    if (kind_ != PdfFileKind::Kept)
+    if (!pages_.Finish() || kind_ != PdfFileKind::Kept)
         return;
     const std::string from = QFile::encodeName(written_).toStdString();
     const SystemError named = NameWithoutReplacing(from, QFile::encodeName(path_).toStdString());
     if (!named.Ok()) {
         ::unlink(from.c_str());
-        Fail(named.Is(EEXIST)
-                 ? QStringLiteral("%1 exists already.").arg(path_)
-                 : QStringLiteral("Cannot write %1: %2").arg(path_, SystemText(named)));
+        pages_.Fail(named.Is(EEXIST)
+                        ? QStringLiteral("%1 exists already.").arg(path_)
+                        : QStringLiteral("Cannot write %1: %2").arg(path_, SystemText(named)));
         return;
     }
     // The document is whole under its name already: a folder that cannot be synced does not

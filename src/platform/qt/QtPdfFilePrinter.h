@@ -32,9 +32,6 @@ public:
     std::string ScratchFile() const override;
 
 private:
-    // The document fails for good: the first failure is kept.
-    void Fail(Failure failure);
-    void Fail(const QString& text);
     void Finish();
 
     QString path_;
@@ -43,7 +40,6 @@ private:
     QPageLayout layout_;
     QString title_;  // the document's name, its Title
     QtPdfPages pages_;
-    std::optional<Failure> failure_;
 };
 
 // The paper of a PDF file when no print came before it: the system's paper, as Print to File

@@ -1,5 +1,7 @@
 #include "platform/qt/QtPdfPages.h"
 
+#include "platform/qt/QtLatin1.h"
+
 namespace tw::qt {
 
 QtPdfPages::~QtPdfPages() {
@@ -14,6 +16,7 @@ std::optional<Failure> QtPdfPages::Begin(const QString& target, const QPageLayou
     document_.emplace();
     if (std::optional<Failure> failed = document_->Begin(target, layout, resolution, options)) {
         document_.reset();
+        Keep(*failed);
         return failed;
     }
     surface_.emplace(document_->Painter(), resolution, resolution, QPoint(0, 0));
@@ -35,13 +38,24 @@ Surface& QtPdfPages::PageSurface(int idleResolution) {
     return *surface_;
 }
 
-QtPdfPages::Ended QtPdfPages::Finish() {
+bool QtPdfPages::Finish() {
     surface_.reset();
     if (!document_)
-        return {};
-    Ended ended{true, document_->Finish()};
+        return false;
+    std::optional<Failure> failed = document_->Finish();
     document_.reset();
-    return ended;
+    if (failed)
+        Keep(std::move(*failed));
+    return !failed;
+}
+
+void QtPdfPages::Fail(const QString& text) {
+    Keep(Failure{ToLatin1(text)});
+}
+
+void QtPdfPages::Keep(Failure failure) {
+    if (!failure_)
+        failure_ = std::move(failure);
 }
 
 }  // namespace tw::qt

@@ -61,15 +61,6 @@ int QtPrinter::PrintableHeight() const {
     return static_cast<int>(std::floor(area.height() * 100.0 / dpi));
 }
 
-void QtPrinter::Fail(Failure failure) {
-    if (!failure_)
-        failure_ = std::move(failure);
-}
-
-void QtPrinter::Fail(const QString& text) {
-    Fail(Failure{ToLatin1(text)});
-}
-
 // The first document goes where the dialog said; each further one to "name-2.pdf",
 // "name-3.pdf", ..., skipping names that exist, so no copy overwrites another file.
 QString QtPrinter::NextOutputFile() {
@@ -92,8 +83,8 @@ QString QtPrinter::NextOutputFile() {
 std::optional<Failure> QtPrinter::StartDocument() {
     if (pages_.Started())
         Finish();
-    if (failure_)
-        return failure_;
+    if (pages_.Failed())
+        return pages_.Failed();
     ++documents_;
 
     QString target;
@@ -101,26 +92,24 @@ std::optional<Failure> QtPrinter::StartDocument() {
         if (!spool_)
             spool_.emplace(QDir::tempPath() + QStringLiteral("/tallywick-print-XXXXXX"));
         if (!spool_->isValid()) {
-            Fail(QStringLiteral("Cannot make a folder for the printer's documents: ") +
-                 spool_->errorString());
-            return failure_;
+            pages_.Fail(QStringLiteral("Cannot make a folder for the printer's documents: ") +
+                        spool_->errorString());
+            return pages_.Failed();
         }
         target = spool_->filePath(QStringLiteral("document-%1.pdf").arg(documents_));
     } else if (!firstOutputFile_.isEmpty()) {
         target = documents_ == 1 ? firstOutputFile_ : NextOutputFile();
     } else {
-        Fail(QStringLiteral("No printer and no output file was chosen."));
-        return failure_;
+        pages_.Fail(QStringLiteral("No printer and no output file was chosen."));
+        return pages_.Failed();
     }
 
     PdfDocumentOptions options;
     options.Title = printer_->docName();
     options.GreyScale = printer_->colorMode() == QPrinter::GrayScale;
     if (std::optional<Failure> failed =
-            pages_.Begin(target, printer_->pageLayout(), printer_->resolution(), options)) {
-        Fail(std::move(*failed));
-        return failure_;
-    }
+            pages_.Begin(target, printer_->pageLayout(), printer_->resolution(), options))
+        return failed;
     documentFile_ = target;
     return std::nullopt;
 }
@@ -137,18 +126,11 @@ void QtPrinter::EndPage() {}
 
 std::optional<Failure> QtPrinter::EndDocument() {
     Finish();
-    return failure_;
+    return pages_.Failed();
 }
 
 void QtPrinter::Finish() {
-    QtPdfPages::Ended ended = pages_.Finish();
-    if (!ended.Begun)
-        return;
-    if (ended.Failed) {
-        Fail(std::move(*ended.Failed));
-        return;
-    }
-    if (!queue_.isEmpty()) {
+    if (pages_.Finish() && !queue_.isEmpty()) {
         Submit(documentFile_);
         QFile::remove(documentFile_);
     }
@@ -157,8 +139,9 @@ void QtPrinter::Finish() {
 bool QtPrinter::Submit(const QString& file) {
     const CupsCalls* cups = Cups();
     if (cups == nullptr) {
-        Fail(QStringLiteral("The printer %1 did not take the document: libcups could not be loaded")
-                 .arg(queue_));
+        pages_.Fail(
+            QStringLiteral("The printer %1 did not take the document: libcups could not be loaded")
+                .arg(queue_));
         return false;
     }
     CupsOptions options(*cups);
@@ -194,8 +177,8 @@ bool QtPrinter::Submit(const QString& file) {
         queue_.toUtf8().constData(), QFile::encodeName(file).constData(),
         printer_->docName().toUtf8().constData(), options.Count(), options.Options());
     if (job == 0) {
-        Fail(QStringLiteral("The printer %1 did not take the document: %2")
-                 .arg(queue_, QString::fromUtf8(cups->LastErrorString())));
+        pages_.Fail(QStringLiteral("The printer %1 did not take the document: %2")
+                        .arg(queue_, QString::fromUtf8(cups->LastErrorString())));
         return false;
     }
     return true;

@@ -39,9 +39,6 @@ public:
 
 private:
     QString NextOutputFile();
-    // The printer fails for good: the first failure is kept.
-    void Fail(Failure failure);
-    void Fail(const QString& text);
     // Ends the document begun, if any: written, and submitted to a queue.
     void Finish();
     // Submits the finished document to the CUPS queue; false when the queue refused it.
@@ -58,7 +55,6 @@ private:
     QtPdfPages pages_;
     int documents_ = 0;
     int nextSuffix_ = 2;
-    std::optional<Failure> failure_;
 };
 
 }  // namespace tw::qt
