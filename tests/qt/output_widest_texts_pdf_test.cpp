@@ -21,7 +21,6 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSurface.h"
 #include "report/Report.h"
-#include "support/ErrorPrinting.h"
 #include "support/PdfWords.h"
 #include "support/QtTestApp.h"
 #include "support/ReportFixtures.h"
