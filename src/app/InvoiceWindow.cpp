@@ -43,7 +43,7 @@ bool InvoiceWindow::CanClose() {
 
 void InvoiceWindow::OnDestroy() {
     ReleaseLogo(logo_);
-    invoice_.Items.reset();
+    StartNewItemList(invoice_);
 }
 
 }  // namespace tw

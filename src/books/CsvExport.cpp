@@ -138,7 +138,7 @@ constexpr std::size_t RowsRun = 64 * 1024;
 template <class RowDone>
 void AppendRows(std::string& out, const PostedInvoice& invoice, std::string_view company,
                 CappedFaults& damage, RowDone rowDone) {
-    const std::string invoiceTax = CentsText(SumsOf(invoice).Tax);
+    const std::string invoiceTax = FormatAmount(SumsOf(invoice).Tax);
 
     // The invoice's own fields, the same at the start of each of its rows.
     std::string prefix;

@@ -34,41 +34,38 @@ void FillHeader(CurrentInvoice& page, const PostedInvoice& record, const Custome
     page.HeaderPresent = true;
     page.ItemsPresent = true;
     page.LogoVisible = true;
-    page.Items = std::make_unique<LineItemList>();
+    StartNewItemList(page);
 }
 
 }  // namespace
 
-std::vector<CurrentInvoice> ReprintPages(const PostedInvoice& record,
-                                         const CustomerRecord* customer) {
+std::vector<ReprintPage> ReprintPages(const PostedInvoice& record, const CustomerRecord* customer) {
     const std::size_t lines = record.Items.size();
     const std::size_t pageCount =
         std::max<std::size_t>(1, (lines + ItemRowsPerPage - 1) / ItemRowsPerPage);
-    std::vector<CurrentInvoice> pages(pageCount);
+    std::vector<ReprintPage> pages(pageCount);
     Amount taxes;
     for (const PostedItemLine& item : record.Items) taxes += ParseAmount(item.Tax);
     for (std::size_t p = 0; p < pageCount; ++p) {
-        CurrentInvoice& page = pages[p];
+        CurrentInvoice& page = pages[p].Invoice;
         FillHeader(page, record, customer);
         const std::size_t from = p * ItemRowsPerPage;
         const std::size_t to = std::min(lines, from + ItemRowsPerPage);
         for (std::size_t i = from; i < to; ++i) {
             const PostedItemLine& item = record.Items[i];
-            page.Items->Append(LineItem{std::string(item.Quantity), std::string(item.Code),
-                                        std::string(item.Description), std::string(item.Price),
-                                        std::string(item.Tax), std::string(item.Total),
-                                        std::string(item.EndMark)});
+            page.Items.Append(LineItem{std::string(item.Quantity), std::string(item.Code),
+                                       std::string(item.Description), std::string(item.Price),
+                                       std::string(item.Tax), std::string(item.Total),
+                                       std::string(item.EndMark)});
         }
-        if (p + 1 < pageCount) {
-            // The totals stand once, under the last lines.
-            page.SubtotalText.clear();
-            page.TaxTotalText.clear();
-            page.GrandTotalText.clear();
-        } else if (lines > 0) {
-            page.SubtotalText = record.Items.front().Subtotal;
-            page.TaxTotalText = FormatAmount(taxes);
-            page.GrandTotalText = record.Items.front().GrandTotal;
-        }
+        // The totals stand once, under the last lines, as the record stores them.
+        if (p + 1 < pageCount)
+            pages[p].Totals = PageTotals();
+        else if (lines > 0)
+            pages[p].Totals = {std::string(record.Items.front().Subtotal), FormatAmount(taxes),
+                               std::string(record.Items.front().GrandTotal)};
+        else
+            pages[p].Totals = TotalsOf(page);
     }
     return pages;
 }
@@ -118,9 +115,10 @@ int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string&
     // A document that could not be started draws to no effect, and its end gives that failure
     // again.
     static_cast<void>(pdf->StartDocument());
-    for (CurrentInvoice& page : ReprintPages(*found, onFile ? &customer : nullptr)) {
+    for (const ReprintPage& page : ReprintPages(*found, onFile ? &customer : nullptr)) {
         pdf->StartPage();
-        DrawInvoicePage(pdf->PageSurface(), page, logo, found->InvoiceNumber, PageMark::Copy);
+        DrawInvoicePage(pdf->PageSurface(), page.Invoice, page.Totals, logo, found->InvoiceNumber,
+                        PageMark::Copy);
         pdf->EndPage();
     }
     if (const std::optional<Failure> failed = pdf->EndDocument()) {

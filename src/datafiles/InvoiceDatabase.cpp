@@ -51,9 +51,7 @@ void AppendInvoiceRecord(Host& host, const CurrentInvoice& invoice) {
     WriteLine(file, invoice.InvoiceDateText);
     WriteLine(file, invoice.OrderDateText);
     WriteLine(file, invoice.PurchaseOrderText);
-    if (invoice.Items) {
-        StoreItems(file, *invoice.Items, invoice.SubtotalText, invoice.GrandTotalText);
-    }
+    StoreItems(file, invoice.Items, SubtotalText(invoice.Amounts), GrandTotalText(invoice.Amounts));
     // On the disk before the command ends, like the number it was posted under.
     file.CloseSynced();
 }

@@ -1,8 +1,5 @@
 #include "datafiles/PostedInvoiceSums.h"
 
-#include "model/Amount.h"
-#include "model/StoredAmounts.h"
-
 namespace tw {
 
 namespace {
@@ -17,9 +14,9 @@ std::string_view WithoutDollar(std::string_view total) {
 }  // namespace
 
 InvoiceSums& InvoiceSums::operator+=(const InvoiceSums& other) {
-    AddCents(Subtotal, other.Subtotal);
-    AddCents(Tax, other.Tax);
-    AddCents(GrandTotal, other.GrandTotal);
+    Subtotal += other.Subtotal;
+    Tax += other.Tax;
+    GrandTotal += other.GrandTotal;
     return *this;
 }
 
@@ -28,27 +25,15 @@ InvoiceSums SumsOf(const PostedInvoice& invoice) {
     if (invoice.Items.empty())
         return sums;
     const std::string_view first = invoice.Items.Text(0);
-    sums.Subtotal = CentsOf(ItemColumn(first, ItemField::Subtotal));
-    sums.GrandTotal = CentsOf(WithoutDollar(ItemColumn(first, ItemField::GrandTotal)));
-    // Taxes that all read as cents are added as cents. Any other, which only a hand-edited
-    // file holds, makes the sum the program's own, rounded once at its end as the export has
-    // always written it.
-    for (std::size_t i = 0; i < invoice.Items.size(); ++i) {
-        std::int64_t cents = 0;
-        if (!ReadCents(ItemColumn(invoice.Items.Text(i), ItemField::Tax), cents)) {
-            Amount taxes;
-            for (std::size_t j = 0; j < invoice.Items.size(); ++j)
-                taxes += ParseAmount(ItemColumn(invoice.Items.Text(j), ItemField::Tax));
-            sums.Tax = CentsOf(FormatAmount(taxes));
-            break;
-        }
-        AddCents(sums.Tax, cents);
-    }
+    sums.Subtotal = ParseAmount(ItemColumn(first, ItemField::Subtotal)).RoundedToCents();
+    sums.GrandTotal =
+        ParseAmount(WithoutDollar(ItemColumn(first, ItemField::GrandTotal))).RoundedToCents();
+    // Taxes the program wrote are whole cents; any other, which only a hand-edited file
+    // holds, enters the sum exactly, rounded once at its end.
+    for (std::size_t i = 0; i < invoice.Items.size(); ++i)
+        sums.Tax += ParseAmount(ItemColumn(invoice.Items.Text(i), ItemField::Tax));
+    sums.Tax = sums.Tax.RoundedToCents();
     return sums;
-}
-
-std::string CentsText(std::int64_t cents) {
-    return FormatCents(cents);
 }
 
 }  // namespace tw

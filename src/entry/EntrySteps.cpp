@@ -103,9 +103,9 @@ bool EnterQuantity(Host& host, CurrentInvoice& invoice) {
 }
 
 bool LineAmountsFit(Host& host, const CurrentInvoice& invoice) {
-    const LineAmounts next = NextLineAmounts(invoice);
-    if (AmountsFitItemLine(next.LineTotalText, next.ItemTaxText, next.SubtotalText,
-                           next.GrandTotalText)) {
+    const InvoiceAmounts next = NextLineAmounts(invoice);
+    if (AmountsFitItemLine(LineTotalText(invoice), ItemTaxText(next), SubtotalText(next),
+                           GrandTotalText(next))) {
         return true;
     }
     RejectInput(host, "Amount too large");
@@ -113,7 +113,7 @@ bool LineAmountsFit(Host& host, const CurrentInvoice& invoice) {
 }
 
 bool RecordLineAskingForMore(Host& host, CurrentInvoice& invoice) {
-    const std::size_t recorded = invoice.Items ? invoice.Items->Size() : 0;
+    const std::size_t recorded = invoice.Items.Size();
     if (recorded + 1 >= MostInvoiceLines) {
         AppendCurrentLine(invoice, "END");
         host.MessageBox(Owner::MainWindow(), InvoiceFullText, InvoiceFullCaption,

@@ -1,6 +1,8 @@
 #include "model/Amount.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <limits>
 
 namespace tw {
@@ -37,11 +39,6 @@ std::size_t SkipSpaces(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-std::size_t SkipDigits(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
-    return pos;
-}
-
 // Whole numbers of either width share one reader; a quantity takes decimal digits only, the
 // invoice number also "$" and hexadecimal digits.
 bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, bool hexadecimal,
@@ -66,21 +63,55 @@ bool ParseWholeInRange(std::string_view text, std::uint64_t largestPositive, boo
         const int digit = DigitValue(text[pos], base);
         if (digit < 0)
             return false;
-        const auto digitValue = static_cast<std::uint64_t>(digit);
-        if (magnitude > (limit - digitValue) / static_cast<std::uint64_t>(base))
+        if (__builtin_mul_overflow(magnitude, static_cast<std::uint64_t>(base), &magnitude) ||
+            __builtin_add_overflow(magnitude, static_cast<std::uint64_t>(digit), &magnitude) ||
+            magnitude > limit)
             return false;
-        magnitude = magnitude * static_cast<std::uint64_t>(base) + digitValue;
     }
     value =
         negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return true;
 }
 
+// Ten to the powers 0 to 38, all that a count holds.
+constexpr auto PowersOfTen = [] {
+    std::array<Units, 39> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
 Units PowerOfTen(int exponent) {
-    Units power = 1;
-    for (int i = 0; i < exponent; ++i) power *= 10;
-    return power;
+    return PowersOfTen[static_cast<std::size_t>(exponent)];
 }
+
+// The digits of a number as they are read, its zeros at either end set aside: the value of the
+// others (while they are at most MostSignificantDigits), how many they are, and how many zeros
+// came after the last of them.
+struct SignificantDigits {
+    std::uint64_t Value = 0;
+    std::size_t Count = 0;
+    long Zeros = 0;
+
+    void Add(char digit) {
+        if (digit == '0') {
+            Zeros += Count > 0 ? 1 : 0;
+            return;
+        }
+        // The zeros held back belong inside the digits after all.
+        Count += static_cast<std::size_t>(Zeros) + 1;
+        if (Count > MostSignificantDigits)
+            return;
+        for (; Zeros > 0; --Zeros) Value *= 10;
+        Value = Value * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+
+    // Adds the digits of `text` from `pos` on; gives where they end.
+    std::size_t Read(std::string_view text, std::size_t pos) {
+        for (; pos < text.size() && IsDigit(text[pos]); ++pos) Add(text[pos]);
+        return pos;
+    }
+};
 
 // The largest count of the sign given: where a sum or product stops instead of running over.
 Amount Saturated(bool negative) {
@@ -183,15 +214,16 @@ bool ReadAmount(std::string_view text, Amount& value) {
         ++pos;
     }
 
+    // The value is `digits` times ten to the power `power`.
+    SignificantDigits digits;
     const std::size_t integerStart = pos;
-    pos = SkipDigits(text, pos);
-    const std::string_view integerDigits = text.substr(integerStart, pos - integerStart);
-
-    std::string_view fractionDigits;
+    pos = digits.Read(text, pos);
+    const std::size_t integerLength = pos - integerStart;
+    std::size_t fractionLength = 0;
     if (pos < text.size() && text[pos] == '.') {
         const std::size_t fractionStart = ++pos;
-        pos = SkipDigits(text, pos);
-        fractionDigits = text.substr(fractionStart, pos - fractionStart);
+        pos = digits.Read(text, pos);
+        fractionLength = pos - fractionStart;
     }
 
     int exponent = 0;
@@ -214,29 +246,18 @@ bool ReadAmount(std::string_view text, Amount& value) {
     }
 
     // A lone "." is no number either.
-    if (pos != text.size() || (integerDigits.empty() && fractionDigits.empty()))
+    if (pos != text.size() || (integerLength == 0 && fractionLength == 0))
         return false;
-
-    // The value is `digits` times ten to the power `power`, its zeros at either end set aside.
-    std::string digits(integerDigits);
-    digits += fractionDigits;
-    long power = static_cast<long>(exponent) - static_cast<long>(fractionDigits.size());
-    const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos) {
+    if (digits.Value == 0) {
         value = Amount();
         return true;
     }
-    const std::size_t last = digits.find_last_not_of('0');
-    power += static_cast<long>(digits.size() - 1 - last);
-    digits = digits.substr(first, last + 1 - first);
-    const auto length = static_cast<long>(digits.size());
-    if (digits.size() > MostSignificantDigits || power < -Amount::Places ||
-        length + power > MostWholeDigits)
+    const long power = exponent - static_cast<long>(fractionLength) + digits.Zeros;
+    if (digits.Count > MostSignificantDigits || power < -Amount::Places ||
+        static_cast<long>(digits.Count) + power > MostWholeDigits)
         return false;
-
-    Units units = 0;
-    for (const char c : digits) units = units * 10 + (c - '0');
-    units *= PowerOfTen(static_cast<int>(power + Amount::Places));
+    const Units units =
+        static_cast<Units>(digits.Value) * PowerOfTen(static_cast<int>(power) + Amount::Places);
     value = Amount::FromUnits(negative ? -units : units);
     return true;
 }

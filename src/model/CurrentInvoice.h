@@ -1,9 +1,8 @@
-// The one invoice held in memory: header texts, customer, the line being entered, running
-// totals and their texts, the tax rate, the three flags and the items.
+// The one invoice held in memory: header texts, customer, the line being entered, the tax
+// rate, the running totals (their texts made from them), the flags and the items.
 // Not responsible for reading or writing files, nor for drawing.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "model/Amount.h"
@@ -20,23 +19,19 @@ struct CustomerRecord {
     bool operator==(const CustomerRecord&) const = default;
 };
 
-// The line's amounts and the totals they lead to: held by the invoice, and worked out
-// beforehand (NextLineAmounts) so a caller can look at them before anything changes.
-struct LineAmounts {
-    Amount LineTotal;
-    std::string LineTotalText;
+// The amounts of the last line applied and the totals they lead to, each held once: their
+// texts are made where they are drawn or stored (the ...Text functions below). Worked out
+// beforehand by NextLineAmounts, so a caller can look at them before anything changes.
+struct InvoiceAmounts {
+    Amount LineTotal;  // rounded to cents, as it enters the sums
     Amount ItemTax;
-    std::string ItemTaxText;
     Amount Subtotal;
-    std::string SubtotalText;
     Amount TaxableSubtotal;
     Amount TaxTotal;
-    std::string TaxTotalText;
     Amount GrandTotal;
-    std::string GrandTotalText;
 };
 
-struct CurrentInvoice : LineAmounts {
+struct CurrentInvoice {
     // Header.
     std::string AccountText;  // kept
     CustomerRecord Customer;
@@ -46,7 +41,7 @@ struct CurrentInvoice : LineAmounts {
     std::string InvoiceNumberText;
     std::string TodayText;
 
-    // Line being entered.
+    // Line being entered: the texts as typed or read, and what they read as.
     std::string CodeText;         // kept
     std::string DescriptionText;  // kept
     std::string PriceText;        // kept
@@ -56,8 +51,8 @@ struct CurrentInvoice : LineAmounts {
     bool ItemTaxable = false;
     std::string EndMarkText;
 
-    // The tax rate; the line's amounts and the totals are the LineAmounts.
     Amount TaxRate;
+    InvoiceAmounts Amounts;
 
     // Flags and list.
     bool HeaderPresent = false;
@@ -67,21 +62,30 @@ struct CurrentInvoice : LineAmounts {
     // under InvoiceNumberText as posted, and never posted or changed again. Cleared by the
     // reset that starts the next invoice.
     bool Posted = false;
-    std::unique_ptr<LineItemList> Items;  // absent until the first header is accepted
+    LineItemList Items;  // the lines of the invoice; the next header starts a new, empty one
 };
 
-// Flags false (Posted too), amounts 0, tax texts "0.00"; a new invoice also starts with
-// SubtotalText "0.00" and GrandTotalText "$ 0.00", so it never shows the previous invoice's totals.
+// Flags false (Posted too), amounts 0, the line being entered at quantity and price 0.
 void ResetForNewInvoice(CurrentInvoice& invoice);
 
 // With Quantity, Price, ItemTaxable and TaxRate set: what ApplyLineAmounts would make of the
-// line, so a caller can look at the texts before anything changes.
-LineAmounts NextLineAmounts(const CurrentInvoice& invoice);
+// line, so a caller can look at the amounts and their texts before anything changes.
+InvoiceAmounts NextLineAmounts(const CurrentInvoice& invoice);
 
-// With Quantity, Price, ItemTaxable and TaxRate set: the line's amounts and texts, added to
-// the totals. Line totals and item taxes enter the sums rounded to cents, so the rows add
-// up to "Sub Total" and "Sub Total" plus "Tax" is the grand total.
+// With Quantity, Price, ItemTaxable and TaxRate set: the line's amounts, added to the totals.
+// Line totals and item taxes enter the sums rounded to cents, so the rows add up to
+// "Sub Total" and "Sub Total" plus "Tax" is the grand total.
 void ApplyLineAmounts(CurrentInvoice& invoice);
+
+// The texts of the amounts, as the page draws them and the posted record stores them: two
+// decimals (FormatAmount); the grand total after "$ ".
+std::string ItemTaxText(const InvoiceAmounts& amounts);
+std::string SubtotalText(const InvoiceAmounts& amounts);
+std::string TaxTotalText(const InvoiceAmounts& amounts);
+std::string GrandTotalText(const InvoiceAmounts& amounts);
+// The line being entered's total: Quantity x Price in two decimals, "-0.00" for a negative
+// product that rounds to 0.
+std::string LineTotalText(const CurrentInvoice& invoice);
 
 // Sets EndMarkText and appends a LineItem of the line being entered to Items.
 void AppendCurrentLine(CurrentInvoice& invoice, const std::string& endMark);

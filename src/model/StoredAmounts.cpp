@@ -1,16 +1,10 @@
 #include "model/StoredAmounts.h"
 
 #include <cstddef>
-#include <limits>
-
-#include "model/Amount.h"
 
 namespace tw {
 
 namespace {
-
-// Beyond this many whole digits cents no longer fit a 64-bit count.
-constexpr std::size_t MostWholeDigits = 16;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -42,43 +36,6 @@ bool ReadPlainDecimal(std::string_view text, PlainDecimal& parts) {
 }
 
 }  // namespace
-
-bool ReadCents(std::string_view text, std::int64_t& cents) {
-    PlainDecimal parts;
-    if (!ReadPlainDecimal(text, parts) || parts.Fraction.size() > 2 ||
-        parts.Whole.size() > MostWholeDigits)
-        return false;
-    std::int64_t value = 0;
-    for (const char c : parts.Whole) value = value * 10 + (c - '0');
-    for (std::size_t i = 0; i < 2; ++i)
-        value = value * 10 + (i < parts.Fraction.size() ? parts.Fraction[i] - '0' : 0);
-    cents = parts.Negative ? -value : value;
-    return true;
-}
-
-std::int64_t CentsOf(std::string_view text) {
-    std::int64_t cents = 0;
-    if (!ReadCents(text, cents))
-        ReadCents(FormatAmount(ParseAmount(text)), cents);
-    return cents;
-}
-
-void AddCents(std::int64_t& sum, std::int64_t cents) {
-    if (__builtin_add_overflow(sum, cents, &sum))
-        sum = cents < 0 ? std::numeric_limits<std::int64_t>::min()
-                        : std::numeric_limits<std::int64_t>::max();
-}
-
-std::string FormatCents(std::int64_t cents) {
-    // The magnitude as unsigned, so that even the most negative count has one.
-    const bool negative = cents < 0;
-    const std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    std::string fraction = std::to_string(magnitude % 100);
-    if (fraction.size() < 2)
-        fraction.insert(0, 1, '0');
-    return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
-}
 
 std::string PriceForPage(std::string_view typed) {
     PlainDecimal parts;

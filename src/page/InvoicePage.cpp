@@ -187,12 +187,12 @@ void DrawHeader(Surface& surface, const CurrentInvoice& invoice, std::string_vie
 }
 
 // Right-aligned at 620, each keeping a blank clear of its label.
-void DrawTotals(Surface& surface, const CurrentInvoice& invoice) {
+void DrawTotals(Surface& surface, const PageTotals& totals) {
     const int subTotalLeft = AfterLabel(surface, SubTotalLabel);
     const int taxLeft = AfterLabel(surface, TaxLabel);
     surface.SetTextAlign(TextAlign::Right);
-    surface.DrawNumberInRoom(TotalsRight, -725, invoice.SubtotalText, TotalsRight - subTotalLeft);
-    surface.DrawNumberInRoom(TotalsRight, -740, invoice.TaxTotalText, TotalsRight - taxLeft);
+    surface.DrawNumberInRoom(TotalsRight, -725, totals.Subtotal, TotalsRight - subTotalLeft);
+    surface.DrawNumberInRoom(TotalsRight, -740, totals.Tax, TotalsRight - taxLeft);
     surface.SetTextAlign(TextAlign::Left);
 }
 
@@ -216,8 +216,18 @@ void DrawItems(Surface& surface, const LineItemList& items, int& rowY) {
     for (const LineItem& item : items) DrawLineItem(surface, item, rowY);
 }
 
+PageTotals TotalsOf(const CurrentInvoice& invoice) {
+    return {SubtotalText(invoice.Amounts), TaxTotalText(invoice.Amounts),
+            GrandTotalText(invoice.Amounts)};
+}
+
 void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const Logo& logo,
                      std::string_view invoiceNumber, PageMark mark) {
+    DrawInvoicePage(surface, invoice, TotalsOf(invoice), logo, invoiceNumber, mark);
+}
+
+void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const PageTotals& totals,
+                     const Logo& logo, std::string_view invoiceNumber, PageMark mark) {
     surface.SaveState();
     surface.SetPageMapping();
 
@@ -245,17 +255,16 @@ void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const Logo
         if (invoice.HeaderPresent)
             DrawHeader(surface, invoice, invoiceNumber);
         if (invoice.ItemsPresent) {
-            DrawTotals(surface, invoice);
+            DrawTotals(surface, totals);
             int rowY = ItemRowY(0);
-            if (invoice.Items)
-                DrawItems(surface, *invoice.Items, rowY);
+            DrawItems(surface, invoice.Items, rowY);
         }
     }
 
     if (invoice.ItemsPresent) {
         const Font grandTotal = MakePlainFont(22, 800);
         const SelectedFont selected(surface, grandTotal);
-        DrawNumberTo(surface, GrandTotalX, -774, invoice.GrandTotalText, ValuesRight);
+        DrawNumberTo(surface, GrandTotalX, -774, totals.GrandTotal, ValuesRight);
     }
     {
         const Font totalCaption = MakePlainFont(TotalCaptionHeight, 800);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "logo/Logo.h"
@@ -18,9 +19,24 @@ inline constexpr int InvoicePageDepth = 797;
 // Whether the page says that it is a copy: "COPY" in its header area.
 enum class PageMark { None, Copy };
 
+// The three totals as the page shows them under the items: "Sub Total", "Tax" and the grand
+// total's "$ " text.
+struct PageTotals {
+    std::string Subtotal;
+    std::string Tax;
+    std::string GrandTotal;
+};
+
+// The totals as the invoice's amounts give them.
+PageTotals TotalsOf(const CurrentInvoice& invoice);
+
 // The whole page: frame, logo (while LogoVisible), header (while HeaderPresent) with
-// `invoiceNumber` as its invoice number, items and totals (while ItemsPresent). Leaves the
+// `invoiceNumber` as its invoice number, items and `totals` (while ItemsPresent). Leaves the
 // surface as found.
+void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const PageTotals& totals,
+                     const Logo& logo, std::string_view invoiceNumber,
+                     PageMark mark = PageMark::None);
+// The same with the invoice's own totals.
 void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const Logo& logo,
                      std::string_view invoiceNumber, PageMark mark = PageMark::None);
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "model/Amount.h"
 #include "page/PageFonts.h"
 #include "page/PageRoom.h"
 
@@ -283,9 +284,9 @@ void ReportLayout::DrawSums(std::string_view invoiceNumber, int labelX, std::str
             DrawInRoom(*surface_, Columns[Inv].Left, y_, invoiceNumber, Columns[Inv].Right,
                        Kind::Number);
         DrawInRoom(*surface_, labelX, y_, label, TotalLabelRight);
-        const std::string tax = CentsText(sums.Tax);
-        const std::string subtotal = CentsText(sums.Subtotal);
-        const std::string total = CentsText(sums.GrandTotal);
+        const std::string tax = FormatAmount(sums.Tax);
+        const std::string subtotal = FormatAmount(sums.Subtotal);
+        const std::string total = FormatAmount(sums.GrandTotal);
         const Cell cells[] = {{Tax, tax, Kind::Number},
                               {Total, subtotal, Kind::Number},
                               {WithTax, total, Kind::Number}};

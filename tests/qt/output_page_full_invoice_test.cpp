@@ -84,7 +84,7 @@ TEST_P(FullInvoiceOnPaper, TwentyOneLinesPrintInsideTheForm) {
     const std::vector<std::string> expected = Script(host, steps, GetParam().AccountCaption);
     GetParam().Run(host, invoice);
     ASSERT_EQ(Transcript(host), expected);
-    ASSERT_EQ(invoice.Items->Size(), 21u);
+    ASSERT_EQ(invoice.Items.Size(), 21u);
 
     QTemporaryDir out;
     const std::string pdf = out.filePath("invoice.pdf").toStdString();
@@ -131,8 +131,8 @@ TEST_P(FullInvoiceOnPaper, TwentyOneLinesPrintInsideTheForm) {
         return false;
     };
     EXPECT_TRUE(at("288.75", 725)) << "the sub total";
-    EXPECT_TRUE(at(invoice.TaxTotalText, 740)) << "the tax";
-    EXPECT_TRUE(at(invoice.GrandTotalText.substr(2), 774)) << "the grand total";
+    EXPECT_TRUE(at(TaxTotalText(invoice.Amounts), 740)) << "the tax";
+    EXPECT_TRUE(at(GrandTotalText(invoice.Amounts).substr(2), 774)) << "the grand total";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEntries, FullInvoiceOnPaper, ::testing::ValuesIn(Entries),

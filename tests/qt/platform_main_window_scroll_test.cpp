@@ -172,9 +172,9 @@ TEST(MainWindow, ScrolledToTheEndThePagesFootIsInsideTheWindow) {
     invoice.Customer = {"A100", "Harbor Hardware", "", "17 Dock Street", "Port Alden, ME"};
     invoice.HeaderPresent = true;
     invoice.ItemsPresent = true;
-    invoice.SubtotalText = "13.00";
-    invoice.TaxTotalText = "1.07";
-    invoice.GrandTotalText = "$ 14.07";
+    invoice.Amounts.Subtotal = ParseAmount("13.00");
+    invoice.Amounts.TaxTotal = ParseAmount("1.07");
+    invoice.Amounts.GrandTotal = ParseAmount("14.07");
     StartNewItemList(invoice);
 
     const QString expectedRatio = qEnvironmentVariable("TW_EXPECT_PIXEL_RATIO", "1");

@@ -188,7 +188,7 @@ inline std::vector<std::string> Transcript(const fake::FakeHost& host) {
 }
 
 // CurrentInvoice in a few readable lines: flags; header; customer; the kept line texts;
-// totals; then one line per item of the list ("no item list" while there is none).
+// totals; then one line per item of the list.
 inline std::vector<std::string> Summary(const CurrentInvoice& invoice) {
     auto flag = [](bool value) { return value ? "1" : "0"; };
     auto quoted = [](const std::string& text) { return "\"" + fake::Escaped(text) + "\""; };
@@ -204,17 +204,13 @@ inline std::vector<std::string> Summary(const CurrentInvoice& invoice) {
         "line code=" + quoted(invoice.CodeText) +
             " description=" + quoted(invoice.DescriptionText) +
             " price=" + quoted(invoice.PriceText) + " quantity=" + quoted(invoice.QuantityText),
-        "totals sub=" + quoted(invoice.SubtotalText) + " tax=" + quoted(invoice.TaxTotalText) +
-            " grand=" + quoted(invoice.GrandTotalText),
+        "totals sub=" + quoted(SubtotalText(invoice.Amounts)) +
+            " tax=" + quoted(TaxTotalText(invoice.Amounts)) +
+            " grand=" + quoted(GrandTotalText(invoice.Amounts)),
     };
-    if (!invoice.Items) {
-        lines.push_back("no item list");
-    } else {
-        for (const LineItem& item : *invoice.Items) {
-            lines.push_back("item " + item.Quantity + "|" + item.Code + "|" + item.Description +
-                            "|" + item.Price + "|" + item.Tax + "|" + item.Total + "|" +
-                            item.EndMark);
-        }
+    for (const LineItem& item : invoice.Items) {
+        lines.push_back("item " + item.Quantity + "|" + item.Code + "|" + item.Description + "|" +
+                        item.Price + "|" + item.Tax + "|" + item.Total + "|" + item.EndMark);
     }
     return lines;
 }

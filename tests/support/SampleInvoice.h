@@ -5,11 +5,11 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/Amount.h"
 #include "model/CurrentInvoice.h"
 #include "model/LineItem.h"
 
@@ -36,27 +36,30 @@ public:
     SampleInvoice& PurchaseOrder(std::string text) {
         return Then([text](CurrentInvoice& i) { i.PurchaseOrderText = text; });
     }
+    // The totals as the page shows them: "13.25", "1.09", "$ 14.34" (the "$ " may be left out).
     SampleInvoice& Subtotal(std::string text) {
-        return Then([text](CurrentInvoice& i) { i.SubtotalText = text; });
+        return Then([text](CurrentInvoice& i) { i.Amounts.Subtotal = ParseAmount(text); });
     }
     SampleInvoice& TaxTotal(std::string text) {
-        return Then([text](CurrentInvoice& i) { i.TaxTotalText = text; });
+        return Then([text](CurrentInvoice& i) { i.Amounts.TaxTotal = ParseAmount(text); });
     }
     SampleInvoice& GrandTotal(std::string text) {
-        return Then([text](CurrentInvoice& i) { i.GrandTotalText = text; });
+        return Then([text](CurrentInvoice& i) {
+            i.Amounts.GrandTotal = ParseAmount(text.starts_with("$ ") ? text.substr(2) : text);
+        });
     }
     SampleInvoice& Totals(std::string subtotal, std::string tax, std::string grand) {
         return Subtotal(std::move(subtotal)).TaxTotal(std::move(tax)).GrandTotal(std::move(grand));
     }
     // A new, empty item list.
     SampleInvoice& NewItemList() {
-        return Then([](CurrentInvoice& i) { i.Items = std::make_unique<LineItemList>(); });
+        return Then([](CurrentInvoice& i) { StartNewItemList(i); });
     }
     // A new item list holding `items`.
     SampleInvoice& Items(std::vector<LineItem> items) {
         NewItemList();
         return Then([items](CurrentInvoice& i) {
-            for (const LineItem& item : items) i.Items->Append(item);
+            for (const LineItem& item : items) i.Items.Append(item);
         });
     }
     // The header and the items present, as once an entry has ended.

@@ -272,6 +272,15 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   "shop/win_f6.pas:13: warning: the line total 0.03 differs from 3 x 0.015 = "
                   "0.05"},
+        // Both read as the entry and the report read them: as no quantity, and as no price.
+        FaultCase{
+            "QuantityWithDecimals", "win_f6.pas",
+            Invoice1001 + Replaced(Invoice1002, Right("3", 15), Right("3.00", 15)), false,
+            "shop/win_f6.pas:13: warning: the line total 1.20 differs from 3.00 x 0.40 = 0.00"},
+        FaultCase{
+            "PriceAfterADollar", "win_f6.pas",
+            Invoice1001 + Replaced(Invoice1002, Right("0.40", 15), Right("$ 0.40", 15)), false,
+            "shop/win_f6.pas:13: warning: the line total 1.20 differs from 3 x $ 0.40 = 0.00"},
         // Read as 3 when it was posted; a warning of its own, and no arithmetic one.
         FaultCase{"QuantityInTheHexadecimalForm", "win_f6.pas",
                   Invoice1001 + Replaced(Invoice1002, Right("3", 15), Right("$3", 15)), false,

@@ -276,10 +276,10 @@ TEST(InvoiceWindow, DestroyReleasesTheLogoAndTheItems) {
     FakeHost host;
     CurrentInvoice invoice;
     InvoiceWindow window(host, invoice);
-    StartNewItemList(invoice);
+    invoice.Items.Append({"1", "C", "D", "1.00", "0.00", "1.00", "END"});
     window.OnDestroy();
     EXPECT_TRUE(BitmapsPainted(window).empty());
-    EXPECT_EQ(invoice.Items, nullptr);
+    EXPECT_TRUE(invoice.Items.Empty());
 }
 
 }  // namespace

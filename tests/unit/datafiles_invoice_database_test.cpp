@@ -117,7 +117,7 @@ TEST_F(InvoiceDatabaseTest, AnExactHalfCentOfTaxIsPostedRoundedUp) {
         ApplyLineAmounts(invoice);
         AppendCurrentLine(invoice, "");
     }
-    EXPECT_EQ(invoice.TaxTotalText, "2.40");  // 1.775 and 0.615: 1.78 + 0.62
+    EXPECT_EQ(TaxTotalText(invoice.Amounts), "2.40");  // 1.775 and 0.615: 1.78 + 0.62
     Write("win_f6.pas", "");
     AppendInvoiceRecord(host, invoice);
     const std::vector<PostedInvoice> all = ReadAll(host);
@@ -133,22 +133,20 @@ TEST_F(InvoiceDatabaseTest, PostingWithoutItemsAndWithLongTexts) {
     Write("win_f6.pas", "\x1a");
     CurrentInvoice invoice;
     invoice.InvoiceNumberText = "7";
-    AppendInvoiceRecord(host, invoice);  // no item list at all
-    invoice.Items = std::make_unique<LineItemList>();
-    AppendInvoiceRecord(host, invoice);  // an empty one
-    EXPECT_EQ(Read("win_f6.pas"), "*7\r\n\r\n\r\n\r\n\r\n*7\r\n\r\n\r\n\r\n\r\n");
+    AppendInvoiceRecord(host, invoice);  // no items
+    EXPECT_EQ(Read("win_f6.pas"), "*7\r\n\r\n\r\n\r\n\r\n");
 
     // A text longer than its column is written whole and pushes the others right; an empty
     // description is a column of spaces.
     Write("win_f6.pas", "");
-    invoice.Items->Append({"1", "C", std::string(60, 'd'), "1.00", "0.00", "1.00", "END"});
-    invoice.Items->Append({"2", "E", "", "1.00", "0.00", "2.00", ""});
+    invoice.Items.Append({"1", "C", std::string(60, 'd'), "1.00", "0.00", "1.00", "END"});
+    invoice.Items.Append({"2", "E", "", "1.00", "0.00", "2.00", ""});
     AppendInvoiceRecord(host, invoice);
     std::string bytes = Read("win_f6.pas");
-    EXPECT_EQ(bytes,
-              "*7\r\n\r\n\r\n\r\n\r\n" +
-                  ItemLine("1", "C", std::string(60, 'd'), "1.00", "1.00", "", "0.00", "", "END") +
-                  ItemLine("2", "E", "", "1.00", "2.00", "", "0.00", "", ""));
+    EXPECT_EQ(bytes, "*7\r\n\r\n\r\n\r\n\r\n" +
+                         ItemLine("1", "C", std::string(60, 'd'), "1.00", "1.00", "0.00", "0.00",
+                                  "$ 0.00", "END") +
+                         ItemLine("2", "E", "", "1.00", "2.00", "0.00", "0.00", "$ 0.00", ""));
     EXPECT_EQ(bytes.find(std::string(60, 'd')), std::string("*7\r\n\r\n\r\n\r\n\r\n").size() + 30);
 }
 
@@ -173,10 +171,10 @@ TEST_F(InvoiceDatabaseTest, AmountsThatFitTheirColumnsKeepTheItemLineAt165Charac
 
     Write("win_f6.pas", "");
     CurrentInvoice invoice;
-    invoice.SubtotalText = fifteen;
-    invoice.GrandTotalText = grand;
-    invoice.Items = std::make_unique<LineItemList>();
-    invoice.Items->Append(
+    invoice.Amounts.Subtotal = ParseAmount(fifteen);
+    invoice.Amounts.GrandTotal = ParseAmount(grand.substr(2));
+    invoice.Items = LineItemList();
+    invoice.Items.Append(
         {"2147483647", "ABCDEFGHIJ", std::string(50, 'd'), "9999999999", fifteen, fifteen, "END"});
     AppendInvoiceRecord(host, invoice);
     const std::string bytes = Read("win_f6.pas");

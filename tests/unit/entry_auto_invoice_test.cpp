@@ -139,7 +139,7 @@ TEST_F(EntryShop, AutoInvoiceShowsItemsFromTheFoundCodeOnAndTheLogoOnlyAtTheEnd)
     host.OnEachModal([&] {
         seen.push_back(std::string(invoice.LogoVisible ? "logo " : "") +
                        (invoice.ItemsPresent ? "items " : "") +
-                       std::to_string(invoice.Items ? invoice.Items->Size() : 0));
+                       std::to_string(invoice.Items.Size()));
     });
     Script(host, Join({AcmeHeader(),
                        {Ask("CODE  NUMBER", "G2", Type("W1")), Ask("QUANITY", "3", Keep()),

@@ -70,19 +70,18 @@ TEST_P(FullInvoice, TheTwentyFirstLineEndsTheInvoiceWithoutAskingForMore) {
     EXPECT_EQ(Transcript(host), expected);
     EXPECT_TRUE(host.Unused().empty());
 
-    ASSERT_TRUE(invoice.Items);
-    ASSERT_EQ(invoice.Items->Size(), 21u);
+    ASSERT_EQ(invoice.Items.Size(), 21u);
     for (std::size_t i = 0; i < 21; ++i) {
-        EXPECT_EQ((*invoice.Items)[i].Quantity, std::to_string(i + 1));
-        EXPECT_EQ((*invoice.Items)[i].EndMark, i == 20 ? "END" : "") << "line " << i + 1;
+        EXPECT_EQ(invoice.Items[i].Quantity, std::to_string(i + 1));
+        EXPECT_EQ(invoice.Items[i].EndMark, i == 20 ? "END" : "") << "line " << i + 1;
     }
     // 1 + 2 + ... + 21 = 231 widgets at 1.25; the tax is the sum of the lines' taxes.
     Amount tax;
-    for (const LineItem& item : *invoice.Items) tax += ParseAmount(item.Tax);
-    EXPECT_EQ(invoice.SubtotalText, "288.75");
-    EXPECT_EQ(invoice.TaxTotalText, FormatAmount(tax));
+    for (const LineItem& item : invoice.Items) tax += ParseAmount(item.Tax);
+    EXPECT_EQ(SubtotalText(invoice.Amounts), "288.75");
+    EXPECT_EQ(TaxTotalText(invoice.Amounts), FormatAmount(tax));
     EXPECT_GT(tax, ParseAmount("20"));
-    EXPECT_EQ(invoice.GrandTotalText, "$ " + FormatAmount(ParseAmount("288.75") + tax));
+    EXPECT_EQ(GrandTotalText(invoice.Amounts), "$ " + FormatAmount(ParseAmount("288.75") + tax));
     EXPECT_TRUE(invoice.LogoVisible);
     EXPECT_EQ(host.Invalidations(), 2) << "the start's repaint and the end's, as after No";
 
@@ -107,9 +106,8 @@ TEST_P(FullInvoice, TwentyLinesStillAskForAnother) {
         Script(host, Session(20, {AnotherProduct(No)}), GetParam().AccountCaption);
     GetParam().Run(host, invoice);
     EXPECT_EQ(Transcript(host), expected);
-    ASSERT_TRUE(invoice.Items);
-    EXPECT_EQ(invoice.Items->Size(), 20u);
-    EXPECT_EQ((*invoice.Items)[19].EndMark, "END");
+    EXPECT_EQ(invoice.Items.Size(), 20u);
+    EXPECT_EQ(invoice.Items[19].EndMark, "END");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEntries, FullInvoice, ::testing::ValuesIn(Entries),

@@ -139,6 +139,11 @@ TEST(ReadAmount, TheGrammarExactToTwelveDecimalsEighteenDigitsAndBelowATrillion)
         {"999999.999999999999", true, 999999 * W + 999999999999},  // eighteen digits
         {"999999.9999999999999", false, 0},                        // nineteen
         {"1234567890123456789e-7", false, 0},
+        {"100.05", true, 10005 * W / 100},  // zeros inside the digits are digits
+        {"100000000000000001e-7", true, Amount::Units(100000000000000001) * 100000},
+        {"1000000000000000001e-7", false, 0},  // nineteen, zeros inside
+        {"1000000000000000000000e-10", true,
+         Amount::Units(100000000000) * W},  // trailing zeros are none
         {"999999999999", true, Amount::Units(999999999999) * W},
         {"1000000000000", false, 0},
         {"1E12", false, 0},

@@ -46,32 +46,32 @@ std::int64_t Cents(const std::string& amountText) {
 TEST(ApplyLineAmounts, TwoTaxedLinesAddUpToTheCent) {
     CurrentInvoice invoice = NewInvoice("0.07");
     RecordLine(invoice, {"1", "1.10", true});
-    EXPECT_EQ(invoice.ItemTaxText, "0.08");
-    EXPECT_EQ(invoice.ItemTax, ParseAmount("0.08"));
+    EXPECT_EQ(ItemTaxText(invoice.Amounts), "0.08");
+    EXPECT_EQ(invoice.Amounts.ItemTax, ParseAmount("0.08"));
     RecordLine(invoice, {"1", "1.10", true});
 
-    EXPECT_EQ(invoice.ItemTaxText, "0.08");
-    EXPECT_EQ(invoice.LineTotalText, "1.10");
-    EXPECT_EQ(invoice.SubtotalText, "2.20");
-    EXPECT_EQ(invoice.TaxTotalText, "0.16");
-    EXPECT_EQ(invoice.TaxTotal, ParseAmount("0.16"));
-    EXPECT_EQ(invoice.GrandTotalText, "$ 2.36");
-    EXPECT_EQ(invoice.TaxableSubtotal, ParseAmount("2.20"));
+    EXPECT_EQ(ItemTaxText(invoice.Amounts), "0.08");
+    EXPECT_EQ(LineTotalText(invoice), "1.10");
+    EXPECT_EQ(SubtotalText(invoice.Amounts), "2.20");
+    EXPECT_EQ(TaxTotalText(invoice.Amounts), "0.16");
+    EXPECT_EQ(invoice.Amounts.TaxTotal, ParseAmount("0.16"));
+    EXPECT_EQ(GrandTotalText(invoice.Amounts), "$ 2.36");
+    EXPECT_EQ(invoice.Amounts.TaxableSubtotal, ParseAmount("2.20"));
 }
 
 TEST(ApplyLineAmounts, LineTotalsEnterTheSumsRoundedToCents) {
     CurrentInvoice invoice = NewInvoice("0");
     RecordLine(invoice, {"3", "1.333", false});
-    EXPECT_EQ(invoice.LineTotalText, "4.00");
-    EXPECT_EQ(invoice.LineTotal, ParseAmount("4.0"));
-    EXPECT_EQ(invoice.Subtotal, ParseAmount("4.0"));
+    EXPECT_EQ(LineTotalText(invoice), "4.00");
+    EXPECT_EQ(invoice.Amounts.LineTotal, ParseAmount("4.0"));
+    EXPECT_EQ(invoice.Amounts.Subtotal, ParseAmount("4.0"));
 
     // Three half cents each round up, so the sum is three cents, not one and a half.
     CurrentInvoice halves = NewInvoice("0");
     for (int i = 0; i < 3; ++i) RecordLine(halves, {"1", "0.005", false});
-    EXPECT_EQ(halves.LineTotalText, "0.01");
-    EXPECT_EQ(halves.SubtotalText, "0.03");
-    EXPECT_EQ(halves.GrandTotalText, "$ 0.03");
+    EXPECT_EQ(LineTotalText(halves), "0.01");
+    EXPECT_EQ(SubtotalText(halves.Amounts), "0.03");
+    EXPECT_EQ(GrandTotalText(halves.Amounts), "$ 0.03");
 }
 
 struct ExactCase {
@@ -101,54 +101,54 @@ TEST(ApplyLineAmounts, AnExactHalfCentRoundsAwayFromZero) {
         CurrentInvoice invoice = NewInvoice(c.Rate);
         for (const Line& line : c.Lines) RecordLine(invoice, line);
         std::vector<std::string> lineTotals;
-        for (const LineItem& item : *invoice.Items) lineTotals.push_back(item.Total);
+        for (const LineItem& item : invoice.Items) lineTotals.push_back(item.Total);
         SCOPED_TRACE(std::string("rate ") + c.Rate + ", price " + c.Lines[0].PriceText);
         EXPECT_EQ(lineTotals, c.LineTotals);
-        EXPECT_EQ(invoice.SubtotalText, c.Subtotal);
-        EXPECT_EQ(invoice.TaxTotalText, c.Tax);
-        EXPECT_EQ(invoice.GrandTotalText, c.GrandTotal);
+        EXPECT_EQ(SubtotalText(invoice.Amounts), c.Subtotal);
+        EXPECT_EQ(TaxTotalText(invoice.Amounts), c.Tax);
+        EXPECT_EQ(GrandTotalText(invoice.Amounts), c.GrandTotal);
     }
 }
 
 TEST(ApplyLineAmounts, AnUntaxedLineAddsNoTax) {
     CurrentInvoice invoice = NewInvoice("0.0825");
     RecordLine(invoice, {"2", "5.00", false});
-    EXPECT_EQ(invoice.ItemTax, Amount());
-    EXPECT_EQ(invoice.ItemTaxText, "0.00");
-    EXPECT_EQ(invoice.TaxTotalText, "0.00");
-    EXPECT_EQ(invoice.TaxableSubtotal, Amount());
-    EXPECT_EQ(invoice.GrandTotalText, "$ 10.00");
+    EXPECT_EQ(invoice.Amounts.ItemTax, Amount());
+    EXPECT_EQ(ItemTaxText(invoice.Amounts), "0.00");
+    EXPECT_EQ(TaxTotalText(invoice.Amounts), "0.00");
+    EXPECT_EQ(invoice.Amounts.TaxableSubtotal, Amount());
+    EXPECT_EQ(GrandTotalText(invoice.Amounts), "$ 10.00");
 
     RecordLine(invoice, {"1", "20.00", true});
-    EXPECT_EQ(invoice.ItemTaxText, "1.65");
+    EXPECT_EQ(ItemTaxText(invoice.Amounts), "1.65");
     RecordLine(invoice, {"1", "3.00", false});
-    EXPECT_EQ(invoice.ItemTaxText, "0.00");
-    EXPECT_EQ(invoice.TaxTotalText, "1.65");  // left as the taxed line made it
-    EXPECT_EQ(invoice.TaxableSubtotal, ParseAmount("20.0"));
-    EXPECT_EQ(invoice.SubtotalText, "33.00");
-    EXPECT_EQ(invoice.GrandTotalText, "$ 34.65");
+    EXPECT_EQ(ItemTaxText(invoice.Amounts), "0.00");
+    EXPECT_EQ(TaxTotalText(invoice.Amounts), "1.65");  // left as the taxed line made it
+    EXPECT_EQ(invoice.Amounts.TaxableSubtotal, ParseAmount("20.0"));
+    EXPECT_EQ(SubtotalText(invoice.Amounts), "33.00");
+    EXPECT_EQ(GrandTotalText(invoice.Amounts), "$ 34.65");
 }
 
 TEST(ApplyLineAmounts, ZeroAndNegativeLines) {
     CurrentInvoice invoice = NewInvoice("0.07");
     RecordLine(invoice, {"2", "4.00", true});
     RecordLine(invoice, {"0", "9.99", true});
-    EXPECT_EQ(invoice.LineTotalText, "0.00");
-    EXPECT_EQ(invoice.ItemTaxText, "0.00");
-    EXPECT_EQ(invoice.SubtotalText, "8.00");
-    EXPECT_EQ(invoice.TaxTotalText, "0.56");
-    EXPECT_EQ(invoice.GrandTotalText, "$ 8.56");
+    EXPECT_EQ(LineTotalText(invoice), "0.00");
+    EXPECT_EQ(ItemTaxText(invoice.Amounts), "0.00");
+    EXPECT_EQ(SubtotalText(invoice.Amounts), "8.00");
+    EXPECT_EQ(TaxTotalText(invoice.Amounts), "0.56");
+    EXPECT_EQ(GrandTotalText(invoice.Amounts), "$ 8.56");
 
     RecordLine(invoice, {"-2", "1.50", true});
-    EXPECT_EQ(invoice.LineTotalText, "-3.00");
-    EXPECT_EQ(invoice.ItemTaxText, "-0.21");
-    EXPECT_EQ(invoice.SubtotalText, "5.00");
-    EXPECT_EQ(invoice.TaxTotalText, "0.35");
-    EXPECT_EQ(invoice.GrandTotalText, "$ 5.35");
+    EXPECT_EQ(LineTotalText(invoice), "-3.00");
+    EXPECT_EQ(ItemTaxText(invoice.Amounts), "-0.21");
+    EXPECT_EQ(SubtotalText(invoice.Amounts), "5.00");
+    EXPECT_EQ(TaxTotalText(invoice.Amounts), "0.35");
+    EXPECT_EQ(GrandTotalText(invoice.Amounts), "$ 5.35");
 
     RecordLine(invoice, {"1", "-20", false});
-    EXPECT_EQ(invoice.SubtotalText, "-15.00");
-    EXPECT_EQ(invoice.GrandTotalText, "$ -14.65");
+    EXPECT_EQ(SubtotalText(invoice.Amounts), "-15.00");
+    EXPECT_EQ(GrandTotalText(invoice.Amounts), "$ -14.65");
 }
 
 TEST(ApplyLineAmounts, EveryInvoiceAddsUp) {
@@ -167,13 +167,13 @@ TEST(ApplyLineAmounts, EveryInvoiceAddsUp) {
             std::int64_t taxCents = 0;
             for (const auto& line : lines) {
                 RecordLine(invoice, line);
-                rowCents += Cents(invoice.LineTotalText);
-                taxCents += Cents(invoice.ItemTaxText);
+                rowCents += Cents(LineTotalText(invoice));
+                taxCents += Cents(ItemTaxText(invoice.Amounts));
             }
             SCOPED_TRACE(std::string("rate ") + rate + ", first price " + lines[0].PriceText);
-            EXPECT_EQ(Cents(invoice.SubtotalText), rowCents);
-            EXPECT_EQ(Cents(invoice.TaxTotalText), taxCents);
-            EXPECT_EQ(Cents(invoice.GrandTotalText), rowCents + taxCents);
+            EXPECT_EQ(Cents(SubtotalText(invoice.Amounts)), rowCents);
+            EXPECT_EQ(Cents(TaxTotalText(invoice.Amounts)), taxCents);
+            EXPECT_EQ(Cents(GrandTotalText(invoice.Amounts)), rowCents + taxCents);
         }
     }
 }
@@ -189,7 +189,6 @@ TEST(ResetForNewInvoice, ClearsTheTotalsAndKeepsTheTypedTexts) {
     invoice.ItemsPresent = true;
     invoice.LogoVisible = true;
     RecordLine(invoice, {"2", "3.00", true}, "END");
-    const LineItemList* items = invoice.Items.get();
 
     ResetForNewInvoice(invoice);
 
@@ -197,15 +196,16 @@ TEST(ResetForNewInvoice, ClearsTheTotalsAndKeepsTheTypedTexts) {
     EXPECT_FALSE(invoice.ItemsPresent);
     EXPECT_FALSE(invoice.LogoVisible);
     for (const Amount amount :
-         {invoice.TaxableSubtotal, invoice.Price, invoice.LineTotal, invoice.ItemTax,
-          invoice.TaxTotal, invoice.Subtotal, invoice.GrandTotal}) {
+         {invoice.Amounts.TaxableSubtotal, invoice.Price, invoice.Amounts.LineTotal,
+          invoice.Amounts.ItemTax, invoice.Amounts.TaxTotal, invoice.Amounts.Subtotal,
+          invoice.Amounts.GrandTotal}) {
         EXPECT_EQ(amount, Amount());
     }
     EXPECT_EQ(invoice.Quantity, 0);
-    EXPECT_EQ(invoice.ItemTaxText, "0.00");
-    EXPECT_EQ(invoice.TaxTotalText, "0.00");
-    EXPECT_EQ(invoice.SubtotalText, "0.00");
-    EXPECT_EQ(invoice.GrandTotalText, "$ 0.00");
+    EXPECT_EQ(ItemTaxText(invoice.Amounts), "0.00");
+    EXPECT_EQ(TaxTotalText(invoice.Amounts), "0.00");
+    EXPECT_EQ(SubtotalText(invoice.Amounts), "0.00");
+    EXPECT_EQ(GrandTotalText(invoice.Amounts), "$ 0.00");
 
     // What the prompts offer again, and the old list until a new header is accepted.
     EXPECT_EQ(invoice.AccountText, "A100");
@@ -215,12 +215,10 @@ TEST(ResetForNewInvoice, ClearsTheTotalsAndKeepsTheTypedTexts) {
     EXPECT_EQ(invoice.DescriptionText, "Widget");
     EXPECT_EQ(invoice.PriceText, "3.00");
     EXPECT_EQ(invoice.QuantityText, "2");
-    EXPECT_EQ(invoice.LineTotalText, "6.00");
     EXPECT_EQ(invoice.EndMarkText, "END");
     EXPECT_TRUE(invoice.ItemTaxable);
     EXPECT_EQ(invoice.TaxRate, ParseAmount("0.07"));
-    EXPECT_EQ(invoice.Items.get(), items);
-    EXPECT_EQ(invoice.Items->Size(), 1u);
+    EXPECT_EQ(invoice.Items.Size(), 1u);
 }
 
 TEST(ResetForNewInvoice, TheNextInvoiceStartsFromZero) {
@@ -229,9 +227,9 @@ TEST(ResetForNewInvoice, TheNextInvoiceStartsFromZero) {
     ResetForNewInvoice(invoice);
     StartNewItemList(invoice);
     RecordLine(invoice, {"1", "1.10", true});
-    EXPECT_EQ(invoice.SubtotalText, "1.10");
-    EXPECT_EQ(invoice.TaxTotalText, "0.08");
-    EXPECT_EQ(invoice.GrandTotalText, "$ 1.18");
+    EXPECT_EQ(SubtotalText(invoice.Amounts), "1.10");
+    EXPECT_EQ(TaxTotalText(invoice.Amounts), "0.08");
+    EXPECT_EQ(GrandTotalText(invoice.Amounts), "$ 1.18");
 }
 
 TEST(AppendCurrentLine, KeepsTheItemsInEntryOrderWithTheirSevenTexts) {
@@ -247,19 +245,17 @@ TEST(AppendCurrentLine, KeepsTheItemsInEntryOrderWithTheirSevenTexts) {
     RecordLine(invoice, {"16", "1.333", true}, "END");
 
     EXPECT_EQ(invoice.EndMarkText, "END");
-    ASSERT_EQ(invoice.Items->Size(), 3u);
-    EXPECT_EQ((*invoice.Items)[0], (LineItem{"1", "A1", "First", "1.10", "0.08", "1.10", ""}));
-    EXPECT_EQ((*invoice.Items)[1], (LineItem{" 3", "B2", "", "2.5", "0.00", "7.50", ""}));
-    EXPECT_EQ((*invoice.Items)[2],
-              (LineItem{"16", "C3", "Third", "1.333", "1.49", "21.33", "END"}));
+    ASSERT_EQ(invoice.Items.Size(), 3u);
+    EXPECT_EQ(invoice.Items[0], (LineItem{"1", "A1", "First", "1.10", "0.08", "1.10", ""}));
+    EXPECT_EQ(invoice.Items[1], (LineItem{" 3", "B2", "", "2.5", "0.00", "7.50", ""}));
+    EXPECT_EQ(invoice.Items[2], (LineItem{"16", "C3", "Third", "1.333", "1.49", "21.33", "END"}));
 }
 
 TEST(StartNewItemList, ReplacesTheListWithAnEmptyOne) {
     CurrentInvoice invoice = NewInvoice("0");
     RecordLine(invoice, {"1", "1", false});
     StartNewItemList(invoice);
-    ASSERT_NE(invoice.Items, nullptr);
-    EXPECT_TRUE(invoice.Items->Empty());
+    EXPECT_TRUE(invoice.Items.Empty());
 }
 
 TEST(UpdateTodayText, SetsTodaysDate) {

@@ -67,11 +67,11 @@ TEST(ExactAmounts, EveryInvoiceOfTheReferenceTableComesOutToTheCent) {
         }
         std::vector<std::string> got, expected;
         for (std::size_t i = 0; i < table.Rows.size(); ++i) {
-            got.push_back((*invoice.Items)[i].Total + " " + (*invoice.Items)[i].Tax);
+            got.push_back(invoice.Items[i].Total + " " + invoice.Items[i].Tax);
             expected.push_back(table.Rows[i][4] + " " + table.Rows[i][5]);
         }
-        got.push_back(invoice.SubtotalText + " " + invoice.TaxTotalText + " " +
-                      invoice.GrandTotalText);
+        got.push_back(SubtotalText(invoice.Amounts) + " " + TaxTotalText(invoice.Amounts) + " " +
+                      GrandTotalText(invoice.Amounts));
         ASSERT_EQ(table.Totals.size(), 4u) << path << ":" << table.Line;
         expected.push_back(table.Totals[1] + " " + table.Totals[2] + " " + table.Totals[3]);
         if (got != expected && ++differing <= 20)

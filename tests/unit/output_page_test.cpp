@@ -185,7 +185,7 @@ TEST_F(InvoicePage, ItemsWithoutPOBoxShowRowsSubtotalTaxAndGrandTotal) {
     AddTwoItems();
     EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithoutPOBox + TotalsAndTwoItems +
                           LabelFontReleased + GrandTotal + PageEnd);
-    EXPECT_EQ(ItemRowY(invoice.Items->Size()), -395);
+    EXPECT_EQ(ItemRowY(invoice.Items.Size()), -395);
 }
 
 TEST_F(InvoicePage, ItemsWithPOBoxMoveAddressAndCityDownOneLine) {
@@ -200,19 +200,19 @@ TEST_F(InvoicePage, ItemsWithPOBoxMoveAddressAndCityDownOneLine) {
 TEST_F(InvoicePage, ItemsPresentBeforeAnyItemIsStoredShowsTotalsWithoutRows) {
     invoice.HeaderPresent = true;
     invoice.ItemsPresent = true;
-    invoice.Items = std::make_unique<LineItemList>();
+    invoice.Items = LineItemList();
     const Ops totalsOnly(TotalsAndTwoItems.begin(), TotalsAndTwoItems.begin() + 4);
     EXPECT_EQ(Draw(), PageStart + Frame + HeaderWithoutPOBox + totalsOnly + LabelFontReleased +
                           GrandTotal + PageEnd);
-    EXPECT_EQ(ItemRowY(invoice.Items->Size()), -365);
+    EXPECT_EQ(ItemRowY(invoice.Items.Size()), -365);
 }
 
 TEST_F(InvoicePage, TwentyTwoItemsRunOnDownAcrossTheRuleWithoutLimit) {
     invoice.HeaderPresent = true;
     invoice.ItemsPresent = true;
-    invoice.Items = std::make_unique<LineItemList>();
+    invoice.Items = LineItemList();
     for (int n = 1; n <= 22; ++n) {
-        invoice.Items->Append({std::to_string(n), "C", "D", "1.00", "0.00", "1.00", ""});
+        invoice.Items.Append({std::to_string(n), "C", "D", "1.00", "0.00", "1.00", ""});
     }
     Ops rows;
     for (const std::string& op : Draw()) {
@@ -224,7 +224,7 @@ TEST_F(InvoicePage, TwentyTwoItemsRunOnDownAcrossTheRuleWithoutLimit) {
     EXPECT_EQ(rows[1], "text 25,-395 \"2\" room 55");
     EXPECT_EQ(rows[20], "text 25,-680 \"21\" room 55");  // the last row above the rule at -700
     EXPECT_EQ(rows[21], "text 25,-695 \"22\" room 55");  // on the rule and the grey band below it
-    EXPECT_EQ(ItemRowY(invoice.Items->Size()), -695);
+    EXPECT_EQ(ItemRowY(invoice.Items.Size()), -695);
     EXPECT_EQ(surface.Ops().back(), "restore");
 }
 

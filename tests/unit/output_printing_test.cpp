@@ -89,10 +89,8 @@ protected:
         copy.HeaderPresent = invoice.HeaderPresent;
         copy.ItemsPresent = invoice.ItemsPresent;
         copy.LogoVisible = invoice.LogoVisible;
-        copy.SubtotalText = invoice.SubtotalText;
-        copy.TaxTotalText = invoice.TaxTotalText;
-        copy.GrandTotalText = invoice.GrandTotalText;
-        copy.Items = std::make_unique<LineItemList>(*invoice.Items);
+        copy.Amounts = invoice.Amounts;
+        copy.Items = invoice.Items;
         DrawCurrentInvoicePage(surface, copy, logo, quiet);
         return surface.Ops();
     }
@@ -232,7 +230,7 @@ TEST_F(Printing, APostedInvoicePrintsAgainUnderItsNumberAndIsNeverPostedAgain) {
 }
 
 TEST_F(Printing, RecordWithoutItemsHasOnlyItsFiveHeaderLines) {
-    invoice.Items = std::make_unique<LineItemList>();  // entry cancelled at the first quantity
+    invoice.Items = LineItemList();  // entry cancelled at the first quantity
     invoice.PurchaseOrderText = "";
     host.Answer(PrintSetupAnswer::Copies(1));
     host.Answer(Message("Post this invoice to Database?").Yes());

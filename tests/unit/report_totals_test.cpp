@@ -105,5 +105,16 @@ TEST_F(ReportTotalsTest, TotalsAddTheStoredAmountsAsWholeCents) {
                                                "1000000000000.07"));
 }
 
+TEST_F(ReportTotalsTest, StoredTextsReadByTheAmountGrammarAsTheCheckReadsThem) {
+    // Thirteen whole digits are no amount (0), a third decimal rounds half away from zero, and
+    // an exponent reads.
+    const std::string database = InvoiceRecord(
+        "1001", "A100", {{"1", "C", "D", "1.00", "1e-2", "", "1234567890123.4", "$ 1.005"}});
+    const Lines lines = DrawnLines(CustomerLines("A100", "Acme"), database);
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), InvoiceTotalLine("1001", "0.01", "0.00", "1.01")),
+        lines.end());
+}
+
 }  // namespace
 }  // namespace tw::test
