@@ -36,10 +36,7 @@ void FindLastCustomer(benchmark::State& state) {
     tw::fake::FakeHost host;
     bool allFound = true;
     RunPair(state, {"FindCustomer, last of 100,000", "FindCustomer", "getline scan",
-                    [&] {
-                        tw::CustomerRecord record;
-                        allFound = tw::FindCustomer(host, last, record) && allFound;
-                    },
+                    [&] { allFound = tw::FindCustomer(host, last).Found && allFound; },
                     [&] { allFound = GetlineScan(last) && allFound; }});
     if (!allFound)
         state.SkipWithError("the last customer was not found");

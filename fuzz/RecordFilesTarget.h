@@ -41,18 +41,18 @@ inline std::string RunRecordFiles(Bytes bytes) {
     fake::FakeHost host;
 
     // No field can hold a line end, so this key is never found.
-    CustomerRecord customer;
-    findings.Expect(!FindCustomer(host, "\r", customer), "a customer key with a line end found");
-    ProductRecord product;
-    findings.Expect(!FindProduct(host, "\r", product).Found, "a product key with a line end found");
+    findings.Expect(!FindCustomer(host, "\r").Found, "a customer key with a line end found");
+    findings.Expect(!FindProduct(host, "\r").Found, "a product key with a line end found");
 
     const std::vector<std::string> accounts = ListAccountNumbers(host);
     findings.Expect(!accounts.empty(), "no account number listed (an empty file is one record)");
     for (const std::string& number : detail::Samples(accounts)) {
         // A lookup reads at most 255 characters of a key; shorter listed keys must be found.
         if (number.size() < 255) {
-            findings.Expect(FindCustomer(host, number, customer), "a listed account not found");
-            findings.Expect(customer.AccountNumber == number, "found record has another number");
+            const CustomerLookup lookup = FindCustomer(host, number);
+            findings.Expect(lookup.Found, "a listed account not found");
+            findings.Expect(lookup.Record.AccountNumber == number,
+                            "found record has another number");
         }
     }
 
@@ -61,9 +61,9 @@ inline std::string RunRecordFiles(Bytes bytes) {
     for (const std::string& code : detail::Samples(codes)) {
         // Listed whole, like account numbers; a lookup reads at most 255 characters of a key.
         if (code.size() < 255) {
-            ProductLookup lookup = FindProduct(host, code, product);
+            const ProductLookup lookup = FindProduct(host, code);
             findings.Expect(lookup.Found, "a listed code not found");
-            findings.Expect(lookup.Taxable == (product.Taxable == "YES"),
+            findings.Expect(lookup.Taxable == (lookup.Record.Taxable == "YES"),
                             "taxable does not follow the record");
         }
     }
@@ -77,7 +77,7 @@ inline std::string RunRecordFiles(Bytes bytes) {
     findings.Expect(
         detail::WithoutEmpty(ListAccountNumbers(host)) == detail::WithoutEmpty(expected),
         "a removal changed the other records");
-    findings.Expect(!FindCustomer(host, key, customer) || key.empty() || key.size() >= 255,
+    findings.Expect(!FindCustomer(host, key).Found || key.empty() || key.size() >= 255,
                     "a removed account still found");
     return findings.Text();
 }

@@ -92,8 +92,8 @@ void EnterFolder(Host& host, const std::string& folder, const std::string& shown
 }
 
 void MakeShopHere(Host& host, const std::string& shown) {
-    if (const int error = MakeNewShop(); error != 0)
-        StopOnFolder(host, "Cannot start a new shop in the folder", shown, error);
+    if (const SystemError error = MakeNewShop(); !error.Ok())
+        StopOnFolder(host, "Cannot start a new shop in the folder", shown, error.Number);
 }
 
 // A check or an export holds the shop only while it reads, so a window waits for it, in a

@@ -163,19 +163,21 @@ int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
     const AccountIndex companies = ReadCompanies(host);
 
     OutputFile output(host);
-    if (!output.Open(file)) {
-        err << "tallywick: " << output.Error() << "\n";
+    if (const std::optional<Failure> failed = output.Open(file)) {
+        err << "tallywick: " << failed->Text << "\n";
         return ExitFailed;
     }
     std::string rows(CsvByteOrderMark);
     AppendCsvHeader(rows, CsvColumns);
-    bool written = true;
+    // The first failed write; after it nothing more is written.
+    std::optional<Failure> failed;
     // The rows go out in runs of about RowsRun bytes as the records are read, one by one; the
     // lines that could not be read whole are named once all rows are written.
     auto flush = [&](std::size_t atLeast) {
         if (rows.size() < atLeast)
             return;
-        written = output.Write(rows) && written;
+        if (!failed)
+            failed = output.Write(rows);
         rows.clear();
     };
     CappedFaults damage;
@@ -189,8 +191,10 @@ int ExportCsv(ModeHost& host, const std::string& file, std::ostream& err) {
     });
     database.Close();
     flush(0);
-    if (!written || !output.Commit()) {
-        err << "tallywick: " << output.Error() << "\n";
+    if (!failed)
+        failed = output.Commit();
+    if (failed) {
+        err << "tallywick: " << failed->Text << "\n";
         return ExitFailed;
     }
     std::vector<ShopFault> faults;

@@ -171,10 +171,11 @@ void CheckRecord(const PostedInvoice& invoice, DatabaseTally& tally) {
 
 }  // namespace
 
-void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
-                          const std::string* nextNumber, int nextNumberLine,
-                          std::vector<ShopFault>& shopFaults, ScannedFile& bytes,
-                          KeptCopies* copies) {
+CheckedDatabase CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
+                                     const std::string* nextNumber, int nextNumberLine,
+                                     KeptCopies* copies) {
+    CheckedDatabase check;
+    std::vector<ShopFault>& shopFaults = check.Faults;
     DatabaseTally tally;
     for (const std::string& account : accountsOnFile) tally.OnFile.Add(account);
     tally.OnFile.Sort();
@@ -182,8 +183,7 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
     CappedFaults& faults = tally.Faults;
 
     // One pass over the file: its records, and the facts of its bytes from the same reads.
-    bytes = ScannedFile();
-    StreamedScan scan(bytes);
+    StreamedScan scan(check.Bytes);
     tally.Bytes = &scan;
     DataFileReader file(host);
     file.OpenForReading(Database);
@@ -238,6 +238,7 @@ void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOn
                     std::to_string(highest) + " at " + std::string(Database) + ":" +
                     std::to_string(line) + "): the next posting would repeat a number"});
     }
+    return check;
 }
 
 }  // namespace tw

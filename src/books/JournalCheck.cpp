@@ -203,12 +203,12 @@ private:
 }  // namespace
 
 void CheckReceivablesJournal(Host& host, std::vector<ShopFault>& faults) {
-    const int problem = ShopFileReadProblem(ReceivablesJournalFileName);
-    if (problem == ENOENT)
+    const SystemError problem = ShopFileReadProblem(ReceivablesJournalFileName);
+    if (problem.Is(ENOENT))
         return;
-    if (problem != 0) {
+    if (!problem.Ok()) {
         faults.push_back(ShopFault{std::string(ReceivablesJournalFileName), 0, true,
-                                   "cannot be read: " + std::string(std::strerror(problem))});
+                                   "cannot be read: " + problem.Words()});
         return;
     }
     const JournalRead journal = ReadJournal(host);

@@ -86,24 +86,24 @@ public:
 
     int Copies() const override { return pdf_->Copies(); }
     int PrintableHeight() const override { return pdf_->PrintableHeight(); }
-    void StartDocument() override {
+    std::optional<Failure> StartDocument() override {
         const StopSignalsHeld held;
-        pdf_->StartDocument();
+        std::optional<Failure> failed = pdf_->StartDocument();
         Forget();
         scratch_ = pdf_->ScratchFile();
         if (!scratch_.empty())
             host_.RemoveAtStop(scratch_);
+        return failed;
     }
     void StartPage() override { pdf_->StartPage(); }
     Surface& PageSurface() override { return pdf_->PageSurface(); }
     void EndPage() override { pdf_->EndPage(); }
-    void EndDocument() override {
+    std::optional<Failure> EndDocument() override {
         const StopSignalsHeld held;
-        pdf_->EndDocument();
+        std::optional<Failure> failed = pdf_->EndDocument();
         Forget();
+        return failed;
     }
-    bool Ok() const override { return pdf_->Ok(); }
-    std::string ErrorText() const override { return pdf_->ErrorText(); }
     bool Paused() const override { return pdf_->Paused(); }
 
 private:

@@ -29,29 +29,27 @@ std::string ShownShopPath(std::string_view name) {
     return ShopLock::FolderName() + "/" + ResolveDataFileName(name);
 }
 
-int ShopFileReadProblem(std::string_view name) {
+SystemError ShopFileReadProblem(std::string_view name) {
     const std::string file = ResolveDataFileName(name);
     // Without blocking, as the program opens every shop file: a pipe in its place must not hang.
     const FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!descriptor.Valid())
-        return errno;
+        return SystemError::Last();
     struct stat info {};
-    int problem = 0;
     if (::fstat(descriptor.Get(), &info) != 0)
-        problem = errno;
-    else if (S_ISDIR(info.st_mode))
-        problem = EISDIR;
-    else if (!S_ISREG(info.st_mode))
-        problem = EINVAL;
-    return problem;
+        return SystemError::Last();
+    if (S_ISDIR(info.st_mode))
+        return SystemError::Of(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return SystemError::NotRegular();
+    return {};
 }
 
 bool CanReadShopFile(std::string_view name, std::ostream& err) {
-    const int problem = ShopFileReadProblem(name);
-    if (problem == 0)
+    const SystemError problem = ShopFileReadProblem(name);
+    if (problem.Ok())
         return true;
-    err << "tallywick: cannot read " << ShownShopPath(name) << ": "
-        << (problem == EINVAL ? "not a regular file" : std::strerror(problem)) << "\n";
+    err << "tallywick: cannot read " << ShownShopPath(name) << ": " << problem.Words() << "\n";
     return false;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/PosixFiles.h"
+
 namespace tw {
 
 // Makes `folder` the working directory; false, with one line on `err`, when it cannot.
@@ -15,9 +17,9 @@ bool EnterModeFolder(std::string_view folder, std::ostream& err);
 // The shop file as a path the user knows (from the root).
 std::string ShownShopPath(std::string_view name);
 
-// 0 when the shop file `name` is a regular file that can be opened for reading, else the
-// system error (ENOENT, EACCES, ...; EISDIR or EINVAL for what is not a regular file).
-int ShopFileReadProblem(std::string_view name);
+// Nothing wrong when the shop file `name` is a regular file that can be opened for reading,
+// else the system error (ENOENT, EACCES, ...; EISDIR for a folder), or not a regular file.
+SystemError ShopFileReadProblem(std::string_view name);
 
 // The same, saying "tallywick: cannot read PATH: REASON" on `err`; false when it cannot.
 bool CanReadShopFile(std::string_view name, std::ostream& err);

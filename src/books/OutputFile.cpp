@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 namespace tw {
 
@@ -35,38 +34,39 @@ std::string FromStartFolder(const std::string& path) {
 }
 
 OutputFile::~OutputFile() {
-    // Closed before its name goes; standard output is not the file's to close.
-    scratchFile_.Close();
+    // Closed before its name goes, its answer not wanted with it; standard output is not the
+    // file's to close.
+    static_cast<void>(scratchFile_.Close());
     if (!scratch_.empty()) {
         ::unlink(scratch_.c_str());
         host_.ForgetAtStop(scratch_);
     }
 }
 
-bool OutputFile::Fail(int systemError) {
-    if (error_.empty())
-        error_ = (path_ == "-" ? std::string("cannot write to standard output")
-                               : "cannot write " + path_) +
-                 ": " + std::strerror(systemError);
-    return false;
+std::optional<Failure> OutputFile::Fail(SystemError error) {
+    if (!failure_)
+        failure_ = Failure{(path_ == "-" ? std::string("cannot write to standard output")
+                                         : "cannot write " + path_) +
+                           ": " + error.Words()};
+    return failure_;
 }
 
-bool OutputFile::Open(const std::string& path) {
+std::optional<Failure> OutputFile::Open(const std::string& path) {
     path_ = path;
     if (path == "-") {
         toStandardOutput_ = true;
-        return true;
+        return std::nullopt;
     }
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        return Fail(EISDIR);
+        return Fail(SystemError::Of(EISDIR));
     {
         const StopSignalsHeld held;
         std::string scratch = path + ".XXXXXX";
         scratchFile_ = FileDescriptor(::mkostemp(scratch.data(), O_CLOEXEC));
         if (!scratchFile_.Valid())
-            return Fail(errno);
+            return Fail(SystemError::Last());
         scratch_ = scratch;
         host_.RemoveAtStop(scratch_);
     }
@@ -80,43 +80,47 @@ bool OutputFile::Open(const std::string& path) {
         mode = 0666 & ~mask;
     }
     ::fchmod(scratchFile_.Get(), mode);
-    return true;
+    return std::nullopt;
 }
 
-bool OutputFile::Write(std::string_view bytes) {
-    if (!error_.empty())
-        return false;
+std::optional<Failure> OutputFile::Write(std::string_view bytes) {
+    if (failure_)
+        return failure_;
     pending_.append(bytes);
-    return pending_.size() < PieceSize || Flush();
+    if (pending_.size() < PieceSize)
+        return std::nullopt;
+    return Flush();
 }
 
 int OutputFile::Descriptor() const {
     return toStandardOutput_ ? STDOUT_FILENO : scratchFile_.Get();
 }
 
-bool OutputFile::Flush() {
-    if (const int error = WriteAll(Descriptor(), pending_); error != 0)
+std::optional<Failure> OutputFile::Flush() {
+    if (const SystemError error = WriteAll(Descriptor(), pending_); !error.Ok())
         return Fail(error);
     pending_.clear();
-    return true;
+    return std::nullopt;
 }
 
-bool OutputFile::Commit() {
-    if (!error_.empty() || !Flush())
-        return false;
+std::optional<Failure> OutputFile::Commit() {
+    if (failure_)
+        return failure_;
+    if (std::optional<Failure> failed = Flush())
+        return failed;
     if (toStandardOutput_)
-        return true;
-    if (const int error = SyncFile(scratchFile_.Get()); error != 0)
+        return std::nullopt;
+    if (const SystemError error = SyncFile(scratchFile_.Get()); !error.Ok())
         return Fail(error);
-    if (const int error = scratchFile_.Close(); error != 0)
+    if (const SystemError error = scratchFile_.Close(); !error.Ok())
         return Fail(error);
     if (::rename(scratch_.c_str(), path_.c_str()) != 0)
-        return Fail(errno);
+        return Fail(SystemError::Last());
     host_.ForgetAtStop(scratch_);
     scratch_.clear();
     // The file is whole under its name already: a folder that cannot be synced does not undo it.
-    SyncFolder(FolderOf(path_));
-    return true;
+    static_cast<void>(SyncFolder(FolderOf(path_)));
+    return std::nullopt;
 }
 
 }  // namespace tw

@@ -3,10 +3,12 @@
 // file ("-" is standard output, written as it comes). Not responsible for what is written.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "books/ModeHost.h"
+#include "platform/Failure.h"
 #include "platform/PosixFiles.h"
 
 namespace tw {
@@ -18,18 +20,18 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // False, with Error() set, when the scratch file cannot be made.
-    bool Open(const std::string& path);
-    // Collects bytes and writes them out in large pieces; false once a write failed.
-    bool Write(std::string_view bytes);
+    // Each step's failure is "cannot write FILE: <the system's words>"; once one failed, every
+    // later step gives that first failure and writes nothing.
+    // Makes the scratch file.
+    [[nodiscard]] std::optional<Failure> Open(const std::string& path);
+    // Collects bytes and writes them out in large pieces.
+    [[nodiscard]] std::optional<Failure> Write(std::string_view bytes);
     // Writes what is left, syncs and renames the scratch file over the file.
-    bool Commit();
-    // "cannot write FILE: <the system's words>"
-    const std::string& Error() const { return error_; }
+    [[nodiscard]] std::optional<Failure> Commit();
 
 private:
-    bool Flush();
-    bool Fail(int systemError);
+    std::optional<Failure> Flush();
+    std::optional<Failure> Fail(SystemError error);
     // Where the bytes go: standard output, or the scratch file.
     int Descriptor() const;
 
@@ -39,7 +41,7 @@ private:
     bool toStandardOutput_ = false;
     FileDescriptor scratchFile_;
     std::string pending_;
-    std::string error_;
+    std::optional<Failure> failure_;
 };
 
 // `path` as seen from the folder the program was started in, so that it still names the same

@@ -41,7 +41,7 @@ std::optional<Ledger> ReadLedger(ModeHost& host, std::optional<std::string> read
                                  JournalRead& journal, bool& begun, std::ostream& err) {
     if (!CanReadShopFile(InvoiceDatabaseFileName, err))
         return std::nullopt;
-    if (ShopFileReadProblem(ReceivablesJournalFileName) != ENOENT) {
+    if (!ShopFileReadProblem(ReceivablesJournalFileName).Is(ENOENT)) {
         if (!CanReadShopFile(ReceivablesJournalFileName, err))
             return std::nullopt;
         journal = ReadJournal(host);
@@ -55,9 +55,14 @@ std::optional<Ledger> ReadLedger(ModeHost& host, std::optional<std::string> read
 bool WriteWhole(ModeHost& host, const std::string& file, const std::string& rows,
                 std::ostream& err) {
     OutputFile output(host);
-    if (output.Open(file) && output.Write(rows) && output.Commit())
+    std::optional<Failure> failed = output.Open(file);
+    if (!failed)
+        failed = output.Write(rows);
+    if (!failed)
+        failed = output.Commit();
+    if (!failed)
         return true;
-    err << "tallywick: " << output.Error() << "\n";
+    err << "tallywick: " << failed->Text << "\n";
     return false;
 }
 
@@ -113,7 +118,7 @@ int RunAging(ModeHost& host, const CommandLine& line, const std::string& file, s
 int RunExportPayments(ModeHost& host, const CommandLine&, const std::string& file,
                       std::ostream& err) {
     JournalRead journal;
-    if (ShopFileReadProblem(ReceivablesJournalFileName) != ENOENT) {
+    if (!ShopFileReadProblem(ReceivablesJournalFileName).Is(ENOENT)) {
         if (!CanReadShopFile(ReceivablesJournalFileName, err))
             return ExitFailed;
         journal = ReadJournal(host);

@@ -117,14 +117,15 @@ int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string&
         err << "tallywick: invoice " << invoiceNumber << " was posted " << postings
             << " times; this is the copy of the first\n";
 
-    CustomerRecord customer;
-    const bool onFile = FindCustomer(host, found->AccountNumber, customer);
+    const CustomerLookup lookup = FindCustomer(host, found->AccountNumber);
+    const bool onFile = lookup.Found;
+    const CustomerRecord& customer = lookup.Record;
     if (!onFile)
         err << "tallywick: account " << found->AccountNumber << " of invoice " << invoiceNumber
             << " is no longer on file; the bill-to shows the account number alone\n";
 
     Logo logo;
-    if (ShopFileReadProblem(LogoFileName) == 0)
+    if (ShopFileReadProblem(LogoFileName).Ok())
         LoadLogo(LogoFileName, logo);
 
     std::unique_ptr<Printer> pdf =
@@ -133,7 +134,9 @@ int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string&
         err << "tallywick: cannot write " << file << ": no PDF writer\n";
         return ExitFailed;
     }
-    pdf->StartDocument();
+    // A document that could not be started draws to no effect, and its end gives that failure
+    // again.
+    static_cast<void>(pdf->StartDocument());
     const PostedTerms terms = FindPostedTerms(host, found->InvoiceNumber);
     for (ReprintPage& page : ReprintPages(*found, onFile ? &customer : nullptr)) {
         page.Invoice.TermsText = terms.Terms;
@@ -143,9 +146,8 @@ int Reprint(ModeHost& host, const std::string& invoiceNumber, const std::string&
                         PageMark::Copy);
         pdf->EndPage();
     }
-    pdf->EndDocument();
-    if (!pdf->Ok()) {
-        err << "tallywick: " << pdf->ErrorText() << "\n";
+    if (const std::optional<Failure> failed = pdf->EndDocument()) {
+        err << "tallywick: " << failed->Text << "\n";
         return ExitFailed;
     }
     return ExitDone;

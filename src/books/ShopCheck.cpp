@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -221,34 +221,36 @@ std::vector<ShopFault> CheckShop(Host& host) {
     bool nextNumberRead = false;
     int nextNumberLine = 0;
 
-    ArchiveFiles archive;
-    CheckShopFolder(faults, archive);
+    ArchiveFiles archive = CheckShopFolder(faults);
 
     for (std::string_view name : ShopFileNames) {
-        if (const int problem = ShopFileReadProblem(name); problem != 0) {
+        if (const SystemError problem = ShopFileReadProblem(name); !problem.Ok()) {
             // Only the logo missing is harmless: the page has no logo.
-            const bool harmless = problem == ENOENT && name == LogoFileName;
+            const bool harmless = problem.Is(ENOENT) && name == LogoFileName;
             Add(faults, name, 0, !harmless,
-                harmless            ? std::string("the file is missing: the page has no logo")
-                : problem == ENOENT ? std::string("the file is missing")
-                : problem == EINVAL || problem == EISDIR
+                harmless             ? std::string("the file is missing: the page has no logo")
+                : problem.Is(ENOENT) ? std::string("the file is missing")
+                : problem.Is(EISDIR) || problem.What == SystemError::Kind::NotARegularFile
                     ? std::string("not a regular file")
-                    : "cannot be read: " + std::string(std::strerror(problem)));
+                    : "cannot be read: " + problem.Words());
             continue;
         }
         if (name == RequiredMarkerFileName)
             continue;  // only its presence counts
-        ScannedFile file;
         if (name == InvoiceDatabaseFileName) {
             // The database can be large: its records are read by its own reader, which gives
             // the facts of its bytes from the same reads.
-            CheckInvoiceDatabase(host, accounts, nextNumberRead ? &nextNumber : nullptr,
-                                 nextNumberLine, faults, file, &archive.Copies);
-            CheckLineBytes(name, file, faults);
+            CheckedDatabase database =
+                CheckInvoiceDatabase(host, accounts, nextNumberRead ? &nextNumber : nullptr,
+                                     nextNumberLine, &archive.Copies);
+            faults.insert(faults.end(), std::make_move_iterator(database.Faults.begin()),
+                          std::make_move_iterator(database.Faults.end()));
+            CheckLineBytes(name, database.Bytes, faults);
             continue;
         }
-        if (const int error = ScanShopFile(name, file); error != 0) {
-            Add(faults, name, 0, true, "cannot be read: " + std::string(std::strerror(error)));
+        ScannedFile file;
+        if (const SystemError error = ScanShopFile(name, file); !error.Ok()) {
+            Add(faults, name, 0, true, "cannot be read: " + error.Words());
             continue;
         }
         if (name == LogoFileName) {

@@ -38,16 +38,21 @@ std::vector<ShopFault> CheckShop(Host& host);
 // marked true once a posted record of its number is read.
 using KeptCopies = std::map<std::string, bool, std::less<>>;
 
-// The faults of the invoice database's records, with the posted numbers checked against the
-// next one ("win_f2.pas", when it is a plain number) and the accounts against the customer
-// file; the facts of its bytes, from the same reads as its records, in `bytes`. With `copies`,
-// each record with a kept copy marks it, and a record of a plain number posted after the first
-// one that has a copy, but without one of its own, is warned of. The file is read once, record
-// by record, however large it is.
-void CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
-                          const std::string* nextNumber, int nextNumberLine,
-                          std::vector<ShopFault>& faults, ScannedFile& bytes,
-                          KeptCopies* copies = nullptr);
+// What the check of the invoice database found: the faults of its records, and the facts of
+// its bytes, from the same reads as its records.
+struct CheckedDatabase {
+    std::vector<ShopFault> Faults;
+    ScannedFile Bytes;
+};
+
+// The invoice database checked, with the posted numbers checked against the next one
+// ("win_f2.pas", when it is a plain number) and the accounts against the customer file. With
+// `copies`, each record with a kept copy marks it, and a record of a plain number posted after
+// the first one that has a copy, but without one of its own, is warned of. The file is read
+// once, record by record, however large it is.
+CheckedDatabase CheckInvoiceDatabase(Host& host, const std::vector<std::string>& accountsOnFile,
+                                     const std::string* nextNumber, int nextNumberLine,
+                                     KeptCopies* copies = nullptr);
 
 // "FOLDER/FILE:LINE: error: TEXT" (no ":LINE" for a whole file, no "/FILE" for the folder),
 // one line whatever the names hold: a control character is written escaped, as "\n", "\t",

@@ -223,20 +223,20 @@ int LineEndTally::FirstOther(LineEnd usual, LineEnd* end) const {
     return first;
 }
 
-int ScanShopFile(std::string_view name, ScannedFile& file) {
+SystemError ScanShopFile(std::string_view name, ScannedFile& file) {
     file = ScannedFile();
     const std::string path = ResolveDataFileName(name);
     const FileDescriptor opened(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!opened.Valid())
-        return errno;
+        return SystemError::Last();
     const int descriptor = opened.Get();
     struct stat info {};
     if (::fstat(descriptor, &info) != 0)
-        return errno;
+        return SystemError::Last();
     if (S_ISDIR(info.st_mode))
-        return EISDIR;
+        return SystemError::Of(EISDIR);
     if (!S_ISREG(info.st_mode))
-        return EINVAL;
+        return SystemError::NotRegular();
     // Read into a buffer left as it is (never filled with zeros first), then kept.
     const std::unique_ptr<char[]> piece(new char[PieceSize]);
     for (;;) {
@@ -244,7 +244,7 @@ int ScanShopFile(std::string_view name, ScannedFile& file) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return errno;
+            return SystemError::Last();
         if (n == 0)
             break;
         file.Bytes.append(piece.get(), static_cast<std::size_t>(n));
@@ -252,7 +252,7 @@ int ScanShopFile(std::string_view name, ScannedFile& file) {
     ByteScanner scanner(file, true);
     scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
     scanner.Finish(file.Bytes.size(), file.Bytes.size());
-    return 0;
+    return {};
 }
 
 }  // namespace tw

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "datafiles/DataFileReader.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
@@ -73,8 +74,9 @@ struct ScannedFile {
 void AddByteFault(ScannedFile& file, const ByteFault& fault);
 
 // Reads the regular file `name` of the working directory whole, without blocking, its lines
-// kept. 0 or the system error (EISDIR, or EINVAL for what is not a regular file).
-int ScanShopFile(std::string_view name, ScannedFile& file);
+// kept in `file` (whose lines are views of its own bytes, so it is filled where it stays). The
+// system error, EISDIR for a folder, or not a regular file.
+SystemError ScanShopFile(std::string_view name, ScannedFile& file);
 
 class ByteScanner;
 

@@ -48,11 +48,12 @@ std::string CopyNumber(std::string_view name) {
     return std::string(number);
 }
 
-void ReadArchive(ArchiveFiles& archive) {
+ArchiveFiles ReadArchive() {
+    ArchiveFiles archive;
     const std::string folder(ArchiveFolderName);
     const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
     if (directory == nullptr)
-        return;
+        return archive;
     while (const dirent* entry = ::readdir(directory.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
@@ -65,18 +66,20 @@ void ReadArchive(ArchiveFiles& archive) {
         else
             archive.Others.push_back(name);
     }
+    return archive;
 }
 
 }  // namespace
 
-void CheckShopFolder(std::vector<ShopFault>& faults, ArchiveFiles& archive) {
+ArchiveFiles CheckShopFolder(std::vector<ShopFault>& faults) {
     if (HoldsUnfinishedNewShop())
         Warn(faults, std::string(NewShopMarkerName),
              "the marker of a new shop that was not finished: the next start offers to finish "
              "it");
     CheckFolder(BackupFolderName, "the backups", faults);
     if (CheckFolder(ArchiveFolderName, "the copies of posted invoices", faults))
-        ReadArchive(archive);
+        return ReadArchive();
+    return {};
 }
 
 void CheckArchiveFiles(const ArchiveFiles& archive, std::vector<ShopFault>& faults) {

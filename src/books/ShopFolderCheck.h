@@ -17,8 +17,8 @@ struct ArchiveFiles {
     std::vector<std::string> Others;  // every other name in the folder
 };
 
-// Faults of the marker, "backups" and "archive"; the names in "archive/" into `archive`.
-void CheckShopFolder(std::vector<ShopFault>& faults, ArchiveFiles& archive);
+// Faults of the marker, "backups" and "archive" into `faults`; the names in "archive/".
+ArchiveFiles CheckShopFolder(std::vector<ShopFault>& faults);
 
 // A warning for each file of "archive/" that is not the kept copy of a posted invoice, once
 // the records have marked the copies they have; in the order of the names.

@@ -22,7 +22,7 @@ int RunStatementMode(ModeHost& host, const std::string& account,
     if (!CanReadShopFile(CustomerFileName, err) || !CanReadShopFile(InvoiceDatabaseFileName, err))
         return ExitFailed;
 
-    if (ShopFileReadProblem(ReceivablesJournalFileName) != ENOENT &&
+    if (!ShopFileReadProblem(ReceivablesJournalFileName).Is(ENOENT) &&
         !CanReadShopFile(ReceivablesJournalFileName, err))
         return ExitFailed;
     JournalRead journal;
@@ -43,12 +43,13 @@ int RunStatementMode(ModeHost& host, const std::string& account,
         err << "tallywick: cannot write " << file << ": no PDF writer\n";
         return ExitFailed;
     }
-    pdf->StartDocument();
+    // A document that could not be started draws to no effect, and its end gives that failure
+    // again.
+    static_cast<void>(pdf->StartDocument());
     PrinterPages pages(*pdf);
     DrawStatement(*facts, pages);
-    pdf->EndDocument();
-    if (!pdf->Ok()) {
-        err << "tallywick: " << pdf->ErrorText() << "\n";
+    if (const std::optional<Failure> failed = pdf->EndDocument()) {
+        err << "tallywick: " << failed->Text << "\n";
         return ExitFailed;
     }
     return NameFaults(journal, err);

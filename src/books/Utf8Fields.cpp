@@ -44,7 +44,7 @@ std::size_t SequenceAt(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::size_t FindUtf8Sequence(std::string_view text, std::size_t& length) {
+Utf8Sequence FindUtf8Sequence(std::string_view text) {
     constexpr std::uint64_t High = 0x8080808080808080ULL;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -58,23 +58,21 @@ std::size_t FindUtf8Sequence(std::string_view text, std::size_t& length) {
             }
         }
         if (static_cast<unsigned char>(text[at]) >= 0xC2) {
-            length = SequenceAt(text, at);
-            if (length != 0)
-                return at;
+            if (const std::size_t length = SequenceAt(text, at); length != 0)
+                return {at, length};
         }
         ++at;
     }
-    return std::string_view::npos;
+    return {};
 }
 
 void Utf8Tally::See(std::string_view text, int line) {
-    std::size_t length = 0;
-    const std::size_t at = FindUtf8Sequence(text, length);
-    if (at == std::string_view::npos)
+    const Utf8Sequence found = FindUtf8Sequence(text);
+    if (found.At == std::string_view::npos)
         return;
     if (Lines++ == 0) {
         FirstLine = line;
-        Sample = std::string(text.substr(at, length));
+        Sample = std::string(text.substr(found.At, found.Length));
     }
 }
 

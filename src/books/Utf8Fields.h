@@ -13,9 +13,14 @@
 
 namespace tw {
 
-// Where the first valid multi-byte UTF-8 sequence of `text` begins, and its length in
-// `length`; std::string_view::npos when it holds none.
-std::size_t FindUtf8Sequence(std::string_view text, std::size_t& length);
+// The first valid multi-byte UTF-8 sequence of a text: where it begins (std::string_view::npos
+// when the text holds none) and its length.
+struct Utf8Sequence {
+    std::size_t At = std::string_view::npos;
+    std::size_t Length = 0;
+};
+
+Utf8Sequence FindUtf8Sequence(std::string_view text);
 
 // The lines of one file that hold UTF-8.
 struct Utf8Tally {

@@ -39,7 +39,7 @@ public:
     void Abandon();
 
 private:
-    StepResult<FileStep> Fail(FileStep step, int systemError);
+    StepResult<FileStep> Fail(FileStep step, SystemError error);
 
     FileDescriptor scratch_;
     bool active_ = false;

@@ -176,47 +176,46 @@ std::string NumberedName(std::string_view dataName, const std::string& stamp,
            number;
 }
 
-int CopyInto(int folder, const std::string& path, const std::string& name) {
-    FileDescriptor source;
-    struct stat info;
-    if (int error = OpenRegularFile(path, O_RDONLY, source, info); error != 0)
-        return error;
+SystemError CopyInto(int folder, const std::string& path, const std::string& name) {
+    const OpenedFile source = OpenRegularFile(path, O_RDONLY);
+    if (!source.Error.Ok())
+        return source.Error;
     FileDescriptor copy(
         ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!copy.Valid())
-        return errno;
-    int error = 0;
+        return SystemError::Last();
+    SystemError error;
     char buffer[64 * 1024];
     for (;;) {
-        ssize_t got = ::read(source.Get(), buffer, sizeof buffer);
+        ssize_t got = ::read(source.File.Get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            error = got < 0 ? errno : 0;
+            error = got < 0 ? SystemError::Last() : SystemError{};
             break;
         }
         error = WriteAll(copy.Get(), std::string_view(buffer, static_cast<std::size_t>(got)));
-        if (error != 0)
+        if (!error.Ok())
             break;
     }
     // The copy is as private as the file it keeps; its owner is whoever made it.
-    if (error == 0 && ::fchmod(copy.Get(), info.st_mode & 0777) != 0)
-        error = errno;
-    if (error == 0)
+    if (error.Ok() && ::fchmod(copy.Get(), source.Info.st_mode & 0777) != 0)
+        error = SystemError::Last();
+    if (error.Ok())
         error = SyncFile(copy.Get());
-    const int closed = copy.Close();
-    if (error == 0)
+    const SystemError closed = copy.Close();
+    if (error.Ok())
         error = closed;
-    if (error != 0)
+    if (!error.Ok())
         ::unlinkat(folder, name.c_str(), 0);
     return error;
 }
 
 // Where a hard link is not possible (another file system, one without links, a link that the
 // system's hard-link protection forbids), a copy keeps the old contents all the same.
-bool CopyInstead(int error) {
-    return error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP ||
-           error == EOPNOTSUPP;
+bool CopyInstead(SystemError error) {
+    return error.Is(EXDEV) || error.Is(EPERM) || error.Is(EMLINK) || error.Is(ENOTSUP) ||
+           error.Is(EOPNOTSUPP);
 }
 
 void RemoveOldest(int folder, std::string_view dataName, const std::string& mark) {
@@ -229,14 +228,19 @@ void RemoveOldest(int folder, std::string_view dataName, const std::string& mark
 
 // The backups folder, made when missing. It may be a link to a folder (elsewhere, on
 // another disk); anything else in its place, a link to nothing included, is no folder.
-int OpenBackupFolder(FileDescriptor& folder) {
+struct BackupFolder {
+    SystemError Error;
+    FileDescriptor Folder;
+};
+
+BackupFolder OpenBackupFolder() {
     const std::string folderName(BackupFolderName);
     if (::mkdir(folderName.c_str(), 0777) != 0 && errno != EEXIST)
-        return errno;
-    folder = FileDescriptor(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        return {SystemError::Last(), {}};
+    FileDescriptor folder(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.Valid())
-        return errno == ENOENT ? ENOTDIR : errno;
-    return 0;
+        return {SystemError::Of(errno == ENOENT ? ENOTDIR : errno), {}};
+    return {{}, std::move(folder)};
 }
 
 }  // namespace
@@ -251,31 +255,34 @@ std::string ShopBackupMark() {
     return mark;
 }
 
-StepResult<FileStep> KeepBackup(const std::string& path, std::string_view dataName,
-                                std::string& kept) {
-    FileDescriptor folder;
-    if (int error = OpenBackupFolder(folder); error != 0)
-        return {FileStep::ReplaceBackup, error};
+KeptBackup KeepBackup(const std::string& path, std::string_view dataName) {
+    const BackupFolder opened = OpenBackupFolder();
+    if (!opened.Error.Ok())
+        return {{FileStep::ReplaceBackup, opened.Error}, {}};
+    const int folder = opened.Folder.Get();
     const std::string stamp = Stamp();
     const std::string mark = ShopBackupMark();
-    std::string number = NextNumber(ListBackups(folder.Get(), dataName, std::nullopt));
-    int error = EEXIST;
-    for (int tries = 0; tries < MostNameTries && error == EEXIST;
+    std::string number = NextNumber(ListBackups(folder, dataName, std::nullopt));
+    std::string kept;
+    SystemError error = SystemError::Of(EEXIST);
+    for (int tries = 0; tries < MostNameTries && error.Is(EEXIST);
          ++tries, number = NumberAbove(number)) {
         kept = NumberedName(dataName, stamp, mark, number);
-        error = ::linkat(AT_FDCWD, path.c_str(), folder.Get(), kept.c_str(), 0) == 0 ? 0 : errno;
+        error = ::linkat(AT_FDCWD, path.c_str(), folder, kept.c_str(), 0) == 0
+                    ? SystemError{}
+                    : SystemError::Last();
         if (CopyInstead(error))
-            error = CopyInto(folder.Get(), path, kept);
+            error = CopyInto(folder, path, kept);
     }
     // The backup must be on the disk before the change that it guards.
-    if (error == 0) {
-        error = SyncFolder(folder.Get());
-        if (error != 0)
-            ::unlinkat(folder.Get(), kept.c_str(), 0);
+    if (error.Ok()) {
+        error = SyncFolder(folder);
+        if (!error.Ok())
+            ::unlinkat(folder, kept.c_str(), 0);
     }
-    if (error == 0)
-        RemoveOldest(folder.Get(), dataName, mark);
-    return {FileStep::ReplaceBackup, error};
+    if (error.Ok())
+        RemoveOldest(folder, dataName, mark);
+    return {{FileStep::ReplaceBackup, error}, std::move(kept)};
 }
 
 void DropBackup(const std::string& kept) {
@@ -301,7 +308,7 @@ void DropBackupsSharingFile(std::string_view dataName, dev_t device, ino_t inode
     }
     // Nor does a failed sync stop it: the file is whole either way.
     if (dropped)
-        SyncFolder(folder.Get());
+        static_cast<void>(SyncFolder(folder.Get()));
 }
 
 }  // namespace tw

@@ -31,10 +31,13 @@ std::string ShopBackupMark();
 // of `dataName`'s backups of any shop, synced; then removes the oldest of this shop's backups of
 // `dataName` beyond BackupsKept. This shop's are those with its mark and those named before
 // marks ("<stamp>.<n>", and the earlier "<stamp>" and "<stamp>-<n>", older than any numbered
-// one), which cannot be told apart. `kept` is the new backup's name within the folder. On a
-// failure (the step ReplaceBackup) nothing is left half made.
-StepResult<FileStep> KeepBackup(const std::string& path, std::string_view dataName,
-                                std::string& kept);
+// one), which cannot be told apart. On a failure (the step ReplaceBackup) nothing is left half
+// made.
+struct [[nodiscard]] KeptBackup {
+    StepResult<FileStep> Result;
+    std::string Name;  // the new backup's name within the folder
+};
+KeptBackup KeepBackup(const std::string& path, std::string_view dataName);
 
 // Removes a backup that KeepBackup just made (when the change it was made for failed).
 void DropBackup(const std::string& kept);

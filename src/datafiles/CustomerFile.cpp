@@ -11,15 +11,17 @@ void ReadCustomerRecord(DataFileReader& file, CustomerRecord& record) {
     ReadRecord(file, CustomerFields(record));
 }
 
-bool FindCustomer(Host& host, std::string_view accountNumber, CustomerRecord& record) {
+CustomerLookup FindCustomer(Host& host, std::string_view accountNumber) {
+    CustomerLookup lookup;
+    CustomerRecord& record = lookup.Record;
     DataFileReader file(host);
     file.OpenForReading(CustomerFileName);
     do {
         ReadCustomerRecord(file, record);
     } while (!file.AtEnd() && record.AccountNumber != accountNumber);
-    bool found = record.AccountNumber == accountNumber;
+    lookup.Found = record.AccountNumber == accountNumber;
     file.Close();
-    return found;
+    return lookup;
 }
 
 bool ReadNextCustomer(DataFileReader& file, CustomerRecord& record) {

@@ -27,9 +27,14 @@ inline constexpr int CustomerLines =
 // Reads the next record from a file open for reading, whatever its fields hold.
 void ReadCustomerRecord(DataFileReader& file, CustomerRecord& record);
 
-// True when a record with exactly this account number exists; `record` holds it, or on a
-// miss the last record read.
-bool FindCustomer(Host& host, std::string_view accountNumber, CustomerRecord& record);
+// What a lookup by account number found: whether a record with exactly that number exists,
+// and the record, or on a miss the last record read.
+struct CustomerLookup {
+    bool Found = false;
+    CustomerRecord Record;
+};
+
+CustomerLookup FindCustomer(Host& host, std::string_view accountNumber);
 
 // Reads the next record from a file open for reading; false when the file is at its end or
 // the account number just read is empty. The record is filled in either case.

@@ -39,10 +39,10 @@ DataFileReader::DataFileReader(Host& host) : host_(host), state_(std::make_uniqu
 
 DataFileReader::~DataFileReader() = default;
 
-void DataFileReader::Fail(FileStep step, int systemError) {
+void DataFileReader::Fail(FileStep step, SystemError error) {
     state_->File = FileDescriptor();
     state_->EndSeen = true;
-    RuntimeErrorStop(host_, step, systemError);
+    RuntimeErrorStop(host_, step, error);
 }
 
 void DataFileReader::OpenForReading(std::string_view name) {
@@ -50,10 +50,10 @@ void DataFileReader::OpenForReading(std::string_view name) {
     Close();
     // Only a regular file is a data file: a pipe or a device in its place is refused at once,
     // never waited on nor read without end.
-    struct stat opened {};
-    if (int error = OpenRegularFile(ResolveDataFileName(name), O_RDONLY, s.File, opened);
-        error != 0)
-        Fail(FileStep::OpenForReading, error);
+    OpenedFile opened = OpenRegularFile(ResolveDataFileName(name), O_RDONLY);
+    if (!opened.Error.Ok())
+        Fail(FileStep::OpenForReading, opened.Error);
+    s.File = std::move(opened.File);
     if (!s.Buffer)
         s.Buffer.reset(new char[BufferSize]);
     s.Position = s.Length = 0;
@@ -70,7 +70,7 @@ void DataFileReader::Close() {
     s.EndSeen = true;
     if (!s.File.Valid())
         return;
-    if (const int error = s.File.Close(); error != 0)
+    if (const SystemError error = s.File.Close(); !error.Ok())
         Fail(FileStep::CloseHandle, error);
 }
 
@@ -79,9 +79,10 @@ void DataFileReader::Refill(FileStep step) {
     if (s.EndSeen)
         return;
     const std::size_t size = ReadSome(step, s.Buffer.get(), BufferSize);
-    bool ctrlZ = false;
     s.Position = 0;
-    s.Length = s.Lines.Reset(s.Buffer.get(), size, ctrlZ);
+    const ScanWindow window = s.Lines.Reset(s.Buffer.get(), size);
+    const bool ctrlZ = window.CtrlZ;
+    s.Length = window.Size;
     if (size == 0 || ctrlZ)
         s.EndSeen = true;
     if (s.Watcher == nullptr)
@@ -100,7 +101,7 @@ std::size_t DataFileReader::ReadSome(FileStep step, char* into, std::size_t size
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            Fail(step, errno);
+            Fail(step, SystemError::Last());
         return static_cast<std::size_t>(n);
     }
 }
@@ -166,15 +167,14 @@ void DataFileReader::SkipLine() {
     }
 }
 
-std::string_view DataFileReader::ReadLine(std::string& spill, bool& ended) {
-    std::uint64_t length = 0;
-    return ReadLine(spill, ended, std::numeric_limits<std::size_t>::max(), length);
+ReadLineResult DataFileReader::ReadLine(std::string& spill) {
+    return ReadLine(spill, std::numeric_limits<std::size_t>::max());
 }
 
-std::string_view DataFileReader::ReadLine(std::string& spill, bool& ended, std::size_t keep,
-                                          std::uint64_t& length) {
+ReadLineResult DataFileReader::ReadLine(std::string& spill, std::size_t keep) {
     State& s = *state_;
-    ended = false;
+    ReadLineResult read;
+    std::uint64_t& length = read.Length;
     if (s.Position == s.Length)
         Refill(FileStep::ReadField);
     const std::size_t end = s.Lines.FindLineEnd(s.Position);
@@ -203,7 +203,7 @@ std::string_view DataFileReader::ReadLine(std::string& spill, bool& ended, std::
         line = spill;
     }
     if (s.Position < s.Length) {
-        ended = true;
+        read.Ended = true;
         if (s.Buffer[s.Position++] == '\r') {
             if (s.Position == s.Length) {
                 // The view must not lose its bytes to the refill that looks for the LF.
@@ -215,17 +215,18 @@ std::string_view DataFileReader::ReadLine(std::string& spill, bool& ended, std::
                 ++s.Position;
         }
     }
-    return line;
+    read.Text = line;
+    return read;
 }
 
-int DataFileReader::PeekLineEquals(std::string_view text) {
+std::optional<bool> DataFileReader::PeekLineEquals(std::string_view text) {
     State& s = *state_;
     if (s.Position >= s.Length)
-        return -1;
+        return std::nullopt;
     const std::size_t end = s.Lines.FindLineEnd(s.Position);
     if (!s.Lines.IsCrLf(end))
-        return -1;
-    return std::string_view(s.Buffer.get() + s.Position, end - s.Position) == text ? 1 : 0;
+        return std::nullopt;
+    return std::string_view(s.Buffer.get() + s.Position, end - s.Position) == text;
 }
 
 void DataFileReader::CopyLines(int count, DataFileWriter& copy) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,14 @@ protected:
 
 inline constexpr int DefaultFieldLimit = 255;
 
+// A line that ReadLine read: its text (as far as it was kept), whether a line end followed it
+// (not at the file's end), and the whole line's length.
+struct ReadLineResult {
+    std::string_view Text;
+    bool Ended = false;
+    std::uint64_t Length = 0;
+};
+
 class DataFileReader {
 public:
     explicit DataFileReader(Host& host);
@@ -52,25 +61,24 @@ public:
     void SkipLine();
     // ReadField without a limit and SkipLine in one step, for readers of many lines: the line
     // as a view of the read buffer when it lies whole in it, else of `spill`, valid until
-    // the next step. `ended` tells whether a line end followed it (not at the file's end).
-    std::string_view ReadLine(std::string& spill, bool& ended);
+    // the next step.
+    ReadLineResult ReadLine(std::string& spill);
     // The same, keeping at most the first `keep` bytes of the line however long it is (the
-    // rest is passed over, never held); `length` is the whole line's length.
-    std::string_view ReadLine(std::string& spill, bool& ended, std::size_t keep,
-                              std::uint64_t& length);
+    // rest is passed over, never held).
+    ReadLineResult ReadLine(std::string& spill, std::size_t keep);
     bool AtEnd();
     // Copies the next `count` lines, read whole, to `copy` as fields each ended by CR LF: what
     // ReadLine, WriteField and EndLine would do, without a string per line.
     void CopyLines(int count, DataFileWriter& copy);
     // Whether the line at the current position is exactly `text`, when the buffer alone can
-    // tell (the whole line and its CR LF are in it): 1 or 0, else -1. Consumes nothing.
-    int PeekLineEquals(std::string_view text);
+    // tell (the whole line and its CR LF are in it); none when it cannot. Consumes nothing.
+    std::optional<bool> PeekLineEquals(std::string_view text);
 
     void Close();
 
 private:
     struct State;
-    [[noreturn]] void Fail(FileStep step, int systemError);
+    [[noreturn]] void Fail(FileStep step, SystemError error);
     void Refill(FileStep step);
     // How many bytes read() gave of up to `size`, retried when interrupted; a failure stops
     // the program.

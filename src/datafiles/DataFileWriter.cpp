@@ -52,7 +52,8 @@ void DataFileWriter::Abandon() {
     if (s.Appended.Valid()) {
         if (s.AppendStart >= 0)
             CutBackAppend(s.Appended.Get(), s.AppendStart);
-        s.Appended.Close();
+        // What was appended is cut back already; the close's answer changes nothing.
+        static_cast<void>(s.Appended.Close());
     }
     s.Descriptor = -1;
     s.AppendStart = -1;
@@ -62,11 +63,11 @@ void DataFileWriter::Abandon() {
     s.Pending.clear();
 }
 
-void DataFileWriter::Fail(FileStep step, int systemError) {
+void DataFileWriter::Fail(FileStep step, SystemError error) {
     // Only the scratch copy of a replacement is removed and a failed append is cut back, so
     // every data file stays as it was.
     Abandon();
-    RuntimeErrorStop(host_, step, systemError);
+    RuntimeErrorStop(host_, step, error);
 }
 
 void DataFileWriter::OpenForAppending(std::string_view name) {
@@ -74,18 +75,19 @@ void DataFileWriter::OpenForAppending(std::string_view name) {
     Close();
     const std::string resolved = ResolveDataFileName(name);
     // Only a regular file is a data file: a pipe or a device in its place is refused at once.
-    struct stat opened {};
-    if (int error = OpenRegularFile(resolved, O_RDWR | O_APPEND, s.Appended, opened); error != 0)
-        Fail(FileStep::OpenForAppending, error);
+    OpenedFile opened = OpenRegularFile(resolved, O_RDWR | O_APPEND);
+    if (!opened.Error.Ok())
+        Fail(FileStep::OpenForAppending, opened.Error);
+    s.Appended = std::move(opened.File);
     s.Descriptor = s.Appended.Get();
     s.Pending.clear();
     s.Open = true;
     // A backup left as this very file by a rewrite cut off before its rename would grow too.
-    DropBackupsSharingFile(resolved, opened.st_dev, opened.st_ino);
-    off_t length = 0;
-    if (const StepResult<FileStep> prepared = PrepareAppend(s.Descriptor, length); !prepared.Ok())
-        Fail(prepared.Step, prepared.SystemError);
-    s.AppendStart = length;
+    DropBackupsSharingFile(resolved, opened.Info.st_dev, opened.Info.st_ino);
+    const PreparedAppend prepared = PrepareAppend(s.Descriptor);
+    if (!prepared.Result.Ok())
+        Fail(prepared.Result.Step, prepared.Result.Error);
+    s.AppendStart = prepared.Length;
 }
 
 void DataFileWriter::CreateReplacement(std::string_view scratchName, std::string_view finalName) {
@@ -102,7 +104,7 @@ void DataFileWriter::Begin(std::string_view scratchName, std::string_view finalN
     Close();
     if (const StepResult<FileStep> begun = s.Replace.Begin(scratchName, finalName, createOnly);
         !begun.Ok())
-        Fail(begun.Step, begun.SystemError);
+        Fail(begun.Step, begun.Error);
     s.Descriptor = s.Replace.Descriptor();
     s.Replacing = true;
     s.BackUpOld = false;
@@ -122,7 +124,7 @@ void DataFileWriter::CloseSynced() {
 
 void DataFileWriter::Flush(FileStep step) {
     State& s = *state_;
-    if (int error = WriteAll(s.Descriptor, s.Pending); error != 0)
+    if (const SystemError error = WriteAll(s.Descriptor, s.Pending); !error.Ok())
         Fail(step, error);
     s.Pending.clear();
 }
@@ -162,7 +164,7 @@ void DataFileWriter::Close() {
         Flush(FileStep::CloseFlush);
         const bool synced = s.SyncOnClose;
         if (synced) {
-            if (const int error = SyncFile(s.Descriptor); error != 0)
+            if (const SystemError error = SyncFile(s.Descriptor); !error.Ok())
                 Fail(FileStep::AppendSync, error);
         }
         FileDescriptor appended = std::move(s.Appended);
@@ -173,7 +175,7 @@ void DataFileWriter::Close() {
         // After a successful sync the records are on the disk: an error the close reports
         // then (a late one of a file system that the sync already answered) changes nothing,
         // and stopping would make the user post again what is posted.
-        if (const int error = appended.Close(); error != 0 && !synced)
+        if (const SystemError error = appended.Close(); !error.Ok() && !synced)
             Fail(FileStep::CloseHandle, error);
         return;
     }
@@ -183,7 +185,7 @@ void DataFileWriter::Close() {
     s.Replacing = false;
     s.Open = false;
     if (!finished.Ok())
-        Fail(finished.Step, finished.SystemError);
+        Fail(finished.Step, finished.Error);
 }
 
 }  // namespace tw

@@ -48,7 +48,7 @@ public:
 
 private:
     struct State;
-    [[noreturn]] void Fail(FileStep step, int systemError);
+    [[noreturn]] void Fail(FileStep step, SystemError error);
     void Begin(std::string_view scratchName, std::string_view finalName, bool createOnly);
     void Abandon();
     void Flush(FileStep step);

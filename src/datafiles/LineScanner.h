@@ -12,13 +12,19 @@ namespace tw {
 // The end-of-file mark of old editors: a reader stops at it, an append cuts it away.
 inline constexpr char CtrlZ = 26;
 
+// A window of bytes as LineScanner took it: how many come before the first Ctrl-Z (all, when
+// none does), and whether one did.
+struct ScanWindow {
+    std::size_t Size = 0;
+    bool CtrlZ = false;
+};
+
 // The line ends in one window of a file's bytes, found with memchr: the next LF, and a CR only
 // before it (once for the whole window when the file holds none).
 class LineScanner {
 public:
-    // Takes a new window of `size` bytes; gives how many of them come before the first Ctrl-Z
-    // (all, when none does), which is then the window, with `ctrlZ` telling whether one did.
-    std::size_t Reset(const char* data, std::size_t size, bool& ctrlZ);
+    // Takes a new window of `size` bytes; the bytes before its first Ctrl-Z are then the window.
+    ScanWindow Reset(const char* data, std::size_t size);
 
     // The first CR or LF of the window at or after `from`, or the window's end.
     std::size_t FindLineEnd(std::size_t from) {

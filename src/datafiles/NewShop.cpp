@@ -69,32 +69,32 @@ void RemoveScratchFiles() {
 }
 
 // A file made under `path` (never through a link, never over anything) that holds `bytes`,
-// synced; on a failure it is removed again. 0 or the error.
-int CreateSynced(const std::string& path, std::string_view bytes) {
+// synced; on a failure it is removed again.
+SystemError CreateSynced(const std::string& path, std::string_view bytes) {
     FileDescriptor file(
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!file.Valid())
-        return errno;
-    int error = WriteAll(file.Get(), bytes);
-    if (error == 0)
+        return SystemError::Last();
+    SystemError error = WriteAll(file.Get(), bytes);
+    if (error.Ok())
         error = SyncFile(file.Get());
     // Once synced, a close cannot lose the bytes; its answer does not matter then.
-    file.Close();
-    if (error != 0)
+    static_cast<void>(file.Close());
+    if (!error.Ok())
         ::unlink(path.c_str());
     return error;
 }
 
-// One file, created whole under `name`; 0 or the error.
-int CreateWhole(const std::string& name, std::string_view bytes) {
+// One file, created whole under `name`.
+SystemError CreateWhole(const std::string& name, std::string_view bytes) {
     const std::string scratch = ScratchOf(name);
     // One left by a making that was cut off is this shop's own scratch, never a shop file.
     if (::unlink(scratch.c_str()) != 0 && errno != ENOENT)
-        return errno;
-    if (int error = CreateSynced(scratch, bytes); error != 0)
+        return SystemError::Last();
+    if (const SystemError error = CreateSynced(scratch, bytes); !error.Ok())
         return error;
-    const int error = NameWithoutReplacing(scratch, name);
-    if (error != 0)
+    const SystemError error = NameWithoutReplacing(scratch, name);
+    if (!error.Ok())
         ::unlink(scratch.c_str());
     return error;
 }
@@ -134,19 +134,19 @@ bool HoldsUnfinishedNewShop() {
     return ::lstat(std::string(NewShopMarkerName).c_str(), &entry) == 0;
 }
 
-int MakeNewShop() {
+SystemError MakeNewShop() {
     const std::string marker(NewShopMarkerName);
     const bool finishing = HoldsUnfinishedNewShop();
     std::vector<std::string> made;
-    int error = 0;
+    SystemError error;
     if (!finishing) {
         // The marker is on the disk before any shop file is, so no file of the shop can
         // stand without it until the shop is whole. It counts from the moment its name
         // exists, whatever it holds, so it is made in place.
         error = CreateSynced(marker, MarkerText);
-        if (error == 0)
+        if (error.Ok())
             error = SyncFolder(".");
-        if (error != 0) {
+        if (!error.Ok()) {
             ::unlink(marker.c_str());
             return error;
         }
@@ -155,13 +155,13 @@ int MakeNewShop() {
         if (finishing && MadeBefore(name))
             continue;
         error = CreateWhole(std::string(name), NewShopContents(name));
-        if (error != 0)
+        if (!error.Ok())
             break;
         made.emplace_back(name);
     }
-    if (error == 0)
+    if (error.Ok())
         error = SyncFolder(".");
-    if (error != 0) {
+    if (!error.Ok()) {
         // Only names this call gave out: a file that was there before is never removed.
         for (const std::string& name : made) ::unlink(name.c_str());
         if (!finishing)
@@ -171,7 +171,7 @@ int MakeNewShop() {
     RemoveScratchFiles();
     // The marker goes last: up to here a cut-off start leaves a shop the next one finishes.
     if (::unlink(marker.c_str()) != 0)
-        return errno;
+        return SystemError::Last();
     return SyncFolder(".");
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "datafiles/DataFileNames.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
@@ -31,9 +32,9 @@ bool HoldsUnfinishedNewShop();
 // given its name, and only if that name is still free, so no file that is already there is
 // ever touched. Where the marker stands already, the files of the shop cut off are kept, the
 // missing ones made and its scratch files removed. On a failure every file this call made is
-// removed again (the marker too, unless it was there before) and the system's error number
-// (errno) is returned; 0 when the shop is made.
-int MakeNewShop();
+// removed again (the marker too, unless it was there before) and the system's error is
+// returned.
+SystemError MakeNewShop();
 
 // What MakeNewShop writes into `name` (one of ShopFileNames), byte for byte.
 std::string_view NewShopContents(std::string_view name);

@@ -106,13 +106,11 @@ void StoredLines::Clear(int firstNumber, std::size_t keep) {
 PostedInvoiceReader::PostedInvoiceReader(DataFileReader& file) : file_(file) {}
 
 std::string_view PostedInvoiceReader::TakeLine(std::vector<CutLine>& cut) {
-    bool ended = false;
-    std::uint64_t length = 0;
-    const std::string_view line = file_.ReadLine(lineSpill_, ended, KeptLineBytes, length);
+    const ReadLineResult line = file_.ReadLine(lineSpill_, KeptLineBytes);
     ++lineNumber_;
-    if (length > line.size())
-        cut.push_back({lineNumber_, length});
-    return line;
+    if (line.Length > line.Text.size())
+        cut.push_back({lineNumber_, line.Length});
+    return line.Text;
 }
 
 void PostedInvoiceReader::PassOverStrayLines(StoredLines& lines, std::vector<CutLine>& cut) {
@@ -133,17 +131,15 @@ bool PostedInvoiceReader::Next(PostedInvoice& invoice) {
     // Here the file stands at a marker line or at its end.
     if (file_.PeekChar() < 0)
         return false;
-    bool ended = false;
-    std::uint64_t length = 0;
-    const std::string_view marker = file_.ReadLine(lineSpill_, ended, KeptLineBytes, length);
-    if (length == 1 && !ended)
+    const ReadLineResult read = file_.ReadLine(lineSpill_, KeptLineBytes);
+    if (read.Length == 1 && !read.Ended)
         return false;
     ++lineNumber_;
     invoice.MarkerLine = lineNumber_;
     invoice.CutLines.clear();
-    if (length > marker.size())
-        invoice.CutLines.push_back({lineNumber_, length});
-    invoice.InvoiceNumber.assign(marker.substr(1));
+    if (read.Length > read.Text.size())
+        invoice.CutLines.push_back({lineNumber_, read.Length});
+    invoice.InvoiceNumber.assign(read.Text.substr(1));
 
     std::string* const header[HeaderLineCount] = {&invoice.AccountNumber, &invoice.InvoiceDate,
                                                   &invoice.OrderDate, &invoice.PurchaseOrder};

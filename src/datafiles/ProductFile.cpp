@@ -18,13 +18,14 @@ void ReadProductRecord(DataFileReader& file, ProductRecord& record) {
 
 }  // namespace
 
-ProductLookup FindProduct(Host& host, std::string_view code, ProductRecord& record) {
+ProductLookup FindProduct(Host& host, std::string_view code) {
+    ProductLookup lookup;
+    ProductRecord& record = lookup.Record;
     DataFileReader file(host);
     file.OpenForReading(ProductFileName);
     do {
         ReadProductRecord(file, record);
     } while (!file.AtEnd() && record.Code != code);
-    ProductLookup lookup;
     lookup.Found = record.Code == code;
     lookup.Taxable = record.Taxable == TaxedMark;
     file.Close();

@@ -29,12 +29,15 @@ auto ProductFields(Record& record) {
 inline constexpr int ProductLines =
     std::tuple_size_v<decltype(ProductFields(std::declval<ProductRecord&>()))>;
 
+// What a lookup by code found: whether a record with exactly that code exists, and the record,
+// or on a miss the last record read, and whether that record is taxed.
 struct ProductLookup {
     bool Found = false;
-    bool Taxable = false;  // of the record left in the record to fill
+    bool Taxable = false;
+    ProductRecord Record;
 };
 
-ProductLookup FindProduct(Host& host, std::string_view code, ProductRecord& record);
+ProductLookup FindProduct(Host& host, std::string_view code);
 void AppendProduct(Host& host, const ProductRecord& record);
 void RemoveProduct(Host& host, std::string_view code);
 

@@ -59,7 +59,7 @@ void ReplaceRecordsByKey(Host& host, std::string_view fileName, int linesPerReco
     do {
         // Most records are kept and lie whole in the buffer: they go over line by line as they
         // stand, without their key being taken out first.
-        if (source.PeekLineEquals(key) == 0) {
+        if (source.PeekLineEquals(key) == false) {
             source.CopyLines(lines, copy);
             continue;
         }

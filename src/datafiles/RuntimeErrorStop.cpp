@@ -80,6 +80,12 @@ int ErrorNumberFromErrno(int systemError) {
     }
 }
 
+int ErrorNumberOf(SystemError error) {
+    constexpr int NotARegularFileNumber = 140;
+    return error.What == SystemError::Kind::NotARegularFile ? NotARegularFileNumber
+                                                            : ErrorNumberFromErrno(error.Number);
+}
+
 std::string RuntimeErrorText(int errorNumber, FileStepCode code) {
     char text[64];
     std::snprintf(text, sizeof text, StopText.data(), errorNumber, static_cast<unsigned>(code.Kind),
@@ -95,9 +101,8 @@ void RuntimeErrorStop(Host& host, int errorNumber, FileStepCode code) {
     std::abort();
 }
 
-void RuntimeErrorStop(Host& host, FileStep step, int systemError) {
-    FileStepCode code = CodeOfFileStep(step);
-    RuntimeErrorStop(host, ErrorNumberFromErrno(systemError), code);
+void RuntimeErrorStop(Host& host, FileStep step, SystemError error) {
+    RuntimeErrorStop(host, ErrorNumberOf(error), CodeOfFileStep(step));
 }
 
 }  // namespace tw

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Host.h"
+#include "platform/PosixFiles.h"
 
 namespace tw {
 
@@ -50,12 +51,17 @@ FileStepCode CodeOfFileStep(FileStep step);
 // otherwise the system's own number.
 int ErrorNumberFromErrno(int systemError);
 
+// The program's error number for a failed call: ErrorNumberFromErrno of the system's error, and
+// 140 for a file that is not a regular file (no system error has that number; it fits an exit
+// code).
+int ErrorNumberOf(SystemError error);
+
 // "Runtime error 2 at 0003:0010."
 std::string RuntimeErrorText(int errorNumber, FileStepCode code);
 
 [[noreturn]] void RuntimeErrorStop(Host& host, int errorNumber, FileStepCode code);
 
-// The stop for `step`, failed with the operating-system error `systemError`.
-[[noreturn]] void RuntimeErrorStop(Host& host, FileStep step, int systemError);
+// The stop for `step`, failed with `error`.
+[[noreturn]] void RuntimeErrorStop(Host& host, FileStep step, SystemError error);
 
 }  // namespace tw

@@ -16,10 +16,13 @@ constexpr std::size_t TrimWindow = 128;
 
 }  // namespace
 
-StepResult<FileStep> PrepareAppend(int descriptor, off_t& length) {
+PreparedAppend PrepareAppend(int descriptor) {
+    PreparedAppend prepared;
+    off_t& length = prepared.Length;
+    auto failed = [](FileStep step, SystemError error) { return PreparedAppend{{step, error}, 0}; };
     struct stat info;
     if (::fstat(descriptor, &info) != 0)
-        return {FileStep::AppendTrimRead, errno};
+        return failed(FileStep::AppendTrimRead, SystemError::Last());
     const auto size = static_cast<std::size_t>(info.st_size);
     const std::size_t window = size < TrimWindow ? size : TrimWindow;
     char tail[TrimWindow];
@@ -30,7 +33,7 @@ StepResult<FileStep> PrepareAppend(int descriptor, off_t& length) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return {FileStep::AppendTrimRead, errno};
+            return failed(FileStep::AppendTrimRead, SystemError::Last());
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
@@ -41,7 +44,7 @@ StepResult<FileStep> PrepareAppend(int descriptor, off_t& length) {
         if (tail[i] == CtrlZ) {
             length = static_cast<off_t>(size - window + i);
             if (::ftruncate(descriptor, length) != 0)
-                return {FileStep::AppendTrimCut, errno};
+                return failed(FileStep::AppendTrimCut, SystemError::Last());
             got = i;
             break;
         }
@@ -49,7 +52,7 @@ StepResult<FileStep> PrepareAppend(int descriptor, off_t& length) {
     // A file edited by hand may end without a line end; the next record must not be glued
     // to its last line.
     if (length == 0)
-        return {};
+        return prepared;
     char last = got > 0 ? tail[got - 1] : '\0';
     if (got == 0) {
         for (;;) {
@@ -58,16 +61,16 @@ StepResult<FileStep> PrepareAppend(int descriptor, off_t& length) {
                 break;
             if (n < 0 && errno == EINTR)
                 continue;
-            return {FileStep::AppendTrimRead, n < 0 ? errno : EIO};
+            return failed(FileStep::AppendTrimRead, SystemError::Of(n < 0 ? errno : EIO));
         }
     }
     if (last == '\r' || last == '\n')
-        return {};
-    if (const int error = WriteAll(descriptor, "\r\n"); error != 0) {
+        return prepared;
+    if (const SystemError error = WriteAll(descriptor, "\r\n"); !error.Ok()) {
         CutBackAppend(descriptor, length);
-        return {FileStep::AppendLineEnd, error};
+        return failed(FileStep::AppendLineEnd, error);
     }
-    return {};
+    return prepared;
 }
 
 void CutBackAppend(int descriptor, off_t length) {

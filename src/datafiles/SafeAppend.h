@@ -11,9 +11,15 @@
 
 namespace tw {
 
-// On a file open for appending. `length` becomes the length once a Ctrl-Z is cut off, which
-// is what CutBackAppend returns to. On a failure the file is cut back already.
-StepResult<FileStep> PrepareAppend(int descriptor, off_t& length);
+// What PrepareAppend came to: on success the file's length once a Ctrl-Z is cut off, which is
+// what CutBackAppend returns to.
+struct [[nodiscard]] PreparedAppend {
+    StepResult<FileStep> Result;
+    off_t Length = 0;
+};
+
+// On a file open for appending. On a failure the file is cut back already.
+PreparedAppend PrepareAppend(int descriptor);
 
 // Cuts the file back to `length`, dropping whatever a failed append wrote.
 void CutBackAppend(int descriptor, off_t length);

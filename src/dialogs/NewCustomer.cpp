@@ -11,8 +11,7 @@ void RunNewCustomer(Host& host) {
     if (host.RunModal(Owner::MainWindow(), dialog) != IdOk)
         return;
     const CustomerRecord& entered = dialog.Entered();
-    CustomerRecord existing;  // only whether it exists matters
-    if (FindCustomer(host, entered.AccountNumber, existing)) {
+    if (FindCustomer(host, entered.AccountNumber).Found) {
         if (!AskReplaceExisting(host, Owner::MainWindow(), entered.AccountNumber))
             return;
         ReplaceCustomer(host, entered);

@@ -44,8 +44,7 @@ bool StoreEnteredProduct(Host& host, Controls& controls) {
     if (!PriceReads(host, controls, price))
         return false;
     const std::string code = controls.GetText(ProductCodeEditId, CodeLimit);
-    ProductRecord existing;
-    const bool exists = FindProduct(host, code, existing).Found;
+    const bool exists = FindProduct(host, code).Found;
     if (exists && !AskReplaceExisting(host, Owner::Dialog(), code))
         return false;
     const ProductRecord entered{code, controls.GetText(DescriptionEditId, DescriptionLimit), price,

@@ -24,8 +24,8 @@ void EnterCatalogueInvoice(Host& host, CurrentInvoice& invoice) {
     do {
         if (!EnterProductCode(host, invoice))
             return;
-        ProductRecord product;
-        ProductLookup lookup = FindProduct(host, invoice.CodeText, product);
+        const ProductLookup lookup = FindProduct(host, invoice.CodeText);
+        const ProductRecord& product = lookup.Record;
         if (!lookup.Found) {
             host.MessageBox(Owner::MainWindow(), "Unable to find code", "Product Code Error",
                             MessageIcon::Question, MessageButtons::Ok);

@@ -54,8 +54,7 @@ void RunEnterTerms(Host& host) {
         terms.ShopDays = days;
         question = "Set the shop's terms to " + TermsText(days) + "?";
     } else {
-        CustomerRecord customer;
-        if (!FindCustomer(host, account, customer)) {
+        if (!FindCustomer(host, account).Found) {
             entry::Refuse(host, "Cannot find Account");
             return;
         }

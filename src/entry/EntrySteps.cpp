@@ -52,11 +52,12 @@ bool EnterInvoiceHeader(Host& host, CurrentInvoice& invoice,
     if (!Ask(host, "Account Number", "Enter Account No:", invoice.AccountText, ShortTextCapacity)) {
         return false;
     }
-    CustomerRecord customer;
-    if (!FindCustomer(host, invoice.AccountText, customer)) {
+    CustomerLookup lookup = FindCustomer(host, invoice.AccountText);
+    if (!lookup.Found) {
         RejectInput(host, "Cannot find Account", cannotFindAccountCaption);
         return false;
     }
+    CustomerRecord& customer = lookup.Record;
     if (!customer.POBox.empty()) {
         customer.POBox = std::string(POBoxPrefix) + customer.POBox;
         if (customer.POBox.size() > CustomerLineLimit)

@@ -195,8 +195,7 @@ bool AskAccount(Host& host, const Books& books, const CurrentInvoice& invoice,
                                                      : invoice.Customer.AccountNumber;
     if (!Ask(host, caption, "Enter Account No:", account, ShortTextCapacity))
         return false;
-    CustomerRecord customer;
-    if (!account.empty() && FindCustomer(host, account, customer))
+    if (!account.empty() && FindCustomer(host, account).Found)
         return true;
     const AccountStanding standing = books.Figures.Account(account, TodayOf(host));
     if (!account.empty() && (!standing.OpenInvoices.empty() || standing.Credit != Amount()))

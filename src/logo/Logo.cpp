@@ -169,9 +169,11 @@ std::optional<Bitmap> Decode(std::uint64_t fileSize, const ReadAt& readAt, std::
 class LogoFileReader {
 public:
     explicit LogoFileReader(const std::string& name) {
-        struct stat status {};
-        if (OpenRegularFile(name, O_RDONLY, file_, status) == 0)
-            size_ = static_cast<std::uintmax_t>(status.st_size);
+        OpenedFile opened = OpenRegularFile(name, O_RDONLY);
+        if (opened.Error.Ok()) {
+            file_ = std::move(opened.File);
+            size_ = static_cast<std::uintmax_t>(opened.Info.st_size);
+        }
     }
 
     // The size of a regular file; 0 for any other file or none.

@@ -90,8 +90,8 @@ public:
     [[noreturn]] virtual void EndProgram(int code) = 0;
 
     // A document named `documentName` ("Invoice 41", its Title) that goes into the PDF file
-    // `path` instead of a printer: StartDocument, its pages, EndDocument; Ok() and ErrorText()
-    // then tell whether the file was written whole. None when this host writes no PDF files.
+    // `path` instead of a printer: StartDocument, its pages, EndDocument, whose answer tells
+    // whether the file was written whole. None when this host writes no PDF files.
     virtual std::unique_ptr<Printer> PdfFile(std::string_view path, PdfFileKind kind,
                                              std::string_view documentName) = 0;
 };

@@ -5,8 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace tw {
+
+std::string SystemError::Words() const {
+    return What == Kind::NotARegularFile ? std::string("not a regular file")
+                                         : std::string(std::strerror(Number));
+}
 
 FileDescriptor::~FileDescriptor() {
     if (descriptor_ >= 0)
@@ -28,55 +34,58 @@ int FileDescriptor::Release() {
     return descriptor;
 }
 
-int FileDescriptor::Close() {
+SystemError FileDescriptor::Close() {
     if (descriptor_ < 0)
-        return 0;
+        return {};
     // The descriptor is gone after close whatever it answers; it is never closed twice.
-    const int closed = ::close(Release());
-    return closed == 0 ? 0 : errno;
+    if (::close(Release()) != 0)
+        return SystemError::Last();
+    return {};
 }
 
-int WriteAll(int descriptor, std::string_view bytes) {
+SystemError WriteAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(descriptor, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return errno;
+            return SystemError::Last();
         if (n == 0)
-            return ENOSPC;
+            return SystemError::Of(ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return 0;
+    return {};
 }
 
-int SyncFile(int descriptor) {
-    return ::fsync(descriptor) == 0 ? 0 : errno;
+SystemError SyncFile(int descriptor) {
+    if (::fsync(descriptor) != 0)
+        return SystemError::Last();
+    return {};
 }
 
-int SyncFolder(int folder) {
+SystemError SyncFolder(int folder) {
     if (::fsync(folder) == 0)
-        return 0;
+        return {};
     const int error = errno;
-    return error == EINVAL || error == EROFS ? 0 : error;
+    return error == EINVAL || error == EROFS ? SystemError{} : SystemError::Of(error);
 }
 
-int SyncFolder(const std::string& folder) {
+SystemError SyncFolder(const std::string& folder) {
     FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!descriptor.Valid())
-        return errno;
+        return SystemError::Last();
     return SyncFolder(descriptor.Get());
 }
 
-int NameWithoutReplacing(const std::string& from, const std::string& to) {
+SystemError NameWithoutReplacing(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
+        return {};
     if (errno != EINVAL && errno != ENOSYS)
-        return errno;
+        return SystemError::Last();
     if (::link(from.c_str(), to.c_str()) != 0)
-        return errno;
+        return SystemError::Last();
     ::unlink(from.c_str());
-    return 0;
+    return {};
 }
 
 namespace {
@@ -88,28 +97,36 @@ bool IsOtherThanRegular(const std::string& path) {
 
 }  // namespace
 
-int OpenRegularFile(const std::string& path, int flags, FileDescriptor& file, struct stat& info,
-                    mode_t mode) {
+OpenedFile OpenRegularFile(const std::string& path, int flags, mode_t mode) {
+    OpenedFile opened;
     // A terminal in its place must not become the program's own either.
-    file = FileDescriptor(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
-    if (!file.Valid()) {
+    opened.File =
+        FileDescriptor(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
+    if (!opened.File.Valid()) {
         const int error = errno;
         // A pipe without a reader refuses a writer at once (ENXIO), as does a device that is
         // not there; both are no shop file.
-        return (error == ENXIO || error == ENODEV) && IsOtherThanRegular(path) ? NotARegularFile
-                                                                               : error;
+        opened.Error = (error == ENXIO || error == ENODEV) && IsOtherThanRegular(path)
+                           ? SystemError::NotRegular()
+                           : SystemError::Of(error);
+        return opened;
     }
-    if (::fstat(file.Get(), &info) != 0)
-        return errno;
-    if (S_ISREG(info.st_mode)) {
+    const int descriptor = opened.File.Get();
+    if (::fstat(descriptor, &opened.Info) != 0) {
+        opened.Error = SystemError::Last();
+    } else if (S_ISREG(opened.Info.st_mode)) {
         // Reads and writes of the file itself are to wait as usual.
-        const int status = ::fcntl(file.Get(), F_GETFL);
-        if (status < 0 || ::fcntl(file.Get(), F_SETFL, status & ~O_NONBLOCK) != 0)
-            return errno;
-        return 0;
+        const int status = ::fcntl(descriptor, F_GETFL);
+        if (status < 0 || ::fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) != 0)
+            opened.Error = SystemError::Last();
+    } else {
+        opened.Error =
+            S_ISDIR(opened.Info.st_mode) ? SystemError::Of(EISDIR) : SystemError::NotRegular();
     }
-    file = FileDescriptor();
-    return S_ISDIR(info.st_mode) ? EISDIR : NotARegularFile;
+    // A file that failed is not kept open.
+    if (!opened.Error.Ok())
+        opened.File = FileDescriptor();
+    return opened;
 }
 
 }  // namespace tw

@@ -7,19 +7,44 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tw {
 
-// What a checked step came to: SystemError 0 when it went well, else the system's error (errno)
-// and which of the caller's steps failed (`StepKind` is the caller's own list of steps).
+// What a call of this layer came to: nothing wrong, the system's error (errno), or a file that
+// is there but is no regular file (a device, a pipe, a socket), which no errno names. The one
+// shape every call below answers with; what a user is shown for it is the caller's to say.
+struct [[nodiscard]] SystemError {
+    enum class Kind : std::uint8_t { None, System, NotARegularFile };
+    Kind What = Kind::None;
+    int Number = 0;  // the errno of a System error, else 0
+
+    // The error `number` (errno); none for 0.
+    static constexpr SystemError Of(int number) {
+        return number == 0 ? SystemError{} : SystemError{Kind::System, number};
+    }
+    // The error a failed call has just left in errno.
+    static SystemError Last() { return Of(errno); }
+    static constexpr SystemError NotRegular() { return {Kind::NotARegularFile, 0}; }
+
+    bool Ok() const { return What == Kind::None; }
+    bool Is(int number) const { return What == Kind::System && Number == number; }
+    // The system's words for it ("No space left on device"); "not a regular file".
+    std::string Words() const;
+    bool operator==(const SystemError&) const = default;
+};
+
+// What a checked step came to: the error, and which of the caller's steps failed (`StepKind` is
+// the caller's own list of steps).
 template <typename StepKind>
 struct [[nodiscard]] StepResult {
     StepKind Step{};
-    int SystemError = 0;
+    SystemError Error{};
 
-    bool Ok() const { return SystemError == 0; }
+    bool Ok() const { return Error.Ok(); }
 };
 
 // Owns one descriptor and closes it when it goes (the close's result is not wanted there:
@@ -37,8 +62,8 @@ public:
     int Get() const { return descriptor_; }
     bool Valid() const { return descriptor_ >= 0; }
     int Release();
-    // Closes now: 0, or the system error of the close. The descriptor is gone either way.
-    int Close();
+    // Closes now: the close's error, if any. The descriptor is gone either way.
+    SystemError Close();
 
 private:
     int descriptor_ = -1;
@@ -46,31 +71,34 @@ private:
 
 // Writes all of `bytes`, again after an interrupted write and on after a short one: 0, or the
 // system error. A write that writes nothing is a full disk (ENOSPC).
-int WriteAll(int descriptor, std::string_view bytes);
+SystemError WriteAll(int descriptor, std::string_view bytes);
 
-// Syncs an open file's contents to the disk: 0 or the system error.
-int SyncFile(int descriptor);
+// Syncs an open file's contents to the disk.
+SystemError SyncFile(int descriptor);
 
 // Syncs a folder, so that the names made or removed in it last. The one rule for every folder:
 // a file system that cannot sync folders at all (EINVAL, EROFS) counts as synced; any other
-// error is returned. 0 or the system error.
-int SyncFolder(int folder);
+// error is returned.
+SystemError SyncFolder(int folder);
 // The same for a folder by its path, opened for the sync (a failed open is its error).
-int SyncFolder(const std::string& folder);
+SystemError SyncFolder(const std::string& folder);
 
 // Gives the file `from` the name `to` unless that name is taken (by anything, a dangling link
 // included). A file system without the no-replace rename gets a hard link and the old name's
-// removal, which refuses a taken name just the same. 0, or the error (EEXIST for a taken name).
-int NameWithoutReplacing(const std::string& from, const std::string& to);
+// removal, which refuses a taken name just the same. EEXIST for a taken name.
+SystemError NameWithoutReplacing(const std::string& from, const std::string& to);
 
-// The error of a shop file that is not a regular file after following links (a device, a
-// pipe, a socket): no system error has this number, and it fits an exit code.
-inline constexpr int NotARegularFile = 140;
+// A file that OpenRegularFile opened: its descriptor and status, or why it was not kept (no
+// descriptor is left open then).
+struct OpenedFile {
+    SystemError Error;
+    FileDescriptor File;  // valid when Error is none
+    struct stat Info {};  // the regular file's status
+};
 
 // Opens `path` without waiting (a pipe or a device must never hold the program), then checks
-// what it is: a regular file is kept (the descriptor in `file`, its status in `info`);
-// a folder gives EISDIR, anything else NotARegularFile. 0, or the error.
-int OpenRegularFile(const std::string& path, int flags, FileDescriptor& file, struct stat& info,
-                    mode_t mode = 0666);
+// what it is: a regular file is kept; a folder gives EISDIR, anything else (after following
+// links) SystemError::NotRegular().
+[[nodiscard]] OpenedFile OpenRegularFile(const std::string& path, int flags, mode_t mode = 0666);
 
 }  // namespace tw

@@ -3,8 +3,10 @@
 // drawing surface.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "platform/Failure.h"
 #include "platform/Surface.h"
 
 namespace tw {
@@ -19,20 +21,16 @@ public:
     // Height of the printable area in page units (the page drawing's origin is its top).
     virtual int PrintableHeight() const = 0;
 
-    virtual void StartDocument() = 0;
+    // Once a document could not be started or completed, the printer stays failed: further
+    // documents draw nothing, and both ends of each give that first failure, in words for the
+    // user ("No space left on device"; empty when the cause is not known).
+    [[nodiscard]] virtual std::optional<Failure> StartDocument() = 0;
     virtual void StartPage() = 0;
     virtual Surface& PageSurface() = 0;
     virtual void EndPage() = 0;
     // Hands the document to the printer (or writes its file); only then is it known whether
     // the printer took it.
-    virtual void EndDocument() = 0;
-
-    // False once a document could not be started or completed; it stays false, and further
-    // documents of this printer draw nothing.
-    virtual bool Ok() const = 0;
-    // What went wrong, in words for the user ("No space left on device"); empty while Ok()
-    // or when the cause is not known.
-    virtual std::string ErrorText() const = 0;
+    [[nodiscard]] virtual std::optional<Failure> EndDocument() = 0;
 
     // Whether the printer holds the documents it took instead of printing them (its queue is
     // paused): they print once it is resumed. Asked after the last document.

@@ -53,21 +53,22 @@ void KeepPostedCopy(Host& host, const CurrentInvoice& invoice, const Logo& logo)
     if (problem.empty()) {
         std::unique_ptr<Printer> file = host.PdfFile(name, PdfFileKind::Kept, "Invoice " + number);
         if (file) {
-            file->StartDocument();
+            // A document that could not be started draws to no effect, and its end gives
+            // that failure again.
+            static_cast<void>(file->StartDocument());
             file->StartPage();
             DrawInvoicePage(file->PageSurface(), invoice, logo, number);
             file->EndPage();
-            file->EndDocument();
-            if (!file->Ok())
-                problem = file->ErrorText();
+            if (const std::optional<Failure> failed = file->EndDocument())
+                problem = failed->Text;
         } else {
             problem = "No PDF file can be written here.";
         }
     }
     // A folder made for this copy lasts only once the shop folder's entry for it is synced.
     if (problem.empty() && madeFolder) {
-        if (const int error = SyncFolder(std::string(".")); error != 0)
-            problem = "Cannot sync the shop folder: " + std::string(std::strerror(error));
+        if (const SystemError error = SyncFolder(std::string(".")); !error.Ok())
+            problem = "Cannot sync the shop folder: " + error.Words();
     }
     if (problem.empty())
         return;

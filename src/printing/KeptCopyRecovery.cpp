@@ -94,18 +94,17 @@ std::optional<std::set<std::string>> PostedAmong(Host& host, const std::set<std:
 // Gives a whole scratch copy its name, its bytes synced first (a copy cut off before its own
 // sync may still stand only in memory). True when the folder changed.
 bool FinishCopy(const std::string& scratch, const std::string& kept) {
-    FileDescriptor file;
-    struct stat info {};
-    if (OpenRegularFile(scratch, O_RDONLY | O_NOFOLLOW, file, info) != 0)
+    OpenedFile opened = OpenRegularFile(scratch, O_RDONLY | O_NOFOLLOW);
+    if (!opened.Error.Ok())
         return false;
-    if (SyncFile(file.Get()) != 0 || file.Close() != 0)
+    if (!SyncFile(opened.File.Get()).Ok() || !opened.File.Close().Ok())
         return false;
-    const int named = NameWithoutReplacing(scratch, kept);
+    const SystemError named = NameWithoutReplacing(scratch, kept);
     // A copy that took its name before the cut leaves its scratch name behind only in a
     // folder without the no-replace rename: the copy is there, so the spare name goes.
-    if (named == EEXIST)
+    if (named.Is(EEXIST))
         return ::unlink(scratch.c_str()) == 0;
-    return named == 0;
+    return named.Ok();
 }
 
 }  // namespace
@@ -137,11 +136,11 @@ std::optional<std::string> ScratchCopyNumber(std::string_view name) {
 
 bool IsWholePdfFile(const std::string& path) {
     constexpr std::size_t TailLength = 1024;
-    FileDescriptor file;
-    struct stat info {};
-    if (OpenRegularFile(path, O_RDONLY | O_NOFOLLOW, file, info) != 0)
+    const OpenedFile opened = OpenRegularFile(path, O_RDONLY | O_NOFOLLOW);
+    if (!opened.Error.Ok())
         return false;
-    const auto size = static_cast<std::size_t>(info.st_size);
+    const FileDescriptor& file = opened.File;
+    const auto size = static_cast<std::size_t>(opened.Info.st_size);
     if (!StartsWith(ReadAt(file.Get(), 0, 5), "%PDF-"))
         return false;
     const std::size_t tailStart = size > TailLength ? size - TailLength : 0;
@@ -194,7 +193,7 @@ void FinishInterruptedKeptCopies(Host& host) {
     // As after a copy written in full: a folder that cannot be synced does not undo the names,
     // and a later posting syncs it again.
     if (changed)
-        SyncFolder(folderName);
+        static_cast<void>(SyncFolder(folderName));
 }
 
 }  // namespace tw

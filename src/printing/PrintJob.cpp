@@ -46,16 +46,17 @@ bool RunPrintJob(Host& host, std::string_view documentName,
     // A copy that failed is where the job stops: the next ones would meet the same full disk
     // or refusing queue, and one message says it.
     int failedCopy = 0;
-    for (int copy = 1; copy <= copies && failedCopy == 0; ++copy) {
-        printer->StartDocument();
-        if (printer->Ok()) {
+    std::optional<Failure> failed;
+    for (int copy = 1; copy <= copies && !failed; ++copy) {
+        failed = printer->StartDocument();
+        if (!failed) {
             body(*printer);
-            printer->EndDocument();
+            failed = printer->EndDocument();
         }
-        if (!printer->Ok())
+        if (failed)
             failedCopy = copy;
     }
-    const std::string cause = failedCopy != 0 ? printer->ErrorText() : std::string();
+    const std::string cause = failed ? failed->Text : std::string();
     const bool held = failedCopy == 0 && printer->Paused();
 
     printer.reset();

@@ -150,9 +150,9 @@ JournalRead ReadJournal(Host& host) {
     bool ended = true;
     int number = 0;
     while (!file.AtEnd()) {
-        std::uint64_t length = 0;
-        const std::string_view line = file.ReadLine(spill, ended, JournalKeptLineBytes, length);
-        reader.Line(line, ++number, length);
+        const ReadLineResult line = file.ReadLine(spill, JournalKeptLineBytes);
+        ended = line.Ended;
+        reader.Line(line.Text, ++number, line.Length);
     }
     reader.Finish(true, ended);
     file.Close();

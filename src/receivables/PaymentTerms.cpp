@@ -53,10 +53,9 @@ PaymentTerms ReadPaymentTerms(Host& host) {
     auto nextLine = [&](std::string& line) {
         if (file.AtEnd())
             return false;
-        bool ended = false;
-        std::uint64_t length = 0;
-        line = std::string(file.ReadLine(spill, ended, DefaultFieldLimit + 1, length));
-        if (length > DefaultFieldLimit)
+        const ReadLineResult read = file.ReadLine(spill, DefaultFieldLimit + 1);
+        line = std::string(read.Text);
+        if (read.Length > DefaultFieldLimit)
             line.clear();  // longer than any account number: reads as none
         return true;
     };

@@ -281,9 +281,9 @@ TEST_F(WidestTextsOnPaper, ReportWordsNeverOverlapAndKeepToTheirRooms) {
 
     const std::string pdf = out.filePath("report.pdf").toStdString();
     std::unique_ptr<Printer> printer = std::make_unique<qt::QtPrinter>(LetterPdf(pdf), 1);
-    printer->StartDocument();
+    EXPECT_EQ(printer->StartDocument(), std::nullopt);
     DrawReportOnPrinter(test::TestHost(), *printer);
-    printer->EndDocument();
+    EXPECT_EQ(printer->EndDocument(), std::nullopt);
     printer.reset();
     KeepPages(pdf, "widest-report");
 

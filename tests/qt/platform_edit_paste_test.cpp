@@ -172,9 +172,9 @@ TEST(EditPaste, TheProductDialogStoresNoControlCharacter) {
     EXPECT_EQ(TempShop::ReadFile("win_f3.pas"),
               CrLf({"N7", "Nails", "3.10", "NO", "W1", "Widget", "4.25", "NO", "S2", "Spanner set",
                     "4.25", "NO"}));
-    ProductRecord found;
-    EXPECT_TRUE(FindProduct(TestHost(), "S2", found).Found);
-    EXPECT_EQ(found.Description, "Spanner set");
+    const ProductLookup found = FindProduct(TestHost(), "S2");
+    EXPECT_TRUE(found.Found);
+    EXPECT_EQ(found.Record.Description, "Spanner set");
 }
 
 // The new-account dialog checks its characters itself: a pasted control character or tab

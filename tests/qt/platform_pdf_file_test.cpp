@@ -14,10 +14,12 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/qt/QtPdfFile.h"
+#include "support/ErrorPrinting.h"
 #include "support/QtTestApp.h"
 #include "support/SystemCallScript.h"
 
@@ -31,13 +33,15 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Prints one page with one line of text over `target`; the document's answer.
-bool PrintOnePage(qt::QtPdfFile& document, const QString& target,
-                  const QString& text = QStringLiteral("INVOICE 1001"),
-                  QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4) {
+// Prints one page with one line of text over `target`; the document's failure, if any.
+std::optional<Failure> PrintOnePage(
+    qt::QtPdfFile& document, const QString& target,
+    const QString& text = QStringLiteral("INVOICE 1001"),
+    QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4) {
     const QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
-    if (!document.Begin(target, layout, 300, {QStringLiteral("Invoice 1001"), false, version}))
-        return false;
+    if (std::optional<Failure> failed =
+            document.Begin(target, layout, 300, {QStringLiteral("Invoice 1001"), false, version}))
+        return failed;
     document.Painter().drawText(100, 100, text);
     return document.Finish();
 }
@@ -69,16 +73,14 @@ TEST(QtPdfFile, AFailedWriteFailsTheDocumentAndLeavesTheFileAsItWas) {
         const QString target = dir.filePath(QStringLiteral("invoice.pdf"));
         WriteOldFile(target);
         qt::QtPdfFile document;
-        bool printed = false;
+        std::optional<Failure> printed;
         {
             // Every write into a scratch file of the document gets the case's answer.
             test::SystemCallScript script;
             script.AnswerAlways(test::SystemCall::Write, test::PathEndsWith(".partial"), c.Answer);
             printed = PrintOnePage(document, target);
         }
-        EXPECT_FALSE(printed) << c.What;
-        EXPECT_EQ(document.ErrorText().toStdString(),
-                  "Cannot write " + target.toStdString() + ": " + c.Words)
+        EXPECT_EQ(printed, Failure{"Cannot write " + target.toStdString() + ": " + c.Words})
             << c.What;
         EXPECT_EQ(ReadAll(target), QByteArray(OldContents)) << c.What;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"invoice.pdf"}) << c.What;
@@ -94,8 +96,7 @@ TEST(QtPdfFile, AWrittenDocumentReplacesTheFileAndKeepsItsMode) {
     const QByteArray path = QFile::encodeName(target);
     ASSERT_EQ(::chmod(path.constData(), 0640), 0);
     qt::QtPdfFile document;
-    ASSERT_TRUE(PrintOnePage(document, target)) << document.ErrorText().toStdString();
-    EXPECT_EQ(document.ErrorText(), QString());
+    ASSERT_EQ(PrintOnePage(document, target), std::nullopt);
     EXPECT_TRUE(ReadAll(target).startsWith("%PDF-1.4"));
     EXPECT_TRUE(ReadAll(target).trimmed().endsWith("%%EOF"));
     struct stat info {};
@@ -112,7 +113,8 @@ struct Identified {
 
 Identified PrintPdfA(const QString& target, const QString& text) {
     qt::QtPdfFile document;
-    EXPECT_TRUE(PrintOnePage(document, target, text, QPagedPaintDevice::PdfVersion_A1b));
+    EXPECT_EQ(PrintOnePage(document, target, text, QPagedPaintDevice::PdfVersion_A1b),
+              std::nullopt);
     const QByteArray bytes = ReadAll(target);
     const QRegularExpression id(QStringLiteral("/ID \\[ <([0-9a-f]{32})> <([0-9a-f]{32})> \\]"));
     const QRegularExpressionMatch found = id.match(QString::fromLatin1(bytes));

@@ -22,6 +22,7 @@
 
 #include "logo/Logo.h"
 #include "platform/qt/QtPrinter.h"
+#include "support/ErrorPrinting.h"
 #include "support/PdfWords.h"
 #include "support/QtTestApp.h"
 
@@ -71,9 +72,11 @@ bool FindWord(const std::string& boxes, const std::string& word, double& xMin, d
     return std::sscanf(boxes.c_str() + start, "<word xMin=\"%lf\" yMin=\"%lf\"", &xMin, &yMin) == 2;
 }
 
-void PrintCopies(Printer& printer, int pagesEach) {
+// Each copy printed in full, whatever its start gave; the last copy's failure, if any.
+std::optional<Failure> PrintCopies(Printer& printer, int pagesEach) {
+    std::optional<Failure> failed;
     for (int copy = 0; copy < printer.Copies(); ++copy) {
-        printer.StartDocument();
+        failed = printer.StartDocument();
         for (int page = 0; page < pagesEach; ++page) {
             printer.StartPage();
             Surface& surface = printer.PageSurface();
@@ -82,8 +85,9 @@ void PrintCopies(Printer& printer, int pagesEach) {
                              "COPY" + std::to_string(copy + 1) + "PAGE" + std::to_string(page + 1));
             printer.EndPage();
         }
-        printer.EndDocument();
+        failed = printer.EndDocument();
     }
+    return failed;
 }
 
 TEST(QtPrinter, EachCopyIsADocumentInItsOwnFileAndNoneOverwritesAnother) {
@@ -105,7 +109,7 @@ TEST(QtPrinter, EachCopyIsADocumentInItsOwnFileAndNoneOverwritesAnother) {
     EXPECT_EQ(device->copyCount(), 1) << "the program's loop prints the copies, not the printer";
     EXPECT_EQ(printer->PrintableHeight(), 1000);
 
-    PrintCopies(*printer, 2);
+    EXPECT_EQ(PrintCopies(*printer, 2), std::nullopt);
     printer.reset();
 
     QFile stale(dir.filePath("invoice-2.pdf"));
@@ -135,33 +139,27 @@ TEST(QtPrinter, AFileThatCannotBeWrittenFailsTheDocumentAndSaysWhy) {
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath("no-such-folder/invoice.pdf");
     auto printer = std::make_unique<qt::QtPrinter>(PdfPrinter(target), 2);
-    EXPECT_TRUE(printer->Ok());
-    EXPECT_EQ(printer->ErrorText(), "");
-    printer->StartDocument();
-    EXPECT_FALSE(printer->Ok());
-    EXPECT_EQ(printer->ErrorText(),
-              "Cannot write " + target.toStdString() + ": No such file or directory");
+    const Failure missing{"Cannot write " + target.toStdString() + ": No such file or directory"};
+    EXPECT_EQ(printer->StartDocument(), missing);
     // Drawing on a printer that failed does nothing, and it stays failed.
     printer->StartPage();
     printer->PageSurface().DrawText(0, 0, "lost");
     printer->EndPage();
-    printer->EndDocument();
-    printer->StartDocument();
-    EXPECT_FALSE(printer->Ok());
-    EXPECT_EQ(printer->ErrorText(),
-              "Cannot write " + target.toStdString() + ": No such file or directory");
+    EXPECT_EQ(printer->EndDocument(), missing);
+    EXPECT_EQ(printer->StartDocument(), missing);
 }
 
 // One document of one page, the logo of `logo` drawn at the page's logo place.
-void PrintLogoPage(Printer& printer, const Logo& logo) {
-    printer.StartDocument();
+std::optional<Failure> PrintLogoPage(Printer& printer, const Logo& logo) {
+    if (std::optional<Failure> failed = printer.StartDocument())
+        return failed;
     printer.StartPage();
     Surface& surface = printer.PageSurface();
     surface.SetPageMapping();
     surface.StretchBitmap(*logo.LogoBitmap,
                           PageRect{20, -25, 20 + logo.LogoWidth, -25 - logo.LogoHeight});
     printer.EndPage();
-    printer.EndDocument();
+    return printer.EndDocument();
 }
 
 void PutLE(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int size) {
@@ -202,8 +200,7 @@ TEST(QtPrinter, ThePdfIsNamedAfterTheDocumentAndSaysWhichProgramMadeIt) {
     auto qprinter = test::LetterPdf(dir.filePath("Invoice 41.pdf").toStdString());
     qprinter->setDocName(QStringLiteral("Invoice 41"));
     auto printer = std::make_unique<qt::QtPrinter>(std::move(qprinter), 1);
-    PrintCopies(*printer, 1);
-    ASSERT_TRUE(printer->Ok()) << printer->ErrorText();
+    ASSERT_EQ(PrintCopies(*printer, 1), std::nullopt);
     const std::string info =
         Output("pdfinfo '" + dir.filePath("Invoice 41.pdf").toStdString() + "'");
     EXPECT_THAT(info, ::testing::ContainsRegex("(^|\n)Title: +Invoice 41\n"));
@@ -239,8 +236,7 @@ TEST_P(LogoInPdf, KeepsEveryPixelWithoutLossyCompression) {
     auto qprinter = test::LetterPdf(pdf.toStdString());
     qprinter->setColorMode(GetParam().Mode);
     auto printer = std::make_unique<qt::QtPrinter>(std::move(qprinter), 1);
-    PrintLogoPage(*printer, logo);
-    ASSERT_TRUE(printer->Ok()) << printer->ErrorText();
+    ASSERT_EQ(PrintLogoPage(*printer, logo), std::nullopt);
 
     const std::string list = Output("pdfimages -list '" + pdf.toStdString() + "'");
     EXPECT_THAT(list, ::testing::Not(::testing::HasSubstr("jpeg")));
@@ -286,10 +282,8 @@ TEST(QtPrinter, APathThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
     for (const QString& target : {pipe, link, dir.filePath("folder.pdf")}) {
         auto printer = std::make_unique<qt::QtPrinter>(test::LetterPdf(target.toStdString()), 1);
-        PrintCopies(*printer, 1);
-        EXPECT_FALSE(printer->Ok()) << target.toStdString();
-        EXPECT_EQ(printer->ErrorText(),
-                  "Cannot write " + target.toStdString() + ": Not a regular file");
+        EXPECT_EQ(PrintCopies(*printer, 1),
+                  Failure{"Cannot write " + target.toStdString() + ": Not a regular file"});
     }
     struct stat status {};
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);

@@ -18,6 +18,7 @@
 
 #include "platform/qt/QtPrinter.h"
 #include "report/Report.h"
+#include "support/ErrorPrinting.h"
 #include "support/PdfWords.h"
 #include "support/QtTestApp.h"
 #include "support/ReportFixtures.h"
@@ -99,9 +100,9 @@ TEST(ReportPdf, EveryRowIsPrintedOnAsManyPagesAsNeeded) {
     const std::string file = out.filePath("report.pdf").toStdString();
     std::unique_ptr<Printer> printer = std::make_unique<qt::QtPrinter>(test::LetterPdf(file), 1);
     ASSERT_EQ(printer->PrintableHeight(), 1000);
-    printer->StartDocument();
+    ASSERT_EQ(printer->StartDocument(), std::nullopt);
     DrawReportOnPrinter(host, *printer);
-    printer->EndDocument();
+    ASSERT_EQ(printer->EndDocument(), std::nullopt);
     printer.reset();
 
     test::RecordedPages layout(1000);

@@ -50,7 +50,7 @@ TEST_F(ShopCheck, ASoundShopHasNoFaultsAndIsLeftByteForByte) {
 }
 
 TEST_F(ShopCheck, ANewShopHasNoFaults) {
-    ASSERT_EQ(MakeNewShop(), 0);
+    ASSERT_TRUE(MakeNewShop().Ok());
     EXPECT_EQ(RunCheck().Out, "no faults found\n");
 }
 
@@ -58,7 +58,7 @@ TEST_F(ShopCheck, ANewShopHasNoFaults) {
 // invoices posted by the entry's arithmetic, one without items and one whose entry was ended
 // by Cancel (no END). It may warn of those two, never err.
 TEST_F(ShopCheck, AShopWrittenByTheProgramHasNoErrors) {
-    ASSERT_EQ(MakeNewShop(), 0);
+    ASSERT_TRUE(MakeNewShop().Ok());
     fake::FakeHost host;
     AppendCustomer(host, {"A100", "Harbor", "12", "17 Dock", "Port"});
     AppendCustomer(host, {"B200", "Maple", "", "220 Main", "Riverton"});

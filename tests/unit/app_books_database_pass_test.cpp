@@ -28,11 +28,11 @@ using test::TempShop;
 // The database check's faults and the facts of the database's bytes, in one text.
 std::string DatabaseCheck() {
     fake::FakeHost host;
-    std::vector<ShopFault> faults;
-    ScannedFile bytes;
     const std::string next = "1003";
     KeptCopies copies{{"1001", false}, {"1004", false}, {"7", false}};
-    CheckInvoiceDatabase(host, {"A100", "B200"}, &next, 1, faults, bytes, &copies);
+    const CheckedDatabase check = CheckInvoiceDatabase(host, {"A100", "B200"}, &next, 1, &copies);
+    const std::vector<ShopFault>& faults = check.Faults;
+    const ScannedFile& bytes = check.Bytes;
     std::string text;
     for (const auto& [number, posted] : copies) text += number + (posted ? " posted\n" : "\n");
     const LineEnd usual = bytes.Ends.Usual();

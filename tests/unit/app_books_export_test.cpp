@@ -194,7 +194,7 @@ TEST_F(Export, TheInvoiceTaxIsTheSumOfTheItemTaxesAsTheProgramWritesAmounts) {
 }
 
 TEST_F(Export, InvoicesThePostingWroteAddUpToTheirTotalsAndToTheReport) {
-    ASSERT_EQ(MakeNewShop(), 0);
+    ASSERT_TRUE(MakeNewShop().Ok());
     fake::FakeHost poster;
     AppendCustomer(poster, {"A100", "Harbor", "", "", ""});
     AppendCustomer(poster, {"B200", "Maple", "", "", ""});
@@ -262,6 +262,14 @@ TEST_F(Export, AFailedExportLeavesNoFileAndSaysWhyInOneLine) {
     EXPECT_THAT(err.str(),
                 ::testing::MatchesRegex(
                     "tallywick: cannot read .*/win_f6.pas: No such file or directory\n"));
+    EXPECT_FALSE(TempShop::Exists("books.csv"));
+
+    // A pipe in the database's place is named as what it is, never read.
+    err.str("");
+    ASSERT_EQ(::mkfifo("win_f6.pas", 0600), 0);
+    EXPECT_EQ(ExportCsv(host, (shop.Dir() / "books.csv").string(), err), 2);
+    EXPECT_THAT(err.str(), ::testing::MatchesRegex(
+                               "tallywick: cannot read .*/win_f6.pas: not a regular file\n"));
     EXPECT_FALSE(TempShop::Exists("books.csv"));
 }
 

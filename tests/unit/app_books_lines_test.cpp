@@ -38,7 +38,7 @@ void ScanBothWays(const std::string& bytes,
     TempShop shop;
     TempShop::WriteFile("win_f6.pas", bytes);
     ScannedFile whole;
-    EXPECT_EQ(ScanShopFile("win_f6.pas", whole), 0);
+    EXPECT_TRUE(ScanShopFile("win_f6.pas", whole).Ok());
     check(whole, true);
     fake::FakeHost host;
     ScannedFile streamed;
@@ -47,8 +47,7 @@ void ScanBothWays(const std::string& bytes,
     reader.OpenForReading("win_f6.pas");
     reader.WatchBytes(&scan);
     std::string spill;
-    bool ended = false;
-    while (!reader.AtEnd()) reader.ReadLine(spill, ended);
+    while (!reader.AtEnd()) reader.ReadLine(spill);
     scan.Finish();
     reader.Close();
     check(streamed, false);
@@ -93,7 +92,7 @@ TEST(ShopFileLines, SplitAsTheProgramReadsAndSameStreamed) {
     TempShop shop;
     TempShop::WriteFile("win_f1.pas", "A100\r\n\r\nCo, Inc.");
     ScannedFile file;
-    ASSERT_EQ(ScanShopFile("win_f1.pas", file), 0);
+    ASSERT_TRUE(ScanShopFile("win_f1.pas", file).Ok());
     ASSERT_EQ(file.Lines.size(), 3u);
     EXPECT_EQ(file.Lines[0].Text, "A100");
     EXPECT_EQ(file.Lines[1].Text, "");

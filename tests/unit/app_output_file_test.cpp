@@ -19,6 +19,7 @@
 
 #include "books/ModeHost.h"
 #include "books/OutputFile.h"
+#include "support/ErrorPrinting.h"
 #include "support/SystemCallScript.h"
 #include "support/TempShop.h"
 
@@ -81,24 +82,24 @@ TEST(OutputFile, ASystemFailureLeavesTheOldFileAndSaysWhyWhileAnInterruptedWrite
         const std::string path = (folder / "books.csv").string();
         std::ostringstream err;
         ModeHost host(err);
-        std::string error;
-        bool committed = false;
+        std::optional<Failure> committed;
         {
             OutputFile output(host);
-            ASSERT_TRUE(output.Open(path)) << c.Name << ": " << output.Error();
-            ASSERT_TRUE(output.Write(NewExport)) << c.Name;
+            ASSERT_EQ(output.Open(path), std::nullopt) << c.Name;
+            ASSERT_EQ(output.Write(NewExport), std::nullopt) << c.Name;
             SystemCallScript script;
             Script(script, path + ".", c.Writes, c.FileSync, c.Close, c.FolderSync);
             committed = output.Commit();
-            error = output.Error();
+            if (committed) {
+                EXPECT_EQ(output.Write(NewExport), committed) << c.Name << ": the failure stays";
+                EXPECT_EQ(output.Commit(), committed) << c.Name << ": the failure stays";
+            }
         }
         if (c.Said == nullptr) {
-            EXPECT_TRUE(committed) << c.Name << ": " << error;
-            EXPECT_EQ(error, "") << c.Name;
+            EXPECT_EQ(committed, std::nullopt) << c.Name;
             EXPECT_EQ(TempShop::ReadFile("books.csv"), NewExport) << c.Name;
         } else {
-            EXPECT_FALSE(committed) << c.Name;
-            EXPECT_EQ(error, "cannot write " + path + ": " + c.Said) << c.Name;
+            EXPECT_EQ(committed, Failure{"cannot write " + path + ": " + c.Said}) << c.Name;
             EXPECT_EQ(TempShop::ReadFile("books.csv"), OldExport) << c.Name;
         }
         EXPECT_TRUE(NoScratchFileIsLeft(folder)) << c.Name;
@@ -135,17 +136,20 @@ TEST(OutputFile, StandardOutputIsWrittenAsItComesAndAFailedWriteNamesIt) {
         ::close(file);
         std::ostringstream err;
         ModeHost host(err);
-        bool committed = false;
-        std::string error;
+        std::optional<Failure> failed;
         {
             OutputFile output(host);
-            if (output.Open("-") && output.Write(NewExport)) {
+            failed = output.Open("-");
+            if (!failed)
+                failed = output.Write(NewExport);
+            if (!failed) {
                 SystemCallScript script;
                 Script(script, out, c.Writes, 0, 0, 0);
-                committed = output.Commit();
+                failed = output.Commit();
             }
-            error = output.Error();
         }
+        const bool committed = !failed;
+        const std::string error = failed ? failed->Text : "";
         const bool stillOpen = ::fcntl(STDOUT_FILENO, F_GETFD) != -1;
         ASSERT_EQ(::dup2(saved, STDOUT_FILENO), STDOUT_FILENO);
         ::close(saved);

@@ -17,6 +17,7 @@
 #include "datafiles/SettingsFiles.h"
 #include "logo/Logo.h"
 #include "platform/fake/FakeHost.h"
+#include "support/ErrorPrinting.h"
 #include "support/ShopFolderFixture.h"
 
 namespace tw {
@@ -51,12 +52,12 @@ TEST_F(ShopFolderTest, ANewShopNeverTouchesAFileThatIsThereAndLeavesNothingHalfM
     for (const Case& c : cases) {
         TempShop shop;
         c.Prepare();
-        EXPECT_EQ(MakeNewShop(), EEXIST) << c.What;
+        EXPECT_EQ(MakeNewShop(), SystemError::Of(EEXIST)) << c.What;
         EXPECT_EQ(Entries(shop.Dir()), c.Holds) << c.What;
     }
     TempShop shop;
     TempShop::WriteFile("win_f5.pas", "0.0825\r\n");
-    MakeNewShop();
+    EXPECT_EQ(MakeNewShop(), SystemError::Of(EEXIST));
     EXPECT_EQ(TempShop::ReadFile("win_f5.pas"), "0.0825\r\n");
     EXPECT_FALSE(TempShop::Exists("elsewhere.bmp"));
 }

@@ -78,10 +78,8 @@ TEST_F(ShopFolderTest, AMissingFolderAnsweredYesBecomesAnEmptyShopThatWorks) {
     EXPECT_EQ(host.Shown().size(), 1u) << "the start-up check found something missing";
     EXPECT_EQ(ReadInvoiceNumberText(host), "1001");
     EXPECT_EQ(ReadStoredTaxRate(host), Amount());
-    CustomerRecord customer;
-    EXPECT_FALSE(FindCustomer(host, "A100", customer));
-    ProductRecord product;
-    EXPECT_FALSE(FindProduct(host, "P1", product).Found);
+    EXPECT_FALSE(FindCustomer(host, "A100").Found);
+    EXPECT_FALSE(FindProduct(host, "P1").Found);
     bool anyPosted = false;
     ReadPostedInvoices(host, [&anyPosted](const PostedInvoice&) { anyPosted = true; });
     EXPECT_FALSE(anyPosted);

@@ -32,10 +32,10 @@ TEST(Utf8Fields, OnlyAValidMultiByteSequenceIsFound) {
         {"\xa9\xa9\xa9\xa9\xa9\xa9\xa9\xa9\xc3\xa9", 8, 2},
     };
     for (const Case& c : cases) {
-        std::size_t length = 0;
-        EXPECT_EQ(FindUtf8Sequence(c.Text, length), c.At) << c.Text;
+        const Utf8Sequence found = FindUtf8Sequence(c.Text);
+        EXPECT_EQ(found.At, c.At) << c.Text;
         if (c.At != None) {
-            EXPECT_EQ(length, c.Length) << c.Text;
+            EXPECT_EQ(found.Length, c.Length) << c.Text;
         }
     }
 }

@@ -26,7 +26,7 @@ class CrashSafetyOfANewShop : public WithStepLog<::testing::Test> {};
 TEST_F(CrashSafetyOfANewShop, AKillAtAnyStepOfTheMakingLeavesAShopTheNextStartFinishes) {
     const Operation making{"MakeNewShop",
                            [](fake::FakeHost&) {
-                               if (MakeNewShop() != 0)
+                               if (!MakeNewShop().Ok())
                                    throw std::runtime_error("the making failed");
                            },
                            {},
@@ -52,7 +52,7 @@ TEST_F(CrashSafetyOfANewShop, AKillAtAnyStepOfTheMakingLeavesAShopTheNextStartFi
         ASSERT_TRUE(RunInChild(making, KillPoint{step, Cut::None}, trouble)) << trouble;
         // What the next start does in the folder.
         if (HoldsUnfinishedNewShop() || !HoldsAnyShopFile()) {
-            ASSERT_EQ(MakeNewShop(), 0);
+            ASSERT_TRUE(MakeNewShop().Ok());
         }
         std::vector<std::string> held;
         for (const auto& entry : std::filesystem::directory_iterator("."))

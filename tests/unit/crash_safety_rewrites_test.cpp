@@ -201,10 +201,8 @@ void ExpectNextStartWorks() {
         CheckStartupFiles(host);
         EXPECT_EQ(host.Shown(), std::vector<std::string>{}) << "the start-up check complained";
 
-        CustomerRecord customer;
-        EXPECT_TRUE(FindCustomer(host, "C02000", customer));
-        ProductRecord product;
-        EXPECT_TRUE(FindProduct(host, "P6", product).Found);
+        EXPECT_TRUE(FindCustomer(host, "C02000").Found);
+        EXPECT_TRUE(FindProduct(host, "P6").Found);
         const std::string number = ReadInvoiceNumberText(host);
         EXPECT_TRUE(number == "1041" || number == "1042") << number;
         // None after "Delete  Invoices", else the old invoice and perhaps the posted one.

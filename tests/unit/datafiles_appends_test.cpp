@@ -43,9 +43,9 @@ TEST_F(ShopSafetyTest, AnAppendToAFileEditedByHandDoesNotGlueRecordsTogether) {
     AppendCustomer(host, {"C3", "Cogs", "", "", ""});
     EXPECT_EQ(Read("win_f1.pas"),
               "A1\r\nAcme\r\n\r\n\r\nNEW COMPANY NAME\r\nC3\r\nCogs\r\n\r\n\r\n\r\n");
-    CustomerRecord found;
-    EXPECT_TRUE(FindCustomer(host, "C3", found));
-    EXPECT_EQ(found.CompanyName, "Cogs");
+    const CustomerLookup found = FindCustomer(host, "C3");
+    EXPECT_TRUE(found.Found);
+    EXPECT_EQ(found.Record.CompanyName, "Cogs");
 }
 
 TEST_F(ShopSafetyTest, AFailedAppendIsCutBackToTheFileAsItWas) {

@@ -73,9 +73,9 @@ TEST_F(CustomerFileTest, FindCustomerAnswersAndFillsTheRecord) {
     };
     for (const LookupCase& c : cases) {
         Write("win_f1.pas", c.File);
-        CustomerRecord record{"x", "x", "x", "x", "x"};
-        EXPECT_EQ(FindCustomer(host, c.Key, record), c.Found) << c.Name;
-        EXPECT_EQ(record, c.Record) << c.Name;
+        const CustomerLookup lookup = FindCustomer(host, c.Key);
+        EXPECT_EQ(lookup.Found, c.Found) << c.Name;
+        EXPECT_EQ(lookup.Record, c.Record) << c.Name;
         EXPECT_EQ(Read("win_f1.pas"), c.File) << c.Name << ": a lookup changes nothing";
     }
 }
@@ -145,9 +145,9 @@ TEST_F(CustomerFileTest, AppendCustomerWritesFiveCrLfLinesAtTheEnd) {
         Write("win_f1.pas", before);
         AppendCustomer(host, added);
         EXPECT_EQ(Read("win_f1.pas"), after);
-        CustomerRecord found;
-        EXPECT_TRUE(FindCustomer(host, "D4", found));
-        EXPECT_EQ(found, added);
+        const CustomerLookup found = FindCustomer(host, "D4");
+        EXPECT_TRUE(found.Found);
+        EXPECT_EQ(found.Record, added);
     }
 }
 
@@ -215,8 +215,7 @@ TEST_F(CustomerFileTest, ARewriteOfAFileLargerThanItsBufferKeepsEveryOtherByte) 
 TEST_F(CustomerFileTest, ReplacingACustomerMovesItBehindTheOthers) {
     Write("win_f1.pas", Three);
     const CustomerRecord replaced{"A1", "Acme Tools & Dies", "12", "1 Main St", "Springfield"};
-    CustomerRecord scratch;
-    ASSERT_TRUE(FindCustomer(host, "A1", scratch));
+    ASSERT_TRUE(FindCustomer(host, "A1").Found);
     RemoveCustomer(host, "A1");
     AppendCustomer(host, replaced);
     EXPECT_EQ(Read("win_f1.pas"),

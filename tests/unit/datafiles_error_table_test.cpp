@@ -96,8 +96,9 @@ TEST(ReadmeErrorTable, NamesEveryStepCodeAndNoOther) {
 TEST(ReadmeErrorTable, GivesEveryNumberOfTheProgramsOwnARow) {
     // The numbers the stop can show, and among them those that stand in for other errors of
     // the system, and the program's own.
-    std::set<int> shown = {NotARegularFile};
-    std::set<int> own = {NotARegularFile};
+    const int notRegular = ErrorNumberOf(SystemError::NotRegular());
+    std::set<int> shown = {notRegular};
+    std::set<int> own = {notRegular};
     for (int error = 1; error < 4096; ++error) {
         shown.insert(ErrorNumberFromErrno(error));
         if (ErrorNumberFromErrno(error) != error)

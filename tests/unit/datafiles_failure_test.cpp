@@ -22,6 +22,7 @@
 #include "datafiles/ProductFile.h"
 #include "datafiles/RuntimeErrorStop.h"
 #include "datafiles/SettingsFiles.h"
+#include "support/ErrorPrinting.h"
 #include "support/ShopTest.h"
 
 namespace tw {
@@ -97,23 +98,25 @@ TEST(RuntimeErrorStop, NumbersAndTextOfTheStop) {
     };
     for (const auto& [systemError, number] : numbers) {
         EXPECT_EQ(ErrorNumberFromErrno(systemError), number) << systemError;
+        EXPECT_EQ(ErrorNumberOf(SystemError::Of(systemError)), number) << systemError;
     }
+    // A file that is no regular file has a number of the program's own, which no errno has.
+    EXPECT_EQ(ErrorNumberOf(SystemError::NotRegular()), 140);
     EXPECT_EQ(RuntimeErrorText(2, {1, 0x10}), "Runtime error 2 at 0001:0010.");
     EXPECT_EQ(RuntimeErrorText(101, {0x5, 0xABCD}), "Runtime error 101 at 0005:ABCD.");
 
     fake::FakeHost host;
     host.Answer(Message("Runtime error 5 at 0005:0040.").Ok());
-    EXPECT_EQ(EndCode([&] { RuntimeErrorStop(host, FileStep::ReplaceRename, EACCES); }), 5);
+    EXPECT_EQ(
+        EndCode([&] { RuntimeErrorStop(host, FileStep::ReplaceRename, SystemError::Of(EACCES)); }),
+        5);
     EXPECT_EQ(host.Log().front(), StopLine("Runtime error 5 at 0005:0040."));
 }
 
 TEST_F(FileFailureTest, AMissingFileStopsWithError2AndIsNotCreated) {
-    CustomerRecord customer;
-    ProductRecord product;
     const std::vector<std::pair<std::string, FailureCase>> cases = {
         {"win_f1.pas",
-         {"lookup", [&](Host& h) { FindCustomer(h, "A1", customer); },
-          "Runtime error 2 at 0001:0010.", 2}},
+         {"lookup", [](Host& h) { FindCustomer(h, "A1"); }, "Runtime error 2 at 0001:0010.", 2}},
         {"win_f1.pas",
          {"listing", [](Host& h) { ListAccountNumbers(h); }, "Runtime error 2 at 0001:0010.", 2}},
         {"win_f1.pas",
@@ -125,8 +128,8 @@ TEST_F(FileFailureTest, AMissingFileStopsWithError2AndIsNotCreated) {
         {"win_f1.pas",
          {"removal", [](Host& h) { RemoveCustomer(h, "A1"); }, "Runtime error 2 at 0001:0010.", 2}},
         {"win_f3.pas",
-         {"product lookup", [&](Host& h) { FindProduct(h, "NUT", product); },
-          "Runtime error 2 at 0001:0010.", 2}},
+         {"product lookup", [](Host& h) { FindProduct(h, "NUT"); }, "Runtime error 2 at 0001:0010.",
+          2}},
         {"win_f3.pas",
          {"product append",
           [](Host& h) {
@@ -182,7 +185,7 @@ TEST_F(FileFailureTest, ADirectoryStandingForAFileStopsWithError5) {
     };
     const std::vector<Case> cases = {
         {"win_f1.pas",
-         {"lookup in a directory", [&](Host& h) { FindCustomer(h, "A1", customer); },
+         {"lookup in a directory", [](Host& h) { FindCustomer(h, "A1"); },
           "Runtime error 5 at 0001:0010.", 5}},
         {"win_f6.pas",
          {"posting into a directory", [](Host& h) { AppendInvoiceRecord(h, SmallInvoice()); },
@@ -316,10 +319,8 @@ std::function<bool()> OpenFileLimit(int spare) {
 TEST_F(FileFailureTest, TooManyOpenFilesStopsWithError4) {
     WriteShop();
     auto before = Snapshot();
-    CustomerRecord customer;
     ChildOutcome lookup = RunInChild(
-        OpenFileLimit(0), [&](Host& h) { FindCustomer(h, "A1", customer); },
-        "Runtime error 4 at 0001:0010.");
+        OpenFileLimit(0), [](Host& h) { FindCustomer(h, "A1"); }, "Runtime error 4 at 0001:0010.");
     EXPECT_EQ(lookup.ExitCode, 4) << lookup.Log;
     EXPECT_EQ(lookup.Log, StopLine("Runtime error 4 at 0001:0010.") + "\nend-program 4\n");
 

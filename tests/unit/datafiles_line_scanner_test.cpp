@@ -31,9 +31,9 @@ TEST(LineScanner, FindsTheFirstCrOrLfFromEachPlace) {
     };
     for (const FindCase& c : cases) {
         LineScanner scanner;
-        bool ctrlZ = true;
-        EXPECT_EQ(scanner.Reset(c.Bytes.data(), c.Bytes.size(), ctrlZ), c.Bytes.size()) << c.Name;
-        EXPECT_FALSE(ctrlZ) << c.Name;
+        const ScanWindow window = scanner.Reset(c.Bytes.data(), c.Bytes.size());
+        EXPECT_EQ(window.Size, c.Bytes.size()) << c.Name;
+        EXPECT_FALSE(window.CtrlZ) << c.Name;
         std::vector<std::size_t> found;
         for (std::size_t from : c.From) found.push_back(scanner.FindLineEnd(from));
         EXPECT_EQ(found, c.Found) << c.Name;
@@ -43,9 +43,9 @@ TEST(LineScanner, FindsTheFirstCrOrLfFromEachPlace) {
 TEST(LineScanner, AWindowEndsBeforeItsFirstCtrlZ) {
     const std::string bytes = "ab\r\nc\x1a\r\nd\x1a";
     LineScanner scanner;
-    bool ctrlZ = false;
-    EXPECT_EQ(scanner.Reset(bytes.data(), bytes.size(), ctrlZ), 5u);
-    EXPECT_TRUE(ctrlZ);
+    const ScanWindow window = scanner.Reset(bytes.data(), bytes.size());
+    EXPECT_EQ(window.Size, 5u);
+    EXPECT_TRUE(window.CtrlZ);
     EXPECT_EQ(scanner.FindLineEnd(4), 5u);  // the end of the window, not the CR after it
     EXPECT_TRUE(scanner.IsCrLf(2));
     EXPECT_FALSE(scanner.IsCrLf(4));
@@ -54,8 +54,7 @@ TEST(LineScanner, AWindowEndsBeforeItsFirstCtrlZ) {
 TEST(LineScanner, ACrLfIsWholeOnlyInsideTheWindow) {
     const std::string bytes = "a\r";
     LineScanner scanner;
-    bool ctrlZ = false;
-    scanner.Reset(bytes.data(), bytes.size(), ctrlZ);
+    EXPECT_EQ(scanner.Reset(bytes.data(), bytes.size()).Size, 2u);
     EXPECT_EQ(scanner.FindLineEnd(0), 1u);
     EXPECT_FALSE(scanner.IsCrLf(1));  // its LF, if any, is in the next window
 }

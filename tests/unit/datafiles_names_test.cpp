@@ -56,8 +56,7 @@ TEST_F(DataFileNamesTest, EveryOperationUsesTheEntryThatTheProbeFinds) {
     Write("WIN_F6.PAS", "*1\r\nA1\r\n\r\n\r\n\r\n");
     const std::set<std::string> names = Entries();
 
-    CustomerRecord record;
-    EXPECT_TRUE(FindCustomer(host, "B2", record));
+    EXPECT_TRUE(FindCustomer(host, "B2").Found);
     AppendCustomer(host, {"C3", "Cogs", "", "", ""});
     RemoveCustomer(host, "A1");
     EXPECT_EQ(Read("WIN_F1.PAS"), "B2\r\nBolt\r\n\r\n\r\n\r\nC3\r\nCogs\r\n\r\n\r\n\r\n");

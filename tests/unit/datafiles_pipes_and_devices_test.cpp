@@ -62,24 +62,14 @@ struct Command {
 };
 
 const std::vector<Command> Commands = {
-    {"a customer looked up", "win_f1.pas",
-     [](Host& h) {
-         CustomerRecord found;
-         FindCustomer(h, "A1", found);
-     },
-     "0001:0010"},
+    {"a customer looked up", "win_f1.pas", [](Host& h) { FindCustomer(h, "A1"); }, "0001:0010"},
     {"a customer added", "win_f1.pas",
      [](Host& h) {
          AppendCustomer(h, {"C3", "Cogs", "", "", ""});
      },
      "0001:0030"},
     {"a customer removed", "win_f1.pas", [](Host& h) { RemoveCustomer(h, "A1"); }, "0001:0010"},
-    {"a product looked up", "win_f3.pas",
-     [](Host& h) {
-         ProductRecord found;
-         FindProduct(h, "NUT", found);
-     },
-     "0001:0010"},
+    {"a product looked up", "win_f3.pas", [](Host& h) { FindProduct(h, "NUT"); }, "0001:0010"},
     {"the invoice number advanced", "win_f2.pas", [](Host& h) { AdvanceInvoiceNumber(h); },
      "0001:0010"},
     {"the tax rate read at start", "win_f5.pas",

@@ -63,11 +63,10 @@ TEST_F(ProductFileTest, FindProductAnswersFoundAndTaxable) {
     };
     for (const LookupCase& c : cases) {
         Write("win_f3.pas", c.File);
-        ProductRecord record{"x", "x", "x", "x"};
-        ProductLookup lookup = FindProduct(host, c.Code, record);
+        const ProductLookup lookup = FindProduct(host, c.Code);
         EXPECT_EQ(lookup.Found, c.Found) << c.Name;
         EXPECT_EQ(lookup.Taxable, c.Taxable) << c.Name;
-        EXPECT_EQ(record, c.Record) << c.Name;
+        EXPECT_EQ(lookup.Record, c.Record) << c.Name;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,11 +111,12 @@ TEST_F(DataFileReaderTest, ReadLineTakesALineOfAnyLength) {
     DataFileReader file(host);
     file.OpenForReading("f.pas");
     std::string spill;
-    bool ended = false;
-    EXPECT_EQ(file.ReadLine(spill, ended), longLine);
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(file.ReadLine(spill, ended), "next");
-    EXPECT_TRUE(ended);
+    ReadLineResult line = file.ReadLine(spill);
+    EXPECT_EQ(line.Text, longLine);
+    EXPECT_TRUE(line.Ended);
+    line = file.ReadLine(spill);
+    EXPECT_EQ(line.Text, "next");
+    EXPECT_TRUE(line.Ended);
     EXPECT_TRUE(file.AtEnd());
     file.Close();
 
@@ -122,14 +124,43 @@ TEST_F(DataFileReaderTest, ReadLineTakesALineOfAnyLength) {
     for (std::size_t length : {std::size_t{10}, std::size_t{1000}, std::size_t{300000}}) {
         Write("f.pas", std::string(length, 'q') + "\r\nnext");
         file.OpenForReading("f.pas");
-        std::uint64_t whole = 0;
-        EXPECT_EQ(file.ReadLine(spill, ended, 100, whole),
-                  std::string(std::min<std::size_t>(length, 100), 'q'));
-        EXPECT_EQ(whole, length);
-        EXPECT_TRUE(ended);
-        EXPECT_EQ(file.ReadLine(spill, ended, 100, whole), "next");
-        EXPECT_EQ(whole, 4u);
-        EXPECT_FALSE(ended);
+        line = file.ReadLine(spill, 100);
+        EXPECT_EQ(line.Text, std::string(std::min<std::size_t>(length, 100), 'q'));
+        EXPECT_EQ(line.Length, length);
+        EXPECT_TRUE(line.Ended);
+        line = file.ReadLine(spill, 100);
+        EXPECT_EQ(line.Text, "next");
+        EXPECT_EQ(line.Length, 4u);
+        EXPECT_FALSE(line.Ended);
+        file.Close();
+    }
+}
+
+// PeekLineEquals answers only what the buffer alone can tell, and takes nothing.
+TEST_F(DataFileReaderTest, PeekLineEqualsTellsYesNoOrCannotTell) {
+    struct Case {
+        std::string File;
+        std::optional<bool> Answer;
+    };
+    const std::vector<Case> cases = {
+        {"A100\r\nrest\r\n", true},
+        {"A1000\r\nrest\r\n", false},
+        {"A10\r\nrest\r\n", false},
+        {"A100\nrest\r\n", std::nullopt},  // a lone LF: not the program's line end
+        {"A100\rrest\r\n", std::nullopt},  // a lone CR
+        {"A100", std::nullopt},            // no line end before the file's end
+        {"A100\x1a\r\n", std::nullopt},    // a Ctrl-Z ends the file
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Write("f.pas", c.File);
+        DataFileReader file(host);
+        file.OpenForReading("f.pas");
+        file.PeekChar();  // the buffer is filled by a first look
+        EXPECT_EQ(file.PeekLineEquals("A100"), c.Answer) << ::testing::PrintToString(c.File);
+        std::string spill;
+        EXPECT_EQ(file.ReadLine(spill).Text, c.File.substr(0, c.File.find_first_of("\r\n\x1a")))
+            << "the look took something of " << ::testing::PrintToString(c.File);
         file.Close();
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fake/FakeHost.h"
+#include "support/ErrorPrinting.h"
 
 namespace tw::fake {
 namespace {
@@ -240,11 +241,11 @@ TEST(FakeHost, PrinterRecordsDocumentsAndPages) {
         ASSERT_TRUE(printer);
         EXPECT_EQ(printer->Copies(), 2);
         EXPECT_EQ(printer->PrintableHeight(), 900);
-        printer->StartDocument();
+        EXPECT_EQ(printer->StartDocument(), std::nullopt);
         printer->StartPage();
         printer->PageSurface().DrawText(1, -2, "hi");
         printer->EndPage();
-        printer->EndDocument();
+        EXPECT_EQ(printer->EndDocument(), std::nullopt);
     }
     EXPECT_EQ(host.PrintSetup(Owner::MainWindow(), "Invoice 7"), nullptr);
     ASSERT_EQ(host.Printed().size(), 1u);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/fake/FakeHost.h"
+#include "support/ErrorPrinting.h"
 #include "support/TempShop.h"
 
 namespace tw::fake {
@@ -45,20 +46,20 @@ TEST(FakePdfFile, WritesItsPagesOrSaysWhyNot) {
         FakeHost host;
         std::unique_ptr<Printer> file = host.PdfFile(c.Path, c.Kind, "Invoice 41");
         ASSERT_NE(file, nullptr);
-        file->StartDocument();
+        EXPECT_EQ(file->StartDocument(), std::nullopt) << c.Path;
         file->StartPage();
         file->PageSurface().DrawLine({10, 20}, {300, 20});
         file->PageSurface().DrawText(10, 40, "Invoice 41");
         file->EndPage();
-        file->EndDocument();
+        const std::optional<Failure> failed = file->EndDocument();
 
         ASSERT_EQ(host.PdfFiles().size(), 1u);
         const PdfFileWritten& written = host.PdfFiles()[0];
         ASSERT_EQ(written.Document.Pages.size(), 1u);
         EXPECT_EQ(written.Document.Pages[0].size(), 2u) << c.Path;
         EXPECT_EQ(written.Written, c.Error == nullptr) << c.Path << " " << before;
-        EXPECT_EQ(file->Ok(), c.Error == nullptr) << c.Path << " " << before;
-        EXPECT_EQ(file->ErrorText(), c.Error == nullptr ? "" : c.Error) << c.Path << " " << before;
+        EXPECT_EQ(failed, c.Error == nullptr ? std::nullopt : std::optional(Failure{c.Error}))
+            << c.Path << " " << before;
         EXPECT_EQ(host.Log().back(), c.Error == nullptr ? "pdf-file-written" : "pdf-file-failed");
         if (c.Error == nullptr) {
             std::string lines = "page\n";

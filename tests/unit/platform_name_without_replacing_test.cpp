@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/PosixFiles.h"
+#include "support/ErrorPrinting.h"
 #include "support/TempShop.h"
 
 namespace {
@@ -90,9 +91,9 @@ TEST(NameWithoutReplacing, TakesOnlyAFreeNameWithOrWithoutTheNoReplaceRename) {
         Hold(c.Holder);
         renameError = c.RenameError;
         links = 0;
-        const int answer = NameWithoutReplacing("scratch", "name");
+        const SystemError answer = NameWithoutReplacing("scratch", "name");
         renameError = 0;
-        EXPECT_EQ(answer, c.Answer) << c.Name << ": " << std::strerror(answer);
+        EXPECT_EQ(answer, SystemError::Of(c.Answer)) << c.Name;
         EXPECT_EQ(links, c.Links) << c.Name;
         struct stat name {};
         const bool named = ::lstat("name", &name) == 0;
@@ -125,7 +126,7 @@ TEST(NameWithoutReplacing, AMissingFileIsAnsweredAsSuch) {
     TempShop shop;
     for (const int renameFails : {0, EINVAL}) {
         renameError = renameFails;
-        EXPECT_EQ(NameWithoutReplacing("missing", "name"), ENOENT) << renameFails;
+        EXPECT_EQ(NameWithoutReplacing("missing", "name"), SystemError::Of(ENOENT)) << renameFails;
         renameError = 0;
         EXPECT_FALSE(TempShop::Exists("name")) << renameFails;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/PosixFiles.h"
+#include "support/ErrorPrinting.h"
 #include "support/SystemCallScript.h"
 #include "support/TempShop.h"
 
@@ -57,8 +58,7 @@ TEST(WriteAll, WritesEverythingThroughShortAndInterruptedWritesAndStopsAtAFailur
         ASSERT_TRUE(file.Valid()) << c.What;
         SystemCallScript script;
         const int writes = script.Answer(SystemCall::Write, OnDescriptor(file.Get()), c.Script);
-        const int result = WriteAll(file.Get(), bytes);
-        EXPECT_EQ(result, c.Result) << c.What;
+        EXPECT_EQ(WriteAll(file.Get(), bytes), SystemError::Of(c.Result)) << c.What;
         EXPECT_EQ(script.TakenCount(writes), c.Writes) << c.What;
         EXPECT_EQ(script.Unused(writes), 0u) << c.What << ": not every answer was asked for";
         EXPECT_EQ(TempShop::ReadFile("win_f1.pas"), c.Written) << c.What;
@@ -72,7 +72,7 @@ TEST(WriteAll, NothingToWriteMakesNoWrite) {
     SystemCallScript script;
     // Were it asked, the empty write would read as a full disk.
     const int writes = script.Answer(SystemCall::Write, OnDescriptor(file.Get()), {0});
-    EXPECT_EQ(WriteAll(file.Get(), ""), 0);
+    EXPECT_TRUE(WriteAll(file.Get(), "").Ok());
     EXPECT_EQ(script.TakenCount(writes), 0);
 }
 
@@ -92,19 +92,19 @@ TEST(WriteAll, TheKernelsAnswersReachTheCaller) {
         while ((got = ::read(reader.Get(), buffer, sizeof buffer)) > 0)
             received.append(buffer, static_cast<size_t>(got));
     });
-    const int piped = WriteAll(writer.Get(), bytes);
+    const SystemError piped = WriteAll(writer.Get(), bytes);
     writer = FileDescriptor();
     reading.join();
-    EXPECT_EQ(piped, 0);
+    EXPECT_TRUE(piped.Ok()) << ::testing::PrintToString(piped);
     EXPECT_TRUE(received == bytes) << received.size() << " of " << bytes.size() << " bytes";
 
     FileDescriptor full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     ASSERT_TRUE(full.Valid()) << "the test needs /dev/full";
-    EXPECT_EQ(WriteAll(full.Get(), "1001\r\n"), ENOSPC);
+    EXPECT_EQ(WriteAll(full.Get(), "1001\r\n"), SystemError::Of(ENOSPC));
 
     FileDescriptor readOnly(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     ASSERT_TRUE(readOnly.Valid());
-    EXPECT_EQ(WriteAll(readOnly.Get(), "1001\r\n"), EBADF);
+    EXPECT_EQ(WriteAll(readOnly.Get(), "1001\r\n"), SystemError::Of(EBADF));
 }
 
 struct SyncCase {
@@ -123,31 +123,32 @@ TEST(SyncFolder, AFileSystemThatCannotSyncFoldersCountsAsSyncedAndEveryOtherErro
         for (const bool byPath : {false, true}) {
             SystemCallScript script;
             const int sync = script.Answer(SystemCall::Fsync, AnyCall(), {-c.Answer});
-            EXPECT_EQ(byPath ? SyncFolder(std::string(".")) : SyncFolder(folder.Get()), c.Result)
+            EXPECT_EQ(byPath ? SyncFolder(std::string(".")) : SyncFolder(folder.Get()),
+                      SystemError::Of(c.Result))
                 << "the sync answered " << c.Answer << (byPath ? ", by path" : ", open folder");
             EXPECT_EQ(script.Unused(sync), 0u) << "the sync was not asked";
         }
     }
     // A folder that cannot be opened is not synced.
-    EXPECT_EQ(SyncFolder(std::string("backups")), ENOENT);
+    EXPECT_EQ(SyncFolder(std::string("backups")), SystemError::Of(ENOENT));
     TempShop::WriteFile("win_f2.pas", "1001\r\n");
-    EXPECT_EQ(SyncFolder(std::string("win_f2.pas")), ENOTDIR);
-    EXPECT_EQ(SyncFolder(std::string("win_f2.pas/backups")), ENOTDIR);
+    EXPECT_EQ(SyncFolder(std::string("win_f2.pas")), SystemError::Of(ENOTDIR));
+    EXPECT_EQ(SyncFolder(std::string("win_f2.pas/backups")), SystemError::Of(ENOTDIR));
 }
 
 TEST(SyncFile, EveryErrorOfAFilesSyncIsReported) {
     TempShop shop;
     FileDescriptor file(::open("win_f5.pas", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     ASSERT_TRUE(file.Valid());
-    EXPECT_EQ(SyncFile(file.Get()), 0);
+    EXPECT_TRUE(SyncFile(file.Get()).Ok());
     // Unlike a folder's, a file's contents must reach the disk: no error is passed over.
     for (const int answer : {EINVAL, EROFS, EIO}) {
         SystemCallScript script;
         const int sync = script.Answer(SystemCall::Fsync, AnyCall(), {-answer});
-        EXPECT_EQ(SyncFile(file.Get()), answer);
+        EXPECT_EQ(SyncFile(file.Get()), SystemError::Of(answer));
         EXPECT_EQ(script.Unused(sync), 0u) << "the sync was not asked";
     }
-    EXPECT_EQ(SyncFile(-1), EBADF);
+    EXPECT_EQ(SyncFile(-1), SystemError::Of(EBADF));
 }
 
 // How often `descriptor` was closed, by the closes a Watch rule noted.
@@ -221,7 +222,7 @@ TEST(FileDescriptor, ClosesItsDescriptorOnceWhereverItGoes) {
         EXPECT_FALSE(file.Valid());
     }
     EXPECT_TRUE(IsOpen(number));
-    FileDescriptor(number).Close();
+    EXPECT_TRUE(FileDescriptor(number).Close().Ok());
 }
 
 TEST(FileDescriptor, CloseGivesTheSystemsAnswerAndTheDescriptorIsGoneEitherWay) {
@@ -230,10 +231,10 @@ TEST(FileDescriptor, CloseGivesTheSystemsAnswerAndTheDescriptorIsGoneEitherWay) 
     FileDescriptor file = OpenNull();
     int number = file.Get();
     script.ForgetTaken();
-    EXPECT_EQ(file.Close(), 0);
+    EXPECT_TRUE(file.Close().Ok());
     EXPECT_FALSE(file.Valid());
     EXPECT_FALSE(IsOpen(number));
-    EXPECT_EQ(file.Close(), 0) << "a second close";
+    EXPECT_TRUE(file.Close().Ok()) << "a second close";
     EXPECT_EQ(Closes(script, closes, number), 1);
 
     // A close that reports a late write error (as some file systems do) still closes.
@@ -242,7 +243,7 @@ TEST(FileDescriptor, CloseGivesTheSystemsAnswerAndTheDescriptorIsGoneEitherWay) 
         number = failing.Get();
         script.ForgetTaken();
         script.Answer(SystemCall::Close, OnDescriptor(number), {-EIO});
-        EXPECT_EQ(failing.Close(), EIO);
+        EXPECT_EQ(failing.Close(), SystemError::Of(EIO));
         EXPECT_FALSE(failing.Valid());
         EXPECT_FALSE(IsOpen(number));
     }
@@ -253,7 +254,7 @@ struct OpenCase {
     const char* What;
     std::string Path;
     int Flags;
-    int Result;
+    SystemError Result;
 };
 
 TEST(OpenRegularFile, TakesARegularFileOnlyAndNeverWaits) {
@@ -263,29 +264,28 @@ TEST(OpenRegularFile, TakesARegularFileOnlyAndNeverWaits) {
     ASSERT_EQ(::mkfifo("win_f6.pas", 0600), 0);
     ASSERT_EQ(::symlink("win_f3.pas", "linked.pas"), 0);
     const std::vector<OpenCase> cases = {
-        {"a regular file", "win_f3.pas", O_RDONLY, 0},
-        {"a regular file for appending", "win_f3.pas", O_RDWR | O_APPEND, 0},
-        {"a link to a regular file", "linked.pas", O_RDONLY, 0},
-        {"a new file", "win_f4.pas", O_WRONLY | O_CREAT | O_EXCL, 0},
-        {"a missing file", "win_f1.pas", O_RDONLY, ENOENT},
-        {"a folder", "backups", O_RDONLY, EISDIR},
-        {"a pipe to read", "win_f6.pas", O_RDONLY, NotARegularFile},
-        {"a pipe without a reader to write", "win_f6.pas", O_WRONLY, NotARegularFile},
-        {"a device", "/dev/null", O_RDWR, NotARegularFile},
+        {"a regular file", "win_f3.pas", O_RDONLY, {}},
+        {"a regular file for appending", "win_f3.pas", O_RDWR | O_APPEND, {}},
+        {"a link to a regular file", "linked.pas", O_RDONLY, {}},
+        {"a new file", "win_f4.pas", O_WRONLY | O_CREAT | O_EXCL, {}},
+        {"a missing file", "win_f1.pas", O_RDONLY, SystemError::Of(ENOENT)},
+        {"a folder", "backups", O_RDONLY, SystemError::Of(EISDIR)},
+        {"a pipe to read", "win_f6.pas", O_RDONLY, SystemError::NotRegular()},
+        {"a pipe without a reader to write", "win_f6.pas", O_WRONLY, SystemError::NotRegular()},
+        {"a device", "/dev/null", O_RDWR, SystemError::NotRegular()},
     };
     for (const OpenCase& c : cases) {
-        FileDescriptor file;
-        struct stat info {};
-        EXPECT_EQ(OpenRegularFile(c.Path, c.Flags, file, info), c.Result) << c.What;
-        EXPECT_EQ(file.Valid(), c.Result == 0) << c.What;
+        const OpenedFile opened = OpenRegularFile(c.Path, c.Flags);
+        const FileDescriptor& file = opened.File;
+        EXPECT_EQ(opened.Error, c.Result) << c.What;
+        EXPECT_EQ(file.Valid(), c.Result.Ok()) << c.What;
         if (file.Valid()) {
-            EXPECT_TRUE(S_ISREG(info.st_mode)) << c.What;
+            EXPECT_TRUE(S_ISREG(opened.Info.st_mode)) << c.What;
             // Reads and writes of the file itself wait as usual.
             EXPECT_EQ(::fcntl(file.Get(), F_GETFL) & O_NONBLOCK, 0) << c.What;
             EXPECT_NE(::fcntl(file.Get(), F_GETFD) & FD_CLOEXEC, 0) << c.What;
         }
     }
-    EXPECT_EQ(NotARegularFile, 140);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/PosixFiles.h"
 #include "platform/fake/FakeHost.h"
@@ -18,15 +17,16 @@ FakePrinter::~FakePrinter() {
     host_.AddLog("printer-released");
 }
 
-void FakePrinter::StartDocument() {
+std::optional<Failure> FakePrinter::StartDocument() {
     ++documents_;
     if (FailsHere(PrintSetupAnswer::FailurePoint::StartDocument)) {
         host_.AddLog("document-start-failed");
-        return;
+        return Failed();
     }
     host_.AddLog("document-start");
     host_.PrintedForWriting().push_back(PrintedDocument{documentName_, {}});
     inDocument_ = true;
+    return std::nullopt;
 }
 
 void FakePrinter::StartPage() {
@@ -43,16 +43,23 @@ void FakePrinter::EndPage() {
     inPage_ = false;
 }
 
-void FakePrinter::EndDocument() {
+std::optional<Failure> FakePrinter::EndDocument() {
     inDocument_ = false;
     if (FailsHere(PrintSetupAnswer::FailurePoint::EndDocument)) {
         host_.AddLog("document-end-failed");
         // The document never reached the printer.
         if (!host_.PrintedForWriting().empty())
             host_.PrintedForWriting().pop_back();
-        return;
+        return Failed();
     }
     host_.AddLog("document-end");
+    return std::nullopt;
+}
+
+std::optional<Failure> FakePrinter::Failed() const {
+    if (!failed_)
+        return std::nullopt;
+    return Failure{answer_.FailureCause()};
 }
 
 bool FakePrinter::FailsHere(PrintSetupAnswer::FailurePoint point) {
@@ -69,7 +76,7 @@ void FakePdfFile::EndPage() {
     File().Document.Pages.push_back(surface_.Ops());
 }
 
-void FakePdfFile::EndDocument() {
+std::optional<Failure> FakePdfFile::EndDocument() {
     PdfFileWritten& file = File();
     std::string contents;
     for (const auto& page : file.Document.Pages) {
@@ -79,11 +86,13 @@ void FakePdfFile::EndDocument() {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC |
                       (file.Kind == PdfFileKind::Kept ? O_EXCL | O_NOFOLLOW : O_TRUNC);
     FileDescriptor written(::open(file.Path.c_str(), flags, 0666));
-    const int error = written.Valid() ? WriteAll(written.Get(), contents) : errno;
-    if (error != 0)
-        error_ = "Cannot write " + file.Path + ": " + std::strerror(error);
-    file.Written = error_.empty();
+    const SystemError error =
+        written.Valid() ? WriteAll(written.Get(), contents) : SystemError::Last();
+    if (!error.Ok() && !failure_)
+        failure_ = Failure{"Cannot write " + file.Path + ": " + error.Words()};
+    file.Written = !failure_;
     host_.AddLog(file.Written ? "pdf-file-written" : "pdf-file-failed");
+    return failure_;
 }
 
 }  // namespace tw::fake

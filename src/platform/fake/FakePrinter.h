@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,18 +43,17 @@ public:
 
     int Copies() const override { return *answer_.CopyCount(); }
     int PrintableHeight() const override { return answer_.PrintableHeight(); }
-    void StartDocument() override;
+    std::optional<Failure> StartDocument() override;
     void StartPage() override;
     Surface& PageSurface() override { return surface_; }
     void EndPage() override;
-    void EndDocument() override;
-    bool Ok() const override { return !failed_; }
-    std::string ErrorText() const override { return failed_ ? answer_.FailureCause() : ""; }
+    std::optional<Failure> EndDocument() override;
     bool Paused() const override { return answer_.IsPaused(); }
 
 private:
     // A failed printer stays failed, as a real one does.
     bool FailsHere(PrintSetupAnswer::FailurePoint point);
+    std::optional<Failure> Failed() const;
 
     FakeHost& host_;
     PrintSetupAnswer answer_;
@@ -75,13 +75,11 @@ public:
     int Copies() const override { return 1; }
     int PrintableHeight() const override { return 1050; }
     bool Paused() const override { return false; }
-    void StartDocument() override {}
+    std::optional<Failure> StartDocument() override { return failure_; }
     void StartPage() override { surface_.Clear(); }
     Surface& PageSurface() override { return surface_; }
     void EndPage() override;
-    void EndDocument() override;
-    bool Ok() const override { return error_.empty(); }
-    std::string ErrorText() const override { return error_; }
+    std::optional<Failure> EndDocument() override;
 
 private:
     PdfFileWritten& File();
@@ -89,7 +87,7 @@ private:
     FakeHost& host_;
     std::size_t index_;
     RecordingSurface surface_;
-    std::string error_;
+    std::optional<Failure> failure_;  // the first, for good
 };
 
 }  // namespace tw::fake

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QString>
 #include <memory>
+#include <optional>
 
+#include "platform/Failure.h"
 #include "platform/PosixFiles.h"
 
 class QPrinter;
@@ -31,35 +33,36 @@ public:
     QtPdfFile(const QtPdfFile&) = delete;
     QtPdfFile& operator=(const QtPdfFile&) = delete;
 
+    // Each step's failure is "Cannot write <target>: <the cause>" (in Latin-1), and leaves the
+    // target as it was.
     // Starts the document that will become `target`, with the first page begun; its Creator
-    // is this program and its version. False, with ErrorText() set, when `target` exists and is
-    // not a regular file (a device, a pipe, a folder) or its scratch file cannot be made.
-    bool Begin(const QString& target, const QPageLayout& layout, int resolution,
-               const PdfDocumentOptions& options = {});
+    // is this program and its version. It fails when `target` exists and is not a regular
+    // file (a device, a pipe, a folder) or its scratch file cannot be made.
+    [[nodiscard]] std::optional<Failure> Begin(const QString& target, const QPageLayout& layout,
+                                               int resolution,
+                                               const PdfDocumentOptions& options = {});
     QPainter& Painter() { return painter_; }
     void NewPage();
     // Completes the file: the PDF ended, written out, synced and renamed over the target.
-    // False, with ErrorText() set and the target as it was, when any step failed.
-    bool Finish();
+    [[nodiscard]] std::optional<Failure> Finish();
 
     // The scratch file used for `target` while it is written (when no other print left one
     // behind there).
     static QString ScratchName(const QString& target);
-    const QString& ErrorText() const { return error_; }
     // The scratch file being written, from Begin until Finish or a failure; empty otherwise.
     const QString& ScratchPath() const { return scratch_; }
 
 private:
-    // Keeps "Cannot write <target>: <the system's words for error>" and throws the scratch away.
-    bool Fail(int error);
-    bool Fail(const QString& cause);
+    // Throws the scratch away: "Cannot write <target>: <the system's words for error>".
+    Failure Fail(SystemError error);
+    Failure Fail(const QString& cause);
     void RemoveScratch();
-    // The PDF held in memory, written into the scratch file; 0 or the error of the failed step.
-    int CopyIntoScratch();
+    // The PDF held in memory, written into the scratch file; the error of a failed step.
+    SystemError CopyIntoScratch();
     // Qt 6.4 gives a PDF/A document a random ID in its trailer, and a QPrinter no way to set
     // one: the ID is made the digest of the document's other bytes instead, so the same
-    // document always gets the same bytes. 0, or the error of the failed step.
-    int IdFromContents();
+    // document always gets the same bytes. The error of a failed step.
+    SystemError IdFromContents();
 
     QString target_;
     QString scratch_;
@@ -67,7 +70,6 @@ private:
     FileDescriptor memoryFile_;  // where Qt writes the PDF
     std::unique_ptr<QPrinter> writer_;
     QPainter painter_;
-    QString error_;
 };
 
 }  // namespace tw::qt

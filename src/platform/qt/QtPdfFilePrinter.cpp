@@ -21,8 +21,8 @@ namespace {
 // The resolution of every PDF file: what QPrinter::HighResolution gives a PDF printer.
 constexpr int PdfResolution = 1200;
 
-QString SystemText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+QString SystemText(SystemError error) {
+    return QString::fromLocal8Bit(error.Words().c_str());
 }
 
 }  // namespace
@@ -44,29 +44,20 @@ int QtPdfFilePrinter::PrintableHeight() const {
     return static_cast<int>(std::floor(layout_.paintRect(QPageLayout::Inch).height() * 100.0));
 }
 
-std::string QtPdfFilePrinter::ErrorText() const {
-    return ToLatin1(error_);
-}
-
 std::string QtPdfFilePrinter::ScratchFile() const {
     return QFile::encodeName(pages_.ScratchPath()).toStdString();
 }
 
-void QtPdfFilePrinter::Fail(const QString& text) {
-    if (error_.isEmpty())
-        error_ = text;
-}
-
-void QtPdfFilePrinter::StartDocument() {
-    if (!Ok() || pages_.Started())
-        return;
+std::optional<Failure> QtPdfFilePrinter::StartDocument() {
+    if (pages_.Failed() || pages_.Started())
+        return pages_.Failed();
     written_ = path_;
     if (kind_ == PdfFileKind::Kept) {
         // Said before anything is drawn; the name is taken for certain only at the end.
         struct stat existing {};
         if (::lstat(QFile::encodeName(path_).constData(), &existing) == 0) {
-            Fail(QStringLiteral("%1 exists already.").arg(path_));
-            return;
+            pages_.Fail(QStringLiteral("%1 exists already.").arg(path_));
+            return pages_.Failed();
         }
         written_ = path_ + QStringLiteral(".new-%1").arg(::getpid());
     }
@@ -74,8 +65,7 @@ void QtPdfFilePrinter::StartDocument() {
     options.Title = title_;
     options.Version = kind_ == PdfFileKind::Kept ? QPagedPaintDevice::PdfVersion_A1b
                                                  : QPagedPaintDevice::PdfVersion_1_4;
-    if (!pages_.Begin(written_, layout_, PdfResolution, options))
-        Fail(pages_.ErrorText());
+    return pages_.Begin(written_, layout_, PdfResolution, options);
 }
 
 void QtPdfFilePrinter::StartPage() {
@@ -86,29 +76,26 @@ Surface& QtPdfFilePrinter::PageSurface() {
     return pages_.PageSurface(PdfResolution);
 }
 
-void QtPdfFilePrinter::EndDocument() {
-    switch (pages_.Finish()) {
-        case QtPdfPages::Ended::NothingBegun:
-            return;
-        case QtPdfPages::Ended::Failed:
-            Fail(pages_.ErrorText());
-            return;
-        case QtPdfPages::Ended::Written:
-            break;
-    }
-    if (kind_ != PdfFileKind::Kept)
+std::optional<Failure> QtPdfFilePrinter::EndDocument() {
+    Finish();
+    return pages_.Failed();
+}
+
+void QtPdfFilePrinter::Finish() {
+    if (!pages_.Finish() || kind_ != PdfFileKind::Kept)
         return;
     const std::string from = QFile::encodeName(written_).toStdString();
-    const int named = NameWithoutReplacing(from, QFile::encodeName(path_).toStdString());
-    if (named != 0) {
+    const SystemError named = NameWithoutReplacing(from, QFile::encodeName(path_).toStdString());
+    if (!named.Ok()) {
         ::unlink(from.c_str());
-        Fail(named == EEXIST ? QStringLiteral("%1 exists already.").arg(path_)
-                             : QStringLiteral("Cannot write %1: %2").arg(path_, SystemText(named)));
+        pages_.Fail(named.Is(EEXIST)
+                        ? QStringLiteral("%1 exists already.").arg(path_)
+                        : QStringLiteral("Cannot write %1: %2").arg(path_, SystemText(named)));
         return;
     }
     // The document is whole under its name already: a folder that cannot be synced does not
     // undo it.
-    SyncFolder(QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString());
+    static_cast<void>(SyncFolder(QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString()));
 }
 
 std::unique_ptr<Printer> MakeQtPdfFilePrinter(const QString& path, PdfFileKind kind,

@@ -23,18 +23,16 @@ public:
 
     int Copies() const override { return 1; }
     int PrintableHeight() const override;
-    void StartDocument() override;
+    std::optional<Failure> StartDocument() override;
     void StartPage() override;
     Surface& PageSurface() override;
     void EndPage() override {}
-    void EndDocument() override;
-    bool Ok() const override { return error_.isEmpty(); }
-    std::string ErrorText() const override;
+    std::optional<Failure> EndDocument() override;
     bool Paused() const override { return false; }  // a file is never held
     std::string ScratchFile() const override;
 
 private:
-    void Fail(const QString& text);
+    void Finish();
 
     QString path_;
     QString written_;  // what QtPdfFile writes: the path, or for a kept copy a name beside it
@@ -42,7 +40,6 @@ private:
     QPageLayout layout_;
     QString title_;  // the document's name, its Title
     QtPdfPages pages_;
-    QString error_;
 };
 
 // The paper of a PDF file when no print came before it: the system's paper, as Print to File

@@ -1,5 +1,7 @@
 #include "platform/qt/QtPdfPages.h"
 
+#include "platform/qt/QtLatin1.h"
+
 namespace tw::qt {
 
 QtPdfPages::~QtPdfPages() {
@@ -7,18 +9,18 @@ QtPdfPages::~QtPdfPages() {
     document_.reset();
 }
 
-bool QtPdfPages::Begin(const QString& target, const QPageLayout& layout, int resolution,
-                       const PdfDocumentOptions& options) {
+std::optional<Failure> QtPdfPages::Begin(const QString& target, const QPageLayout& layout,
+                                         int resolution, const PdfDocumentOptions& options) {
     surface_.reset();
     pages_ = 0;
     document_.emplace();
-    if (!document_->Begin(target, layout, resolution, options)) {
-        error_ = document_->ErrorText();
+    if (std::optional<Failure> failed = document_->Begin(target, layout, resolution, options)) {
         document_.reset();
-        return false;
+        Keep(*failed);
+        return failed;
     }
     surface_.emplace(document_->Painter(), resolution, resolution, QPoint(0, 0));
-    return true;
+    return std::nullopt;
 }
 
 void QtPdfPages::StartPage() {
@@ -36,14 +38,24 @@ Surface& QtPdfPages::PageSurface(int idleResolution) {
     return *surface_;
 }
 
-QtPdfPages::Ended QtPdfPages::Finish() {
+bool QtPdfPages::Finish() {
     surface_.reset();
     if (!document_)
-        return Ended::NothingBegun;
-    const bool written = document_->Finish();
-    error_ = document_->ErrorText();
+        return false;
+    std::optional<Failure> failed = document_->Finish();
     document_.reset();
-    return written ? Ended::Written : Ended::Failed;
+    if (failed)
+        Keep(std::move(*failed));
+    return !failed;
+}
+
+void QtPdfPages::Fail(const QString& text) {
+    Keep(Failure{ToLatin1(text)});
+}
+
+void QtPdfPages::Keep(Failure failure) {
+    if (!failure_)
+        failure_ = std::move(failure);
 }
 
 }  // namespace tw::qt

@@ -61,16 +61,6 @@ int QtPrinter::PrintableHeight() const {
     return static_cast<int>(std::floor(area.height() * 100.0 / dpi));
 }
 
-std::string QtPrinter::ErrorText() const {
-    return ToLatin1(error_);
-}
-
-void QtPrinter::Fail(const QString& text) {
-    if (!failed_)
-        error_ = text;
-    failed_ = true;
-}
-
 // The first document goes where the dialog said; each further one to "name-2.pdf",
 // "name-3.pdf", ..., skipping names that exist, so no copy overwrites another file.
 QString QtPrinter::NextOutputFile() {
@@ -90,11 +80,11 @@ QString QtPrinter::NextOutputFile() {
     }
 }
 
-void QtPrinter::StartDocument() {
+std::optional<Failure> QtPrinter::StartDocument() {
     if (pages_.Started())
-        EndDocument();
-    if (failed_)
-        return;
+        Finish();
+    if (pages_.Failed())
+        return pages_.Failed();
     ++documents_;
 
     QString target;
@@ -102,26 +92,26 @@ void QtPrinter::StartDocument() {
         if (!spool_)
             spool_.emplace(QDir::tempPath() + QStringLiteral("/tallywick-print-XXXXXX"));
         if (!spool_->isValid()) {
-            Fail(QStringLiteral("Cannot make a folder for the printer's documents: ") +
-                 spool_->errorString());
-            return;
+            pages_.Fail(QStringLiteral("Cannot make a folder for the printer's documents: ") +
+                        spool_->errorString());
+            return pages_.Failed();
         }
         target = spool_->filePath(QStringLiteral("document-%1.pdf").arg(documents_));
     } else if (!firstOutputFile_.isEmpty()) {
         target = documents_ == 1 ? firstOutputFile_ : NextOutputFile();
     } else {
-        Fail(QStringLiteral("No printer and no output file was chosen."));
-        return;
+        pages_.Fail(QStringLiteral("No printer and no output file was chosen."));
+        return pages_.Failed();
     }
 
     PdfDocumentOptions options;
     options.Title = printer_->docName();
     options.GreyScale = printer_->colorMode() == QPrinter::GrayScale;
-    if (!pages_.Begin(target, printer_->pageLayout(), printer_->resolution(), options)) {
-        Fail(pages_.ErrorText());
-        return;
-    }
+    if (std::optional<Failure> failed =
+            pages_.Begin(target, printer_->pageLayout(), printer_->resolution(), options))
+        return failed;
     documentFile_ = target;
+    return std::nullopt;
 }
 
 void QtPrinter::StartPage() {
@@ -134,17 +124,13 @@ Surface& QtPrinter::PageSurface() {
 
 void QtPrinter::EndPage() {}
 
-void QtPrinter::EndDocument() {
-    switch (pages_.Finish()) {
-        case QtPdfPages::Ended::NothingBegun:
-            return;
-        case QtPdfPages::Ended::Failed:
-            Fail(pages_.ErrorText());
-            return;
-        case QtPdfPages::Ended::Written:
-            break;
-    }
-    if (!queue_.isEmpty()) {
+std::optional<Failure> QtPrinter::EndDocument() {
+    Finish();
+    return pages_.Failed();
+}
+
+void QtPrinter::Finish() {
+    if (pages_.Finish() && !queue_.isEmpty()) {
         Submit(documentFile_);
         QFile::remove(documentFile_);
     }
@@ -153,8 +139,9 @@ void QtPrinter::EndDocument() {
 bool QtPrinter::Submit(const QString& file) {
     const CupsCalls* cups = Cups();
     if (cups == nullptr) {
-        Fail(QStringLiteral("The printer %1 did not take the document: libcups could not be loaded")
-                 .arg(queue_));
+        pages_.Fail(
+            QStringLiteral("The printer %1 did not take the document: libcups could not be loaded")
+                .arg(queue_));
         return false;
     }
     CupsOptions options(*cups);
@@ -190,8 +177,8 @@ bool QtPrinter::Submit(const QString& file) {
         queue_.toUtf8().constData(), QFile::encodeName(file).constData(),
         printer_->docName().toUtf8().constData(), options.Count(), options.Options());
     if (job == 0) {
-        Fail(QStringLiteral("The printer %1 did not take the document: %2")
-                 .arg(queue_, QString::fromUtf8(cups->LastErrorString())));
+        pages_.Fail(QStringLiteral("The printer %1 did not take the document: %2")
+                        .arg(queue_, QString::fromUtf8(cups->LastErrorString())));
         return false;
     }
     return true;

@@ -28,20 +28,19 @@ public:
 
     int Copies() const override { return copies_; }
     int PrintableHeight() const override;
-    void StartDocument() override;
+    std::optional<Failure> StartDocument() override;
     void StartPage() override;
     Surface& PageSurface() override;
     void EndPage() override;
-    void EndDocument() override;
-    bool Ok() const override { return !failed_; }
-    std::string ErrorText() const override;
+    std::optional<Failure> EndDocument() override;
     bool Paused() const override;
 
     QPrinter& Device() { return *printer_; }
 
 private:
     QString NextOutputFile();
-    void Fail(const QString& text);
+    // Ends the document begun, if any: written, and submitted to a queue.
+    void Finish();
     // Submits the finished document to the CUPS queue; false when the queue refused it.
     bool Submit(const QString& file);
 
@@ -56,8 +55,6 @@ private:
     QtPdfPages pages_;
     int documents_ = 0;
     int nextSuffix_ = 2;
-    bool failed_ = false;
-    QString error_;
 };
 
 }  // namespace tw::qt

@@ -24,12 +24,10 @@ namespace {
 QString PaperNameInFile(const char* path) {
     if (path == nullptr || *path == '\0')
         return {};
-    FileDescriptor file;
-    struct stat status {};
     QByteArray text;
-    if (OpenRegularFile(path, O_RDONLY, file, status) == 0) {
+    if (const OpenedFile opened = OpenRegularFile(path, O_RDONLY); opened.Error.Ok()) {
         char buffer[4096];
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        const ssize_t got = ::read(opened.File.Get(), buffer, sizeof buffer);
         if (got > 0)
             text = QByteArray(buffer, int(got));
     }
