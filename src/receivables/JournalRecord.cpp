@@ -256,7 +256,8 @@ std::string ReadJournalFields(const std::vector<std::string>& fields, JournalRec
         record.Account = *account;
         const bool accountless =
             record.Kind == JournalKind::Opening || record.Kind == JournalKind::Cleared;
-        if (accountless != account->empty())
+        // A void names the account of its record, none for the opening's or a cleared one's.
+        if (accountless != account->empty() && record.Kind != JournalKind::Void)
             return walk.Blame(account, accountless ? "an " + *kind + " record names an account"
                                                    : std::string("the account is empty"));
         const bool negative = record.Kind == JournalKind::Posting ||

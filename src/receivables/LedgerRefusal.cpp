@@ -128,6 +128,12 @@ std::string Ledger::Refusal(const JournalRecord& proposed) const {
         case JournalKind::Cleared:
             break;
     }
+    JournalRecord numbered = proposed;
+    numbered.Number = NextNumber();
+    if (fault.empty() && JournalRecordText(numbered).empty())
+        fault = "The " + std::string(KindWord(proposed.Kind)) +
+                " record cannot be written: a text begins with \"#\" or holds a character that "
+                "is not printed, or an amount or date is out of place";
     if (!fault.empty() || proposed.Kind == JournalKind::Void)
         return fault;
     // Dated: a credit used or refunded before the money came in.
@@ -149,6 +155,9 @@ std::string Ledger::VoidRefusal(const JournalRecord& proposed) const {
     const JournalRecord* target = s.Record(proposed.Voids);
     if (target == nullptr)
         return "There is no record " + Number(proposed.Voids) + " to void";
+    if (proposed.Account != target->Account || proposed.Total != target->Total)
+        return "A void of record " + Number(target->Number) + " names its account " +
+               target->Account + " and its amount " + FormatAmount(target->Total);
     if (const auto by = s.VoidedBy.find(target->Number); by != s.VoidedBy.end())
         return "Record " + Number(target->Number) + " is voided already, by record " +
                Number(by->second);
