@@ -151,19 +151,21 @@ std::string ReadValue(CommandLine& line, std::string_view option, std::string_vi
 std::string ReadReceivablesOperands(CommandLine& line, const ModeOption& mode,
                                     const std::vector<std::string>& operands) {
     if (mode.What == CommandLine::Action::Statement) {
-        line.Account = operands[1];
         line.File = operands[2];
     } else if (mode.What == CommandLine::Action::RecordPayment) {
-        line.Account = operands[1];
         if (!ReadMoneyTyped(operands[2], line.Paid))
             return "the AMOUNT '" + operands[2] + "' is not above 0 with at most two decimals";
     } else {
         line.File = operands[1];
     }
-    if ((mode.What == CommandLine::Action::Statement ||
-         mode.What == CommandLine::Action::RecordPayment) &&
-        (line.Account.empty() || !IsJournalText(line.Account)))
-        return "the ACCOUNT '" + line.Account + "' is no account number";
+    if (mode.What != CommandLine::Action::Statement &&
+        mode.What != CommandLine::Action::RecordPayment)
+        return "";
+    // As the shop's files hold it.
+    const std::optional<std::string> account = Latin1Of(operands[1]);
+    if (!account || account->empty() || !IsJournalText(*account))
+        return "the ACCOUNT '" + operands[1] + "' is no account number";
+    line.Account = *account;
     return "";
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "receivables/JournalRecord.h"
+#include "support/OpeningRecord.h"
 #include "support/ShopCheckFixture.h"
 
 namespace tw {
@@ -33,11 +34,9 @@ JournalRecord Record(std::int64_t number, JournalKind kind, const char* account,
 
 // The opening: both invoices of the sound shop open; lines 1 to 17.
 JournalRecord Opening() {
-    JournalRecord opening = Record(1, JournalKind::Opening, "", "0.00", {2094, 3, 7});
-    opening.OpeningChoice = "open";
-    opening.Opening = {{"1001", "A100", "03/05/94", ParseAmount("27.46"), false},
-                       {"1002", "B200", "03/06/94", ParseAmount("1.20"), false}};
-    return opening;
+    return test::OpeningRecord({2094, 3, 7},
+                               {{"1001", "A100", "03/05/94", ParseAmount("27.46"), false},
+                                {"1002", "B200", "03/06/94", ParseAmount("1.20"), false}});
 }
 
 JournalRecord Paying(JournalRecord payment, std::vector<Allocation> allocations) {
@@ -143,6 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
              {":18: warning: invoice 1003 of this posting record is not in win_f6.pas",
               ":26: error: a second posting record of invoice 1003 (the first at line 18)",
               ":34: error: a second posting record of invoice 1001 (the first at line 1)"}},
+        Case{"PostingsBeforeACleared",
+             // "Delete  Invoices" emptied win_f6.pas after 1003 was posted: its invoice is gone
+             // as expected; 1004, posted after, should still be there.
+             {Posting(2, "1003", "A100", "9.00"), Record(3, JournalKind::Cleared, "", "0.00"),
+              Posting(4, "1004", "A100", "9.00")},
+             "",
+             {":31: warning: invoice 1004 of this posting record is not in win_f6.pas"}},
         Case{"PaymentBeforeItsInvoice",
              {Paying(Record(2, JournalKind::Payment, "A100", "27.46", {2094, 3, 1}), {Paid1001})},
              "",

@@ -179,6 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
              "--reference '\xE2\x82\xAC' is no text the journal can hold (Latin-1, no control "
              "character, not beginning with #)",
              ""},
+        Case{"AccountInLatin1",
+             {"--statement", "shop", "CAF\xC3\x89", "-"},
+             Action::Statement,
+             "",
+             "CAF\xC9|-|||||check||"},
         Case{"AccountWithMarker",
              {"--record-payment", "shop", "#A", "5"},
              Action::Mistake,

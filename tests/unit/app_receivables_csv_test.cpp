@@ -14,6 +14,7 @@
 #include "receivables/JournalRecord.h"
 #include "receivables/Ledger.h"
 #include "receivables/PaymentTerms.h"
+#include "support/OpeningRecord.h"
 
 namespace tw {
 namespace {
@@ -23,16 +24,10 @@ Amount Money(const char* text) {
 }
 
 JournalRecord Opening() {
-    JournalRecord opening;
-    opening.Number = 1;
-    opening.Kind = JournalKind::Opening;
-    opening.Date = {2026, 12, 31};
-    opening.OpeningChoice = "open";
-    opening.Opening = {{"1001", "A100", "12/01/26", Money("100.00"), false},
-                       {"1002", "B200", "soon", Money("20.00"), false},
-                       {"1003", "A100", "12/20/26", Money("50.00"), true}};
-    opening.Total = Money("50.00");
-    return opening;
+    return test::OpeningRecord({2026, 12, 31},
+                               {{"1001", "A100", "12/01/26", Money("100.00"), false},
+                                {"1002", "B200", "soon", Money("20.00"), false},
+                                {"1003", "A100", "12/20/26", Money("50.00"), true}});
 }
 
 JournalRecord Posting(std::int64_t number, const char* invoice, const char* total) {
