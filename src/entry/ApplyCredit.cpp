@@ -14,13 +14,10 @@ constexpr std::string_view Caption = "APPLY CREDIT";
 
 // The credit is applied as of today: what it pays counts from now on.
 void RunApplyCredit(Host& host, CurrentInvoice& invoice) {
-    std::optional<entry::Books> books = entry::OpenBooks(host, Caption);
-    if (!books)
-        return;
     JournalRecord credit;
-    credit.Kind = JournalKind::Credit;
-    credit.Date = entry::TodayOf(host);
-    if (!entry::AskAccount(host, *books, invoice, Caption, credit.Account))
+    std::optional<entry::Books> books =
+        entry::OpenBooksForAccount(host, invoice, Caption, JournalKind::Credit, credit);
+    if (!books)
         return;
     const AccountStanding standing = books->Figures.Account(credit.Account, credit.Date);
     if (standing.Credit <= Amount()) {

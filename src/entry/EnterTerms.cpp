@@ -14,8 +14,9 @@ namespace tw {
 namespace {
 
 constexpr std::string_view Caption = "TERMS";
-constexpr std::string_view NotDays = "Terms are whole days from 0 (due on receipt) to 365.\r\r"
-                                     "The terms stay as they were.";
+constexpr std::string_view NotDays =
+    "Terms are whole days from 0 (due on receipt) to 365.\r\r"
+    "The terms stay as they were.";
 
 // 0 to LongestTerms, blanks around allowed; -1 for any other text.
 int DaysOf(std::string text) {
@@ -62,16 +63,17 @@ void RunEnterTerms(Host& host) {
         const auto found = std::find_if(own.begin(), own.end(),
                                         [&](const auto& entry) { return entry.first == account; });
         std::string text = found == own.end() ? std::string() : std::to_string(found->second);
-        if (!AskDays(host, "Days for " + account + " (empty: shop's " +
-                               std::to_string(terms.ShopDays) + "):",
-                     text)) {
+        if (!AskDays(
+                host,
+                "Days for " + account + " (empty: shop's " + std::to_string(terms.ShopDays) + "):",
+                text)) {
             return;
         }
         if (text.find_first_not_of(' ') == std::string::npos) {
             if (found != own.end())
                 own.erase(found);
-            question = "Return " + account + " to the shop's terms, " +
-                       TermsText(terms.ShopDays) + "?";
+            question =
+                "Return " + account + " to the shop's terms, " + TermsText(terms.ShopDays) + "?";
         } else {
             const int days = DaysOf(text);
             if (days < 0) {

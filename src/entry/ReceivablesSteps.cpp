@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "datafiles/CustomerFile.h"
+#include "datafiles/DataFileNames.h"
+#include "datafiles/DataFileWriter.h"
 #include "entry/EntrySteps.h"
 #include "model/CalendarDate.h"
 #include "receivables/JournalFile.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int AmountCapacity = 16;
 constexpr int DateCapacity = 11;
+constexpr int ReferenceCapacity = 31;
 // The most allocations a question lists one by one; the rest it counts.
 constexpr std::size_t ListedAllocations = 12;
 
@@ -101,9 +104,9 @@ std::optional<Amount> OpenOn(const AccountStanding& standing, std::string_view i
 std::string NextUnallocated(const AccountStanding& standing,
                             const std::vector<Allocation>& allocations) {
     for (const InvoiceStanding& open : standing.OpenInvoices) {
-        const bool taken =
-            std::any_of(allocations.begin(), allocations.end(),
-                        [&](const Allocation& allocation) { return allocation.Invoice == open.Invoice; });
+        const bool taken = std::any_of(
+            allocations.begin(), allocations.end(),
+            [&](const Allocation& allocation) { return allocation.Invoice == open.Invoice; });
         if (!taken && open.Open > Amount())
             return open.Invoice;
     }
@@ -137,10 +140,10 @@ void Recorded(Host& host, std::string_view caption, std::string_view text) {
 std::optional<Books> OpenBooks(Host& host, std::string_view caption) {
     JournalRead read = ReadJournal(host);
     if (!read.Faults.empty()) {
-        Refuse(host, "Line " + std::to_string(read.Faults.front().Line) +
-                         " of \"receivables-journal.pas\" does not read: " +
-                         read.Faults.front().Text +
-                         "\r\rNothing was recorded; tallywick --check names every such line.");
+        Refuse(host,
+               "Line " + std::to_string(read.Faults.front().Line) +
+                   " of \"receivables-journal.pas\" does not read: " + read.Faults.front().Text +
+                   "\r\rNothing was recorded; tallywick --check names every such line.");
         return std::nullopt;
     }
     std::vector<PostedInvoiceSummary> posted = ReadPostedInvoiceSummaries(host);
@@ -157,13 +160,32 @@ std::optional<Books> OpenBooks(Host& host, std::string_view caption) {
                  std::move(opening)};
 }
 
+std::optional<Books> OpenBooksForAccount(Host& host, const CurrentInvoice& invoice,
+                                         std::string_view caption, JournalKind kind,
+                                         JournalRecord& record) {
+    std::optional<Books> books = OpenBooks(host, caption);
+    if (!books)
+        return std::nullopt;
+    record.Kind = kind;
+    record.Date = TodayOf(host);
+    if (!AskAccount(host, *books, invoice, caption, record.Account))
+        return std::nullopt;
+    return books;
+}
+
 std::int64_t RecordInBooks(Host& host, Books& books, JournalRecord record) {
     record.Number = books.Figures.NextNumber();
-    if (books.Opening) {
-        CreateJournalWithOpening(host, *books.Opening);
-        books.Opening.reset();
+    if (!books.Opening) {
+        AppendJournalRecord(host, record);
+        return record.Number;
     }
-    AppendJournalRecord(host, record);
+    // The journal is made holding both records at once, never with the opening alone: a stop
+    // leaves no journal or the whole of it, as the creation of the opening alone does.
+    DataFileWriter file(host);
+    file.CreateNewFile(ScratchFileName, ReceivablesJournalFileName);
+    file.WriteCopiedLines(JournalRecordText(*books.Opening) + JournalRecordText(record));
+    file.CommitReplacement();
+    books.Opening.reset();
     return record.Number;
 }
 
@@ -190,8 +212,9 @@ bool AskMoney(Host& host, std::string_view caption, std::string_view prompt, Amo
         return false;
     if (ReadMoneyTyped(text, value))
         return true;
-    Refuse(host, "An amount is above 0, with at most two decimals: 1234.50.\r\r"
-                 "Nothing was recorded.");
+    Refuse(host,
+           "An amount is above 0, with at most two decimals: 1234.50.\r\r"
+           "Nothing was recorded.");
     return false;
 }
 
@@ -207,9 +230,11 @@ bool AskDate(Host& host, std::string_view caption, std::string_view prompt, Cale
     return false;
 }
 
-bool AskMethod(Host& host, std::string_view caption, std::string& method) {
+bool AskMethod(Host& host, std::string_view caption, std::string_view account,
+               std::string& method) {
     std::string text(PaymentMethods[0]);
-    if (!Ask(host, caption, "check, cash, card, transfer or other:", text, ShortTextCapacity))
+    if (!Ask(host, caption, std::string(account) + ": check, cash, card, transfer or other:", text,
+             ShortTextCapacity))
         return false;
     const std::string typed = Lowered(Trimmed(text));
     for (std::string_view word : PaymentMethods) {
@@ -222,14 +247,31 @@ bool AskMethod(Host& host, std::string_view caption, std::string& method) {
     return false;
 }
 
+bool AskHowPaid(Host& host, std::string_view caption, std::string_view datePrompt,
+                JournalRecord& record) {
+    return AskDate(host, caption, record.Account + ": " + std::string(datePrompt), record.Date) &&
+           AskMethod(host, caption, record.Account, record.Method) &&
+           AskJournalText(host, caption,
+                          record.Account + ": reference (a check number):", record.Reference,
+                          ReferenceCapacity);
+}
+
+std::string HowPaid(const JournalRecord& record) {
+    std::string text = " on " + IsoDateText(record.Date) + " by " + record.Method;
+    if (!record.Reference.empty())
+        text += " " + record.Reference;
+    return text;
+}
+
 bool AskJournalText(Host& host, std::string_view caption, std::string_view prompt,
                     std::string& text, int capacity) {
     if (!Ask(host, caption, prompt, text, capacity))
         return false;
     if (text.empty() || IsJournalText(text))
         return true;
-    Refuse(host, "A text here may not begin with \"#\" nor hold a control character.\r\r"
-                 "Nothing was recorded.");
+    Refuse(host,
+           "A text here may not begin with \"#\" nor hold a control character.\r\r"
+           "Nothing was recorded.");
     return false;
 }
 

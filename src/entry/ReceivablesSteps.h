@@ -29,6 +29,11 @@ struct Books {
 // user cancels or the journal holds a record that does not read (the box says where).
 std::optional<Books> OpenBooks(Host& host, std::string_view caption);
 
+// OpenBooks, then a new `record` of `kind` dated today and the account prompt (AskAccount).
+std::optional<Books> OpenBooksForAccount(Host& host, const CurrentInvoice& invoice,
+                                         std::string_view caption, JournalKind kind,
+                                         JournalRecord& record);
+
 // Writes the opening record when it is pending, then appends `record` under the next number;
 // returns the number the record was given.
 std::int64_t RecordInBooks(Host& host, Books& books, JournalRecord record);
@@ -48,7 +53,15 @@ bool AskDate(Host& host, std::string_view caption, std::string_view prompt, Cale
 
 // One of check, cash, card, transfer, other, by any leading part of its word in any case (the
 // first in that order that it begins: "c" is check); offers check.
-bool AskMethod(Host& host, std::string_view caption, std::string& method);
+bool AskMethod(Host& host, std::string_view caption, std::string_view account, std::string& method);
+
+// The date (`datePrompt`, after the account), the method and the reference of money received
+// or paid out, each prompt naming the account.
+bool AskHowPaid(Host& host, std::string_view caption, std::string_view datePrompt,
+                JournalRecord& record);
+
+// " on 2027-01-03 by check 5521": the date, method and reference, for a question.
+std::string HowPaid(const JournalRecord& record);
 
 // A text of the journal (Latin-1, printable, not starting with '#'), offering `text`.
 bool AskJournalText(Host& host, std::string_view caption, std::string_view prompt,

@@ -3,26 +3,22 @@
 #include <string>
 
 #include "entry/ReceivablesSteps.h"
-#include "model/CalendarDate.h"
 
 namespace tw {
 
 namespace {
 
 constexpr std::string_view Caption = "REFUND CREDIT";
-constexpr int ReferenceCapacity = 31;
 
 }  // namespace
 
 void RunRefundCredit(Host& host, CurrentInvoice& invoice) {
-    std::optional<entry::Books> books = entry::OpenBooks(host, Caption);
+    JournalRecord refund;
+    std::optional<entry::Books> books =
+        entry::OpenBooksForAccount(host, invoice, Caption, JournalKind::Refund, refund);
     if (!books)
         return;
-    JournalRecord refund;
-    refund.Kind = JournalKind::Refund;
-    if (!entry::AskAccount(host, *books, invoice, Caption, refund.Account))
-        return;
-    const Amount credit = books->Figures.Account(refund.Account, entry::TodayOf(host)).Credit;
+    const Amount credit = books->Figures.Account(refund.Account, refund.Date).Credit;
     if (credit <= Amount()) {
         entry::Refuse(host, refund.Account + " has no credit to refund.");
         return;
@@ -37,27 +33,22 @@ void RunRefundCredit(Host& host, CurrentInvoice& invoice) {
                                 " credit: no more can be refunded.\r\rNothing was recorded.");
         return;
     }
-    if (!entry::AskDate(host, Caption, "Date paid back, YYYY-MM-DD:", refund.Date) ||
-        !entry::AskMethod(host, Caption, refund.Method) ||
-        !entry::AskJournalText(host, Caption, "Reference (a check number):", refund.Reference,
-                               ReferenceCapacity)) {
+    if (!entry::AskHowPaid(host, Caption, "date paid back, YYYY-MM-DD:", refund))
         return;
-    }
-    std::string what = "Refund " + entry::Money(refund.Total) + " of " + refund.Account +
-                       "'s credit on " + IsoDateText(refund.Date) + " by " + refund.Method;
-    if (!refund.Reference.empty())
-        what += " " + refund.Reference;
-    const Amount left = credit - refund.Total;
     if (const std::string refusal = books->Figures.Refusal(refund); !refusal.empty()) {
         entry::Refuse(host, refusal);
         return;
     }
-    if (!entry::Confirm(host, Caption, what + ", " + entry::Money(left) + " left as credit?"))
+    if (!entry::Confirm(host, Caption,
+                        "Refund " + entry::Money(refund.Total) + " of " + refund.Account +
+                            "'s credit" + entry::HowPaid(refund) + ", " +
+                            entry::Money(credit - refund.Total) + " left as credit?")) {
         return;
+    }
     const std::int64_t number = entry::RecordInBooks(host, *books, refund);
     entry::Recorded(host, "Credit Refunded",
-                    "Refund " + std::to_string(number) + " recorded: " +
-                        entry::Money(refund.Total) + " to " + refund.Account + ".");
+                    "Refund " + std::to_string(number) +
+                        " recorded: " + entry::Money(refund.Total) + " to " + refund.Account + ".");
 }
 
 }  // namespace tw

@@ -59,11 +59,12 @@ void RunVoidRecord(Host& host) {
         return;
     }
     std::int64_t number = 0;
-    const auto found =
-        IsPlainDigits(text) && ParseWholeNumber(text, number)
-            ? std::find_if(records.begin(), records.end(),
-                           [number](const JournalRecord& record) { return record.Number == number; })
-            : records.end();
+    const auto found = IsPlainDigits(text) && ParseWholeNumber(text, number)
+                           ? std::find_if(records.begin(), records.end(),
+                                          [number](const JournalRecord& record) {
+                                              return record.Number == number;
+                                          })
+                           : records.end();
     if (found == records.end()) {
         entry::Refuse(host, "There is no record " + text + " in the journal.");
         return;
@@ -84,9 +85,9 @@ void RunVoidRecord(Host& host) {
     if (!entry::Confirm(host, Caption, question))
         return;
     const std::int64_t recorded = entry::RecordInBooks(host, *books, voiding);
-    entry::Recorded(host, "Record Voided",
-                    "Void " + std::to_string(recorded) + " recorded: record " + text +
-                        " no longer counts.");
+    entry::Recorded(
+        host, "Record Voided",
+        "Void " + std::to_string(recorded) + " recorded: record " + text + " no longer counts.");
 }
 
 }  // namespace tw

@@ -16,13 +16,10 @@ constexpr std::string_view Caption = "WRITE OFF";
 
 // The whole open balance goes: a part of it is a payment or a credit, not a write-off.
 void RunWriteOff(Host& host, CurrentInvoice& invoice) {
-    std::optional<entry::Books> books = entry::OpenBooks(host, Caption);
-    if (!books)
-        return;
     JournalRecord writeOff;
-    writeOff.Kind = JournalKind::WriteOff;
-    writeOff.Date = entry::TodayOf(host);
-    if (!entry::AskAccount(host, *books, invoice, Caption, writeOff.Account))
+    std::optional<entry::Books> books =
+        entry::OpenBooksForAccount(host, invoice, Caption, JournalKind::WriteOff, writeOff);
+    if (!books)
         return;
     const AccountStanding standing = books->Figures.Account(writeOff.Account, writeOff.Date);
     if (standing.OpenInvoices.empty()) {
@@ -47,10 +44,10 @@ void RunWriteOff(Host& host, CurrentInvoice& invoice) {
     }
     writeOff.Total = open->Open;
     writeOff.Reference = "bad debt";
-    if (!entry::AskJournalText(host, Caption,
-                               "Invoice " + writeOff.Invoice + " open " +
-                                   entry::Money(open->Open) + ". Reason:",
-                               writeOff.Reference, entry::LongTextCapacity)) {
+    if (!entry::AskJournalText(
+            host, Caption,
+            "Invoice " + writeOff.Invoice + " open " + entry::Money(open->Open) + ". Reason:",
+            writeOff.Reference, entry::LongTextCapacity)) {
         return;
     }
     if (const std::string refusal = books->Figures.Refusal(writeOff); !refusal.empty()) {
@@ -60,15 +57,13 @@ void RunWriteOff(Host& host, CurrentInvoice& invoice) {
     if (!entry::Confirm(host, Caption,
                         "Write off " + entry::Money(writeOff.Total) + " open on invoice " +
                             writeOff.Invoice + " of " + writeOff.Account + " on " +
-                            IsoDateText(writeOff.Date) + ", reason: " + writeOff.Reference +
-                            "?")) {
+                            IsoDateText(writeOff.Date) + ", reason: " + writeOff.Reference + "?")) {
         return;
     }
     const std::int64_t number = entry::RecordInBooks(host, *books, writeOff);
     entry::Recorded(host, "Written Off",
                     "Write-off " + std::to_string(number) + " recorded: invoice " +
-                        writeOff.Invoice + " no longer owes " + entry::Money(writeOff.Total) +
-                        ".");
+                        writeOff.Invoice + " no longer owes " + entry::Money(writeOff.Total) + ".");
 }
 
 }  // namespace tw

@@ -229,7 +229,7 @@ COMMANDS = {
                                         ["A100", None, None, None, "5521", None],
                                         "Payment Recorded"), None),
     "the first Record Payment": (payments_command("r", "RECORD PAYMENT",
-                                                  ["A100", None, None, None, None, None],
+                                                  ["A100", "10", None, None, None, None],
                                                   "Payment Recorded", opening=True), None),
     "apply credit": (payments_command("c", "APPLY CREDIT", ["A100", None], "Credit Applied"),
                      None),

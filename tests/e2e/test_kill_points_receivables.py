@@ -15,10 +15,11 @@ def crlf(*lines):
     return b"".join(line.encode("latin-1") + b"\r\n" for line in lines)
 
 
-# An opening, two invoices of A100 (1,234.00 owed) and a payment of 300.00 left as its credit.
+# An opening, two invoices of A100 (1,234.00 owed; numbers below the shop's next, 1001) and a
+# payment of 300.00 left as its credit.
 BOOKS = (crlf("#1", "opening", "2026-12-01", "", "0.00", "open", "0") +
-         crlf("#2", "posting", "2026-12-01", "A100", "1000.00", "1001", "12/01/26", "2026-12-31") +
-         crlf("#3", "posting", "2026-12-02", "A100", "234.00", "1002", "12/02/26", "2027-01-01") +
+         crlf("#2", "posting", "2026-12-01", "A100", "1000.00", "901", "12/01/26", "2026-12-31") +
+         crlf("#3", "posting", "2026-12-02", "A100", "234.00", "902", "12/02/26", "2027-01-01") +
          crlf("#4", "payment", "2026-12-20", "A100", "300.00", "cash", "", "0"))
 
 

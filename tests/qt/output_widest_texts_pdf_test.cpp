@@ -125,10 +125,6 @@ bool EndsInEllipsis(const std::string& word) {
 
 TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
     TempShop::WriteFile("win_f2.pas", WidestInvoiceNumber + "\r\n");
-    // A shop keeping receivables: the page shows its terms, the longest ("Due on receipt").
-    TempShop::WriteFile("receivables-journal.pas",
-                        "#1\r\nopening\r\n2027-01-03\r\n\r\n0.00\r\nopen\r\n0\r\n");
-    TempShop::WriteFile("payment-terms.pas", "0\r\n");
     fake::FakeHost host;
     CurrentInvoice invoice =
         test::SampleInvoice()
@@ -189,8 +185,6 @@ TEST_F(WidestTextsOnPaper, InvoiceWordsNeverOverlapAndKeepToTheirRooms) {
         {-265, {label, value}},
         {-275, {billTo}},
         {-285, {label, value}},
-        {-300, {label, value}},
-        {-314, {label, value}},
         {-358, {{20, 85}, {90, 225}, {230, 435}, {440, 560}, {565, 625}}},
         {-380, rows},
         {-395, rows},

@@ -60,12 +60,14 @@ inline Step AccountPrompt(std::string caption, std::string offered, PromptAction
 inline Step DatePrompt(std::string caption, std::string prompt, PromptAction action) {
     return AskWith(std::move(caption), std::move(prompt), 10, "2005-12-31", std::move(action));
 }
-inline Step MethodPrompt(std::string caption, PromptAction action) {
-    return AskWith(std::move(caption), "check, cash, card, transfer or other:", 10, "check",
-                   std::move(action));
+inline Step MethodPrompt(std::string caption, PromptAction action, std::string account = "A100") {
+    return AskWith(std::move(caption), account + ": check, cash, card, transfer or other:", 10,
+                   "check", std::move(action));
 }
-inline Step ReferencePrompt(std::string caption, PromptAction action) {
-    return AskWith(std::move(caption), "Reference (a check number):", 30, "", std::move(action));
+inline Step ReferencePrompt(std::string caption, PromptAction action,
+                            std::string account = "A100") {
+    return AskWith(std::move(caption), account + ": reference (a check number):", 30, "",
+                   std::move(action));
 }
 inline Step Closing(std::string caption, std::string text) {
     return MessageStep(std::move(caption), std::move(text), "information ok", MessageResult::Ok);

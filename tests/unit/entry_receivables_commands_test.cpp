@@ -82,7 +82,7 @@ const CommandCase CommandCases[] = {
      CreditPayment,
      {AccountPrompt("REFUND CREDIT", "B200", Type("A100")),
       Amount15("REFUND CREDIT", "A100 has 1,500.00 credit. Refund:", "1500.00", Type("300")),
-      DatePrompt("REFUND CREDIT", "Date paid back, YYYY-MM-DD:", Keep()),
+      DatePrompt("REFUND CREDIT", "A100: date paid back, YYYY-MM-DD:", Keep()),
       MethodPrompt("REFUND CREDIT", Type("t")), ReferencePrompt("REFUND CREDIT", Type("W-9")),
       Question("REFUND CREDIT",
                "Refund 300.00 of A100's credit on 2005-12-31 by transfer W-9, 1,200.00 left as "
@@ -102,10 +102,11 @@ const CommandCase CommandCases[] = {
      CreditPayment,
      {AccountPrompt("REFUND CREDIT", "B200", Type("A100")),
       Amount15("REFUND CREDIT", "A100 has 1,500.00 credit. Refund:", "1500.00", Keep()),
-      DatePrompt("REFUND CREDIT", "Date paid back, YYYY-MM-DD:", Keep()),
+      DatePrompt("REFUND CREDIT", "A100: date paid back, YYYY-MM-DD:", Keep()),
       MethodPrompt("REFUND CREDIT", Keep()), ReferencePrompt("REFUND CREDIT", Keep()),
       Question("REFUND CREDIT",
-               "Refund 1,500.00 of A100's credit on 2005-12-31 by check, 0.00 left as credit?", No)},
+               "Refund 1,500.00 of A100's credit on 2005-12-31 by check, 0.00 left as credit?",
+               No)},
      ""},
     {"VoidTheLastRecordOffered",
      Command::Void,
@@ -162,7 +163,8 @@ const CommandCase CommandCases[] = {
       Short("WRITE OFF", "B200 owes 100.00. Invoice:", "1003", Keep()),
       AskWith("WRITE OFF", "Invoice 1003 open 100.00. Reason:", 50, "bad debt", Keep()),
       Question("WRITE OFF",
-               "Write off 100.00 open on invoice 1003 of B200 on 2005-12-31, reason: bad debt?", No)},
+               "Write off 100.00 open on invoice 1003 of B200 on 2005-12-31, reason: bad debt?",
+               No)},
      ""},
     {"ShopTerms",
      Command::EnterTerms,
@@ -185,7 +187,8 @@ const CommandCase CommandCases[] = {
      "",
      {Short("TERMS", "Account (empty: the shop's terms):", "", Keep()),
       Short("TERMS", "Shop's days due, 0 to 365:", "30", Type("366")),
-      Error("Terms are whole days from 0 (due on receipt) to 365.\r\rThe terms stay as they were.")},
+      Error(
+          "Terms are whole days from 0 (due on receipt) to 365.\r\rThe terms stay as they were.")},
      ""},
     {"TermsNo",
      Command::EnterTerms,
@@ -205,12 +208,24 @@ TEST_P(ReceivablesCommand, RecordsWhatItsQuestionSaidAndNothingElse) {
     const std::vector<std::string> before = Summary(invoice);
     const std::vector<std::string> expected = Script(host, row.Session);
     switch (row.Run) {
-        case Command::ApplyCredit: RunApplyCredit(host, invoice); break;
-        case Command::RefundCredit: RunRefundCredit(host, invoice); break;
-        case Command::Void: RunVoidRecord(host); break;
-        case Command::WriteOff: RunWriteOff(host, invoice); break;
-        case Command::EnterTerms: RunEnterTerms(host); break;
-        case Command::RecordPayment: RunRecordPayment(host, invoice); break;
+        case Command::ApplyCredit:
+            RunApplyCredit(host, invoice);
+            break;
+        case Command::RefundCredit:
+            RunRefundCredit(host, invoice);
+            break;
+        case Command::Void:
+            RunVoidRecord(host);
+            break;
+        case Command::WriteOff:
+            RunWriteOff(host, invoice);
+            break;
+        case Command::EnterTerms:
+            RunEnterTerms(host);
+            break;
+        case Command::RecordPayment:
+            RunRecordPayment(host, invoice);
+            break;
     }
     EXPECT_EQ(Transcript(host), expected);
     EXPECT_EQ(Appended().substr(std::min(row.Extra.size(), Appended().size())), row.Appended);
@@ -272,7 +287,7 @@ TEST_F(OpeningShop, AllOpenByDefaultWrittenWithTheFirstRecord) {
         Join({Opening(Keep()),
               {AccountPrompt("RECORD PAYMENT", "B200", Type("A100")),
                Amount15("RECORD PAYMENT", "A100 owes 40.00. Amount received:", "40.00", Keep()),
-               DatePrompt("RECORD PAYMENT", "Date received, YYYY-MM-DD:", Keep()),
+               DatePrompt("RECORD PAYMENT", "A100: date received, YYYY-MM-DD:", Keep()),
                MethodPrompt("RECORD PAYMENT", Keep()), ReferencePrompt("RECORD PAYMENT", Keep()),
                Question("RECORD PAYMENT",
                         "Payment of 40.00 from A100 on 2005-12-31 by check.\r\r"
@@ -284,8 +299,8 @@ TEST_F(OpeningShop, AllOpenByDefaultWrittenWithTheFirstRecord) {
     EXPECT_EQ(TempShop::ReadFile(JournalName),
               Record({"#1", "opening", "2005-12-31", "", "0.00", "open", "1", "1001", "A100",
                       "12/01/05", "40.00", "open"}) +
-                  Record({"#2", "payment", "2005-12-31", "A100", "40.00", "check", "", "1",
-                          "1001", "40.00"}));
+                  Record({"#2", "payment", "2005-12-31", "A100", "40.00", "check", "", "1", "1001",
+                          "40.00"}));
 }
 
 TEST_F(OpeningShop, CancelAtTheOpeningOrLaterMakesNoJournal) {
@@ -302,10 +317,10 @@ TEST_F(OpeningShop, CancelAtTheOpeningOrLaterMakesNoJournal) {
 }
 
 TEST_F(OpeningShop, ADateThatIsNoDayRefused) {
-    const std::vector<std::string> expected = Script(
-        host, Join({Opening(Type("2005-13-01"), "APPLY CREDIT"),
-                    {Error("Answer open, settled, or a date as 2026-12-31.\r\r"
-                           "Nothing was recorded.")}}));
+    const std::vector<std::string> expected =
+        Script(host, Join({Opening(Type("2005-13-01"), "APPLY CREDIT"),
+                           {Error("Answer open, settled, or a date as 2026-12-31.\r\r"
+                                  "Nothing was recorded.")}}));
     RunApplyCredit(host, invoice);
     EXPECT_EQ(Transcript(host), expected);
     EXPECT_FALSE(TempShop::Exists(JournalName));

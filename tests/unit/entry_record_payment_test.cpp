@@ -28,7 +28,7 @@ Step PaymentQuestion(std::string text, MessageResult answer) {
 Steps UpToTheReference(const std::string& amount = "1234.00") {
     return {AccountPrompt(Caption, "B200", Type("A100")),
             AmountPrompt("A100 owes 1,234.00. Amount received:", "1234.00", Type(amount)),
-            DatePrompt(Caption, "Date received, YYYY-MM-DD:", Keep()),
+            DatePrompt(Caption, "A100: date received, YYYY-MM-DD:", Keep()),
             MethodPrompt(Caption, Keep()), ReferencePrompt(Caption, Type("5521"))};
 }
 
@@ -111,21 +111,21 @@ const PaymentCase PaymentCases[] = {
     {"MethodByItsFirstLettersInAnyCase",
      {AccountPrompt(Caption, "B200", Type("A100")),
       AmountPrompt("A100 owes 1,234.00. Amount received:", "1234.00", Type(" 20.5 ")),
-      DatePrompt(Caption, "Date received, YYYY-MM-DD:", Type("2005-12-30")),
+      DatePrompt(Caption, "A100: date received, YYYY-MM-DD:", Type("2005-12-30")),
       MethodPrompt(Caption, Type("TRANS")), ReferencePrompt(Caption, Keep()),
       PaymentQuestion("Payment of 20.50 from A100 on 2005-12-30 by transfer.\r\r"
                       "Invoice 1001: 20.50\r\r"
                       "Apply 20.50 to invoice 1001, 0.00 left as credit?",
                       Yes),
       Closing("Payment Recorded", "Payment 5 recorded: 20.50 from A100.")},
-     Record({"#5", "payment", "2005-12-30", "A100", "20.50", "transfer", "", "1", "1001",
-             "20.50"})},
+     Record(
+         {"#5", "payment", "2005-12-30", "A100", "20.50", "transfer", "", "1", "1001", "20.50"})},
     // A customer no longer on file who still owes is taken by the number.
     {"AnAccountNoLongerOnFileThatOwes",
      {AccountPrompt(Caption, "B200", Type("Z900")),
       AmountPrompt("Z900 owes 70.00. Amount received:", "70.00", Keep()),
-      DatePrompt(Caption, "Date received, YYYY-MM-DD:", Keep()), MethodPrompt(Caption, Type("c")),
-      ReferencePrompt(Caption, Keep()),
+      DatePrompt(Caption, "Z900: date received, YYYY-MM-DD:", Keep()),
+      MethodPrompt(Caption, Type("c"), "Z900"), ReferencePrompt(Caption, Keep(), "Z900"),
       PaymentQuestion("Payment of 70.00 from Z900 on 2005-12-31 by check.\r\r"
                       "Invoice 1009: 70.00\r\r"
                       "Apply 70.00 to invoice 1009, 0.00 left as credit?",
@@ -211,19 +211,19 @@ const StopCase StopCases[] = {
     {"NoRealDayRefused",
      {AccountPrompt(Caption, "B200", Type("A100")),
       AmountPrompt("A100 owes 1,234.00. Amount received:", "1234.00", Keep()),
-      DatePrompt(Caption, "Date received, YYYY-MM-DD:", Type("2005-02-29")),
+      DatePrompt(Caption, "A100: date received, YYYY-MM-DD:", Type("2005-02-29")),
       Error("A date is a real day written YYYY-MM-DD: 2027-01-03.\r\rNothing was recorded.")}},
     {"UnknownMethodRefused",
      {AccountPrompt(Caption, "B200", Type("A100")),
       AmountPrompt("A100 owes 1,234.00. Amount received:", "1234.00", Keep()),
-      DatePrompt(Caption, "Date received, YYYY-MM-DD:", Keep()),
+      DatePrompt(Caption, "A100: date received, YYYY-MM-DD:", Keep()),
       MethodPrompt(Caption, Type("barter")),
       Error("The method is check, cash, card, transfer or other.\r\rNothing was recorded.")}},
     {"ReferenceBeginningWithTheMarkerRefused",
      {AccountPrompt(Caption, "B200", Type("A100")),
       AmountPrompt("A100 owes 1,234.00. Amount received:", "1234.00", Keep()),
-      DatePrompt(Caption, "Date received, YYYY-MM-DD:", Keep()), MethodPrompt(Caption, Keep()),
-      ReferencePrompt(Caption, Type("#6")),
+      DatePrompt(Caption, "A100: date received, YYYY-MM-DD:", Keep()),
+      MethodPrompt(Caption, Keep()), ReferencePrompt(Caption, Type("#6")),
       Error("A text here may not begin with \"#\" nor hold a control character.\r\r"
             "Nothing was recorded.")}},
     {"UnknownAccountRefused",
@@ -285,21 +285,20 @@ TEST_P(RefusedAllocation, IsNamedAndLeftOut) {
     const RefusedCase& row = GetParam();
     const std::string refusal = BooksRefusal(row);
     EXPECT_NE(refusal.find(row.Invoice), std::string::npos) << refusal;
-    const Steps steps = Join(
-        {UpToTheReference("600"),
-         {PaymentQuestion("Payment of 600.00 from A100 on 2005-12-31 by check 5521.\r\r"
-                          "Invoice 1001: 500.00\rInvoice 1002: 100.00\r\r"
-                          "Apply 600.00 to invoices 1001 to 1002, 0.00 left as credit?",
-                          No),
-          InvoicePrompt("A100: 600.00 left. Invoice:", "1001", Type(row.Invoice)),
-          AmountPrompt("Invoice " + row.Invoice + (row.Invoice == "1001" ? " open 500.00" : "") +
-                           ". Apply:",
-                       row.Invoice == "1001" ? "500.00" : "600.00", Type(row.Amount)),
-          Error(refusal),
-          InvoicePrompt("A100: 600.00 left. Invoice:", "1001", Type("")),
-          PaymentQuestion("Payment of 600.00 from A100 on 2005-12-31 by check 5521.\r\r"
-                          "Apply nothing, 600.00 left as credit?",
-                          No)}});
+    const Steps steps =
+        Join({UpToTheReference("600"),
+              {PaymentQuestion("Payment of 600.00 from A100 on 2005-12-31 by check 5521.\r\r"
+                               "Invoice 1001: 500.00\rInvoice 1002: 100.00\r\r"
+                               "Apply 600.00 to invoices 1001 to 1002, 0.00 left as credit?",
+                               No),
+               InvoicePrompt("A100: 600.00 left. Invoice:", "1001", Type(row.Invoice)),
+               AmountPrompt("Invoice " + row.Invoice +
+                                (row.Invoice == "1001" ? " open 500.00" : "") + ". Apply:",
+                            row.Invoice == "1001" ? "500.00" : "600.00", Type(row.Amount)),
+               Error(refusal), InvoicePrompt("A100: 600.00 left. Invoice:", "1001", Type("")),
+               PaymentQuestion("Payment of 600.00 from A100 on 2005-12-31 by check 5521.\r\r"
+                               "Apply nothing, 600.00 left as credit?",
+                               No)}});
     const std::vector<std::string> expected = Script(host, steps);
     RunRecordPayment(host, invoice);
     EXPECT_EQ(Transcript(host), expected);

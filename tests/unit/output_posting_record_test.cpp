@@ -75,12 +75,11 @@ void PrintTo(const PostingCase& row, std::ostream* out) {
 
 const PostingCase PostingCases[] = {
     {"ShopTermsFromTheInvoiceDate", "12/10/05", std::nullopt, "2006-01-09", "01/09/06", "Net 30"},
-    {"TheAccountsOwnTerms", "12/10/05", "30\r\nA100\r\n15\r\n", "2005-12-25", "12/25/05",
-     "Net 15"},
+    {"TheAccountsOwnTerms", "12/10/05", "30\r\nA100\r\n15\r\n", "2005-12-25", "12/25/05", "Net 15"},
     {"DueOnReceipt", "12/10/05", "0\r\n", "2005-12-10", "12/10/05", "Due on receipt"},
     // An invoice date that reads as no date: the posting date, today, plus the terms.
-    {"FromThePostingDateWhenTheInvoiceDateDoesNotRead", "December 10th", std::nullopt,
-     "2006-01-30", "01/30/06", "Net 30"},
+    {"FromThePostingDateWhenTheInvoiceDateDoesNotRead", "December 10th", std::nullopt, "2006-01-30",
+     "01/30/06", "Net 30"},
 };
 
 class PostingWithAJournal : public Posting, public ::testing::WithParamInterface<PostingCase> {};
@@ -97,10 +96,10 @@ TEST_P(PostingWithAJournal, AppendsThePostingRecordAndShowsTheTermsOnEveryCopy) 
     EXPECT_EQ(TempShop::ReadFile(JournalName),
               StandardJournal() + Record({"#5", "posting", "2005-12-31", "A100", "13.41", "1005",
                                           row.InvoiceDate, row.Due}));
-    const std::vector<std::string> terms = {
-        "text 510,-300 \"Terms:\" room 175", "text 510,-314 \"Due Date:\" room 175",
-        "text 515,-300 \"" + row.TermsOnPage + "\" room 110",
-        "text 515,-314 \"" + row.DueOnPage + "\" room 110"};
+    const std::vector<std::string> terms = {"text 510,-300 \"Terms:\" room 175",
+                                            "text 510,-314 \"Due Date:\" room 175",
+                                            "text 515,-300 \"" + row.TermsOnPage + "\" room 110",
+                                            "text 515,-314 \"" + row.DueOnPage + "\" room 110"};
     ASSERT_EQ(host.Printed().size(), 1u);
     EXPECT_EQ(TermsOps(host.Printed()[0].Pages.at(0)), terms);
     // The window, repainted after posting, and so the kept copy, show the same.
@@ -146,8 +145,8 @@ TEST_F(Posting, DeleteInvoicesAppendsAClearedRecordOnlyToAJournal) {
         if (journal)
             TempShop::WriteFile(JournalName, StandardJournal());
         host.Answer(fake::DialogNamed(DeleteTemplateName).Press(DeleteInvoicesButtonId).Cancel());
-        host.Answer(Message("Caution: Answering yes will\rerase all invoices in the database !")
-                        .Yes());
+        host.Answer(
+            Message("Caution: Answering yes will\rerase all invoices in the database !").Yes());
         RunDelete(host);
         EXPECT_EQ(TempShop::ReadFile("win_f6.pas"), "");
         if (journal) {
