@@ -102,8 +102,10 @@ public:
     std::vector<Allocation> OldestFirst(std::string_view account, Amount amount,
                                         CalendarDate asOf) const;
 
-private:
+    // What the figures are worked out from; known only to the ledger's own files.
     struct State;
+
+private:
     std::string VoidRefusal(const JournalRecord& proposed) const;
 
     std::unique_ptr<State> state_;

@@ -55,6 +55,32 @@ std::string VoidFirst(const std::vector<std::int64_t>& records, const std::strin
     return "Void records " + list + " first: they " + theyDo;
 }
 
+// Why `back`, put back by voiding its void, could not stand: it pays or writes off an invoice
+// whose posting is voided now, naming that void.
+std::string RestoredRefusal(const Ledger::State& s, const JournalRecord& back) {
+    std::vector<std::string> invoices;
+    for (const Allocation& allocation : back.Allocations) invoices.push_back(allocation.Invoice);
+    if (back.Kind == JournalKind::WriteOff)
+        invoices.push_back(back.Invoice);
+    for (const std::string& invoice : invoices) {
+        const LedgerInvoice* held = s.Find(invoice);
+        if (held != nullptr && held->Record != 0 && held->Account == back.Account)
+            continue;
+        if (held != nullptr && held->Record != 0)
+            return VoidFirst({held->Record}, "posts invoice " + invoice + " again", "");
+        for (std::size_t i = 0; i < s.Records.size(); ++i) {
+            const JournalRecord& record = s.Records[i];
+            const JournalRecord* voided = s.Record(record.Voids);
+            if (s.Effective[i] && record.Kind == JournalKind::Void && voided != nullptr &&
+                voided->Kind == JournalKind::Posting && voided->Invoice == invoice)
+                return VoidFirst({record.Number}, "takes invoice " + invoice + " away", "");
+        }
+        return "Record " + Number(back.Number) + " names invoice " + invoice +
+               ", which the journal does not hold";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string Ledger::Refusal(const JournalRecord& proposed) const {
@@ -179,17 +205,26 @@ std::string Ledger::VoidRefusal(const JournalRecord& proposed) const {
         }
         return numbers;
     };
-    if (target->Kind == JournalKind::Posting) {
-        if (const std::vector<std::int64_t> numbers = paying(target->Invoice); !numbers.empty())
-            return VoidFirst(numbers, "pays or writes off invoice " + target->Invoice,
-                             "pay or write off invoice " + target->Invoice);
+    // Voiding a void puts its record back; if that is a void too, its record goes again.
+    const JournalRecord* changed = target;
+    bool takenAway = true;
+    while (changed != nullptr && changed->Kind == JournalKind::Void) {
+        changed = s.Record(changed->Voids);
+        takenAway = !takenAway;
     }
-    if (target->Kind == JournalKind::Void) {
-        const JournalRecord* back = s.Record(target->Voids);
-        if (back != nullptr && back->Kind == JournalKind::Posting) {
-            const LedgerInvoice* held = s.Find(back->Invoice);
-            if (held != nullptr && held->Record != 0 && held->Record != back->Number)
-                return VoidFirst({held->Record}, "posts invoice " + back->Invoice + " again", "");
+    if (changed != nullptr && takenAway && changed->Kind == JournalKind::Posting) {
+        if (const std::vector<std::int64_t> numbers = paying(changed->Invoice); !numbers.empty())
+            return VoidFirst(numbers, "pays or writes off invoice " + changed->Invoice,
+                             "pay or write off invoice " + changed->Invoice);
+    }
+    if (changed != nullptr && !takenAway) {
+        if (std::string fault = RestoredRefusal(s, *changed); !fault.empty())
+            return fault;
+        if (changed->Kind == JournalKind::Posting) {
+            const LedgerInvoice* held = s.Find(changed->Invoice);
+            if (held != nullptr && held->Record != 0 && held->Record != changed->Number)
+                return VoidFirst({held->Record}, "posts invoice " + changed->Invoice + " again",
+                                 "");
         }
     }
     std::vector<JournalRecord> records = s.Records;

@@ -11,6 +11,8 @@ MENUS = [
                  "New Customer", "Report", "Delete", "Enter Tax", "-", "Exit   Alt-F4"]),
     ("Print", ["         ", "-", "Print"]),
     ("Header", ["Paste\tCtrl+Ins"]),
+    ("Payments", ["Record Payment", "Apply Credit", "Refund Credit", "Void", "Write Off", "-",
+                  "Enter Terms", "-", "Unpaid Invoices", "Statement"]),
     ("About", ["About"]),
 ]
 

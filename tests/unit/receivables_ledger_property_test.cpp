@@ -18,191 +18,18 @@
 
 #include "receivables/Ledger.h"
 #include "support/AmountPrinting.h"
+#include "support/JournalReplay.h"
 
 namespace tw {
 namespace {
 
-using Cents = std::int64_t;
-
-Cents CentsOfAmount(Amount amount) {
-    return static_cast<Cents>(amount.InUnits() / Amount::UnitsPerCent);
-}
-
-// The replay: whole cents, the records taken one after the other.
-struct ModelInvoice {
-    std::string Account;
-    Cents Total = 0;
-    std::optional<CalendarDate> Start, Due;
-    bool Settled = false;
-    Cents Paid = 0, WrittenOff = 0;
-};
-
-struct ModelFigures {
-    std::map<std::string, ModelInvoice> Invoices;  // counted as of the day
-    std::map<std::string, Cents> Credit;
-    Cents Invoiced = 0, OpeningSettled = 0, Received = 0, Refunded = 0, WrittenOff = 0;
-};
-
-// Which records stand: a record stands unless a void of it stands (so a void of a void puts
-// its record back, and voiding that void takes it away again).
-std::vector<bool> Standing(const std::vector<JournalRecord>& records) {
-    std::map<std::int64_t, std::vector<std::size_t>> voidsOf;
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (records[i].Kind == JournalKind::Void)
-            voidsOf[records[i].Voids].push_back(i);
-    std::vector<int> known(records.size(), -1);
-    std::function<bool(std::size_t)> stands = [&](std::size_t i) {
-        if (known[i] < 0) {
-            known[i] = 1;
-            for (std::size_t v : voidsOf[records[i].Number])
-                if (stands(v))
-                    known[i] = 0;
-        }
-        return known[i] == 1;
-    };
-    std::vector<bool> result;
-    for (std::size_t i = 0; i < records.size(); ++i) result.push_back(stands(i));
-    return result;
-}
-
-ModelFigures Replay(const std::vector<JournalRecord>& records, const PaymentTerms& terms,
-                    CalendarDate day) {
-    ModelFigures figures;
-    const std::vector<bool> stands = Standing(records);
-    std::map<std::string, ModelInvoice> all;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const JournalRecord& r = records[i];
-        if (!stands[i])
-            continue;
-        if (r.Kind == JournalKind::Opening) {
-            for (const OpeningInvoice& o : r.Opening) {
-                ModelInvoice invoice{o.Account,
-                                     CentsOfAmount(o.Total),
-                                     ReadInvoiceDate(o.InvoiceDateText),
-                                     {},
-                                     o.Settled};
-                if (invoice.Start)
-                    invoice.Due = AddDays(*invoice.Start, terms.DaysFor(o.Account));
-                all[o.Invoice] = invoice;
-            }
-        } else if (r.Kind == JournalKind::Posting) {
-            all[r.Invoice] = {r.Account, CentsOfAmount(r.Total), r.Date, r.DueDate, false};
-        }
-    }
-    for (auto& [number, invoice] : all) {
-        if (invoice.Start && *invoice.Start > day)
-            continue;
-        figures.Invoiced += invoice.Total;
-        if (invoice.Settled) {
-            figures.OpeningSettled += invoice.Total;
-            continue;
-        }
-        if (invoice.Total < 0)
-            figures.Credit[invoice.Account] -= invoice.Total;
-        if (invoice.Total > 0)
-            figures.Invoices[number] = invoice;
-    }
-    auto from = [&](const JournalRecord& r, const std::string& number) {
-        const std::optional<CalendarDate> start = all.at(number).Start;
-        return start && *start > r.Date ? *start : r.Date;
-    };
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const JournalRecord& r = records[i];
-        if (!stands[i])
-            continue;
-        if (r.Kind == JournalKind::Payment && r.Date <= day) {
-            figures.Credit[r.Account] += CentsOfAmount(r.Total);
-            figures.Received += CentsOfAmount(r.Total);
-        }
-        if (r.Kind == JournalKind::Payment || r.Kind == JournalKind::Credit) {
-            for (const Allocation& a : r.Allocations) {
-                if (from(r, a.Invoice) > day)
-                    continue;
-                figures.Invoices.at(a.Invoice).Paid += CentsOfAmount(a.Paid);
-                figures.Credit[r.Account] -= CentsOfAmount(a.Paid);
-            }
-        }
-        if (r.Kind == JournalKind::Refund && r.Date <= day) {
-            figures.Credit[r.Account] -= CentsOfAmount(r.Total);
-            figures.Refunded += CentsOfAmount(r.Total);
-        }
-        if (r.Kind == JournalKind::WriteOff && from(r, r.Invoice) <= day) {
-            figures.Invoices.at(r.Invoice).WrittenOff += CentsOfAmount(r.Total);
-            figures.WrittenOff += CentsOfAmount(r.Total);
-        }
-    }
-    return figures;
-}
-
-// Whether the replay takes `proposed` after `records`: the money is never more than there was,
-// on any day, and no record leans on one taken away.
-bool ReplayTakes(std::vector<JournalRecord> records, const JournalRecord& proposed,
-                 const PaymentTerms& terms, const std::vector<CalendarDate>& days) {
-    const std::vector<bool> stands = Standing(records);
-    std::map<std::string, std::string> accountOf;  // invoices standing
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (!stands[i])
-            continue;
-        for (const OpeningInvoice& o : records[i].Opening) accountOf[o.Invoice] = o.Account;
-        if (records[i].Kind == JournalKind::Posting)
-            accountOf[records[i].Invoice] = records[i].Account;
-    }
-    if (proposed.Kind == JournalKind::Void) {
-        auto target = std::find_if(records.begin(), records.end(), [&](const JournalRecord& r) {
-            return r.Number == proposed.Voids;
-        });
-        if (target == records.end() || !stands[target - records.begin()])
-            return false;
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (!stands[i] || target->Kind != JournalKind::Posting)
-                continue;
-            for (const Allocation& a : records[i].Allocations)
-                if (a.Invoice == target->Invoice)
-                    return false;
-            if (records[i].Kind == JournalKind::WriteOff && records[i].Invoice == target->Invoice)
-                return false;
-        }
-    }
-    std::set<std::string> named;
-    Cents applied = 0;
-    for (const Allocation& a : proposed.Allocations) {
-        if (!accountOf.contains(a.Invoice) || accountOf[a.Invoice] != proposed.Account ||
-            !named.insert(a.Invoice).second)
-            return false;
-        applied += CentsOfAmount(a.Paid);
-    }
-    if (proposed.Kind == JournalKind::Payment && applied > CentsOfAmount(proposed.Total))
-        return false;
-    if (proposed.Kind == JournalKind::WriteOff &&
-        (!accountOf.contains(proposed.Invoice) || accountOf[proposed.Invoice] != proposed.Account))
-        return false;
-    records.push_back(proposed);
-    for (CalendarDate day : days) {
-        const ModelFigures figures = Replay(records, terms, day);
-        for (const auto& [account, credit] : figures.Credit)
-            if (credit < 0)
-                return false;
-        for (const auto& [number, invoice] : figures.Invoices)
-            if (invoice.Paid + invoice.WrittenOff > invoice.Total)
-                return false;
-    }
-    // Settled invoices and those of no money to pay take no allocation.
-    const ModelFigures ever = Replay(records, terms, {9999, 12, 31});
-    for (const Allocation& a : proposed.Allocations)
-        if (!ever.Invoices.contains(a.Invoice))
-            return false;
-    if (proposed.Kind == JournalKind::WriteOff && !ever.Invoices.contains(proposed.Invoice))
-        return false;
-    return true;
-}
-
-// Current up to the due day itself, then 1-30, 31-60, 61-90 and over 90 days past it.
-Bucket ModelBucket(int daysPast) {
-    const Bucket past[] = {Bucket::Days1To30, Bucket::Days31To60, Bucket::Days61To90};
-    return daysPast < 1    ? Bucket::Current
-           : daysPast > 90 ? Bucket::Over90
-                           : past[(daysPast - 1) / 30];
-}
+using test::Cents;
+using test::CentsOfAmount;
+using test::ModelBucket;
+using test::ModelFigures;
+using test::ModelInvoice;
+using test::Replay;
+using test::ReplayTakes;
 
 void ExpectLedgerIsReplay(const Ledger& ledger, const std::vector<JournalRecord>& records,
                           const PaymentTerms& terms, CalendarDate day) {
@@ -249,6 +76,12 @@ void ExpectLedgerIsReplay(const Ledger& ledger, const std::vector<JournalRecord>
         << "the sums do not add up on " << IsoDateText(day);
 }
 
+std::string JournalText(const std::vector<JournalRecord>& records) {
+    std::string text;
+    for (const JournalRecord& record : records) text += JournalRecordText(record);
+    return text;
+}
+
 class JournalGenerator {
 public:
     explicit JournalGenerator(unsigned seed) : random_(seed) {}
@@ -264,7 +97,9 @@ private:
     std::mt19937 random_;
 };
 
-TEST(LedgerProperty, EveryFigureAsOfEveryDayIsThePlainReplaysAndTheSumsAddUp) {
+class LedgerProperty : public testing::TestWithParam<unsigned> {};
+
+TEST_P(LedgerProperty, EveryFigureAsOfEveryDayIsThePlainReplaysAndTheSumsAddUp) {
     PaymentTerms terms;
     terms.SetAccount("A2", 10);
     const std::vector<PostedInvoiceSummary> posted = {
@@ -276,7 +111,7 @@ TEST(LedgerProperty, EveryFigureAsOfEveryDayIsThePlainReplaysAndTheSumsAddUp) {
     };
     std::vector<JournalRecord> records = {
         MakeOpening(posted, "settled-to 2026-12-15", {2027, 1, 1})};
-    JournalGenerator g(20270103);
+    JournalGenerator g(GetParam());
     int nextInvoice = 1006, taken = 0, refused = 0;
     std::vector<CalendarDate> days;
     for (int d = -40; d <= 130; d += 5) days.push_back(AddDays({2027, 1, 1}, d));
@@ -353,20 +188,22 @@ TEST(LedgerProperty, EveryFigureAsOfEveryDayIsThePlainReplaysAndTheSumsAddUp) {
             r.Reference = "small difference";
         } else {
             r.Kind = JournalKind::Void;
+            if (records.size() == 1)
+                continue;  // only the opening, which these journals keep
             const JournalRecord& target =
-                records[1 + g.Below(static_cast<int>(records.size()) - 1 + (records.size() == 1)) %
-                                records.size()];
+                records[1 +
+                        static_cast<std::size_t>(g.Below(static_cast<int>(records.size()) - 1))];
             r.Voids = target.Number;
             r.Account = target.Account;
             r.Total = target.Total;
-            if (target.Kind == JournalKind::Opening)
-                continue;
         }
-        const bool takes = ReplayTakes(records, r, terms, days);
+        const bool takes = ReplayTakes(records, r, terms);
         const std::string refusal = ledger.Refusal(r);
         ASSERT_EQ(refusal.empty(), takes)
             << "step " << step << ": " << KindWord(r.Kind) << " record " << r.Number
-            << " refused by the ledger with \"" << refusal << "\"";
+            << " refused by the ledger with \"" << refusal << "\" after\n"
+            << JournalText(records) << "proposed:\n"
+            << JournalText({r});
         if (!takes) {
             ++refused;
             continue;
@@ -379,13 +216,10 @@ TEST(LedgerProperty, EveryFigureAsOfEveryDayIsThePlainReplaysAndTheSumsAddUp) {
         for (CalendarDate day :
              {r.Date, g.Day(), g.Day(), CalendarDate{2026, 12, 20}, CalendarDate{9999, 12, 31}})
             ExpectLedgerIsReplay(after, records, terms, day);
-        if (HasFailure()) {
-            std::string journal;
-            for (const JournalRecord& record : records) journal += JournalRecordText(record);
+        if (HasFailure())
             FAIL() << "after step " << step << ", " << KindWord(r.Kind) << " record " << r.Number
                    << ", the journal:\n"
-                   << journal;
-        }
+                   << JournalText(records);
     }
     const Ledger last(records, posted, terms);
     for (CalendarDate day : days) ExpectLedgerIsReplay(last, records, terms, day);
@@ -393,6 +227,9 @@ TEST(LedgerProperty, EveryFigureAsOfEveryDayIsThePlainReplaysAndTheSumsAddUp) {
     EXPECT_GT(taken, 150);
     EXPECT_GT(refused, 20);
 }
+
+// Three fixed seeds: the same journals on every run.
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, LedgerProperty, testing::Values(20270103u, 99u, 12345u));
 
 }  // namespace
 }  // namespace tw

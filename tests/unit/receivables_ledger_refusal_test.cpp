@@ -136,6 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"a void that misnames its record's amount",
                     [](Journal& j) { j.Pay("A1", Jan(5), 100).Void(4).SetTotal(C(99)); },
                     "A void of record 4 names its account A1 and its amount 1.00"},
+        RefusalCase{"a void of a void that takes a paid invoice away again",
+                    [](Journal& j) {
+                        j.Void(2).Void(4).Pay("A1", Jan(5), 100, {{"1006", C(100)}}).Void(5);
+                    },
+                    "Void record 6 first: it pays or writes off invoice 1006"},
+        RefusalCase{"a void of a void that puts back a payment of an invoice taken away",
+                    [](Journal& j) {
+                        j.Pay("A1", Jan(5), 100, {{"1006", C(100)}}).Void(4).Void(2).Void(5);
+                    },
+                    "Void record 6 first: it takes invoice 1006 away"},
         RefusalCase{"a record voided already",
                     [](Journal& j) { j.Pay("A1", Jan(5), 100).Void(4).Void(4); },
                     "Record 4 is voided already, by record 5"},
