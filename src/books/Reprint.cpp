@@ -22,14 +22,7 @@ namespace {
 // The header every page of the copy carries.
 void FillHeader(CurrentInvoice& page, const PostedInvoice& record, const CustomerRecord* customer) {
     ResetForNewInvoice(page);
-    if (customer) {
-        page.Customer = *customer;
-        // The entry puts the prefix before the box number it copies into the invoice.
-        if (!page.Customer.POBox.empty())
-            page.Customer.POBox = "PO Box " + page.Customer.POBox;
-    } else {
-        page.Customer = CustomerRecord{record.AccountNumber, record.AccountNumber, "", "", ""};
-    }
+    page.Customer = BillToAsInvoiced(customer, record.AccountNumber);
     page.InvoiceDateText = record.InvoiceDate;
     page.OrderDateText = record.OrderDate;
     page.PurchaseOrderText = record.PurchaseOrder;

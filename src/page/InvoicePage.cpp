@@ -206,6 +206,15 @@ void DrawTotals(Surface& surface, const PageTotals& totals) {
 
 }  // namespace
 
+CustomerRecord BillToAsInvoiced(const CustomerRecord* customer, std::string_view account) {
+    if (!customer)
+        return CustomerRecord{std::string(account), std::string(account), "", "", ""};
+    CustomerRecord billTo = *customer;
+    if (!billTo.POBox.empty())
+        billTo.POBox = "PO Box " + billTo.POBox;
+    return billTo;
+}
+
 void DrawBillTo(Surface& surface, const CustomerRecord& customer, int y) {
     auto billToLine = [&](const std::string& text) {
         DrawTextTo(surface, 40, y, text, BillToRight);

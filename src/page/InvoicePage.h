@@ -47,6 +47,11 @@ void DrawInvoicePage(Surface& surface, const CurrentInvoice& invoice, const Logo
 void DrawCurrentInvoicePage(Surface& surface, CurrentInvoice& invoice, const Logo& logo,
                             Host& host);
 
+// The bill-to of `account` as an invoice shows it: the customer's record with "PO Box " before
+// its box number, as the entry copies it into the invoice; when the account is no longer on
+// file (`customer` null), the account number alone, as its company.
+CustomerRecord BillToAsInvoiced(const CustomerRecord* customer, std::string_view account);
+
 // The bill-to block's lines as the invoice shows them: the company name, the box when there is
 // one, the address and the city line, 15 apart from `y` down, at x = 40 up to the grey bar.
 void DrawBillTo(Surface& surface, const CustomerRecord& customer, int y);

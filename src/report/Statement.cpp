@@ -238,14 +238,7 @@ std::optional<StatementFacts> GatherStatement(const ShopLedger& shop,
                        !shop.Books.RecordsOf(account, CalendarDate{1, 1, 1}, asOf).empty();
     if (!customer && !named)
         return std::nullopt;
-    if (customer) {
-        facts.BillTo = *customer;
-        // The entry puts the prefix before the box number it copies into the invoice.
-        if (!facts.BillTo.POBox.empty())
-            facts.BillTo.POBox = "PO Box " + facts.BillTo.POBox;
-    } else {
-        facts.BillTo = CustomerRecord{facts.Account, facts.Account, "", "", ""};
-    }
+    facts.BillTo = BillToAsInvoiced(customer, account);
     for (const JournalRecord& record : shop.Books.Records()) {
         if (record.Kind == JournalKind::Void && record.Date <= asOf)
             facts.Voided.insert(record.Voids);
