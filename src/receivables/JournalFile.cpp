@@ -176,7 +176,7 @@ bool AppendJournalRecord(Host& host, const JournalRecord& record) {
 
 bool CreateJournalWithOpening(Host& host, const JournalRecord& opening) {
     const std::string text = JournalRecordText(opening);
-    if (text.empty() || opening.Kind != JournalKind::Opening)
+    if (text.empty() || opening.Kind != JournalKind::Opening || opening.Number != 1)
         return false;
     DataFileWriter file(host);
     file.CreateNewFile(ScratchFileName, ReceivablesJournalFileName);

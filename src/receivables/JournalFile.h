@@ -39,7 +39,8 @@ bool AppendJournalRecord(Host& host, const JournalRecord& record);
 
 // Creates the journal holding only `opening`: written to the scratch file, synced, and given
 // the journal's name without replacing anything; a journal that exists already stops it as a
-// failed step does. False, with nothing written, when the record has no text or is no opening.
+// failed step does. False, with nothing written, when the record has no text or is no opening
+// numbered 1.
 bool CreateJournalWithOpening(Host& host, const JournalRecord& opening);
 
 }  // namespace tw

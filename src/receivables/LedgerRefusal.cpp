@@ -190,52 +190,55 @@ std::string Ledger::VoidRefusal(const JournalRecord& proposed) const {
     if (target->Kind == JournalKind::Opening && s.Records.back().Number != target->Number)
         return "Record " + Number(target->Number) +
                ", the opening, can be voided only while no other record follows it";
-    // The records that pay or write off `invoice`, not voided.
+    std::vector<JournalRecord> records = s.Records;
+    records.push_back(proposed);
+    records.back().Number = NextNumber();
+    const Ledger after(std::move(records), s.Posted, s.Terms, s.ReadingOpening);
+    const State& a = *after.state_;
+    // The records that pay or write off `invoice`, standing before the void and after it.
     auto paying = [&](const std::string& invoice) {
         std::vector<std::int64_t> numbers;
         for (std::size_t i = 0; i < s.Records.size(); ++i) {
             const JournalRecord& record = s.Records[i];
-            if (!s.Effective[i] || record.Number == target->Number)
+            if (!a.Effective[i] || !s.Effective[i])
                 continue;
             const bool pays =
                 std::any_of(record.Allocations.begin(), record.Allocations.end(),
-                            [&](const Allocation& a) { return a.Invoice == invoice; });
+                            [&](const Allocation& x) { return x.Invoice == invoice; });
             if (pays || (record.Kind == JournalKind::WriteOff && record.Invoice == invoice))
                 numbers.push_back(record.Number);
         }
         return numbers;
     };
-    // Voiding a void puts its record back; if that is a void too, its record goes again.
-    const JournalRecord* changed = target;
-    bool takenAway = true;
-    while (changed != nullptr && changed->Kind == JournalKind::Void) {
-        changed = s.Record(changed->Voids);
-        takenAway = !takenAway;
-    }
-    if (changed != nullptr && takenAway && changed->Kind == JournalKind::Posting) {
-        if (const std::vector<std::int64_t> numbers = paying(changed->Invoice); !numbers.empty())
-            return VoidFirst(numbers, "pays or writes off invoice " + changed->Invoice,
-                             "pay or write off invoice " + changed->Invoice);
-    }
-    if (changed != nullptr && !takenAway) {
-        if (std::string fault = RestoredRefusal(s, *changed); !fault.empty())
-            return fault;
-        if (changed->Kind == JournalKind::Posting) {
-            const LedgerInvoice* held = s.Find(changed->Invoice);
-            if (held != nullptr && held->Record != 0 && held->Record != changed->Number)
-                return VoidFirst({held->Record}, "posts invoice " + changed->Invoice + " again",
-                                 "");
+    // A void takes its record away, a void of a void puts one back, and so on down the chain:
+    // every record whose standing changes is looked at.
+    for (std::size_t i = 0; i < s.Records.size(); ++i) {
+        const JournalRecord& record = s.Records[i];
+        if (s.Effective[i] == a.Effective[i])
+            continue;
+        if (s.Effective[i] && record.Kind == JournalKind::Posting) {
+            if (const std::vector<std::int64_t> numbers = paying(record.Invoice); !numbers.empty())
+                return VoidFirst(numbers, "pays or writes off invoice " + record.Invoice,
+                                 "pay or write off invoice " + record.Invoice);
+        }
+        if (a.Effective[i]) {
+            if (std::string fault = RestoredRefusal(a, record); !fault.empty())
+                return fault;
+            for (std::size_t j = 0; j < s.Records.size() && record.Kind == JournalKind::Posting;
+                 ++j) {
+                const JournalRecord& other = s.Records[j];
+                if (j != i && a.Effective[j] && other.Kind == JournalKind::Posting &&
+                    other.Invoice == record.Invoice)
+                    return VoidFirst({other.Number}, "posts invoice " + record.Invoice + " again",
+                                     "");
+            }
         }
     }
-    std::vector<JournalRecord> records = s.Records;
-    records.push_back(proposed);
-    records.back().Number = NextNumber();
-    const Ledger after(std::move(records), s.Posted, s.Terms, s.ReadingOpening);
-    const LedgerAccount* account = after.state_->FindAccount(target->Account);
+    const LedgerAccount* account = a.FindAccount(target->Account);
     if (account == nullptr)
         return {};
     for (std::size_t index : account->Invoices) {
-        const LedgerInvoice& invoice = after.state_->Invoices[index];
+        const LedgerInvoice& invoice = a.Invoices[index];
         if (!invoice.Settled && invoice.Total > Amount() && OpenEver(invoice) < Amount())
             return VoidFirst(paying(invoice.Invoice), "pays invoice " + invoice.Invoice,
                              "pay invoice " + invoice.Invoice) +

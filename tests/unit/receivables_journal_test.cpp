@@ -221,6 +221,9 @@ TEST_F(JournalTest, AppendsGoWholeAfterALastLineWithoutItsEndAndNoJournalIsNoRec
     refused.Total = Cents(1);
     EXPECT_FALSE(AppendJournalRecord(host, refused));
     EXPECT_FALSE(CreateJournalWithOpening(host, records[1]));  // no opening
+    JournalRecord second = records[0];
+    second.Number = 2;
+    EXPECT_FALSE(CreateJournalWithOpening(host, second)) << "the opening is always record 1";
     EXPECT_EQ(ReadJournal(host).Records.size(), 3u);
 }
 

@@ -146,6 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
                         j.Pay("A1", Jan(5), 100, {{"1006", C(100)}}).Void(4).Void(2).Void(5);
                     },
                     "Void record 6 first: it takes invoice 1006 away"},
+        RefusalCase{"a void of one of two voids of a void: the posting stays",
+                    [](Journal& j) {
+                        j.Void(2).Void(4).Void(5).Void(4).Void(6);  // record 4 voided by 5 and 7
+                        j.Pay("A1", Jan(5), 100, {{"1006", C(100)}}).Void(5);
+                    },
+                    ""},
         RefusalCase{"a record voided already",
                     [](Journal& j) { j.Pay("A1", Jan(5), 100).Void(4).Void(4); },
                     "Record 4 is voided already, by record 5"},
