@@ -37,7 +37,7 @@ constexpr int SectionGap = 25;
 constexpr int SectionHeadDepth = SectionBelowTitle + RuleBelowHeadings + LinesBelowRule;
 
 // The balance due under a heavy rule, as the grand total of an invoice: the caption in its
-// 25-high bold, the figure in the grand total's 22-high bold, both a blank apart.
+// 25-high bold, the figure in the grand total's 22-high bold at the right, a blank apart.
 constexpr int HeavyRuleLeft = 300;
 constexpr int HeavyRuleLines = 4;
 constexpr int BalanceBelowRule = 6;
@@ -166,8 +166,11 @@ void DrawBalanceDue(PagedLayout& layout, Amount balance) {
     {
         const Font figure = MakePlainFont(BalanceFigureHeight, 800);
         const SelectedFont selected(surface, figure);
-        DrawNumberTo(surface, BalanceFigureX, y - BalanceFigureBelowCaption, GroupedAmount(balance),
-                     ListRight);
+        // Right-aligned at the rules' end, as an invoice's grand total and the Balance column.
+        surface.SetTextAlign(TextAlign::Right);
+        surface.DrawNumberInRoom(ListRight, y - BalanceFigureBelowCaption, GroupedAmount(balance),
+                                 ListRight - BalanceFigureX);
+        surface.SetTextAlign(TextAlign::Left);
     }
     layout.MoveDown(BalanceCaptionHeight);
 }
