@@ -113,6 +113,17 @@ std::string NextUnallocated(const AccountStanding& standing,
     return {};
 }
 
+// The record `proposed` would be with `chosen` and one more allocation.
+JournalRecord WithAllocation(const JournalRecord& proposed, const std::vector<Allocation>& chosen,
+                             Allocation more) {
+    JournalRecord candidate = proposed;
+    candidate.Allocations = chosen;
+    candidate.Allocations.push_back(std::move(more));
+    if (candidate.Kind == JournalKind::Credit)
+        candidate.Total = SumOf(candidate.Allocations);
+    return candidate;
+}
+
 }  // namespace
 
 std::string Money(Amount amount) {
@@ -300,10 +311,19 @@ bool ApplyMoney(Host& host, const Books& books, std::string_view caption, std::s
         invoice = Trimmed(invoice);
         if (invoice.empty())
             break;
+        // An invoice that can take nothing of this money (another account's, one the journal
+        // does not hold, one already named, one paid) is refused before any amount is asked.
+        const Amount cent = Amount::FromCents(1);
+        if (const std::string refusal =
+                books.Figures.Refusal(WithAllocation(proposed, chosen, {invoice, cent}));
+            !refusal.empty()) {
+            RejectInput(host, refusal);
+            continue;
+        }
         const std::optional<Amount> open = OpenOn(standing, invoice);
         Amount paid;
-        const std::string prompt =
-            "Invoice " + invoice + (open ? " open " + Money(*open) : std::string()) + ". Apply:";
+        const std::string prompt = proposed.Account + ": invoice " + invoice +
+                                   (open ? " open " + Money(*open) : std::string()) + ". Apply:";
         if (!AskMoney(host, caption, prompt, open ? std::min(*open, left) : left, paid))
             return false;
         if (paid > left) {
@@ -311,11 +331,7 @@ bool ApplyMoney(Host& host, const Books& books, std::string_view caption, std::s
                                   " is not given " + Money(paid) + ".");
             continue;
         }
-        JournalRecord candidate = proposed;
-        candidate.Allocations = chosen;
-        candidate.Allocations.push_back({invoice, paid});
-        if (credit)
-            candidate.Total = SumOf(candidate.Allocations);
+        JournalRecord candidate = WithAllocation(proposed, chosen, {invoice, paid});
         if (const std::string refusal = books.Figures.Refusal(candidate); !refusal.empty()) {
             RejectInput(host, refusal);
             continue;

@@ -30,9 +30,14 @@ const JournalRecord* LastStanding(const std::vector<JournalRecord>& records) {
     return records.empty() ? nullptr : &records.back();
 }
 
+// What a record is, in words, by its kind (JournalKind's order).
+constexpr std::string_view KindPhrases[] = {
+    "the opening", "a posting",   "a payment", "a credit application",
+    "a refund",    "a write-off", "a void",    "a record of deleted invoices"};
+
 // "a payment of 1,234.00 from A100 dated 2027-01-03".
 std::string Described(const JournalRecord& record) {
-    std::string text = std::string("a ") + std::string(KindWord(record.Kind)) + " of " +
+    std::string text = std::string(KindPhrases[static_cast<std::size_t>(record.Kind)]) + " of " +
                        entry::Money(record.Total);
     if (!record.Account.empty())
         text += (record.Kind == JournalKind::Payment ? " from " : " of ") + record.Account;

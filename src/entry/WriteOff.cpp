@@ -44,10 +44,10 @@ void RunWriteOff(Host& host, CurrentInvoice& invoice) {
     }
     writeOff.Total = open->Open;
     writeOff.Reference = "bad debt";
-    if (!entry::AskJournalText(
-            host, Caption,
-            "Invoice " + writeOff.Invoice + " open " + entry::Money(open->Open) + ". Reason:",
-            writeOff.Reference, entry::LongTextCapacity)) {
+    if (!entry::AskJournalText(host, Caption,
+                               writeOff.Account + ": invoice " + writeOff.Invoice + " open " +
+                                   entry::Money(open->Open) + ". Reason:",
+                               writeOff.Reference, entry::LongTextCapacity)) {
         return;
     }
     if (const std::string refusal = books->Figures.Refusal(writeOff); !refusal.empty()) {

@@ -74,6 +74,10 @@ void DrawCountingPages(ReportPages& pages, const std::function<int(ReportPages&,
     layOut(pages, pageCount);
 }
 
+Font MakeListFont() {
+    return MakePlainFont(ListFontHeight, BodyFontWeight);
+}
+
 void DrawInRoom(Surface& surface, int x, int y, std::string_view text, int roomRight,
                 CellKind kind) {
     if (kind == CellKind::Number)
@@ -135,7 +139,7 @@ PagedLayout::PagedLayout(ReportPages& pages, int pageCount, std::string_view tit
       pageCount_(pageCount),
       title_(title),
       titleNote_(titleNote),
-      bodyFont_(MakePlainFont(ListFontHeight, BodyFontWeight)) {
+      bodyFont_(MakeListFont()) {
     StartPage(true);
 }
 

@@ -63,6 +63,9 @@ inline constexpr int HeadingsBelowCompany = 30;
 inline constexpr int AccountHeadDepth =
     CompanyBelowAccount + HeadingsBelowCompany + RuleBelowHeadings + LinesBelowRule;
 
+// The font of a list's lines, headings and figures.
+Font MakeListFont();
+
 enum class CellKind { Text, Identifier, Number };
 
 struct Column {

@@ -22,16 +22,17 @@ constexpr Column InvoiceColumns[] = {
     {"PAID", 425, 520, true},
     {"OPEN", 525, ListRight, true},
 };
-// The account's figures, eight across the page; the credit is counted off the balance.
+// The account's figures, eight across the page; the credit is counted off the balance. Each
+// room holds 999,999.99 and its heading at their natural widths, "Date unknown" the widest.
 constexpr Column BucketColumns[] = {
-    {"Current", 40, 107, true},
-    {"1-30", 112, 180, true},
-    {"31-60", 185, 252, true},
-    {"61-90", 257, 325, true},
-    {"Over 90", 330, 397, true},
-    {"Date unknown", 402, 470, true},
-    {"Credit", 475, 542, true},
-    {"Balance", 547, ListRight, true},
+    {"Current", 40, 105, true},
+    {"1-30", 110, 175, true},
+    {"31-60", 180, 245, true},
+    {"61-90", 250, 315, true},
+    {"Over 90", 320, 385, true},
+    {"Date unknown", 390, 480, true},
+    {"Credit", 485, 550, true},
+    {"Balance", 555, ListRight, true},
 };
 // clang-format on
 enum InvoiceColumn : std::size_t { Number, InvoiceDate, DueDate, Days, Total, Paid, Open };
@@ -46,6 +47,10 @@ static_assert(TotalsDepth == RuleAboveTotals + TotalsBelowRule + 3 * ListFontHei
 
 std::span<const Column> OpenInvoiceColumns() {
     return InvoiceColumns;
+}
+
+std::span<const Column> AgingColumns() {
+    return BucketColumns;
 }
 
 std::string PaperDate(const std::optional<CalendarDate>& date) {

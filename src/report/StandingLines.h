@@ -17,6 +17,9 @@ namespace tw {
 // INVOICE, INV DATE, DUE DATE, DAYS (past due), AMOUNT, PAID, OPEN.
 std::span<const Column> OpenInvoiceColumns();
 
+// Current, 1-30, 31-60, 61-90, Over 90, Date unknown, Credit, Balance: an account's totals.
+std::span<const Column> AgingColumns();
+
 // One open invoice's line, moving down past it (its place is the caller's: PlaceLine).
 void DrawOpenInvoice(PagedLayout& layout, const InvoiceStanding& invoice);
 

@@ -37,7 +37,7 @@ constexpr int SectionGap = 25;
 constexpr int SectionHeadDepth = SectionBelowTitle + RuleBelowHeadings + LinesBelowRule;
 
 // The balance due under a heavy rule, as the grand total of an invoice: the caption in its
-// 25-high bold, the figure in the grand total's 22-high bold, both a blank apart.
+// 25-high bold, the figure in the grand total's 22-high bold at the right, a blank apart.
 constexpr int HeavyRuleLeft = 300;
 constexpr int HeavyRuleLines = 4;
 constexpr int BalanceBelowRule = 6;
@@ -104,6 +104,18 @@ std::string Details(const JournalRecord& record) {
     }
 }
 
+// Where a credit came from, as the customer knows it: the return's invoice, or the payment
+// (how it was paid) that was more than was owed or came before anything was.
+std::string CreditOrigin(const CreditSource& credit, const std::vector<JournalRecord>& records) {
+    for (const JournalRecord& record : records) {
+        if (record.Number == credit.Record && record.Kind == JournalKind::Payment) {
+            return Joined(record.Allocations.empty() ? "payment in advance," : "overpayment,",
+                          Joined(record.Method, record.Reference));
+        }
+    }
+    return credit.What;
+}
+
 void StartSection(PagedLayout& layout, std::string_view title, std::span<const Column> columns,
                   bool hasLines) {
     const std::string name(title);
@@ -166,8 +178,11 @@ void DrawBalanceDue(PagedLayout& layout, Amount balance) {
     {
         const Font figure = MakePlainFont(BalanceFigureHeight, 800);
         const SelectedFont selected(surface, figure);
-        DrawNumberTo(surface, BalanceFigureX, y - BalanceFigureBelowCaption, GroupedAmount(balance),
-                     ListRight);
+        // Right-aligned at the rules' end, as an invoice's grand total and the Balance column.
+        surface.SetTextAlign(TextAlign::Right);
+        surface.DrawNumberInRoom(ListRight, y - BalanceFigureBelowCaption, GroupedAmount(balance),
+                                 ListRight - BalanceFigureX);
+        surface.SetTextAlign(TextAlign::Left);
     }
     layout.MoveDown(BalanceCaptionHeight);
 }
@@ -232,6 +247,8 @@ std::optional<StatementFacts> GatherStatement(const ShopLedger& shop,
     facts.Terms = TermsText(shop.Terms.DaysFor(account));
     facts.Standing = shop.Books.Account(account, asOf);
     facts.Credits = shop.Books.CreditSources(account, asOf);
+    for (CreditSource& credit : facts.Credits)
+        credit.What = CreditOrigin(credit, shop.Books.Records());
     facts.Recent = shop.Books.RecordsOf(account, AddDays(asOf, 1 - RecentDays), asOf);
     const CustomerRecord* customer = customers.Find(account);
     const bool named = !facts.Standing.OpenInvoices.empty() || facts.Standing.Credit != Amount() ||

@@ -156,7 +156,7 @@ class ReceivablesDocuments(unittest.TestCase):
         pdf_to_png(credit, "statement-credit")
         credit_lines = lines_of(pdf_words(credit))
         self.assertIn("CREDIT", credit_lines)
-        self.assertIn("7 01/06/27 payment 7 20.00", credit_lines)
+        self.assertIn("7 01/06/27 overpayment, cash 20.00", credit_lines)
         self.assertIn("0.00 20.00 0.00 0.00 0.00 0.00 -20.00 0.00", credit_lines)
 
     def test_the_statement_mode_refuses_standard_output_and_an_unknown_account(self):

@@ -72,9 +72,9 @@ const PaymentCase PaymentCases[] = {
                             "Apply 600.00 to invoices 1001 to 1002, 0.00 left as credit?",
                             No),
             InvoicePrompt("A100: 600.00 left. Invoice:", "1001", Type("1002")),
-            AmountPrompt("Invoice 1002 open 734.00. Apply:", "600.00", Type("100")),
+            AmountPrompt("A100: invoice 1002 open 734.00. Apply:", "600.00", Type("100")),
             InvoicePrompt("A100: 500.00 left. Invoice:", "1001", Keep()),
-            AmountPrompt("Invoice 1001 open 500.00. Apply:", "500.00", Keep()),
+            AmountPrompt("A100: invoice 1001 open 500.00. Apply:", "500.00", Keep()),
             PaymentQuestion("Payment of 600.00 from A100 on 2005-12-31 by check 5521.\r\r"
                             "Invoice 1002: 100.00\rInvoice 1001: 500.00\r\r"
                             "Apply 600.00 to invoices 1002 to 1001, 0.00 left as credit?",
@@ -101,7 +101,7 @@ const PaymentCase PaymentCases[] = {
                             "Apply 50.00 to invoice 1001, 0.00 left as credit?",
                             No),
             InvoicePrompt("A100: 50.00 left. Invoice:", "1001", Keep()),
-            AmountPrompt("Invoice 1001 open 500.00. Apply:", "50.00", Type("60")),
+            AmountPrompt("A100: invoice 1001 open 500.00. Apply:", "50.00", Type("60")),
             Error("Only 50.00 is left to apply; invoice 1001 is not given 60.00."),
             InvoicePrompt("A100: 50.00 left. Invoice:", "1001", Type("")),
             PaymentQuestion("Payment of 50.00 from A100 on 2005-12-31 by check 5521.\r\r"
@@ -186,7 +186,7 @@ const StopCase StopCases[] = {
      Join({UpToTheReference(),
            {PaymentQuestion(WholeQuestion, No),
             InvoicePrompt("A100: 1,234.00 left. Invoice:", "1001", Keep()),
-            AmountPrompt("Invoice 1001 open 500.00. Apply:", "500.00", Cancel())}})},
+            AmountPrompt("A100: invoice 1001 open 500.00. Apply:", "500.00", Cancel())}})},
     {"NoAtTheLastQuestion",
      Join({UpToTheReference("500"),
            {PaymentQuestion("Payment of 500.00 from A100 on 2005-12-31 by check 5521.\r\r"
@@ -194,7 +194,7 @@ const StopCase StopCases[] = {
                             "Apply 500.00 to invoice 1001, 0.00 left as credit?",
                             No),
             InvoicePrompt("A100: 500.00 left. Invoice:", "1001", Keep()),
-            AmountPrompt("Invoice 1001 open 500.00. Apply:", "500.00", Keep()),
+            AmountPrompt("A100: invoice 1001 open 500.00. Apply:", "500.00", Keep()),
             PaymentQuestion("Payment of 500.00 from A100 on 2005-12-31 by check 5521.\r\r"
                             "Invoice 1001: 500.00\r\r"
                             "Apply 500.00 to invoice 1001, 0.00 left as credit?",
@@ -246,11 +246,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, PaymentNotRecorded, ::testing::ValuesIn(StopCa
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // An allocation the books cannot take is refused with a box naming the invoice, and the
-// payment goes on without it.
+// payment goes on without it. An invoice that can take nothing of the payment is refused at
+// its number, before an amount is asked for it.
 struct RefusedCase {
     const char* Name;
     std::string Invoice;
-    std::string Amount;
+    std::string Amount;  // typed for it; empty: refused before any amount is asked
 };
 void PrintTo(const RefusedCase& row, std::ostream* out) {
     *out << row.Name;
@@ -258,15 +259,16 @@ void PrintTo(const RefusedCase& row, std::ostream* out) {
 
 const RefusedCase RefusedCases[] = {
     {"AboveItsOpenBalance", "1001", "501"},
-    {"AnotherAccountsInvoice", "1003", "10"},
-    {"AnInvoiceTheJournalDoesNotHold", "7777", "10"},
+    {"AnotherAccountsInvoice", "1003", ""},
+    {"AnInvoiceTheJournalDoesNotHold", "7777", ""},
 };
 
 class RefusedAllocation : public ReceivablesShop,
                           public ::testing::WithParamInterface<RefusedCase> {};
 
-// The books' own wording of the refusal; the test holds it to naming the invoice.
-std::string BooksRefusal(const RefusedCase& row) {
+// The books' own wording of the refusal of these allocations of a payment of 600.00; the
+// tests hold it to naming the invoice.
+std::string BooksRefusal(std::vector<Allocation> allocations) {
     fake::FakeHost quiet;
     const Ledger ledger(ReadJournal(quiet).Records, ReadPostedInvoiceSummaries(quiet),
                         ReadPaymentTerms(quiet));
@@ -277,32 +279,64 @@ std::string BooksRefusal(const RefusedCase& row) {
     payment.Total = Amount::FromCents(60000);
     payment.Method = "check";
     payment.Reference = "5521";
-    payment.Allocations = {{row.Invoice, ParseAmount(row.Amount)}};
+    payment.Allocations = std::move(allocations);
     return ledger.Refusal(payment);
 }
 
+const std::string NothingApplied =
+    "Payment of 600.00 from A100 on 2005-12-31 by check 5521.\r\r"
+    "Apply nothing, 600.00 left as credit?";
+const std::string ProposedApplication =
+    "Payment of 600.00 from A100 on 2005-12-31 by check 5521.\r\r"
+    "Invoice 1001: 500.00\rInvoice 1002: 100.00\r\r"
+    "Apply 600.00 to invoices 1001 to 1002, 0.00 left as credit?";
+
 TEST_P(RefusedAllocation, IsNamedAndLeftOut) {
     const RefusedCase& row = GetParam();
-    const std::string refusal = BooksRefusal(row);
-    EXPECT_NE(refusal.find(row.Invoice), std::string::npos) << refusal;
-    const Steps steps =
-        Join({UpToTheReference("600"),
-              {PaymentQuestion("Payment of 600.00 from A100 on 2005-12-31 by check 5521.\r\r"
-                               "Invoice 1001: 500.00\rInvoice 1002: 100.00\r\r"
-                               "Apply 600.00 to invoices 1001 to 1002, 0.00 left as credit?",
-                               No),
-               InvoicePrompt("A100: 600.00 left. Invoice:", "1001", Type(row.Invoice)),
-               AmountPrompt("Invoice " + row.Invoice +
-                                (row.Invoice == "1001" ? " open 500.00" : "") + ". Apply:",
-                            row.Invoice == "1001" ? "500.00" : "600.00", Type(row.Amount)),
-               Error(refusal), InvoicePrompt("A100: 600.00 left. Invoice:", "1001", Type("")),
-               PaymentQuestion("Payment of 600.00 from A100 on 2005-12-31 by check 5521.\r\r"
-                               "Apply nothing, 600.00 left as credit?",
-                               No)}});
+    const bool asked = !row.Amount.empty();
+    const std::string refusal =
+        BooksRefusal({{row.Invoice, ParseAmount(asked ? row.Amount : "0.01")}});
+    ASSERT_NE(refusal.find(row.Invoice), std::string::npos) << refusal;
+    Steps steps = Join({UpToTheReference("600"),
+                        {PaymentQuestion(ProposedApplication, No),
+                         InvoicePrompt("A100: 600.00 left. Invoice:", "1001", Type(row.Invoice))}});
+    if (asked) {
+        steps.push_back(AmountPrompt(
+            "A100: invoice " + row.Invoice + " open 500.00. Apply:", "500.00", Type(row.Amount)));
+    }
+    steps = Join({steps,
+                  {Error(refusal), InvoicePrompt("A100: 600.00 left. Invoice:", "1001", Type("")),
+                   PaymentQuestion(NothingApplied, No)}});
     const std::vector<std::string> expected = Script(host, steps);
     RunRecordPayment(host, invoice);
     EXPECT_EQ(Transcript(host), expected);
     EXPECT_EQ(Appended(), "");
+}
+
+// An invoice given a part of the payment already is refused when it is named again, and what
+// it was given stays.
+class AllocationOfOnePayment : public ReceivablesShop {};
+
+TEST_F(AllocationOfOnePayment, TheSameInvoiceTwiceIsRefusedAtItsNumber) {
+    const std::string refusal =
+        BooksRefusal({{"1001", ParseAmount("100")}, {"1001", ParseAmount("0.01")}});
+    ASSERT_NE(refusal.find("1001"), std::string::npos) << refusal;
+    const Steps steps =
+        Join({UpToTheReference("600"),
+              {PaymentQuestion(ProposedApplication, No),
+               InvoicePrompt("A100: 600.00 left. Invoice:", "1001", Keep()),
+               AmountPrompt("A100: invoice 1001 open 500.00. Apply:", "500.00", Type("100")),
+               InvoicePrompt("A100: 500.00 left. Invoice:", "1002", Type("1001")), Error(refusal),
+               InvoicePrompt("A100: 500.00 left. Invoice:", "1002", Type("")),
+               PaymentQuestion("Payment of 600.00 from A100 on 2005-12-31 by check 5521.\r\r"
+                               "Invoice 1001: 100.00\r\r"
+                               "Apply 100.00 to invoice 1001, 500.00 left as credit?",
+                               Yes),
+               Closing("Payment Recorded", "Payment 5 recorded: 600.00 from A100.")}});
+    const std::vector<std::string> expected = Script(host, steps);
+    RunRecordPayment(host, invoice);
+    EXPECT_EQ(Transcript(host), expected);
+    EXPECT_EQ(Appended(), PaymentOf("600.00", {"1", "1001", "100.00"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Allocations, RefusedAllocation, ::testing::ValuesIn(RefusedCases),

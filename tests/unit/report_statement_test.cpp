@@ -117,14 +117,14 @@ TEST(Statement, ShowsTheBillToTheOpenInvoicesTheCreditTheBalanceAndTheRecentReco
         "40=1001 115=01/02/27 200=02/01/27 330=42 420=500.00 520=200.00 620=300.00",
         "40=1005 115=01/02/27 200=04/01/27 330=-17 420=123.45 520=0.00 620=123.45",
         "115=Totals 420=623.45 520=200.00 620=423.45",
-        "107=Current 180=1-30 252=31-60 325=61-90 397=Over 90 470=Date unknown 542=Credit "
+        "105=Current 175=1-30 245=31-60 315=61-90 385=Over 90 480=Date unknown 550=Credit "
         "620=Balance",
-        "107=123.45 180=0.00 252=300.00 325=0.00 397=0.00 470=0.00 542=-15.00 620=408.45",
+        "105=123.45 175=0.00 245=300.00 315=0.00 385=0.00 480=0.00 550=-15.00 620=408.45",
         "40=CREDIT",
         "40=RECORD 115=DATE 200=FROM 620=LEFT",
         "40=2 115=03/01/27 200=payment 2 620=15.00",
         "300=BALANCE DUE",
-        "470=408.45",
+        "620=408.45",
         "40=RECORDS OF THE LAST 90 DAYS",
         "40=RECORD 115=DATE 200=KIND 275=DETAILS 620=AMOUNT",
         "40=1 115=01/02/27 200=posting 275=invoice 1001 620=500.00",
@@ -136,12 +136,12 @@ TEST(Statement, ShowsTheBillToTheOpenInvoicesTheCreditTheBalanceAndTheRecentReco
     EXPECT_EQ(TextLines(pages[0]), expected);
     EXPECT_EQ(FirstOverlap(pages[0]), "");
     // The balance due stands out as an invoice's grand total: in its 22-high bold, under a
-    // heavy rule.
-    const auto figure = std::find_if(pages[0].begin(), pages[0].end(), [](const std::string& op) {
-        return op.find("\"408.45\"") != std::string::npos && op.rfind("text 470", 0) == 0;
+    // heavy rule, right-aligned at the rules' end under the Balance column's figure.
+    const auto figure = std::find_if(pages[0].rbegin(), pages[0].rend(), [](const std::string& op) {
+        return op.find("\"408.45\"") != std::string::npos && op.rfind("text 620", 0) == 0;
     });
-    ASSERT_NE(figure, pages[0].end());
-    const auto font = std::find_if(std::make_reverse_iterator(figure), pages[0].rend(),
+    ASSERT_NE(figure, pages[0].rend());
+    const auto font = std::find_if(figure, pages[0].rend(),
                                    [](const std::string& op) { return op.rfind("font ", 0) == 0; });
     ASSERT_NE(font, pages[0].rend());
     EXPECT_EQ(font->rfind("font 22/800/", 0), 0u) << *font;

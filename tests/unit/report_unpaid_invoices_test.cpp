@@ -79,7 +79,7 @@ protected:
 const std::string InvoiceHeadings =
     "40=INVOICE 115=INV DATE 200=DUE DATE 330=DAYS 420=AMOUNT 520=PAID 620=OPEN";
 const std::string BucketHeadings =
-    "107=Current 180=1-30 252=31-60 325=61-90 397=Over 90 470=Date unknown 542=Credit "
+    "105=Current 175=1-30 245=31-60 315=61-90 385=Over 90 480=Date unknown 550=Credit "
     "620=Balance";
 
 TEST_F(UnpaidInvoicesTest, ListsEachAccountsOpenInvoicesAndItsBucketsThenTheShops) {
@@ -101,23 +101,23 @@ TEST_F(UnpaidInvoicesTest, ListsEachAccountsOpenInvoicesAndItsBucketsThenTheShop
         "40=1004 115=03/01/27 200=03/31/27 330=-16 420=1,234.50 520=0.00 620=1,234.50",
         "115=Account total 420=1,334.50 520=40.00 620=1,294.50",
         BucketHeadings,
-        "107=1,234.50 180=0.00 252=0.00 325=60.00 397=0.00 470=0.00 542=0.00 620=1,294.50",
+        "105=1,234.50 175=0.00 245=0.00 315=60.00 385=0.00 480=0.00 550=0.00 620=1,294.50",
         AccountLine("B200"),
         CompanyLine("(not on file)"),
         InvoiceHeadings,
         "115=Account total 420=0.00 520=0.00 620=0.00",
         BucketHeadings,
-        "107=0.00 180=0.00 252=0.00 325=0.00 397=0.00 470=0.00 542=-25.00 620=-25.00",
+        "105=0.00 175=0.00 245=0.00 315=0.00 385=0.00 480=0.00 550=-25.00 620=-25.00",
         AccountLine("C300"),
         CompanyLine("Corner Shop"),
         InvoiceHeadings,
         "40=1002 115=sometime 200= 330= 420=10.00 520=0.00 620=10.00",
         "115=Account total 420=10.00 520=0.00 620=10.00",
         BucketHeadings,
-        "107=0.00 180=0.00 252=0.00 325=0.00 397=0.00 470=10.00 542=-5.00 620=5.00",
+        "105=0.00 175=0.00 245=0.00 315=0.00 385=0.00 480=10.00 550=-5.00 620=5.00",
         "115=3 accounts, 3 invoices 420=1,344.50 520=40.00 620=1,304.50",
         BucketHeadings,
-        "107=1,234.50 180=0.00 252=0.00 325=60.00 397=0.00 470=10.00 542=-30.00 620=1,274.50",
+        "105=1,234.50 175=0.00 245=0.00 315=60.00 385=0.00 480=10.00 550=-30.00 620=1,274.50",
         "620=Page 1 of 1",
     };
     EXPECT_EQ(TextLines(pages[0]), expected);
