@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "datafiles/DataFileNames.h"
 #include "datafiles/LineScanner.h"
@@ -19,52 +20,8 @@ namespace tw {
 namespace {
 
 constexpr std::size_t PieceSize = 1 << 20;
-
-bool Unusual(unsigned char c) {
-    return c < 32 || c == 127;
-}
-
-constexpr std::uint64_t High = 0x8080808080808080ULL;
-
-// Sixteen bytes at once, as the compiler's vector type (one register where there is one).
-using Sixteen = unsigned char __attribute__((vector_size(16)));
-
-// The first byte of [from, to) below 32 or 127: sixteen at a time while none is, then eight.
-// The bytes passed over are ORed into `seen`, whose high bits then tell whether one of them is
-// 128 or above.
-std::size_t FindUnusual(const char* data, std::size_t from, std::size_t to, std::uint64_t& seen) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    std::size_t i = from;
-    Sixteen passed{};
-    while (to - i >= 16) {
-        Sixteen bytes;
-        std::memcpy(&bytes, data + i, 16);
-        const auto unusual = (bytes < 32) | (bytes == 127);
-        std::uint64_t halves[2];
-        std::memcpy(halves, &unusual, 16);
-        if ((halves[0] | halves[1]) != 0)
-            break;
-        passed |= bytes;
-        i += 16;
-    }
-    std::uint64_t halves[2];
-    std::memcpy(halves, &passed, 16);
-    seen |= halves[0] | halves[1];
-    while (to - i >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        const std::uint64_t below32 = (word - 32 * Ones) & ~word & High;
-        const std::uint64_t del = word ^ (127 * Ones);
-        const std::uint64_t is127 = (del - Ones) & ~del & High;
-        if (below32 | is127)
-            break;
-        seen |= word;
-        i += 8;
-    }
-    for (; i < to && !Unusual(static_cast<unsigned char>(data[i])); ++i)
-        seen |= static_cast<unsigned char>(data[i]);
-    return i;
-}
+// A file read whole is looked at in windows of this size, as a reader reads it.
+constexpr std::size_t WindowSize = 64 * 1024;
 
 }  // namespace
 
@@ -73,44 +30,47 @@ class ByteScanner {
 public:
     ByteScanner(ScannedFile& file, bool keepLines) : file_(file), keepLines_(keepLines) {}
 
-    // `base` is where `data` stands in the file (and in file.Bytes when lines are kept).
-    void Feed(const char* data, std::size_t size, std::size_t base) {
-        std::size_t i = 0;
-        if (pendingCr_ && size > 0) {
+    // `base` is where the window stands in the file (and in file.Bytes when lines are kept).
+    void Feed(const LineScanner& window, std::size_t base) {
+        if (ended_)
+            return;
+        const char* data = window.Data();
+        const std::size_t size = window.Size();
+        const std::span<const std::uint32_t> controls = window.ControlBytes();
+        std::size_t k = 0;
+        if (pendingCr_ && (size > 0 || window.EndedByCtrlZ())) {
             pendingCr_ = false;
-            if (data[0] == '\n') {
+            if (size > 0 && data[0] == '\n') {
                 EndLine(LineEnd::CrLf, crAt_, base + 1);
-                i = 1;
+                k = 1;
             } else {
                 EndLine(LineEnd::Cr, crAt_, base);
             }
         }
-        while (i < size && !ended_) {
-            i = FindUnusual(data, i, size, seen_);
-            if (i == size)
-                break;
+        for (; k < controls.size(); ++k) {
+            const std::size_t i = controls[k];
             const auto c = static_cast<unsigned char>(data[i]);
             const std::size_t at = base + i;
             if (c == '\r' && i + 1 == size) {
                 pendingCr_ = true;
                 crAt_ = at;
-                ++i;
             } else if (c == '\r') {
+                // An LF after it is the next control byte.
                 const bool lf = data[i + 1] == '\n';
                 EndLine(lf ? LineEnd::CrLf : LineEnd::Cr, at, at + (lf ? 2 : 1));
-                i += lf ? 2 : 1;
+                k += lf ? 1 : 0;
             } else if (c == '\n') {
                 EndLine(LineEnd::Lf, at, at + 1);
-                ++i;
-            } else if (c == CtrlZ) {
-                ended_ = true;
-                ctrlZAt_ = at;
             } else {
                 if (!controlSeen_)
                     AddByteFault(file_, {number_ + 1, ByteFault::Kind::Control, c});
                 controlSeen_ = true;
-                ++i;
             }
+        }
+        highByte_ = highByte_ || window.HasHighByte();
+        if (window.EndedByCtrlZ()) {
+            ended_ = true;
+            ctrlZAt_ = base + size;
         }
     }
 
@@ -130,7 +90,7 @@ public:
     }
 
     // Whether a byte of 128 or above has been fed before the Ctrl-Z that ends the file.
-    bool SawHighByte() const { return (seen_ & High) != 0; }
+    bool SawHighByte() const { return highByte_; }
 
 private:
     static constexpr std::size_t NoPlace = static_cast<std::size_t>(-1);
@@ -155,7 +115,7 @@ private:
 
     ScannedFile& file_;
     bool keepLines_;
-    std::uint64_t seen_ = 0;
+    bool highByte_ = false;
     int number_ = 0;
     std::size_t lineStart_ = 0;
     std::size_t crAt_ = 0;
@@ -170,8 +130,11 @@ StreamedScan::StreamedScan(ScannedFile& file)
 
 StreamedScan::~StreamedScan() = default;
 
-void StreamedScan::Read(const char* bytes, std::size_t size) {
-    scanner_->Feed(bytes, size, done_);
+void StreamedScan::Scanned(const LineScanner& window) {
+    scanner_->Feed(window, done_);
+}
+
+void StreamedScan::Read(const char*, std::size_t size) {
     done_ += size;
 }
 
@@ -250,7 +213,13 @@ SystemError ScanShopFile(std::string_view name, ScannedFile& file) {
         file.Bytes.append(piece.get(), static_cast<std::size_t>(n));
     }
     ByteScanner scanner(file, true);
-    scanner.Feed(file.Bytes.data(), file.Bytes.size(), 0);
+    LineScanner window;
+    for (std::size_t base = 0; base < file.Bytes.size(); base += WindowSize) {
+        window.Reset(file.Bytes.data() + base, std::min(WindowSize, file.Bytes.size() - base));
+        scanner.Feed(window, base);
+        if (window.EndedByCtrlZ())
+            break;
+    }
     scanner.Finish(file.Bytes.size(), file.Bytes.size());
     return {};
 }

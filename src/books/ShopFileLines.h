@@ -89,6 +89,7 @@ public:
     ~StreamedScan();
     StreamedScan(const StreamedScan&) = delete;
     StreamedScan& operator=(const StreamedScan&) = delete;
+    void Scanned(const LineScanner& window) override;
     void Read(const char* bytes, std::size_t size) override;
     // Whether a byte read so far (before a Ctrl-Z that ends the file) is 128 or above: none
     // is in the file's lines read so far when not, so no UTF-8 either.

@@ -87,6 +87,7 @@ void DataFileReader::Refill(FileStep step) {
         s.EndSeen = true;
     if (s.Watcher == nullptr)
         return;
+    s.Watcher->Scanned(s.Lines);
     s.Watcher->Read(s.Buffer.get(), size);
     if (ctrlZ && s.Length + 1 == size) {
         // The Ctrl-Z is the last byte read: whether the file goes on after it.

@@ -18,12 +18,16 @@
 namespace tw {
 
 class DataFileWriter;
+class LineScanner;
 
 // What a reader's file holds as it is read: its bytes run by run, in file order, each once, up
 // to the end or the Ctrl-Z that ends it, and then at least one byte after the Ctrl-Z when the
 // file has one, so that a Ctrl-Z before the real end of the file can be told.
 class ReadBytesWatcher {
 public:
+    // Before each run read from the file (not the byte after a Ctrl-Z), the reader's scan of
+    // it: its window, its control bytes, whether it holds a high byte.
+    virtual void Scanned(const LineScanner& window) { static_cast<void>(window); }
     virtual void Read(const char* bytes, std::size_t size) = 0;
 
 protected:

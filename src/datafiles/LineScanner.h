@@ -1,11 +1,15 @@
 // Where the lines of a shop file end, known in this one place: a CR LF, a lone CR or a lone LF
-// ends a line, and the first Ctrl-Z ends the file (nothing after it is ever read).
+// ends a line, and the first Ctrl-Z ends the file (nothing after it is ever read). One look at
+// each window of bytes finds every line end and, in the same pass, what else the check wants
+// to know of them: control characters and bytes of 128 or above.
 // Not responsible for reading the bytes (DataFileReader) nor for what the lines mean.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace tw {
 
@@ -19,8 +23,14 @@ struct ScanWindow {
     bool CtrlZ = false;
 };
 
-// The line ends in one window of a file's bytes, found with memchr: the next LF, and a CR only
-// before it (once for the whole window when the file holds none).
+// Whether the byte is one the check names inside a line: below 32 (a CR and an LF among them)
+// or 127.
+inline bool IsControlByte(unsigned char c) {
+    return c < 32 || c == 127;
+}
+
+// The line ends in one window of a file's bytes, from the places of its control bytes, which
+// Reset finds in one pass over the window.
 class LineScanner {
 public:
     // Takes a new window of `size` bytes; the bytes before its first Ctrl-Z are then the window.
@@ -28,13 +38,16 @@ public:
 
     // The first CR or LF of the window at or after `from`, or the window's end.
     std::size_t FindLineEnd(std::size_t from) {
-        if (from >= size_)
-            return size_;
-        const std::size_t lf = Next('\n', from, lfSearchedFrom_, nextLf_);
-        // A CR LF is the usual end: then only the rest of the line before it is searched.
-        if (lf > from && lf < size_ && data_[lf - 1] == '\r')
-            return FirstCrBefore(from, lf - 1);
-        return std::min(Next('\r', from, crSearchedFrom_, nextCr_), lf);
+        // Searches mostly go forward: the place of the last one tells where to go on.
+        const std::uint32_t* marks = marks_.data();
+        if (next_ > 0 && marks[next_ - 1] >= from)
+            next_ = static_cast<std::size_t>(std::lower_bound(marks, marks + count_, from) - marks);
+        for (; next_ < count_; ++next_) {
+            const std::size_t at = marks[next_];
+            if (at >= from && (data_[at] == '\r' || data_[at] == '\n'))
+                return at;
+        }
+        return size_;
     }
 
     // Whether the line end at `at` is a CR LF lying whole in the window.
@@ -42,33 +55,25 @@ public:
         return at + 1 < size_ && data_[at] == '\r' && data_[at + 1] == '\n';
     }
 
+    // The window: its bytes, and whether a Ctrl-Z ended it.
+    const char* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+    bool EndedByCtrlZ() const { return ctrlZ_; }
+    // The places in the window of its control bytes (IsControlByte), in order.
+    std::span<const std::uint32_t> ControlBytes() const { return {marks_.data(), count_}; }
+    // Whether a byte of the window is 128 or above.
+    bool HasHighByte() const { return high_; }
+
 private:
-    static constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
-
-    // The first `c` at or after `from`, from the last search when that still tells.
-    std::size_t Next(char c, std::size_t from, std::size_t& searchedFrom, std::size_t& found) {
-        // Between the start of the last search and what it found there is no `c`.
-        if (searchedFrom != Unknown && searchedFrom <= from && from <= found)
-            return found;
-        searchedFrom = from;
-        const void* hit = from < size_ ? std::memchr(data_ + from, c, size_ - from) : nullptr;
-        found = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data_) : size_;
-        return found;
-    }
-
-    // The first CR in [from, last], `last` being one.
-    std::size_t FirstCrBefore(std::size_t from, std::size_t last) const {
-        const void* hit = std::memchr(data_ + from, '\r', last - from);
-        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data_) : last;
-    }
-
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    // The first CR (LF) at or after the start of its last search, or size_ when none is.
-    std::size_t crSearchedFrom_ = Unknown;
-    std::size_t nextCr_ = 0;
-    std::size_t lfSearchedFrom_ = Unknown;
-    std::size_t nextLf_ = 0;
+    bool ctrlZ_ = false;
+    bool high_ = false;
+    // The places of the control bytes: the first count_ of marks_, which has room for one at
+    // every byte of the largest window yet.
+    std::vector<std::uint32_t> marks_;
+    std::size_t count_ = 0;
+    std::size_t next_ = 0;  // the place the last search stopped at
 };
 
 }  // namespace tw

@@ -1,7 +1,10 @@
 // Where the line scanner finds line ends: the first CR or LF from any place on, found again
-// right however the searches before it went, and a window cut before the first Ctrl-Z.
+// right however the searches before it went, and a window cut before the first Ctrl-Z; and
+// what its one pass tells of the window's other bytes: the places of its control bytes, in
+// the sixteen-byte runs and in the rest, and whether a byte before a Ctrl-Z is 128 or above.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,61 @@ TEST(LineScanner, ACrLfIsWholeOnlyInsideTheWindow) {
     EXPECT_EQ(scanner.Reset(bytes.data(), bytes.size()).Size, 2u);
     EXPECT_EQ(scanner.FindLineEnd(0), 1u);
     EXPECT_FALSE(scanner.IsCrLf(1));  // its LF, if any, is in the next window
+}
+
+TEST(LineScanner, KeepsThePlacesOfControlBytesAndSeesHighBytes) {
+    struct Case {
+        std::string Name;
+        std::string Bytes;
+        std::vector<std::uint32_t> Controls;
+        bool High;
+        std::size_t Size;  // before a Ctrl-Z
+    };
+    const std::string run(16, 'x');
+    const Case cases[] = {
+        {"none", run + run + "abc", {}, false, 35},
+        {"in both halves of a run", "ab\tdefgh\x7fj\r\nmnop" + run, {2, 8, 10, 11}, false, 32},
+        {"every byte of a run",
+         std::string(16, '\n'),
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+         false,
+         16},
+        {"in the rest after the runs", run + "a\x01\r\n", {17, 18, 19}, false, 20},
+        {"a high byte in a run", run + "\xc3\xa9" + run, {}, true, 34},
+        {"a high byte in the rest", run + "ab\xe9", {}, true, 19},
+        {"a Ctrl-Z in a run, controls before it", "a\rb\x1a\r\n" + run, {1}, false, 3},
+        {"a high byte after a Ctrl-Z in its run", "ab\x1a\xe9" + run, {}, false, 2},
+        {"a high byte before a Ctrl-Z in its run", "\xe9\x1a" + run, {}, true, 1},
+        {"a high byte after a Ctrl-Z in the rest", run + "a\x1a\xe9", {}, false, 17},
+        {"a Ctrl-Z in the run after a high one",
+         "\xe9" + run.substr(1) + "ab\n\x1a" + run,
+         {18},
+         true,
+         19},
+    };
+    for (const Case& c : cases) {
+        LineScanner scanner;
+        const ScanWindow window = scanner.Reset(c.Bytes.data(), c.Bytes.size());
+        const auto controls = scanner.ControlBytes();
+        EXPECT_EQ(std::vector<std::uint32_t>(controls.begin(), controls.end()), c.Controls)
+            << c.Name;
+        EXPECT_EQ(scanner.HasHighByte(), c.High) << c.Name;
+        EXPECT_EQ(window.Size, c.Size) << c.Name;
+        EXPECT_EQ(window.CtrlZ, c.Size < c.Bytes.size()) << c.Name;
+    }
+}
+
+TEST(LineScanner, ALaterSmallerWindowForgetsTheMarksOfTheOneBefore) {
+    const std::string first = std::string(40, '\n'), second = "ab\r\n";
+    LineScanner scanner;
+    scanner.Reset(first.data(), first.size());
+    EXPECT_EQ(scanner.ControlBytes().size(), 40u);
+    scanner.Reset(second.data(), second.size());
+    const auto controls = scanner.ControlBytes();
+    EXPECT_EQ(std::vector<std::uint32_t>(controls.begin(), controls.end()),
+              (std::vector<std::uint32_t>{2, 3}));
+    EXPECT_EQ(scanner.FindLineEnd(0), 2u);
+    EXPECT_EQ(scanner.FindLineEnd(4), 4u);
 }
 
 }  // namespace
