@@ -174,10 +174,17 @@ bool AppendJournalRecord(Host& host, const JournalRecord& record) {
     return true;
 }
 
-bool CreateJournalWithOpening(Host& host, const JournalRecord& opening) {
-    const std::string text = JournalRecordText(opening);
+bool CreateJournalWithOpening(Host& host, const JournalRecord& opening,
+                              std::span<const JournalRecord> following) {
+    std::string text = JournalRecordText(opening);
     if (text.empty() || opening.Kind != JournalKind::Opening || opening.Number != 1)
         return false;
+    for (const JournalRecord& record : following) {
+        const std::string more = JournalRecordText(record);
+        if (more.empty())
+            return false;
+        text += more;
+    }
     DataFileWriter file(host);
     file.CreateNewFile(ScratchFileName, ReceivablesJournalFileName);
     file.WriteCopiedLines(text);
