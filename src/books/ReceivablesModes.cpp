@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "books/ReceivablesCsv.h"
 #include "books/ShopCheck.h"
 #include "datafiles/DataFileNames.h"
-#include "datafiles/DataFileWriter.h"
 #include "datafiles/ShopLock.h"
 #include "receivables/JournalFile.h"
 #include "receivables/MoneyText.h"
@@ -71,20 +71,6 @@ bool OpeningRefused(const CommandLine& line, bool begun, std::ostream& err) {
     if (line.Opening.empty() || !begun)
         return false;
     err << "tallywick: " << OpeningHeld << "\n";
-    return true;
-}
-
-// Makes the journal holding the opening record and the payment after it, in one step as the
-// journal's own creation makes it (a scratch file, synced, named without replacing anything),
-// so that a stop leaves either no journal or both records. False when a record has no text.
-bool CreateJournalWith(Host& host, const JournalRecord& opening, const JournalRecord& payment) {
-    const std::string first = JournalRecordText(opening), second = JournalRecordText(payment);
-    if (first.empty() || second.empty())
-        return false;
-    DataFileWriter file(host);
-    file.CreateNewFile(ScratchFileName, ReceivablesJournalFileName);
-    file.WriteCopiedLines(first + second);
-    file.CommitReplacement();
     return true;
 }
 
@@ -225,8 +211,8 @@ int RunRecordPayment(ModeHost& host, const CommandLine& line, std::ostream& out,
         err << "tallywick: " << OneLine(refusal) << "; nothing was recorded\n";
         return ExitFailed;
     }
-    const bool written =
-        opening ? CreateJournalWith(host, *opening, payment) : AppendJournalRecord(host, payment);
+    const bool written = opening ? CreateJournalWithOpening(host, *opening, std::span(&payment, 1))
+                                 : AppendJournalRecord(host, payment);
     if (!written) {
         err << "tallywick: the payment cannot be written as the journal's lines; nothing was "
                "recorded\n";

@@ -20,14 +20,20 @@ InvoiceSums& InvoiceSums::operator+=(const InvoiceSums& other) {
     return *this;
 }
 
+Amount GrandTotalOf(const PostedInvoice& invoice) {
+    if (invoice.Items.empty())
+        return Amount();
+    return ParseAmount(WithoutDollar(ItemColumn(invoice.Items.Text(0), ItemField::GrandTotal)))
+        .RoundedToCents();
+}
+
 InvoiceSums SumsOf(const PostedInvoice& invoice) {
     InvoiceSums sums;
     if (invoice.Items.empty())
         return sums;
     const std::string_view first = invoice.Items.Text(0);
     sums.Subtotal = ParseAmount(ItemColumn(first, ItemField::Subtotal)).RoundedToCents();
-    sums.GrandTotal =
-        ParseAmount(WithoutDollar(ItemColumn(first, ItemField::GrandTotal))).RoundedToCents();
+    sums.GrandTotal = GrandTotalOf(invoice);
     // Taxes the program wrote are whole cents; any other, which only a hand-edited file
     // holds, enters the sum exactly, rounded once at its end.
     for (std::size_t i = 0; i < invoice.Items.size(); ++i)

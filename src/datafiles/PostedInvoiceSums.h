@@ -23,4 +23,7 @@ struct InvoiceSums {
 // and the export write them.
 InvoiceSums SumsOf(const PostedInvoice& invoice);
 
+// The grand total of SumsOf alone, for a reader that needs no other sum.
+Amount GrandTotalOf(const PostedInvoice& invoice);
+
 }  // namespace tw

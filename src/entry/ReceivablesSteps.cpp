@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 #include <utility>
 
 #include "datafiles/CustomerFile.h"
 #include "datafiles/DataFileNames.h"
-#include "datafiles/DataFileWriter.h"
 #include "entry/EntrySteps.h"
 #include "model/CalendarDate.h"
 #include "receivables/JournalFile.h"
@@ -190,12 +190,8 @@ std::int64_t RecordInBooks(Host& host, Books& books, JournalRecord record) {
         AppendJournalRecord(host, record);
         return record.Number;
     }
-    // The journal is made holding both records at once, never with the opening alone: a stop
-    // leaves no journal or the whole of it, as the creation of the opening alone does.
-    DataFileWriter file(host);
-    file.CreateNewFile(ScratchFileName, ReceivablesJournalFileName);
-    file.WriteCopiedLines(JournalRecordText(*books.Opening) + JournalRecordText(record));
-    file.CommitReplacement();
+    // The journal is made holding both records at once, never with the opening alone.
+    CreateJournalWithOpening(host, *books.Opening, std::span(&record, 1));
     books.Opening.reset();
     return record.Number;
 }

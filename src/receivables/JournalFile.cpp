@@ -71,6 +71,14 @@ public:
             return;
         PendingRecord done = std::move(pending_);
         pending_ = PendingRecord{};
+        Take(done, atEnd, lastEnded);
+        // The room of its fields serves the next record.
+        done.Fields.clear();
+        pending_.Fields = std::move(done.Fields);
+    }
+
+private:
+    void Take(const PendingRecord& done, bool atEnd, bool lastEnded) {
         JournalRecord record;
         record.Number = done.Number;
         record.FirstLine = done.FirstLine;
@@ -114,7 +122,6 @@ public:
                       " and belongs to no record");
     }
 
-private:
     void Begin(std::string_view text, int number) {
         straying_ = false;
         pending_.Active = true;
@@ -174,10 +181,17 @@ bool AppendJournalRecord(Host& host, const JournalRecord& record) {
     return true;
 }
 
-bool CreateJournalWithOpening(Host& host, const JournalRecord& opening) {
-    const std::string text = JournalRecordText(opening);
+bool CreateJournalWithOpening(Host& host, const JournalRecord& opening,
+                              std::span<const JournalRecord> following) {
+    std::string text = JournalRecordText(opening);
     if (text.empty() || opening.Kind != JournalKind::Opening || opening.Number != 1)
         return false;
+    for (const JournalRecord& record : following) {
+        const std::string more = JournalRecordText(record);
+        if (more.empty())
+            return false;
+        text += more;
+    }
     DataFileWriter file(host);
     file.CreateNewFile(ScratchFileName, ReceivablesJournalFileName);
     file.WriteCopiedLines(text);

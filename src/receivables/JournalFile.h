@@ -4,6 +4,7 @@
 // Not responsible for the records' text (JournalRecord.h) nor for their sums (Ledger.h).
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/Host.h"
@@ -37,10 +38,12 @@ bool JournalExists(Host& host);
 // False, with nothing written, when the record has no text (JournalRecordText).
 bool AppendJournalRecord(Host& host, const JournalRecord& record);
 
-// Creates the journal holding only `opening`: written to the scratch file, synced, and given
-// the journal's name without replacing anything; a journal that exists already stops it as a
-// failed step does. False, with nothing written, when the record has no text or is no opening
+// Creates the journal holding `opening` and then `following`, in one step: written to the
+// scratch file, synced, and given the journal's name without replacing anything, so that a stop
+// leaves no journal or all of them; a journal that exists already stops it as a failed step
+// does. False, with nothing written, when a record has no text or `opening` is no opening
 // numbered 1.
-bool CreateJournalWithOpening(Host& host, const JournalRecord& opening);
+bool CreateJournalWithOpening(Host& host, const JournalRecord& opening,
+                              std::span<const JournalRecord> following = {});
 
 }  // namespace tw

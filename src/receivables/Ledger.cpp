@@ -65,7 +65,7 @@ Bucket BucketOfDays(int days) {
     return Bucket::Over90;
 }
 
-LedgerAccount& Ledger::State::AccountOf(const std::string& account) {
+LedgerAccount& Ledger::State::AccountOf(std::string_view account) {
     auto [at, added] = AccountIndex.try_emplace(account, Accounts.size());
     if (added)
         Accounts.push_back(LedgerAccount{account, {}, {}, {}});
@@ -73,12 +73,12 @@ LedgerAccount& Ledger::State::AccountOf(const std::string& account) {
 }
 
 const LedgerInvoice* Ledger::State::Find(std::string_view invoice) const {
-    const auto at = InvoiceIndex.find(std::string(invoice));
+    const auto at = InvoiceIndex.find(invoice);
     return at == InvoiceIndex.end() ? nullptr : &Invoices[at->second];
 }
 
 const LedgerAccount* Ledger::State::FindAccount(std::string_view account) const {
-    const auto at = AccountIndex.find(std::string(account));
+    const auto at = AccountIndex.find(account);
     return at == AccountIndex.end() ? nullptr : &Accounts[at->second];
 }
 
@@ -88,6 +88,9 @@ const JournalRecord* Ledger::State::Record(std::int64_t number) const {
 }
 
 void Ledger::State::Build() {
+    RecordIndex.reserve(Records.size());
+    Invoices.reserve(Posted.size() + Records.size());
+    InvoiceIndex.reserve(Posted.size() + Records.size());
     for (std::size_t i = 0; i < Records.size(); ++i) RecordIndex.try_emplace(Records[i].Number, i);
     // Voids point back: going from the end, whether a void counts is known before its record.
     Effective.assign(Records.size(), true);
@@ -178,7 +181,7 @@ void Ledger::State::Build() {
     }
     // An allocation counts only for an invoice of the account that has money to be paid;
     // any other stays credit (the check names it).
-    auto payable = [&](const JournalRecord& record, const std::string& number) {
+    auto payable = [&](const JournalRecord& record, std::string_view number) {
         const auto at = InvoiceIndex.find(number);
         if (at == InvoiceIndex.end())
             return static_cast<LedgerInvoice*>(nullptr);
@@ -225,15 +228,15 @@ void Ledger::State::Build() {
 
 AccountStanding Ledger::State::Standing(const LedgerAccount& account, CalendarDate asOf) const {
     AccountStanding standing;
-    standing.Account = account.Account;
+    standing.Account = std::string(account.Account);
     Amount overpaid;
     for (std::size_t index : account.Invoices) {
         const LedgerInvoice& invoice = Invoices[index];
         if (invoice.Total <= Amount() || (invoice.Start && *invoice.Start > asOf))
             continue;
-        InvoiceStanding entry{invoice.Invoice,
-                              invoice.Account,
-                              invoice.InvoiceDateText,
+        InvoiceStanding entry{std::string(invoice.Invoice),
+                              std::string(invoice.Account),
+                              std::string(invoice.InvoiceDateText),
                               invoice.Posted,
                               invoice.Due,
                               invoice.Total,

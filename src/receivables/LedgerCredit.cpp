@@ -14,7 +14,7 @@ std::vector<CreditSource> Ledger::CreditSources(std::string_view account, Calend
     for (std::size_t index : held->Invoices) {
         const LedgerInvoice& invoice = s.Invoices[index];
         if (invoice.Total < Amount() && (!invoice.Start || *invoice.Start <= asOf))
-            sources.push_back({invoice.Record, "return " + invoice.Invoice,
+            sources.push_back({invoice.Record, "return " + std::string(invoice.Invoice),
                                invoice.Start.value_or(CalendarDate{1, 1, 1}), -invoice.Total});
     }
     // A payment's own allocations take from it alone; credit applied and refunds take from

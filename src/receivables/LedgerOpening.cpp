@@ -9,7 +9,7 @@ std::vector<PostedInvoiceSummary> ReadPostedInvoiceSummaries(Host& host) {
     std::vector<PostedInvoiceSummary> summaries;
     ReadPostedInvoices(host, [&](const PostedInvoice& invoice) {
         summaries.push_back({invoice.InvoiceNumber, invoice.AccountNumber, invoice.InvoiceDate,
-                             SumsOf(invoice).GrandTotal});
+                             GrandTotalOf(invoice)});
     });
     return summaries;
 }

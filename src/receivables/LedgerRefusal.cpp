@@ -94,8 +94,8 @@ std::string Ledger::Refusal(const JournalRecord& proposed) const {
                 return "Invoice " + allocation.Invoice +
                        " is not in the journal: no posting record or opening names it";
             if (invoice->Account != proposed.Account)
-                return "Invoice " + allocation.Invoice + " is account " + invoice->Account +
-                       "'s, not " + proposed.Account + "'s";
+                return "Invoice " + allocation.Invoice + " is account " +
+                       std::string(invoice->Account) + "'s, not " + proposed.Account + "'s";
             if (!named.insert(allocation.Invoice).second)
                 return "Invoice " + allocation.Invoice + " is named twice in one record";
             if (allocation.Paid <= Amount())
@@ -143,7 +143,8 @@ std::string Ledger::Refusal(const JournalRecord& proposed) const {
             if (invoice == nullptr || invoice->Record == 0)
                 fault = "Invoice " + proposed.Invoice + " is not in the journal";
             else if (invoice->Account != proposed.Account)
-                fault = "Invoice " + proposed.Invoice + " is account " + invoice->Account + "'s";
+                fault = "Invoice " + proposed.Invoice + " is account " +
+                        std::string(invoice->Account) + "'s";
             else if (proposed.Total > OpenEver(*invoice))
                 fault = OnlyOpen(proposed.Invoice, OpenEver(*invoice));
             break;
@@ -196,7 +197,7 @@ std::string Ledger::VoidRefusal(const JournalRecord& proposed) const {
     const Ledger after(std::move(records), s.Posted, s.Terms, s.ReadingOpening);
     const State& a = *after.state_;
     // The records that pay or write off `invoice`, standing before the void and after it.
-    auto paying = [&](const std::string& invoice) {
+    auto paying = [&](std::string_view invoice) {
         std::vector<std::int64_t> numbers;
         for (std::size_t i = 0; i < s.Records.size(); ++i) {
             const JournalRecord& record = s.Records[i];
@@ -239,9 +240,9 @@ std::string Ledger::VoidRefusal(const JournalRecord& proposed) const {
         return {};
     for (std::size_t index : account->Invoices) {
         const LedgerInvoice& invoice = a.Invoices[index];
+        const std::string number(invoice.Invoice);
         if (!invoice.Settled && invoice.Total > Amount() && OpenEver(invoice) < Amount())
-            return VoidFirst(paying(invoice.Invoice), "pays invoice " + invoice.Invoice,
-                             "pay invoice " + invoice.Invoice) +
+            return VoidFirst(paying(number), "pays invoice " + number, "pay invoice " + number) +
                    ", which would be paid above its total";
     }
     if (FirstShortDay(*account)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +21,10 @@ struct DatedAmount {
     std::int64_t Record = 0;
 };
 
+// The texts of invoices and accounts are views of the ledger's own records and posted invoices,
+// which do not change once the ledger is built.
 struct LedgerInvoice {
-    std::string Invoice, Account, InvoiceDateText;
+    std::string_view Invoice, Account, InvoiceDateText;
     Amount Total;
     std::optional<CalendarDate> Start;  // counts from: posting date, else invoice date, else always
     std::optional<CalendarDate> Posted, Due;
@@ -31,7 +34,7 @@ struct LedgerInvoice {
 };
 
 struct LedgerAccount {
-    std::string Account;
+    std::string_view Account;
     std::vector<std::size_t> Invoices;  // into State::Invoices
     // Money into the credit (payments, returns: positive) and out of it (allocations, credit
     // applied, refunds: negative).
@@ -49,13 +52,13 @@ struct Ledger::State {
     std::unordered_map<std::int64_t, std::size_t> RecordIndex;
     std::unordered_map<std::int64_t, std::int64_t> VoidedBy;  // effective voids only
     std::vector<LedgerInvoice> Invoices;
-    std::unordered_map<std::string, std::size_t> InvoiceIndex;
+    std::unordered_map<std::string_view, std::size_t> InvoiceIndex;
     std::vector<LedgerAccount> Accounts;
-    std::unordered_map<std::string, std::size_t> AccountIndex;
+    std::unordered_map<std::string_view, std::size_t> AccountIndex;
     bool OpeningCounts = false;
 
     void Build();
-    LedgerAccount& AccountOf(const std::string& account);
+    LedgerAccount& AccountOf(std::string_view account);
     const LedgerInvoice* Find(std::string_view invoice) const;
     const LedgerAccount* FindAccount(std::string_view account) const;
     const JournalRecord* Record(std::int64_t number) const;

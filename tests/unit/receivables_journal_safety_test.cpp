@@ -53,6 +53,12 @@ TEST_F(ShopSafetyTest, AFailedWriteOrSyncOfTheJournalLeavesTheShopAsItWas) {
          [](Host& h) { CreateJournalWithOpening(h, Opening()); }},
         {"the opening, its sync", false, SystemCall::Fsync, EIO, FileStep::ReplaceSync,
          [](Host& h) { CreateJournalWithOpening(h, Opening()); }},
+        {"the opening with a record after it, its write", false, SystemCall::Write, ENOSPC,
+         FileStep::ReplaceFlush,
+         [](Host& h) {
+             const JournalRecord after[] = {Refund()};
+             CreateJournalWithOpening(h, Opening(), after);
+         }},
     };
     for (const Case& c : cases) {
         WriteShop();

@@ -227,6 +227,19 @@ TEST_F(JournalTest, AppendsGoWholeAfterALastLineWithoutItsEndAndNoJournalIsNoRec
     EXPECT_EQ(ReadJournal(host).Records.size(), 3u);
 }
 
+TEST_F(JournalTest, TheOpeningAndTheRecordsAfterItAreMadeAtOnceOrNotAtAll) {
+    const std::vector<JournalRecord> records = OneOfEveryKind();
+    JournalRecord refused = records[3];
+    refused.Total = Cents(1);
+    const JournalRecord withRefused[] = {records[1], refused};
+    EXPECT_FALSE(CreateJournalWithOpening(host, records[0], withRefused));
+    EXPECT_FALSE(JournalExists(host)) << "a record without text leaves no journal at all";
+    const JournalRecord after[] = {records[1], records[2]};
+    ASSERT_TRUE(CreateJournalWithOpening(host, records[0], after));
+    EXPECT_EQ(Read("receivables-journal.pas"), TextOf({records[0], records[1], records[2]}));
+    EXPECT_FALSE(Exists("spare.pas"));
+}
+
 TEST_F(JournalTest, TheOpeningNeverReplacesAJournalThatExists) {
     const std::vector<JournalRecord> records = OneOfEveryKind();
     Write("receivables-journal.pas", TextOf({records[0], records[1]}));
